@@ -1,0 +1,102 @@
+#include "Record.h"
+
+#include "Names.h"
+#include "bkRuntimeError.h"
+
+namespace bk {
+
+Value Object::callMethod(std::string_view name, const std::vector<Value>&)
+{
+    throw bkRuntimeError(err::PropertyNotFound,
+                         "Property " + upper(name) + " is not found.");
+}
+
+int Record::indexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_props.size(); ++i)
+        if (iequals(m_props[i].first, name)) return static_cast<int>(i);
+    return -1;
+}
+
+Value Record::getProperty(std::string_view name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? Value() : m_props[i].second;
+}
+
+void Record::setProperty(std::string_view name, Value value)
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        m_props.emplace_back(std::string(name), std::move(value));
+    else
+        m_props[i].second = std::move(value);
+}
+
+std::vector<std::string> Record::propertyNames() const
+{
+    std::vector<std::string> r;
+    r.reserve(m_props.size());
+    for (const auto& p : m_props) r.push_back(p.first);
+    return r;
+}
+
+bool Record::remove(std::string_view name)
+{
+    const int i = indexOf(name);
+    if (i < 0) return false;
+    m_props.erase(m_props.begin() + i);
+    return true;
+}
+
+bool Collection::hasProperty(std::string_view name) const { return iequals(name, "Count"); }
+
+Value Collection::getProperty(std::string_view name) const
+{
+    if (iequals(name, "Count")) return Value(count());
+    return Value();
+}
+
+void Collection::setProperty(std::string_view name, Value)
+{
+    throw bkRuntimeError(err::PropertyNotFound,
+                         "Property " + upper(name) + " is read-only or not found.");
+}
+
+std::vector<std::string> Collection::propertyNames() const { return {"Count"}; }
+
+const Value& Collection::item(int index) const
+{
+    if (index < 1 || index > count())
+        throw bkRuntimeError(err::InvalidArgument, "Index " + std::to_string(index) + " is out of range.");
+    return m_items[index - 1];
+}
+
+Value& Collection::item(int index)
+{
+    if (index < 1 || index > count())
+        throw bkRuntimeError(err::InvalidArgument, "Index " + std::to_string(index) + " is out of range.");
+    return m_items[index - 1];
+}
+
+void Collection::remove(int index)
+{
+    item(index);
+    m_items.erase(m_items.begin() + (index - 1));
+}
+
+Value Collection::callMethod(std::string_view name, const std::vector<Value>& args)
+{
+    if (iequals(name, "item") && args.size() == 1) return item(static_cast<int>(args[0].toInt()));
+    if (iequals(name, "add") && !args.empty()) {
+        add(args[0]);
+        return Value(true);
+    }
+    if (iequals(name, "remove") && args.size() == 1) {
+        remove(static_cast<int>(args[0].toInt()));
+        return Value(true);
+    }
+    return Object::callMethod(name, args);
+}
+
+} // namespace bk

@@ -1,0 +1,50 @@
+#include "TextCompare.h"
+
+#include <cstring>
+
+namespace bk {
+
+std::string_view rtrimView(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+int textCompare(std::string_view a, std::string_view b)
+{
+    a = rtrimView(a);
+    b = rtrimView(b);
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool textEquals(std::string_view left, std::string_view right, bool exact)
+{
+    if (exact) return textCompare(left, right) == 0;
+    const std::string_view r = rtrimView(right);
+    if (r.size() > left.size()) return false;
+    return left.substr(0, r.size()) == r;
+}
+
+bool keyMatches(std::string_view key, std::string_view value, bool exact)
+{
+    if (exact) return textCompare(key, value) == 0;
+    if (value.empty()) return false;
+    if (value.size() <= key.size()) return key.substr(0, value.size()) == value;
+    // A value longer than the key matches when the excess is blanks only.
+    return key == value.substr(0, key.size()) && rtrimView(value.substr(key.size())).empty();
+}
+
+std::string padToWidth(std::string_view s, int width)
+{
+    if (width < 0) width = 0;
+    std::string r(s.substr(0, static_cast<std::size_t>(width) < s.size() ? static_cast<std::size_t>(width) : s.size()));
+    r.resize(static_cast<std::size_t>(width), ' ');
+    return r;
+}
+
+} // namespace bk

@@ -1,0 +1,1005 @@
+#include "Cursor.h"
+
+#include "DataSession.h"
+#include "Expr.h"
+#include "Names.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bk {
+
+// ---- keys ----
+
+namespace {
+
+int kindRank(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return 0;
+    case Value::Kind::Logical: return 1;
+    case Value::Kind::Integer:
+    case Value::Kind::Number:
+    case Value::Kind::Currency: return 2;
+    case Value::Kind::Date:
+    case Value::Kind::DateTime: return 3;
+    case Value::Kind::Text: return 4;
+    case Value::Kind::Object: return 5;
+    }
+    return 6;
+}
+
+int64_t dateTimeSecs(const Value& v)
+{
+    if (v.isDate()) return v.date().isEmpty() ? DateTime::kEmpty : static_cast<int64_t>(v.date().days) * 86400;
+    return v.dateTime().secs;
+}
+
+// Index key order: texts by bytes with trailing blanks ignored, numbers of
+// every kind by value, dates and date-times on one time line, null first.
+int compareKeys(const Value& a, const Value& b)
+{
+    const auto ka = a.kind(), kb = b.kind();
+    if (ka == Value::Kind::Text && kb == Value::Kind::Text) return textCompare(a.text(), b.text());
+    if (ka == Value::Kind::Integer && kb == Value::Kind::Integer)
+        return a.integer() < b.integer() ? -1 : (a.integer() > b.integer() ? 1 : 0);
+    const int ra = kindRank(a), rb = kindRank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 1: return int(a.logical()) - int(b.logical());
+    case 2: {
+        if (ka == Value::Kind::Currency && kb == Value::Kind::Currency)
+            return a.currency().units < b.currency().units ? -1 : (a.currency().units > b.currency().units ? 1 : 0);
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 3: {
+        const int64_t x = dateTimeSecs(a), y = dateTimeSecs(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: return 0;
+    }
+}
+
+struct KeyEntry {
+    Value key;
+    RecNo rec;
+};
+
+struct KeyLess {
+    bool operator()(const KeyEntry& a, const KeyEntry& b) const
+    {
+        const int c = compareKeys(a.key, b.key);
+        return c != 0 ? c < 0 : a.rec < b.rec;
+    }
+};
+
+bool typesFit(char keyType, const Value& v)
+{
+    switch (keyType) {
+    case 'C': return v.isText();
+    case 'N':
+    case 'Y':
+    case 'I': return v.isNumeric();
+    case 'D':
+    case 'T': return v.isDate() || v.isDateTime();
+    case 'L': return v.isLogical();
+    default: return true;
+    }
+}
+
+} // namespace
+
+struct Cursor::Tag {
+    std::string name;
+    std::string keyText;
+    std::string forText;
+    bool descending = false;
+    char keyType = 'C';
+    std::shared_ptr<const Expr> key;
+    std::shared_ptr<const Expr> forCond;
+    std::set<KeyEntry, KeyLess> entries;
+    // Per row (index recno - 1): its key, and whether it meets the for-condition.
+    std::vector<Value> keyOf;
+    std::vector<char> inTag;
+    uint64_t version = 0;
+
+    // The position of the row last visited, valid while the version holds.
+    mutable uint64_t cacheVersion = ~0ull;
+    mutable RecNo cacheRec = 0;
+    mutable std::set<KeyEntry, KeyLess>::const_iterator cacheIt;
+
+    std::set<KeyEntry, KeyLess>::const_iterator locateRow(RecNo r) const
+    {
+        if (cacheVersion == version && cacheRec == r) return cacheIt;
+        // Rows outside the for-condition still have a key: their place in the order.
+        auto it = entries.lower_bound(KeyEntry{keyOf[static_cast<std::size_t>(r - 1)], r});
+        remember(r, it);
+        return it;
+    }
+    void remember(RecNo r, std::set<KeyEntry, KeyLess>::const_iterator it) const
+    {
+        cacheVersion = version;
+        cacheRec = r;
+        cacheIt = it;
+    }
+};
+
+// ---- construction ----
+
+Cursor::Cursor(Schema schema, std::string alias) : m_schema(std::move(schema)), m_alias(std::move(alias))
+{
+    m_emptyRow.reserve(m_schema.size());
+    for (const auto& f : m_schema.fields()) m_emptyRow.push_back(Value::emptyOf(f.type));
+}
+
+Cursor::~Cursor() = default;
+
+std::shared_ptr<Cursor> Cursor::create(std::string_view fieldList, std::string alias)
+{
+    return std::make_shared<Cursor>(Schema::parse(fieldList), std::move(alias));
+}
+
+std::shared_ptr<Cursor> Cursor::create(Schema schema, std::string alias)
+{
+    return std::make_shared<Cursor>(std::move(schema), std::move(alias));
+}
+
+Cursor::Row& Cursor::row(RecNo r) { return m_rows[static_cast<std::size_t>(r - 1)]; }
+const Cursor::Row& Cursor::row(RecNo r) const { return m_rows[static_cast<std::size_t>(r - 1)]; }
+
+// ---- settings ----
+
+bool Cursor::deletedHidden() const
+{
+    const DataSession* s = m_session ? m_session : &DataSession::current();
+    return s->settings().deleted;
+}
+
+bool Cursor::exactSetting() const
+{
+    const DataSession* s = m_session ? m_session : &DataSession::current();
+    return s->settings().exact;
+}
+
+// ---- expressions ----
+
+std::shared_ptr<const Expr> Cursor::compile(std::string_view text) const
+{
+    auto it = m_exprCache.find(text);
+    if (it != m_exprCache.end()) return it->second;
+    auto e = Expr::compile(text, &m_schema);
+    m_exprCache.emplace(std::string(text), e);
+    return e;
+}
+
+Value Cursor::eval(std::string_view expression, RecNo r) const
+{
+    auto e = compile(expression);
+    EvalEnv env;
+    env.cursor = this;
+    env.row = r < 0 ? current() : r;
+    env.session = m_session;
+    return e->eval(env);
+}
+
+bool Cursor::evalCondition(const Expr& e, RecNo r) const
+{
+    EvalEnv env;
+    env.cursor = this;
+    env.row = r;
+    env.session = m_session;
+    return e.test(env);
+}
+
+// ---- rows ----
+
+namespace {
+void checkWritable(const Cursor& c)
+{
+    if (c.readOnly())
+        throw bkRuntimeError(err::CannotUpdateCursor,
+                             "Cannot update the cursor " + upper(c.alias()) + ", since it is read-only.");
+}
+} // namespace
+
+RecNo Cursor::append() { return append(m_emptyRow); }
+
+RecNo Cursor::append(const std::vector<Value>& values)
+{
+    checkWritable(*this);
+    if (values.size() > m_schema.size())
+        throw bkRuntimeError(err::InvalidArgument, "Too many values for the fields of " + upper(m_alias) + ".");
+    Row row;
+    row.v.reserve(m_schema.size());
+    for (std::size_t i = 0; i < m_schema.size(); ++i)
+        row.v.push_back(i < values.size() ? Schema::coerce(m_schema[i], values[i]) : m_emptyRow[i]);
+    row.added = m_buffering != Buffering::None;
+    row.dirty = row.added;
+    const RecNo r = reccount() + 1;
+    leaveRow(r);
+    m_rows.push_back(std::move(row));
+    for (auto& t : m_tags) {
+        t->keyOf.emplace_back();
+        t->inTag.push_back(0);
+        insertKey(*t, r);
+    }
+    moveTo(Pos::OnRow, r);
+    return r;
+}
+
+RecNo Cursor::appendRecord(const Record& rec)
+{
+    std::vector<Value> values = m_emptyRow;
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        const int f = m_schema.indexOf(rec.nameAt(i));
+        if (f >= 0) values[static_cast<std::size_t>(f)] = rec.valueAt(i);
+    }
+    return append(values);
+}
+
+bool Cursor::isDeleted(RecNo r) const
+{
+    if (r < 1 || r > reccount()) return false;
+    return row(r).deleted;
+}
+
+void Cursor::deleteRow(RecNo r)
+{
+    checkWritable(*this);
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    if (row(r).deleted) return;
+    touchRow(r);
+    row(r).deleted = true;
+}
+
+void Cursor::recall(RecNo r)
+{
+    checkWritable(*this);
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    if (!row(r).deleted) return;
+    touchRow(r);
+    row(r).deleted = false;
+}
+
+void Cursor::deleteCurrent()
+{
+    if (eof()) throw bkRuntimeError(err::EndOfFile, "End of file encountered.");
+    deleteRow(m_cur);
+}
+
+void Cursor::recallCurrent()
+{
+    if (eof()) throw bkRuntimeError(err::EndOfFile, "End of file encountered.");
+    recall(m_cur);
+}
+
+void Cursor::zap()
+{
+    checkWritable(*this);
+    m_rows.clear();
+    for (auto& t : m_tags) {
+        t->entries.clear();
+        t->keyOf.clear();
+        t->inTag.clear();
+        ++t->version;
+    }
+    moveTo(Pos::PastLast, 0);
+}
+
+void Cursor::pack()
+{
+    checkWritable(*this);
+    if (hasPendingChanges())
+        throw bkRuntimeError(err::InvalidOperation,
+                             "Cannot pack " + upper(m_alias) + " while it holds uncommitted changes.");
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    for (auto& r : m_rows)
+        if (!r.deleted) kept.push_back(std::move(r));
+    m_rows = std::move(kept);
+    for (auto& t : m_tags) rebuildTag(*t);
+    goTop();
+}
+
+void Cursor::removeRow(RecNo r)
+{
+    m_rows.erase(m_rows.begin() + (r - 1));
+    for (auto& t : m_tags) rebuildTag(*t);
+    if (m_cur == r)
+        moveTo(Pos::PastLast, 0);
+    else if (m_cur > r)
+        --m_cur;
+}
+
+// ---- values ----
+
+const Value& Cursor::value(RecNo r, int field) const
+{
+    if (field < 0 || field >= static_cast<int>(m_schema.size()))
+        throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
+    if (r < 1 || r > reccount()) return m_emptyRow[static_cast<std::size_t>(field)];
+    return row(r).v[static_cast<std::size_t>(field)];
+}
+
+namespace {
+[[noreturn]] void noField(std::string_view name)
+{
+    throw bkRuntimeError(err::VariableNotFound, "Variable '" + upper(name) + "' is not found.");
+}
+} // namespace
+
+Value Cursor::value(RecNo r, std::string_view field) const
+{
+    const int f = m_schema.indexOf(field);
+    if (f < 0) noField(field);
+    return value(r, f);
+}
+
+Value Cursor::get(std::string_view field) const { return value(current(), field); }
+
+void Cursor::setValue(RecNo r, int field, const Value& v)
+{
+    checkWritable(*this);
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    if (field < 0 || field >= static_cast<int>(m_schema.size()))
+        throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
+    const Field& f = m_schema[static_cast<std::size_t>(field)];
+    if (v.isNull() && !f.nullable)
+        throw bkRuntimeError(1581, "Field " + f.name + " does not accept null values.");
+    Value c = Schema::coerce(f, v);
+    if (row(r).v[static_cast<std::size_t>(field)] == c) return;
+    touchRow(r);
+    row(r).v[static_cast<std::size_t>(field)] = std::move(c);
+    updateKeys(r);
+}
+
+void Cursor::replace(std::string_view field, const Value& v)
+{
+    const int f = m_schema.indexOf(field);
+    if (f < 0) noField(field);
+    replace(f, v);
+}
+
+void Cursor::replace(int field, const Value& v)
+{
+    if (eof()) throw bkRuntimeError(err::EndOfFile, "End of file encountered.");
+    setValue(m_cur, field, v);
+}
+
+int64_t Cursor::replaceAll(std::string_view field, const Value& v, std::string_view scope)
+{
+    const int f = m_schema.indexOf(field);
+    if (f < 0) noField(field);
+    std::shared_ptr<const Expr> cond = scope.empty() ? nullptr : compile(scope);
+    std::vector<RecNo> rows;
+    for (RecNo r = 1; r <= reccount(); ++r)
+        if (isVisible(r) && (!cond || evalCondition(*cond, r))) rows.push_back(r);
+    for (RecNo r : rows) setValue(r, f, v);
+    return static_cast<int64_t>(rows.size());
+}
+
+RecordPtr Cursor::toRecord(bool blank) const
+{
+    return blank ? rowRecord(0) : rowRecord(current());
+}
+
+RecordPtr Cursor::rowRecord(RecNo r) const
+{
+    auto rec = Record::make();
+    for (std::size_t i = 0; i < m_schema.size(); ++i) rec->set(m_schema[i].name, value(r, static_cast<int>(i)));
+    return rec;
+}
+
+void Cursor::fromRecord(const Record& rec, const std::vector<std::string>& ignore)
+{
+    if (eof()) throw bkRuntimeError(err::EndOfFile, "End of file encountered.");
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        const std::string& name = rec.nameAt(i);
+        const int f = m_schema.indexOf(name);
+        if (f < 0) continue;
+        if (std::any_of(ignore.begin(), ignore.end(), [&](const std::string& n) { return iequals(n, name); }))
+            continue;
+        setValue(m_cur, f, rec.valueAt(i));
+    }
+}
+
+// ---- visibility ----
+
+bool Cursor::passesFilter(RecNo r) const { return !m_filter || evalCondition(*m_filter, r); }
+
+Cursor::Tag* Cursor::currentTag() const
+{
+    return m_order >= 0 ? m_tags[static_cast<std::size_t>(m_order)].get() : nullptr;
+}
+
+bool Cursor::isVisible(RecNo r) const
+{
+    if (r < 1 || r > reccount()) return false;
+    if (row(r).deleted && deletedHidden()) return false;
+    if (const Tag* t = currentTag(); t && !t->inTag[static_cast<std::size_t>(r - 1)]) return false;
+    return passesFilter(r);
+}
+
+void Cursor::setFilter(std::string_view condition)
+{
+    if (condition.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        m_filter.reset();
+        m_filterText.clear();
+        return;
+    }
+    m_filter = compile(condition);
+    m_filterText = std::string(condition);
+}
+
+int64_t Cursor::count() const
+{
+    int64_t n = 0;
+    if (const Tag* t = currentTag()) {
+        for (const auto& e : t->entries)
+            if (isVisible(e.rec)) ++n;
+        return n;
+    }
+    for (RecNo r = 1; r <= reccount(); ++r)
+        if (isVisible(r)) ++n;
+    return n;
+}
+
+int64_t Cursor::countFor(std::string_view condition) const
+{
+    std::shared_ptr<const Expr> cond =
+        condition.find_first_not_of(" \t\r\n") == std::string_view::npos ? nullptr : compile(condition);
+    const bool hide = deletedHidden();
+    int64_t n = 0;
+    for (RecNo r = 1; r <= reccount(); ++r) {
+        if (hide && row(r).deleted) continue;
+        if (!cond || evalCondition(*cond, r)) ++n;
+    }
+    return n;
+}
+
+Value Cursor::sum(std::string_view expression, std::string_view scope) const
+{
+    auto e = compile(expression);
+    std::shared_ptr<const Expr> cond = scope.empty() ? nullptr : compile(scope);
+    bool allInt = true, allCurrency = true, any = false;
+    int64_t isum = 0;
+    int64_t csum = 0;
+    double dsum = 0;
+    EvalEnv env;
+    env.cursor = this;
+    env.session = m_session;
+    for (RecNo r = 1; r <= reccount(); ++r) {
+        if (!isVisible(r) || (cond && !evalCondition(*cond, r))) continue;
+        env.row = r;
+        const Value v = e->eval(env);
+        if (v.isNull()) continue;
+        if (!v.isNumeric())
+            throw bkRuntimeError(err::OperandTypeMismatch, "Operator/operand type mismatch.");
+        any = true;
+        if (v.kind() != Value::Kind::Integer) allInt = false;
+        if (!v.isCurrency()) allCurrency = false;
+        if (v.kind() == Value::Kind::Integer) isum += v.integer();
+        if (v.isCurrency()) csum += v.currency().units;
+        dsum += v.toDouble();
+    }
+    if (!any) return Value(0.0);
+    if (allInt) return Value(isum);
+    if (allCurrency) return Value(Currency::fromUnits(csum));
+    return Value(dsum);
+}
+
+// ---- ordered traversal ----
+
+RecNo Cursor::firstVisible(bool fromEnd) const
+{
+    if (const Tag* t = currentTag()) {
+        const bool ascending = (t->descending == m_orderDescending) != fromEnd;
+        if (ascending) {
+            for (auto it = t->entries.begin(); it != t->entries.end(); ++it)
+                if (isVisible(it->rec)) {
+                    t->remember(it->rec, it);
+                    return it->rec;
+                }
+        } else {
+            for (auto it = t->entries.end(); it != t->entries.begin();) {
+                --it;
+                if (isVisible(it->rec)) {
+                    t->remember(it->rec, it);
+                    return it->rec;
+                }
+            }
+        }
+        return 0;
+    }
+    if (!fromEnd) {
+        for (RecNo r = 1; r <= reccount(); ++r)
+            if (isVisible(r)) return r;
+    } else {
+        for (RecNo r = reccount(); r >= 1; --r)
+            if (isVisible(r)) return r;
+    }
+    return 0;
+}
+
+RecNo Cursor::nextVisible(RecNo from, bool forward) const
+{
+    if (const Tag* t = currentTag()) {
+        const bool ascending = (t->descending == m_orderDescending) == forward;
+        auto it = t->locateRow(from);
+        const bool exact = it != t->entries.end() && it->rec == from;
+        if (ascending) {
+            if (exact) ++it; // lower_bound already stands past a row outside the tag
+            for (; it != t->entries.end(); ++it)
+                if (isVisible(it->rec)) {
+                    t->remember(it->rec, it);
+                    return it->rec;
+                }
+        } else {
+            while (it != t->entries.begin()) {
+                --it;
+                if (isVisible(it->rec)) {
+                    t->remember(it->rec, it);
+                    return it->rec;
+                }
+            }
+        }
+        return 0;
+    }
+    if (forward) {
+        for (RecNo r = from + 1; r <= reccount(); ++r)
+            if (isVisible(r)) return r;
+    } else {
+        for (RecNo r = std::min(from - 1, reccount()); r >= 1; --r)
+            if (isVisible(r)) return r;
+    }
+    return 0;
+}
+
+// ---- pointer ----
+
+RecNo Cursor::recno() const
+{
+    if (m_pos == Pos::PastLast) return reccount() + 1;
+    return m_cur;
+}
+
+void Cursor::leaveRow(RecNo newRow)
+{
+    if (m_buffering != Buffering::Row) return;
+    if (m_pos == Pos::PastLast || m_cur == newRow || m_cur < 1 || m_cur > reccount()) return;
+    if (isPending(m_cur)) commitRow(m_cur);
+}
+
+void Cursor::moveTo(Pos p, RecNo r)
+{
+    if (p == Pos::PastLast) r = 0;
+    const bool changed = p != m_pos || r != m_cur;
+    if (changed) leaveRow(r);
+    m_pos = p;
+    m_cur = r;
+    if (changed && onMove) onMove(*this);
+}
+
+void Cursor::goTop()
+{
+    const RecNo r = firstVisible(false);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+}
+
+void Cursor::goBottom()
+{
+    const RecNo r = firstVisible(true);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+}
+
+void Cursor::goTo(RecNo r)
+{
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    moveTo(Pos::OnRow, r);
+}
+
+void Cursor::skip(int64_t count)
+{
+    if (count == 0) return;
+    Pos pos = m_pos;
+    RecNo cur = m_cur;
+    if (count > 0) {
+        for (int64_t i = 0; i < count; ++i) {
+            if (pos == Pos::PastLast) break;
+            RecNo next = pos == Pos::BeforeFirst ? (isVisible(cur) ? cur : nextVisible(cur, true))
+                                                 : nextVisible(cur, true);
+            if (!next) {
+                pos = Pos::PastLast;
+                cur = 0;
+                break;
+            }
+            pos = Pos::OnRow;
+            cur = next;
+        }
+    } else {
+        for (int64_t i = 0; i < -count; ++i) {
+            if (pos == Pos::BeforeFirst) break;
+            RecNo prev = pos == Pos::PastLast ? firstVisible(true) : nextVisible(cur, false);
+            if (!prev) {
+                // Before the first row the pointer still names the first visible row.
+                const RecNo first = firstVisible(false);
+                if (!first) {
+                    pos = Pos::PastLast;
+                    cur = 0;
+                } else {
+                    pos = Pos::BeforeFirst;
+                    cur = first;
+                }
+                break;
+            }
+            pos = Pos::OnRow;
+            cur = prev;
+        }
+    }
+    moveTo(pos, cur);
+}
+
+bool Cursor::locate(std::string_view condition)
+{
+    m_locate = compile(condition);
+    RecNo r = firstVisible(false);
+    while (r && !evalCondition(*m_locate, r)) r = nextVisible(r, true);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+    return r != 0;
+}
+
+bool Cursor::continueLocate()
+{
+    if (!m_locate || m_pos == Pos::PastLast) return false;
+    RecNo r = m_pos == Pos::BeforeFirst ? firstVisible(false) : nextVisible(m_cur, true);
+    while (r && !evalCondition(*m_locate, r)) r = nextVisible(r, true);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+    return r != 0;
+}
+
+// ---- tags ----
+
+Cursor::Tag* Cursor::findTag(std::string_view name) const
+{
+    for (const auto& t : m_tags)
+        if (iequals(t->name, name)) return t.get();
+    return nullptr;
+}
+
+void Cursor::insertKey(Tag& t, RecNo r)
+{
+    EvalEnv env;
+    env.cursor = this;
+    env.row = r;
+    env.session = m_session;
+    const std::size_t i = static_cast<std::size_t>(r - 1);
+    t.keyOf[i] = t.key->eval(env);
+    t.inTag[i] = !t.forCond || t.forCond->test(env);
+    if (t.inTag[i]) t.entries.insert(KeyEntry{t.keyOf[i], r});
+    ++t.version;
+}
+
+void Cursor::eraseKey(Tag& t, RecNo r)
+{
+    const std::size_t i = static_cast<std::size_t>(r - 1);
+    if (t.inTag[i]) t.entries.erase(KeyEntry{t.keyOf[i], r});
+    t.inTag[i] = 0;
+    ++t.version;
+}
+
+void Cursor::updateKeys(RecNo r)
+{
+    EvalEnv env;
+    env.cursor = this;
+    env.row = r;
+    env.session = m_session;
+    const std::size_t i = static_cast<std::size_t>(r - 1);
+    for (auto& tp : m_tags) {
+        Tag& t = *tp;
+        Value k = t.key->eval(env);
+        const bool in = !t.forCond || t.forCond->test(env);
+        if (in == static_cast<bool>(t.inTag[i]) && k == t.keyOf[i]) continue;
+        eraseKey(t, r);
+        t.keyOf[i] = std::move(k);
+        t.inTag[i] = in;
+        if (in) t.entries.insert(KeyEntry{t.keyOf[i], r});
+    }
+}
+
+void Cursor::rebuildTag(Tag& t)
+{
+    const std::size_t n = m_rows.size();
+    t.entries.clear();
+    t.keyOf.assign(n, Value());
+    t.inTag.assign(n, 0);
+    EvalEnv env;
+    env.cursor = this;
+    env.session = m_session;
+    std::vector<KeyEntry> sorted;
+    sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        env.row = static_cast<RecNo>(i + 1);
+        t.keyOf[i] = t.key->eval(env);
+        t.inTag[i] = !t.forCond || t.forCond->test(env);
+        if (t.inTag[i]) sorted.push_back(KeyEntry{t.keyOf[i], env.row});
+    }
+    std::sort(sorted.begin(), sorted.end(), KeyLess{});
+    for (auto& e : sorted) t.entries.emplace_hint(t.entries.end(), std::move(e));
+    ++t.version;
+}
+
+void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string_view forExpr, bool descending)
+{
+    if (name.empty() || name.find_first_of(" .,") != std::string_view::npos)
+        throw bkRuntimeError(err::InvalidArgument, "Invalid tag name \"" + std::string(name) + "\".");
+    auto t = std::make_unique<Tag>();
+    t->name = std::string(name);
+    t->keyText = std::string(keyExpr);
+    t->forText = std::string(forExpr);
+    t->descending = descending;
+    t->key = compile(keyExpr);
+    if (forExpr.find_first_not_of(" \t\r\n") != std::string_view::npos) t->forCond = compile(forExpr);
+    {
+        // The key's type is what it gives for an empty row.
+        EvalEnv env;
+        env.cursor = this;
+        env.row = 0;
+        env.session = m_session;
+        const Value probe = t->key->eval(env);
+        t->keyType = probe.isNull() ? 'C' : probe.typeLetter();
+        if (t->keyType == 'O' || t->keyType == 'X')
+            throw bkRuntimeError(err::InvalidArgument, "The key of tag " + upper(name) + " must be a simple value.");
+    }
+    rebuildTag(*t);
+    // A tag of the same name is replaced, as the runtime's INDEX ON ... TAG did.
+    int idx = -1;
+    for (std::size_t i = 0; i < m_tags.size(); ++i)
+        if (iequals(m_tags[i]->name, name)) idx = static_cast<int>(i);
+    if (idx >= 0)
+        m_tags[static_cast<std::size_t>(idx)] = std::move(t);
+    else {
+        m_tags.push_back(std::move(t));
+        idx = static_cast<int>(m_tags.size()) - 1;
+    }
+    m_order = idx;
+    m_orderDescending = false;
+}
+
+bool Cursor::deleteTag(std::string_view name)
+{
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+        if (!iequals(m_tags[i]->name, name)) continue;
+        const int ii = static_cast<int>(i);
+        if (m_order == ii)
+            m_order = -1;
+        else if (m_order > ii)
+            --m_order;
+        m_tags.erase(m_tags.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
+void Cursor::deleteTags()
+{
+    m_tags.clear();
+    m_order = -1;
+}
+
+void Cursor::setOrder(std::string_view tag, bool descending)
+{
+    if (tag.find_first_not_of(' ') == std::string_view::npos) {
+        m_order = -1;
+        m_orderDescending = false;
+        return;
+    }
+    const std::string_view name = rtrimView(tag);
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+        if (iequals(m_tags[i]->name, name)) {
+            m_order = static_cast<int>(i);
+            m_orderDescending = descending;
+            return;
+        }
+    }
+    throw bkRuntimeError(err::TagNotFound, "Index tag " + upper(name) + " is not found.");
+}
+
+std::string Cursor::order() const
+{
+    const Tag* t = currentTag();
+    return t ? t->name : std::string();
+}
+
+bool Cursor::orderDescending() const
+{
+    const Tag* t = currentTag();
+    return t && (t->descending != m_orderDescending);
+}
+
+bool Cursor::isTag(std::string_view name) const { return findTag(name) != nullptr; }
+
+std::vector<TagInfo> Cursor::tags() const
+{
+    std::vector<TagInfo> r;
+    for (const auto& t : m_tags) r.push_back(TagInfo{t->name, t->keyText, t->forText, t->descending, t->keyType});
+    return r;
+}
+
+TagInfo Cursor::tagInfo(std::string_view name) const
+{
+    const Tag* t = findTag(name);
+    if (!t) throw bkRuntimeError(err::TagNotFound, "Index tag " + upper(name) + " is not found.");
+    return TagInfo{t->name, t->keyText, t->forText, t->descending, t->keyType};
+}
+
+bool Cursor::seek(const Value& key, std::string_view tagName, int exact)
+{
+    const Tag* t = tagName.empty() ? currentTag() : findTag(tagName);
+    if (!t) {
+        if (tagName.empty()) throw bkRuntimeError(err::TagNotFound, "No index order is set for " + upper(m_alias) + ".");
+        throw bkRuntimeError(err::TagNotFound, "Index tag " + upper(tagName) + " is not found.");
+    }
+    if (!typesFit(t->keyType, key)) throw bkRuntimeError(err::DataTypeMismatch, "Data type mismatch.");
+    const bool isExact = exact < 0 ? exactSetting() : exact > 0;
+    // Visibility is judged under the tag searched, which becomes the order
+    // only when it already was; deleted rows and the filter still apply.
+    const bool hide = deletedHidden();
+    auto visibleHere = [&](RecNo r) {
+        if (hide && row(r).deleted) return false;
+        return passesFilter(r);
+    };
+    const bool descending = t == currentTag() ? (t->descending != m_orderDescending) : t->descending;
+
+    RecNo found = 0;
+    if (key.isText()) {
+        const std::string_view trimmed = rtrimView(key.text());
+        if (trimmed.empty() && !isExact) {
+            moveTo(Pos::PastLast, 0);
+            return false;
+        }
+        auto it = t->entries.lower_bound(KeyEntry{Value(std::string(trimmed)), 0});
+        for (; it != t->entries.end(); ++it) {
+            const std::string_view k = it->key.isText() ? std::string_view(it->key.text()) : std::string_view();
+            // Keys that begin with the trimmed value are contiguous from here.
+            if (rtrimView(k).substr(0, trimmed.size()) != trimmed && !(trimmed.empty() && rtrimView(k).empty()))
+                break;
+            if (!keyMatches(k, key.text(), isExact) || !visibleHere(it->rec)) continue;
+            found = it->rec;
+            if (!descending) break;
+        }
+    } else {
+        for (auto it = t->entries.lower_bound(KeyEntry{key, 0}); it != t->entries.end(); ++it) {
+            if (compareKeys(it->key, key) != 0) break;
+            if (!visibleHere(it->rec)) continue;
+            found = it->rec;
+            if (!descending) break;
+        }
+    }
+    if (!tagName.empty() && t != currentTag()) {
+        // A seek in another tag does not change the order.
+    }
+    moveTo(found ? Pos::OnRow : Pos::PastLast, found);
+    return found != 0;
+}
+
+// ---- change buffer ----
+
+void Cursor::setBuffering(Buffering b)
+{
+    if (b == m_buffering) return;
+    if (hasPendingChanges())
+        throw bkRuntimeError(err::InvalidOperation,
+                             "Cannot change the buffering of " + upper(m_alias) + " while it holds uncommitted changes.");
+    m_buffering = b;
+}
+
+void Cursor::touchRow(RecNo r)
+{
+    if (m_buffering == Buffering::None) return;
+    Row& rw = row(r);
+    if (rw.dirty) return;
+    rw.orig = std::make_unique<std::vector<Value>>(rw.v);
+    rw.origDeleted = rw.deleted;
+    rw.dirty = true;
+}
+
+RowState Cursor::rowState(RecNo r) const
+{
+    if (r < 1 || r > reccount()) return RowState::Unchanged;
+    const Row& rw = row(r);
+    if (rw.added) return rw.deleted ? RowState::AddedDeleted : RowState::Added;
+    if (!rw.dirty) return RowState::Unchanged;
+    if (rw.deleted && !rw.origDeleted) return RowState::Deleted;
+    return RowState::Modified;
+}
+
+bool Cursor::isPending(RecNo r) const
+{
+    if (r < 1 || r > reccount()) return false;
+    return row(r).dirty || row(r).added;
+}
+
+bool Cursor::hasPendingChanges() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.dirty || r.added; });
+}
+
+std::vector<RecNo> Cursor::pendingRows() const
+{
+    std::vector<RecNo> r;
+    for (RecNo i = 1; i <= reccount(); ++i)
+        if (isPending(i)) r.push_back(i);
+    return r;
+}
+
+Value Cursor::oldValue(RecNo r, int field) const
+{
+    if (r < 1 || r > reccount()) return value(r, field);
+    const Row& rw = row(r);
+    if (rw.added) return Value();
+    if (rw.orig) return (*rw.orig)[static_cast<std::size_t>(field)];
+    return value(r, field);
+}
+
+Value Cursor::oldValue(RecNo r, std::string_view field) const
+{
+    const int f = m_schema.indexOf(field);
+    if (f < 0) noField(field);
+    return oldValue(r, f);
+}
+
+bool Cursor::fieldChanged(RecNo r, int field) const
+{
+    if (r < 1 || r > reccount()) return false;
+    const Row& rw = row(r);
+    if (rw.added) return true;
+    return rw.orig && !((*rw.orig)[static_cast<std::size_t>(field)] == rw.v[static_cast<std::size_t>(field)]);
+}
+
+bool Cursor::commitRow(RecNo r)
+{
+    if (!isPending(r)) return true;
+    if (commitHandler && rowState(r) != RowState::AddedDeleted) {
+        if (!commitHandler(*this, r)) return false;
+    }
+    Row& rw = row(r);
+    rw.orig.reset();
+    rw.dirty = false;
+    rw.added = false;
+    rw.origDeleted = rw.deleted;
+    return true;
+}
+
+bool Cursor::commitAll()
+{
+    for (RecNo r : pendingRows())
+        if (!commitRow(r)) return false;
+    return true;
+}
+
+void Cursor::revertRow(RecNo r)
+{
+    if (!isPending(r)) return;
+    Row& rw = row(r);
+    if (rw.added) {
+        removeRow(r);
+        return;
+    }
+    if (rw.orig) rw.v = std::move(*rw.orig);
+    rw.orig.reset();
+    rw.deleted = rw.origDeleted;
+    rw.dirty = false;
+    updateKeys(r);
+}
+
+void Cursor::revertAll()
+{
+    // From the end, so that removing appended rows renumbers none still to revert.
+    const auto rows = pendingRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) revertRow(*it);
+}
+
+} // namespace bk

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "Record.h"
+#include "Schema.h"
+#include "Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bk {
+
+class DataSession;
+class Expr;
+class Params;
+
+using RecNo = int64_t; // physical row number, 1-based, in order of appending
+
+enum class Buffering {
+    None,  // every change is final at once
+    Row,   // a changed row is committed when the pointer leaves it
+    Table, // changes are held until commitAll() or revertAll()
+};
+
+enum class RowState {
+    Unchanged,
+    Modified,
+    Added,          // appended since the last commit
+    Deleted,        // deleted since the last commit
+    AddedDeleted,   // appended and deleted again: nothing to write
+};
+
+struct TagInfo {
+    std::string name;
+    std::string keyExpr;
+    std::string forExpr;
+    bool descending = false;
+    char keyType = 'C';
+};
+
+// An in-memory typed table: schema, rows with deletion marks and original
+// values, a record pointer over the rows visible in the current order and
+// filter, index tags, and a change buffer.
+//
+// The pointer is before the first row (bof), on a row, or past the last row
+// (eof). Past the last row recno() is reccount() + 1 and every field reads as
+// the empty value of its type. Before the first row the pointer still names
+// the first visible row, as the runtime did.
+class Cursor : public std::enable_shared_from_this<Cursor> {
+public:
+    explicit Cursor(Schema schema, std::string alias = {});
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    static std::shared_ptr<Cursor> create(std::string_view fieldList, std::string alias = {});
+    static std::shared_ptr<Cursor> create(Schema schema, std::string alias = {});
+
+    const Schema& schema() const { return m_schema; }
+    const std::string& alias() const { return m_alias; }
+    void setAlias(std::string alias) { m_alias = std::move(alias); }
+    // The data session whose settings (deleted rows hidden, exact) apply;
+    // null: the current session at the time of each call.
+    DataSession* session() const { return m_session; }
+    void setSession(DataSession* s) { m_session = s; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+
+    // ---- rows ----
+    int64_t reccount() const { return static_cast<int64_t>(m_rows.size()); }
+    // Appends a row of empty values (or the given values, coerced) and makes
+    // it current. Answers its record number.
+    RecNo append();
+    RecNo append(const std::vector<Value>& values);
+    // Appends and fills the fields that have a like-named property.
+    RecNo appendRecord(const Record& r);
+    bool isDeleted(RecNo r) const;
+    void deleteRow(RecNo r);
+    void recall(RecNo r);
+    // Current row.
+    void deleteCurrent();
+    void recallCurrent();
+    // Removes every row; tags stay and are emptied.
+    void zap();
+    // Removes the rows marked deleted and renumbers the rest.
+    void pack();
+
+    // ---- values ----
+    // Field value of a row; out of range or past the last row: the empty value.
+    const Value& value(RecNo r, int field) const;
+    Value value(RecNo r, std::string_view field) const;
+    // Of the current row. A name that is not a field is error 12.
+    Value get(std::string_view field) const;
+    Value get(int field) const { return value(current(), field); }
+    void setValue(RecNo r, int field, const Value& v);
+    // Writes into the current row; the value is converted to the field's type.
+    // Past the last row it is error 4.
+    void replace(std::string_view field, const Value& v);
+    void replace(int field, const Value& v);
+    // Writes into every row visible under the filter that meets the scope
+    // (empty: all visible rows); answers how many. The pointer stays.
+    int64_t replaceAll(std::string_view field, const Value& v, std::string_view scope = {});
+    // The current row as a name object with upper-case property names.
+    RecordPtr toRecord(bool blank = false) const;
+    RecordPtr rowRecord(RecNo r) const;
+    // Writes every property with a like-named field into the current row.
+    void fromRecord(const Record& r, const std::vector<std::string>& ignore = {});
+    int fieldIndex(std::string_view name) const { return m_schema.indexOf(name); }
+
+    // ---- pointer ----
+    bool bof() const { return m_pos == Pos::BeforeFirst; }
+    bool eof() const { return m_pos == Pos::PastLast; }
+    // The current record number: reccount() + 1 past the last row.
+    RecNo recno() const;
+    // The row the pointer names, or 0 past the last row.
+    RecNo current() const { return m_pos == Pos::PastLast ? 0 : m_cur; }
+    void goTop();
+    void goBottom();
+    // Moves to a row by number, visible or not, as the runtime's GO does;
+    // out of range is error 5.
+    void goTo(RecNo r);
+    // Moves by count over the visible rows in the current order.
+    void skip(int64_t count = 1);
+
+    // ---- filter ----
+    // A condition over the fields (empty: none). The pointer does not move.
+    void setFilter(std::string_view condition);
+    const std::string& filter() const { return m_filterText; }
+    // Whether the row is seen under the session's deleted setting and the filter.
+    bool isVisible(RecNo r) const;
+    // Rows visible under the filter and the current order's for-condition.
+    int64_t count() const;
+    // Rows meeting the condition (empty: every row); the filter does not apply,
+    // rows marked deleted are counted only while the session shows them.
+    int64_t countFor(std::string_view condition) const;
+    // Total of an expression over the visible rows meeting the scope.
+    Value sum(std::string_view expression, std::string_view scope = {}) const;
+    // First visible row in the current order meeting the condition, from the top.
+    bool locate(std::string_view condition);
+    // The next visible row meeting the last locate condition.
+    bool continueLocate();
+
+    // ---- index tags ----
+    // Builds a tag over the rows meeting the for-condition and makes it the order.
+    void addTag(std::string_view name, std::string_view keyExpr, std::string_view forExpr = {},
+                bool descending = false);
+    bool deleteTag(std::string_view name);
+    void deleteTags();
+    // Empty name: natural row order. An unknown tag is error 1683.
+    void setOrder(std::string_view tag, bool descending = false);
+    // Name of the tag in use (as created), empty when none.
+    std::string order() const;
+    bool orderDescending() const;
+    bool isTag(std::string_view name) const;
+    int tagCount() const { return static_cast<int>(m_tags.size()); }
+    std::vector<TagInfo> tags() const;
+    TagInfo tagInfo(std::string_view name) const; // error 1683 when missing
+    // Searches the key in the tag (empty: the current order) and makes the
+    // found row current; not found: past the last row. A text key with exact
+    // off finds the first key that begins with it. The value's type must fit
+    // the key's (error 9). Exact: -1 the session's setting, 0 off, 1 on.
+    bool seek(const Value& key, std::string_view tag = {}, int exact = -1);
+
+    // ---- change buffer ----
+    Buffering buffering() const { return m_buffering; }
+    void setBuffering(Buffering b);
+    RowState rowState(RecNo r) const;
+    bool isPending(RecNo r) const;
+    bool hasPendingChanges() const;
+    // Rows with uncommitted changes, in record-number order.
+    std::vector<RecNo> pendingRows() const;
+    // The value the row had at its last commit (the current value when unchanged).
+    Value oldValue(RecNo r, int field) const;
+    Value oldValue(RecNo r, std::string_view field) const;
+    bool fieldChanged(RecNo r, int field) const;
+    // Commits a row: the commit handler writes it; when it answers false the
+    // row stays pending. Without a handler the change is simply accepted.
+    bool commitRow(RecNo r);
+    bool commitAll();
+    // Puts the row back as it was at its last commit: a changed row gets its
+    // old values, a deleted row is recalled, an appended row is removed.
+    void revertRow(RecNo r);
+    void revertAll();
+    // Called to write a pending row; answers success.
+    std::function<bool(Cursor&, RecNo)> commitHandler;
+
+    // ---- expressions ----
+    // Compiled once per cursor schema and kept.
+    std::shared_ptr<const Expr> compile(std::string_view text) const;
+    Value eval(std::string_view expression, RecNo r = -1) const;
+    bool evalCondition(const Expr& e, RecNo r) const;
+
+    // ---- events ----
+    // Raised whenever the record pointer names another row.
+    std::function<void(Cursor&)> onMove;
+
+private:
+    enum class Pos { BeforeFirst, OnRow, PastLast };
+    struct Row {
+        std::vector<Value> v;
+        std::unique_ptr<std::vector<Value>> orig; // values at the last commit, kept from the first change on
+        bool deleted = false;
+        bool origDeleted = false;
+        bool added = false; // appended since the last commit
+        bool dirty = false; // changed since the last commit
+    };
+    struct Tag;
+
+    bool deletedHidden() const;
+    bool exactSetting() const;
+    bool passesFilter(RecNo r) const;
+    Tag* currentTag() const;
+    Tag* findTag(std::string_view name) const;
+    RecNo firstVisible(bool fromEnd) const;
+    RecNo nextVisible(RecNo from, bool forward) const;
+    void moveTo(Pos p, RecNo r);
+    void leaveRow(RecNo newRow);
+    void touchRow(RecNo r);
+    void updateKeys(RecNo r);
+    void rebuildTag(Tag& t);
+    void insertKey(Tag& t, RecNo r);
+    void eraseKey(Tag& t, RecNo r);
+    void removeRow(RecNo r);
+    Row& row(RecNo r);
+    const Row& row(RecNo r) const;
+
+    Schema m_schema;
+    std::string m_alias;
+    DataSession* m_session = nullptr;
+    bool m_readOnly = false;
+    std::vector<Row> m_rows;
+    std::vector<Value> m_emptyRow;
+
+    Pos m_pos = Pos::PastLast;
+    RecNo m_cur = 0;
+
+    std::string m_filterText;
+    std::shared_ptr<const Expr> m_filter;
+    std::shared_ptr<const Expr> m_locate;
+
+    std::vector<std::unique_ptr<Tag>> m_tags;
+    int m_order = -1;
+    bool m_orderDescending = false;
+
+    Buffering m_buffering = Buffering::None;
+
+    mutable std::map<std::string, std::shared_ptr<const Expr>, std::less<>> m_exprCache;
+};
+
+using CursorPtr = std::shared_ptr<Cursor>;
+
+} // namespace bk

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Names.h"
+#include "Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bk {
+
+class DataSession;
+class Schema;
+
+// Named values an expression may read ("m.name" or a bare name that is not a
+// field). Callers bind values here instead of pasting them into the text.
+class Params {
+public:
+    void set(std::string_view name, Value v);
+    bool has(std::string_view name) const;
+    const Value* find(std::string_view name) const;
+
+private:
+    std::map<std::string, Value, INameLess> m_values;
+};
+
+// Where an expression is evaluated: the cursor whose fields bare names refer
+// to and the row (-1: the cursor's current row), the session whose work areas
+// "alias.field" reaches and whose exact setting "=" follows (null: the
+// current one), and the named values.
+struct EvalEnv {
+    const Cursor* cursor = nullptr;
+    RecNo row = -1;
+    DataSession* session = nullptr;
+    const Params* params = nullptr;
+};
+
+// A function of the language that needs nothing but its arguments; these
+// are also what the SQL layer registers with the database.
+struct FunctionDef {
+    std::string name;
+    int minArgs = 0;
+    int maxArgs = 0; // -1: any number
+    std::function<Value(const std::vector<Value>&)> fn;
+};
+
+class Functions {
+public:
+    // Adds or replaces a function (names compare without regard to case).
+    static void add(FunctionDef def);
+    static const FunctionDef* find(std::string_view name);
+    static std::vector<const FunctionDef*> all();
+};
+
+// A compiled expression of the xBase-style language: literals (.T., .F.,
+// .NULL., {^2024-01-31}, 'x', "x", [x], numbers), arithmetic, text and date
+// operators, comparisons with "=" and "==", "$", .AND./.OR./.NOT. and the
+// words AND, OR, NOT, fields, alias.field, m.name, property chains of the
+// global objects and the functions. Field names are bound to the schema it
+// was compiled for. Errors (syntax, unknown name, type mismatch, bad
+// argument) throw bkRuntimeError with the runtime's number.
+class Expr {
+public:
+    static std::shared_ptr<const Expr> compile(std::string_view text, const Schema* schema = nullptr);
+    virtual ~Expr();
+
+    Value eval(const EvalEnv& env) const;
+    // A condition: the result must be logical (error 107 otherwise); null is false.
+    bool test(const EvalEnv& env) const;
+    const std::string& text() const { return m_text; }
+    const Schema* schema() const { return m_schema; }
+
+    struct Node;
+
+protected:
+    Expr() = default;
+    std::string m_text;
+    const Schema* m_schema = nullptr;
+    std::shared_ptr<Node> m_root;
+};
+
+// Evaluates a text once without a cursor (constant expressions, defaults).
+Value evaluate(std::string_view text, const Params* params = nullptr);
+
+// The literal that stands for a value in expression text, so that a value
+// never changes what an expression does: texts are delimited by whichever of
+// ' " [ ] they do not contain (or joined from pieces with chr()), dates as
+// {^yyyy-mm-dd}, date-times as {^yyyy-mm-dd hh:mm:ss}, numbers as digits,
+// logicals .T./.F., null .NULL.
+std::string quote(const Value& v);
+
+} // namespace bk

@@ -1,0 +1,259 @@
+#include "Schema.h"
+
+#include "Names.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace bk {
+
+namespace {
+
+int defaultWidth(FieldType t)
+{
+    switch (t) {
+    case FieldType::Character: return 10;
+    case FieldType::Numeric: return 10;
+    case FieldType::Integer: return 4;
+    case FieldType::Logical: return 1;
+    case FieldType::Date: return 8;
+    case FieldType::DateTime: return 8;
+    case FieldType::Currency: return 8;
+    case FieldType::Memo: return 4;
+    case FieldType::General: return 4;
+    }
+    return 0;
+}
+
+[[noreturn]] void badSchema(std::string_view text, const std::string& why)
+{
+    throw bkRuntimeError(err::SyntaxError, "Invalid field list \"" + std::string(text) + "\": " + why);
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+int parseInt(std::string_view text, std::string_view s)
+{
+    s = trimBlanks(s);
+    if (s.empty()) badSchema(text, "missing number");
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') badSchema(text, "bad number \"" + std::string(s) + "\"");
+        v = v * 10 + (c - '0');
+        if (v > 1000000) badSchema(text, "width too large");
+    }
+    return v;
+}
+
+Field parseEntry(std::string_view text, std::string_view entry)
+{
+    entry = trimBlanks(entry);
+    std::size_t i = 0;
+    while (i < entry.size() && isNameChar(entry[i])) ++i;
+    if (i == 0) badSchema(text, "missing field name");
+    Field f;
+    f.name = upper(entry.substr(0, i));
+    std::string_view rest = trimBlanks(entry.substr(i));
+    if (rest.empty()) badSchema(text, "missing type of " + f.name);
+    f.type = fieldTypeFromLetter(rest[0]);
+    rest = trimBlanks(rest.substr(1));
+    f.width = defaultWidth(f.type);
+    if (!rest.empty() && rest[0] == '(') {
+        const auto close = rest.find(')');
+        if (close == std::string_view::npos) badSchema(text, "missing \")\" after " + f.name);
+        std::string_view inner = rest.substr(1, close - 1);
+        const auto comma = inner.find(',');
+        f.width = parseInt(text, inner.substr(0, comma));
+        if (comma != std::string_view::npos) f.decimals = parseInt(text, inner.substr(comma + 1));
+        rest = trimBlanks(rest.substr(close + 1));
+    } else if (f.type == FieldType::Character) {
+        badSchema(text, "missing width of " + f.name);
+    }
+    // "NULL" / "NOT NULL" may follow, as the runtime's CREATE CURSOR allowed.
+    if (!rest.empty()) {
+        const std::string r = upper(rest);
+        if (r == "NULL")
+            f.nullable = true;
+        else if (r == "NOT NULL" || r == "NOCPTRANS")
+            f.nullable = r != "NOT NULL";
+        else
+            badSchema(text, "unexpected \"" + std::string(rest) + "\" after " + f.name);
+    }
+    if (f.type == FieldType::Character && f.width < 1) badSchema(text, "width of " + f.name + " must be at least 1");
+    if (f.type == FieldType::Numeric && (f.width < 1 || f.decimals >= f.width))
+        badSchema(text, "bad width or decimals of " + f.name);
+    if (f.type != FieldType::Numeric) f.decimals = 0;
+    return f;
+}
+
+} // namespace
+
+std::string Field::definition() const
+{
+    std::string s = name + " " + typeLetter();
+    if (type == FieldType::Character)
+        s += "(" + std::to_string(width) + ")";
+    else if (type == FieldType::Numeric)
+        s += "(" + std::to_string(width) + "," + std::to_string(decimals) + ")";
+    return s;
+}
+
+Schema::Schema(std::vector<Field> fields)
+{
+    for (auto& f : fields) add(std::move(f));
+}
+
+void Schema::add(Field f)
+{
+    f.name = upper(f.name);
+    if (f.name.empty()) throw bkRuntimeError(err::SyntaxError, "A field needs a name.");
+    if (has(f.name)) throw bkRuntimeError(err::SyntaxError, "Field " + f.name + " is defined twice.");
+    const int idx = static_cast<int>(m_fields.size());
+    auto pos = std::lower_bound(m_sorted.begin(), m_sorted.end(), f.name,
+                                [](const auto& p, const std::string& n) { return p.first < n; });
+    m_sorted.insert(pos, {f.name, idx});
+    m_fields.push_back(std::move(f));
+}
+
+Schema Schema::parse(std::string_view text, char delimiter)
+{
+    // Split at delimiters outside parentheses: "N(10, 2)" holds a comma of its own.
+    Schema s;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char c = end ? delimiter : text[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == delimiter && depth <= 0) {
+            std::string_view entry = trimBlanks(text.substr(start, i - start));
+            if (!entry.empty())
+                s.add(parseEntry(text, entry));
+            else if (!end)
+                badSchema(text, "empty entry");
+            start = i + 1;
+            depth = 0;
+        }
+    }
+    if (s.empty()) badSchema(text, "no fields");
+    return s;
+}
+
+std::string Schema::fieldList(std::string_view delimiter) const
+{
+    std::string r;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (i) r += delimiter;
+        r += m_fields[i].definition();
+    }
+    return r;
+}
+
+std::string Schema::schemaText() const
+{
+    std::string r;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const Field& f = m_fields[i];
+        if (i) r += ", ";
+        r += f.name + " " + f.typeLetter();
+        if (f.type == FieldType::Character)
+            r += "(" + std::to_string(f.width) + ")";
+        else if (f.type == FieldType::Numeric)
+            r += "(" + std::to_string(f.width) + ", " + std::to_string(f.decimals) + ")";
+    }
+    return r;
+}
+
+int Schema::indexOf(std::string_view name) const
+{
+    // Binary search over upper-cased names without allocating.
+    std::size_t lo = 0, hi = m_sorted.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int c = icompare(m_sorted[mid].first, name);
+        if (c == 0) return m_sorted[mid].second;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+bool operator==(const Schema& a, const Schema& b)
+{
+    if (a.m_fields.size() != b.m_fields.size()) return false;
+    for (std::size_t i = 0; i < a.m_fields.size(); ++i) {
+        const Field& x = a.m_fields[i];
+        const Field& y = b.m_fields[i];
+        if (x.name != y.name || x.type != y.type || x.width != y.width || x.decimals != y.decimals) return false;
+    }
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void mismatch(const Field& f, const Value& v)
+{
+    throw bkRuntimeError(err::DataTypeMismatch, std::string("Data type mismatch: field ") + f.name + " (" +
+                                                   f.typeLetter() + ") cannot hold a value of type " +
+                                                   v.typeLetter() + ".");
+}
+
+} // namespace
+
+Value Schema::coerce(const Field& f, const Value& v)
+{
+    if (v.isNull()) return v;
+    switch (f.type) {
+    case FieldType::Character:
+        if (!v.isText()) mismatch(f, v);
+        if (static_cast<int>(v.text().size()) == f.width) return v;
+        return Value(padToWidth(v.text(), f.width));
+    case FieldType::Memo:
+    case FieldType::General:
+        if (!v.isText()) mismatch(f, v);
+        return v;
+    case FieldType::Numeric:
+        if (!v.isNumeric() ) mismatch(f, v);
+        return Value(roundDecimal(v.toDouble(), f.decimals));
+    case FieldType::Integer:
+        if (!v.isNumeric()) mismatch(f, v);
+        if (v.kind() == Value::Kind::Integer) return v;
+        return Value(static_cast<int64_t>(std::llround(std::trunc(v.toDouble()))));
+    case FieldType::Currency:
+        if (v.isCurrency()) return v;
+        if (!v.isNumber()) mismatch(f, v);
+        return Value(Currency::fromDouble(v.toDouble()));
+    case FieldType::Logical:
+        if (!v.isLogical()) mismatch(f, v);
+        return v;
+    case FieldType::Date:
+        if (v.isDate()) return v;
+        if (v.isDateTime()) return Value(v.dateTime().date());
+        mismatch(f, v);
+    case FieldType::DateTime:
+        if (v.isDateTime()) return v;
+        if (v.isDate()) return Value(DateTime::fromDate(v.date()));
+        mismatch(f, v);
+    }
+    mismatch(f, v);
+}
+
+} // namespace bk

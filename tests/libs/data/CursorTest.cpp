@@ -1,0 +1,449 @@
+#include "Cursor.h"
+#include "DataSession.h"
+#include "istag.h"
+#include "bkRuntimeError.h"
+
+#include <gtest/gtest.h>
+
+using namespace bk;
+
+namespace {
+
+// Runs each test in a session of its own with the framework's settings
+// (deleted rows hidden, exact off).
+class CursorTest : public ::testing::Test {
+protected:
+    DataSession session;
+    SessionScope scope{session};
+
+    CursorPtr products()
+    {
+        auto c = Cursor::create("sku C(10),name C(20),price N(10,2),qty I,added D", "products");
+        c->append({Value("ABCD"), Value("Shirt"), Value(12.5), Value(3), Value(Date::fromYmd(2024, 1, 5))});
+        c->append({Value("ABC"), Value("Cap"), Value(7.0), Value(0), Value(Date{})});
+        c->append({Value("B100"), Value("Boots"), Value(99.99), Value(1), Value(Date::fromYmd(2023, 12, 1))});
+        c->append({Value("AB"), Value("Belt"), Value(15.0), Value(8), Value(Date::fromYmd(2024, 2, 1))});
+        return c;
+    }
+
+    static std::vector<std::string> walk(Cursor& c)
+    {
+        std::vector<std::string> seen;
+        for (c.goTop(); !c.eof(); c.skip()) seen.push_back(rtrim(c.get("sku").text()));
+        return seen;
+    }
+};
+
+using Skus = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(CursorTest, TextFieldsArePaddedToTheirWidth)
+{
+    auto c = products();
+    c->goTo(4);
+    EXPECT_EQ(c->get("sku").text(), "AB        ");
+    c->replace("sku", Value("A-VERY-LONG-SKU"));
+    EXPECT_EQ(c->get("SKU").text(), "A-VERY-LON");
+    EXPECT_EQ(c->get("price").number(), 15.0);
+    c->replace("price", Value(1.005));
+    EXPECT_DOUBLE_EQ(c->get("price").number(), 1.01);
+}
+
+TEST_F(CursorTest, PrefixSeekOnCharacterTag)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    struct Case { const char* key; bool exact; bool found; RecNo recno; };
+    const Case cases[] = {
+        {"ABC", false, true, 2},   // "ABC" itself sorts before "ABCD"
+        {"ABC", true, true, 2},
+        {"ABCD", true, true, 1},
+        {"AB", false, true, 4},
+        {"A", false, true, 4},     // first key that begins with "A"
+        {"ABCDE", false, false, 0},
+        {"B1", false, true, 3},
+        {"B1", true, false, 0},    // exact: no "B1" alone
+        {"ab", false, false, 0},   // keys keep their case
+        {"ABC   ", true, true, 2}, // trailing blanks of the value do not count
+        {"", false, false, 0},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(std::string(cs.key) + (cs.exact ? " exact" : ""));
+        session.settings().exact = cs.exact;
+        const bool found = c->seek(Value(cs.key));
+        EXPECT_EQ(found, cs.found);
+        if (cs.found) {
+            EXPECT_EQ(c->recno(), cs.recno);
+        } else {
+            EXPECT_TRUE(c->eof());
+            EXPECT_EQ(c->recno(), c->reccount() + 1);
+        }
+    }
+}
+
+TEST_F(CursorTest, SeekSkipsDeletedRowsAndChecksTheKeyType)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    c->deleteRow(2);
+    EXPECT_TRUE(c->seek(Value("ABC")));
+    EXPECT_EQ(c->recno(), 1); // "ABCD" is the first visible key beginning with ABC
+    EXPECT_THROW(c->seek(Value(5)), bkRuntimeError);
+    c->addTag("qty", "qty");
+    EXPECT_TRUE(c->seek(Value(8)));
+    EXPECT_EQ(c->recno(), 4);
+    EXPECT_TRUE(c->seek(Value(Currency::fromDouble(3))));
+    EXPECT_EQ(c->recno(), 1);
+    try {
+        c->seek(Value("x"), "nosuchtag");
+        FAIL();
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.number(), err::TagNotFound);
+    }
+}
+
+TEST_F(CursorTest, SeekInDescendingOrderFindsFirstInThatOrder)
+{
+    auto c = Cursor::create("code C(5),n I", "t");
+    c->append({Value("AA"), Value(1)});
+    c->append({Value("AB"), Value(2)});
+    c->append({Value("AC"), Value(3)});
+    c->append({Value("B"), Value(4)});
+    c->addTag("code", "code", "", true);
+    EXPECT_TRUE(c->seek(Value("A")));
+    EXPECT_EQ(c->get("n").integer(), 3);
+    c->skip();
+    EXPECT_EQ(c->get("n").integer(), 2);
+}
+
+TEST_F(CursorTest, SkipAcrossFilterWithDescendingTag)
+{
+    auto c = products();
+    c->addTag("price", "price", "", true);
+    EXPECT_EQ(walk(*c), (Skus{"B100", "AB", "ABCD", "ABC"}));
+
+    c->setFilter("qty > 0");
+    EXPECT_EQ(walk(*c), (Skus{"B100", "AB", "ABCD"}));
+
+    // Backwards from the end, and past the first row.
+    c->goBottom();
+    EXPECT_EQ(rtrim(c->get("sku").text()), "ABCD");
+    c->skip(-1);
+    EXPECT_EQ(rtrim(c->get("sku").text()), "AB");
+    c->skip(-5);
+    EXPECT_TRUE(c->bof());
+    EXPECT_FALSE(c->eof());
+    EXPECT_EQ(rtrim(c->get("sku").text()), "B100"); // before the first row names the first row
+    c->skip(1);
+    EXPECT_FALSE(c->bof());
+    EXPECT_EQ(rtrim(c->get("sku").text()), "B100");
+    c->skip(10);
+    EXPECT_TRUE(c->eof());
+    EXPECT_EQ(c->get("price").number(), 0.0); // past the last row fields read empty
+    c->skip(-1);
+    EXPECT_EQ(rtrim(c->get("sku").text()), "ABCD");
+
+    // Setting the order descending on an ascending tag reverses it as well.
+    c->addTag("sku", "sku");
+    c->setOrder("sku", true);
+    EXPECT_EQ(walk(*c), (Skus{"B100", "ABCD", "AB"}));
+    c->setOrder("");
+    EXPECT_EQ(walk(*c), (Skus{"ABCD", "B100", "AB"}));
+}
+
+TEST_F(CursorTest, ForConditionLimitsTheOrder)
+{
+    auto c = products();
+    c->addTag("instock", "name", "qty > 0");
+    EXPECT_EQ(walk(*c), (Skus{"AB", "B100", "ABCD"})); // Belt, Boots, Shirt
+    EXPECT_EQ(c->count(), 3);
+    c->goTo(1);
+    c->replace("qty", Value(0)); // leaves the tag
+    EXPECT_EQ(walk(*c), (Skus{"AB", "B100"}));
+    c->setOrder("");
+    EXPECT_EQ(c->count(), 4);
+}
+
+TEST_F(CursorTest, KeysFollowReplacedValues)
+{
+    auto c = products();
+    c->addTag("name", "upper(name)");
+    c->goTo(2);
+    c->replace("name", Value("zebra"));
+    EXPECT_EQ(walk(*c), (Skus{"AB", "B100", "ABCD", "ABC"}));
+    EXPECT_TRUE(c->seek(Value("ZEB")));
+    EXPECT_EQ(c->recno(), 2);
+}
+
+TEST_F(CursorTest, ReccountCountsDeletedRowsVisibleCountDoesNot)
+{
+    auto c = products();
+    c->deleteRow(1);
+    c->deleteRow(3);
+    EXPECT_EQ(c->reccount(), 4);
+    EXPECT_EQ(c->count(), 2);
+    EXPECT_EQ(c->countFor(""), 2);
+    EXPECT_EQ(c->countFor("price > 10"), 1); // Belt only: Shirt and Boots are deleted
+    EXPECT_EQ(walk(*c), (Skus{"ABC", "AB"}));
+
+    session.settings().deleted = false;
+    EXPECT_EQ(c->count(), 4);
+    EXPECT_EQ(c->countFor("price > 10"), 3);
+    session.settings().deleted = true;
+
+    c->recall(3);
+    EXPECT_EQ(c->count(), 3);
+    c->pack();
+    EXPECT_EQ(c->reccount(), 3);
+    EXPECT_EQ(walk(*c), (Skus{"ABC", "B100", "AB"}));
+}
+
+TEST_F(CursorTest, CountForIgnoresTheFilter)
+{
+    auto c = products();
+    c->setFilter("qty > 2");
+    EXPECT_EQ(c->count(), 2);
+    EXPECT_EQ(c->countFor("price < 20"), 3);
+}
+
+TEST_F(CursorTest, LocateAndContinueFollowOrderAndFilter)
+{
+    auto c = products();
+    c->addTag("name", "name");
+    ASSERT_TRUE(c->locate("price > 10"));
+    EXPECT_EQ(rtrim(c->get("name").text()), "Belt");
+    ASSERT_TRUE(c->continueLocate());
+    EXPECT_EQ(rtrim(c->get("name").text()), "Boots");
+    ASSERT_TRUE(c->continueLocate());
+    EXPECT_EQ(rtrim(c->get("name").text()), "Shirt");
+    EXPECT_FALSE(c->continueLocate());
+    EXPECT_TRUE(c->eof());
+
+    c->setFilter("qty < 5");
+    ASSERT_TRUE(c->locate("price > 10"));
+    EXPECT_EQ(rtrim(c->get("name").text()), "Boots");
+    EXPECT_FALSE(c->locate("sku = 'ZZ'"));
+    EXPECT_TRUE(c->eof());
+}
+
+TEST_F(CursorTest, SumAndReplaceAllOverScope)
+{
+    auto c = products();
+    EXPECT_NEAR(c->sum("price").toDouble(), 134.49, 1e-9);
+    EXPECT_EQ(c->sum("qty").integer(), 12);
+    EXPECT_DOUBLE_EQ(c->sum("price * qty", "qty > 1").toDouble(), 12.5 * 3 + 15.0 * 8);
+    c->goTo(2);
+    EXPECT_EQ(c->replaceAll("qty", Value(5), "price < 50"), 3);
+    EXPECT_EQ(c->recno(), 2);
+    EXPECT_EQ(c->sum("qty").integer(), 16);
+}
+
+TEST_F(CursorTest, EmptyDateIsDistinctFromNull)
+{
+    auto c = products();
+    c->goTo(2);
+    EXPECT_TRUE(c->get("added").isDate());
+    EXPECT_TRUE(c->get("added").date().isEmpty());
+    c->replace("added", Value());
+    EXPECT_TRUE(c->get("added").isNull());
+    EXPECT_EQ(c->countFor("isnull(added)"), 1);
+    c->replace("added", Value(Date{}));
+    EXPECT_EQ(c->countFor("isnull(added)"), 0);
+    EXPECT_EQ(c->countFor("empty(added)"), 1);
+}
+
+TEST_F(CursorTest, TypeMismatchOnReplaceIsAnError)
+{
+    auto c = products();
+    c->goTop();
+    try {
+        c->replace("price", Value("abc"));
+        FAIL();
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.number(), err::DataTypeMismatch);
+    }
+    EXPECT_EQ(c->get("price").number(), 12.5);
+    EXPECT_THROW(c->replace("nosuch", Value(1)), bkRuntimeError);
+    c->goBottom();
+    c->skip();
+    EXPECT_THROW(c->replace("qty", Value(1)), bkRuntimeError); // past the last row
+}
+
+TEST_F(CursorTest, RevertPutsRowsBackAsTheyWere)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    c->addTag("sku", "sku");
+
+    c->goTo(1);
+    c->replace("name", Value("Changed"));
+    c->deleteRow(3);
+    const RecNo added = c->append({Value("NEW"), Value("New one")});
+    EXPECT_EQ(c->rowState(1), RowState::Modified);
+    EXPECT_EQ(c->rowState(3), RowState::Deleted);
+    EXPECT_EQ(c->rowState(added), RowState::Added);
+    EXPECT_EQ(c->pendingRows(), (std::vector<RecNo>{1, 3, 5}));
+    EXPECT_EQ(rtrim(c->oldValue(1, "name").text()), "Shirt");
+
+    struct Case { RecNo row; };
+    const Case cases[] = {{5}, {3}, {1}};
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.row);
+        c->revertRow(cs.row);
+    }
+    EXPECT_FALSE(c->hasPendingChanges());
+    EXPECT_EQ(c->reccount(), 4);
+    EXPECT_EQ(rtrim(c->value(1, "name").text()), "Shirt");
+    EXPECT_FALSE(c->isDeleted(3));
+    EXPECT_FALSE(c->seek(Value("NEW")));
+    EXPECT_TRUE(c->seek(Value("B100")));
+}
+
+TEST_F(CursorTest, RevertAllAfterSeveralAppends)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    c->append({Value("N1")});
+    c->append({Value("N2")});
+    c->goTo(2);
+    c->replace("qty", Value(42));
+    c->revertAll();
+    EXPECT_EQ(c->reccount(), 4);
+    EXPECT_EQ(c->value(2, "qty").integer(), 0);
+    EXPECT_FALSE(c->hasPendingChanges());
+}
+
+TEST_F(CursorTest, RowBufferingCommitsWhenThePointerLeaves)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Row);
+    std::vector<RecNo> written;
+    c->commitHandler = [&](Cursor&, RecNo r) {
+        written.push_back(r);
+        return true;
+    };
+    c->goTo(1);
+    c->replace("qty", Value(9));
+    c->replace("name", Value("Two changes, one write"));
+    EXPECT_TRUE(written.empty());
+    c->skip();
+    EXPECT_EQ(written, (std::vector<RecNo>{1}));
+    EXPECT_FALSE(c->isPending(1));
+
+    // A refused write keeps the row pending with its old values known.
+    c->commitHandler = [&](Cursor&, RecNo) { return false; };
+    c->replace("qty", Value(77));
+    c->skip();
+    EXPECT_TRUE(c->isPending(2));
+    EXPECT_EQ(c->oldValue(2, "qty").integer(), 0);
+    c->revertRow(2);
+    EXPECT_EQ(c->value(2, "qty").integer(), 0);
+}
+
+TEST_F(CursorTest, TableBufferingHoldsUntilCommit)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    int writes = 0;
+    c->commitHandler = [&](Cursor&, RecNo) {
+        ++writes;
+        return true;
+    };
+    c->goTo(1);
+    c->replace("qty", Value(1));
+    c->skip();
+    c->replace("qty", Value(2));
+    c->goTop();
+    EXPECT_EQ(writes, 0);
+    const RecNo r = c->append();
+    c->deleteRow(r); // appended and deleted again: nothing to write
+    EXPECT_EQ(c->rowState(r), RowState::AddedDeleted);
+    EXPECT_TRUE(c->commitAll());
+    EXPECT_EQ(writes, 2);
+    EXPECT_FALSE(c->hasPendingChanges());
+}
+
+TEST_F(CursorTest, PointerEventsAndRecnoPastTheEnd)
+{
+    auto c = products();
+    int moves = 0;
+    c->onMove = [&](Cursor&) { ++moves; };
+    c->goTop();
+    const int afterTop = moves;
+    c->skip(0);
+    EXPECT_EQ(moves, afterTop);
+    c->goBottom();
+    c->skip();
+    EXPECT_TRUE(c->eof());
+    EXPECT_EQ(c->recno(), 5);
+    EXPECT_GT(moves, afterTop);
+    EXPECT_THROW(c->goTo(9), bkRuntimeError);
+}
+
+TEST_F(CursorTest, RecordsInAndOut)
+{
+    auto c = products();
+    c->goTo(3);
+    auto rec = c->toRecord();
+    EXPECT_EQ(rec->nameAt(0), "SKU");
+    EXPECT_EQ(rec->get("Sku").text(), "B100      ");
+    auto blank = c->toRecord(true);
+    EXPECT_EQ(blank->get("price").number(), 0.0);
+
+    auto in = Record::make();
+    in->set("name", Value("From record"));
+    in->set("qty", Value(4));
+    in->set("notafield", Value(1));
+    c->fromRecord(*in, {"qty"});
+    EXPECT_EQ(rtrim(c->get("name").text()), "From record");
+    EXPECT_EQ(c->get("qty").integer(), 1);
+
+    const RecNo r = c->appendRecord(*in);
+    EXPECT_EQ(c->value(r, "qty").integer(), 4);
+}
+
+TEST_F(CursorTest, ReadOnlyCursorRefusesChanges)
+{
+    auto c = products();
+    c->setReadOnly(true);
+    c->goTop();
+    try {
+        c->replace("qty", Value(1));
+        FAIL();
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.number(), err::CannotUpdateCursor);
+    }
+    EXPECT_THROW(c->append(), bkRuntimeError);
+    EXPECT_THROW(c->deleteRow(1), bkRuntimeError);
+}
+
+TEST_F(CursorTest, AliasFieldsAcrossWorkAreas)
+{
+    auto p = products();
+    session.open(p);
+    auto o = Cursor::create("sku C(10),qty I", "orders");
+    o->append({Value("B100"), Value(2)});
+    session.open(o);
+    p->goTo(3);
+    EXPECT_EQ(o->countFor("sku == products.sku"), 1);
+    p->goTo(1);
+    EXPECT_EQ(o->countFor("sku == products.sku"), 0);
+    EXPECT_THROW(session.open(Cursor::create("a I", "PRODUCTS")), bkRuntimeError);
+    EXPECT_EQ(session.cursor("Products"), p);
+    EXPECT_THROW(session.cursor("nosuch"), bkRuntimeError);
+}
+
+TEST_F(CursorTest, IsTagByPrefixInTheAliasSession)
+{
+    DataSession other;
+    auto c = products();
+    c->addTag("skuUpper", "upper(sku)");
+    other.open(c);
+    EXPECT_THROW(istag("sku", "products"), bkRuntimeError); // not open in the current session
+    EXPECT_TRUE(istag("SKU", "products", other.id()));
+    EXPECT_EQ(&DataSession::current(), &other); // the session stays switched
+    EXPECT_TRUE(istag("skuu", "products"));
+    EXPECT_FALSE(istag("name", "products"));
+    DataSession::setCurrent(&session);
+}
