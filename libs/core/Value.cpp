@@ -3,6 +3,7 @@
 #include "Record.h"
 #include "bkRuntimeError.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -450,29 +451,8 @@ std::string ttos(DateTime t)
 
 // ---- numbers ----
 
-std::string numberToText(double v)
-{
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
-    if (v == 0) return "0";
-    char buf[40];
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    std::string s(buf);
-    // Avoid the exponent form for ordinary magnitudes.
-    if (s.find('e') != std::string::npos && std::fabs(v) < 1e15 && std::fabs(v) >= 1e-6) {
-        std::snprintf(buf, sizeof buf, "%.10f", v);
-        s = buf;
-        if (s.find('.') != std::string::npos) {
-            while (s.back() == '0') s.pop_back();
-            if (s.back() == '.') s.pop_back();
-        }
-    }
-    return s;
-}
-
+// Number texts never follow the process locale: a Qt application sets it
+// from the environment, and a decimal comma would corrupt stored texts.
 double roundDecimal(double v, int decimals)
 {
     if (!std::isfinite(v) || v == 0) return v;
@@ -482,9 +462,10 @@ double roundDecimal(double v, int decimals)
     if (std::fabs(scaled) >= 1e15) return v;
     // The scaled value as 15 significant digits decides the tie, not the
     // binary rounding error of the multiplication.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(scaled));
-    const double clean = std::strtod(buf, nullptr);
+    char buf[48];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(scaled), std::chars_format::general, 15);
+    double clean = 0;
+    std::from_chars(buf, res.ptr, clean);
     const double r = std::floor(clean + 0.5);
     return (v < 0 ? -r : r) / p;
 }
@@ -492,14 +473,32 @@ double roundDecimal(double v, int decimals)
 std::string formatNumber(double v, int decimals, bool fixed)
 {
     if (decimals < 0) decimals = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, roundDecimal(v, decimals));
-    std::string s(buf);
+    if (decimals > 30) decimals = 30;
+    if (!std::isfinite(v)) return numberToText(v);
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, roundDecimal(v, decimals), std::chars_format::fixed, decimals);
+    std::string s(buf, res.ptr);
     if (!fixed && s.find('.') != std::string::npos) {
         while (s.back() == '0') s.pop_back();
         if (s.back() == '.') s.pop_back();
     }
     if (s == "-0") s = "0";
+    return s;
+}
+
+std::string numberToText(double v)
+{
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+    if (v == 0) return "0";
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, res.ptr);
+    // Avoid the exponent form for ordinary magnitudes.
+    if (s.find('e') != std::string::npos && std::fabs(v) < 1e15 && std::fabs(v) >= 1e-6) {
+        res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        s.assign(buf, res.ptr);
+    }
     return s;
 }
 

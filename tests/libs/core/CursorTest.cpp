@@ -1,6 +1,8 @@
 #include "Cursor.h"
 #include "DataSession.h"
+#include "TextCompare.h"
 #include "istag.h"
+#include "errorNumber.h"
 #include "bkRuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -95,12 +97,7 @@ TEST_F(CursorTest, SeekSkipsDeletedRowsAndChecksTheKeyType)
     EXPECT_EQ(c->recno(), 4);
     EXPECT_TRUE(c->seek(Value(Currency::fromDouble(3))));
     EXPECT_EQ(c->recno(), 1);
-    try {
-        c->seek(Value("x"), "nosuchtag");
-        FAIL();
-    } catch (const bkRuntimeError& e) {
-        EXPECT_EQ(e.number(), err::TagNotFound);
-    }
+    EXPECT_EQ(test::errorNumber([&] { c->seek(Value("x"), "nosuchtag"); }), err::TagNotFound);
 }
 
 TEST_F(CursorTest, SeekInDescendingOrderFindsFirstInThatOrder)
@@ -257,12 +254,7 @@ TEST_F(CursorTest, TypeMismatchOnReplaceIsAnError)
 {
     auto c = products();
     c->goTop();
-    try {
-        c->replace("price", Value("abc"));
-        FAIL();
-    } catch (const bkRuntimeError& e) {
-        EXPECT_EQ(e.number(), err::DataTypeMismatch);
-    }
+    EXPECT_EQ(test::errorNumber([&] { c->replace("price", Value("abc")); }), err::DataTypeMismatch);
     EXPECT_EQ(c->get("price").number(), 12.5);
     EXPECT_THROW(c->replace("nosuch", Value(1)), bkRuntimeError);
     c->goBottom();
@@ -408,12 +400,7 @@ TEST_F(CursorTest, ReadOnlyCursorRefusesChanges)
     auto c = products();
     c->setReadOnly(true);
     c->goTop();
-    try {
-        c->replace("qty", Value(1));
-        FAIL();
-    } catch (const bkRuntimeError& e) {
-        EXPECT_EQ(e.number(), err::CannotUpdateCursor);
-    }
+    EXPECT_EQ(test::errorNumber([&] { c->replace("qty", Value(1)); }), err::CannotUpdateCursor);
     EXPECT_THROW(c->append(), bkRuntimeError);
     EXPECT_THROW(c->deleteRow(1), bkRuntimeError);
 }

@@ -88,7 +88,7 @@ Value evaluate(std::string_view text, const Params* params = nullptr);
 
 // The literal that stands for a value in expression text, so that a value
 // never changes what an expression does: texts are delimited by whichever of
-// ' " [ ] they do not contain (or joined from pieces with chr()), dates as
+// ' " [ ] they do not contain (or joined from delimited pieces with +), dates as
 // {^yyyy-mm-dd}, date-times as {^yyyy-mm-dd hh:mm:ss}, numbers as digits,
 // logicals .T./.F., null .NULL.
 std::string quote(const Value& v);

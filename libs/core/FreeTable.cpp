@@ -1,0 +1,498 @@
+#include "FreeTable.h"
+
+#include "Names.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace bk {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+[[noreturn]] void sqlFail(sqlite3* db, const std::string& path, int rc)
+{
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw bkRuntimeError(err::FileInUse, "File is in use: " + path);
+    throw bkRuntimeError(err::FileAccessDenied,
+                         "Cannot access '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const std::string& path, const std::string& sql) : m_db(db), m_path(path)
+    {
+        const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_s, nullptr);
+        if (rc != SQLITE_OK) sqlFail(db, path, rc);
+    }
+    ~Stmt() { sqlite3_finalize(m_s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    sqlite3_stmt* get() const { return m_s; }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_s);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        sqlFail(m_db, m_path, rc);
+    }
+
+private:
+    sqlite3* m_db;
+    const std::string& m_path;
+    sqlite3_stmt* m_s = nullptr;
+};
+
+void exec(sqlite3* db, const std::string& path, const char* sql)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlFail(db, path, rc);
+}
+
+class Transaction {
+public:
+    Transaction(sqlite3* db, const std::string& path) : m_db(db), m_path(path) { exec(db, path, "BEGIN IMMEDIATE"); }
+    ~Transaction()
+    {
+        if (!m_done) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        exec(m_db, m_path, "COMMIT");
+        m_done = true;
+    }
+
+private:
+    sqlite3* m_db;
+    const std::string& m_path;
+    bool m_done = false;
+};
+
+class LockFile {
+public:
+    LockFile(const std::string& path, bool exclusive)
+    {
+        const std::string lockPath = path + ".lck";
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            throw bkRuntimeError(err::FileAccessDenied,
+                                 "Cannot create the lock file '" + lockPath + "': " + std::strerror(errno));
+        int rc;
+        do {
+            rc = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int e = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            if (e == EWOULDBLOCK) throw bkRuntimeError(err::FileInUse, "File is in use: " + path);
+            throw bkRuntimeError(err::FileAccessDenied, "Cannot lock '" + path + "': " + std::strerror(e));
+        }
+    }
+    ~LockFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool isPlainIdentifier(std::string_view s)
+{
+    if (s.empty() || s.size() > 128) return false;
+    const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!alpha(s[0])) return false;
+    for (char c : s)
+        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+std::string sqlName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+void checkSchema(const Schema& schema)
+{
+    if (schema.empty()) throw bkRuntimeError(err::NoFields, "A free table needs at least one field.");
+    for (const Field& f : schema.fields()) {
+        if (!isPlainIdentifier(f.name))
+            throw bkRuntimeError(err::InvalidArgument, "Invalid field name \"" + f.name + "\".");
+        if (iequals(f.name, "_recno") || iequals(f.name, "_deleted"))
+            throw bkRuntimeError(err::InvalidArgument, "Field name " + f.name + " is reserved.");
+    }
+}
+
+const char* columnType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Numeric: return "REAL";
+    case FieldType::Integer:
+    case FieldType::Logical:
+    case FieldType::Currency: return "INTEGER";
+    case FieldType::General: return "BLOB";
+    default: return "TEXT";
+    }
+}
+
+std::string dateText(Date d)
+{
+    if (d.isEmpty()) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return buf;
+}
+
+std::string dateTimeText(DateTime t)
+{
+    if (t.isEmpty()) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", dateText(t.date()).c_str(), t.hour(), t.minute(),
+                  t.second());
+    return buf;
+}
+
+// Reads exactly "YYYY-MM-DD" and, with time, " HH:MM:SS" after it.
+bool parseStored(std::string_view s, bool withTime, int64_t& outDays, int& outSecs)
+{
+    const std::size_t want = withTime ? 19 : 10;
+    if (s.size() != want) return false;
+    const auto num = [&](std::size_t at, std::size_t n, int& v) {
+        v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int y, m, d, hh = 0, mi = 0, ss = 0;
+    if (!num(0, 4, y) || s[4] != '-' || !num(5, 2, m) || s[7] != '-' || !num(8, 2, d)) return false;
+    if (withTime && (s[10] != ' ' || !num(11, 2, hh) || s[13] != ':' || !num(14, 2, mi) || s[16] != ':' ||
+                     !num(17, 2, ss)))
+        return false;
+    const DateTime t = DateTime::fromParts(y, m, d, hh, mi, ss);
+    if (t.isEmpty()) return false;
+    outDays = t.date().days;
+    outSecs = t.secondsOfDay();
+    return true;
+}
+
+// The value is already converted to the field's type.
+void bindValue(sqlite3_stmt* s, int col, const Field& f, const Value& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(s, col);
+        return;
+    }
+    switch (f.type) {
+    case FieldType::Character: {
+        const std::string_view t = rtrimView(v.text());
+        sqlite3_bind_text(s, col, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::Memo:
+        sqlite3_bind_text(s, col, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        return;
+    case FieldType::General:
+        sqlite3_bind_blob(s, col, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        return;
+    case FieldType::Numeric: sqlite3_bind_double(s, col, v.toDouble()); return;
+    case FieldType::Integer: sqlite3_bind_int64(s, col, v.toInt()); return;
+    case FieldType::Logical: sqlite3_bind_int(s, col, v.logical() ? 1 : 0); return;
+    case FieldType::Currency: sqlite3_bind_int64(s, col, v.currency().units); return;
+    case FieldType::Date: {
+        const std::string t = dateText(v.date());
+        sqlite3_bind_text(s, col, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::DateTime: {
+        const std::string t = dateTimeText(v.dateTime());
+        sqlite3_bind_text(s, col, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+std::string columnText(sqlite3_stmt* s, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+Value columnValue(sqlite3_stmt* s, int col, const Field& f, const std::string& path)
+{
+    if (sqlite3_column_type(s, col) == SQLITE_NULL) return Value();
+    switch (f.type) {
+    case FieldType::Character: return Schema::coerce(f, Value(columnText(s, col)));
+    case FieldType::Memo: return Value(columnText(s, col));
+    case FieldType::General: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+        return Value(p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string());
+    }
+    case FieldType::Numeric: return Value(sqlite3_column_double(s, col));
+    case FieldType::Integer: return Value(static_cast<int64_t>(sqlite3_column_int64(s, col)));
+    case FieldType::Logical: return Value(sqlite3_column_int64(s, col) != 0);
+    case FieldType::Currency: return Value(Currency::fromUnits(sqlite3_column_int64(s, col)));
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const std::string t = columnText(s, col);
+        const bool withTime = f.type == FieldType::DateTime;
+        if (t.empty()) return withTime ? Value(DateTime{}) : Value(Date{});
+        int64_t days;
+        int secs;
+        if (!parseStored(t, withTime, days, secs))
+            throw bkRuntimeError(err::DataTypeMismatch,
+                                 "Invalid " + std::string(withTime ? "date-time" : "date") + " '" + t +
+                                     "' in field " + f.name + " of '" + path + "'.");
+        if (!withTime) return Value(Date{static_cast<int32_t>(days)});
+        return Value(DateTime{days * 86400 + secs});
+    }
+    }
+    return Value();
+}
+
+sqlite3* openDb(const std::string& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw bkRuntimeError(err::FileAccessDenied, "Cannot open '" + path + "': " + msg);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+struct DbCloser {
+    sqlite3* db;
+    ~DbCloser() { sqlite3_close(db); }
+};
+
+void removeFileSet(const std::string& path)
+{
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+}
+
+} // namespace
+
+void FreeTable::create(const std::string& path, const Schema& schema, bool overwrite)
+{
+    checkSchema(schema);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (exists && !overwrite) throw bkRuntimeError(err::FileAccessDenied, "File '" + path + "' already exists.");
+
+    // Held while building, so no one opens a half-made file or the one being replaced.
+    LockFile lock(path, true);
+    if (exists) removeFileSet(path);
+
+    try {
+        DbCloser db{openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)};
+        Transaction tx(db.db, path);
+        exec(db.db, path, "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        {
+            Stmt ins(db.db, path, "INSERT INTO meta(key, value) VALUES('schema', ?1)");
+            const std::string text = schema.schemaText();
+            sqlite3_bind_text(ins.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            ins.step();
+        }
+        std::string sql = "CREATE TABLE data(\"_recno\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "\"_deleted\" INTEGER NOT NULL DEFAULT 0";
+        for (const Field& f : schema.fields()) sql += ", " + sqlName(f.name) + " " + columnType(f.type);
+        sql += ")";
+        exec(db.db, path, sql.c_str());
+        tx.commit();
+    } catch (...) {
+        removeFileSet(path);
+        throw;
+    }
+}
+
+std::unique_ptr<FreeTable> FreeTable::open(const std::string& path, bool exclusive)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw bkRuntimeError(err::FileNotFound, "File '" + path + "' does not exist.");
+
+    LockFile lock(path, exclusive);
+    std::unique_ptr<FreeTable> t(new FreeTable);
+    t->m_path = path;
+    t->m_exclusive = exclusive;
+    t->m_lockFd = lock.release();
+    t->m_db = openDb(path, SQLITE_OPEN_READWRITE);
+
+    std::string schemaText;
+    try {
+        Stmt q(t->m_db, path, "SELECT value FROM meta WHERE key = 'schema'");
+        if (q.step()) schemaText = columnText(q.get(), 0);
+    } catch (const bkRuntimeError& e) {
+        if (e.number() == err::FileInUse) throw;
+        schemaText.clear();
+    }
+    if (schemaText.empty())
+        throw bkRuntimeError(err::InvalidOperation, "'" + path + "' is not a free table.");
+    t->m_schema = Schema::parse(schemaText);
+    checkSchema(t->m_schema);
+
+    std::string cols, params;
+    for (std::size_t i = 0; i < t->m_schema.size(); ++i) {
+        if (i) {
+            cols += ", ";
+            params += ", ";
+        }
+        cols += sqlName(t->m_schema[i].name);
+        params += "?" + std::to_string(i + 1);
+    }
+    const std::string sql = "INSERT INTO data(" + cols + ") VALUES(" + params + ")";
+    const int rc = sqlite3_prepare_v2(t->m_db, sql.c_str(), -1, &t->m_insert, nullptr);
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlFail(t->m_db, path, rc);
+        throw bkRuntimeError(err::InvalidOperation, "'" + path + "' is not a free table.");
+    }
+    return t;
+}
+
+FreeTable::~FreeTable()
+{
+    sqlite3_finalize(m_insert);
+    sqlite3_close(m_db);
+    if (m_lockFd >= 0) {
+        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd);
+    }
+}
+
+int64_t FreeTable::append(const std::vector<Value>& values)
+{
+    if (values.size() > m_schema.size())
+        throw bkRuntimeError(err::InvalidArgument, "More values than fields for '" + m_path + "'.");
+    std::vector<Value> row;
+    row.reserve(m_schema.size());
+    for (std::size_t i = 0; i < m_schema.size(); ++i) {
+        const Field& f = m_schema[i];
+        row.push_back(i < values.size() ? Schema::coerce(f, values[i]) : Value::emptyOf(f.type));
+    }
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{m_insert};
+    for (std::size_t i = 0; i < row.size(); ++i) bindValue(m_insert, static_cast<int>(i + 1), m_schema[i], row[i]);
+    const int rc = sqlite3_step(m_insert);
+    if (rc != SQLITE_DONE) sqlFail(m_db, m_path, rc);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int64_t FreeTable::append(const Record& record)
+{
+    std::vector<Value> row;
+    row.reserve(m_schema.size());
+    for (const Field& f : m_schema.fields()) {
+        const int i = record.indexOf(f.name);
+        row.push_back(i >= 0 ? record.valueAt(static_cast<std::size_t>(i)) : Value::emptyOf(f.type));
+    }
+    return append(row);
+}
+
+std::shared_ptr<Cursor> FreeTable::read(bool includeDeleted) const
+{
+    std::string sql = "SELECT \"_deleted\"";
+    for (const Field& f : m_schema.fields()) sql += ", " + sqlName(f.name);
+    sql += " FROM data";
+    if (!includeDeleted) sql += " WHERE \"_deleted\" = 0";
+    sql += " ORDER BY \"_recno\"";
+
+    auto cursor = Cursor::create(m_schema, std::filesystem::path(m_path).stem().string());
+    Stmt q(m_db, m_path, sql);
+    std::vector<Value> row(m_schema.size());
+    while (q.step()) {
+        for (std::size_t i = 0; i < m_schema.size(); ++i)
+            row[i] = columnValue(q.get(), static_cast<int>(i + 1), m_schema[i], m_path);
+        const RecNo r = cursor->append(row);
+        if (sqlite3_column_int64(q.get(), 0) != 0) cursor->deleteRow(r);
+    }
+    cursor->goTop();
+    return cursor;
+}
+
+std::vector<int64_t> FreeTable::recnos(bool includeDeleted) const
+{
+    Stmt q(m_db, m_path,
+           includeDeleted ? "SELECT \"_recno\" FROM data ORDER BY \"_recno\""
+                          : "SELECT \"_recno\" FROM data WHERE \"_deleted\" = 0 ORDER BY \"_recno\"");
+    std::vector<int64_t> out;
+    while (q.step()) out.push_back(sqlite3_column_int64(q.get(), 0));
+    return out;
+}
+
+int64_t FreeTable::deleteRecords(const std::vector<int64_t>& recnos)
+{
+    Transaction tx(m_db, m_path);
+    Stmt upd(m_db, m_path, "UPDATE data SET \"_deleted\" = 1 WHERE \"_recno\" = ?1 AND \"_deleted\" = 0");
+    int64_t n = 0;
+    for (int64_t r : recnos) {
+        sqlite3_bind_int64(upd.get(), 1, r);
+        upd.step();
+        n += sqlite3_changes(m_db);
+        sqlite3_reset(upd.get());
+    }
+    tx.commit();
+    return n;
+}
+
+int64_t FreeTable::deleteWhere(std::string_view field, const Value& value)
+{
+    const int idx = m_schema.indexOf(field);
+    if (idx < 0)
+        throw bkRuntimeError(err::FieldNotFound, "Field '" + std::string(field) + "' does not exist in '" + m_path + "'.");
+    const Field& f = m_schema[static_cast<std::size_t>(idx)];
+    // Cutting to the width would make a longer text match a row it does not equal.
+    if (f.type == FieldType::Character && value.isText() &&
+        static_cast<int>(rtrimView(value.text()).size()) > f.width)
+        return 0;
+    const Value v = Schema::coerce(f, value);
+    const std::string col = sqlName(f.name);
+    Stmt upd(m_db, m_path,
+             "UPDATE data SET \"_deleted\" = 1 WHERE \"_deleted\" = 0 AND " +
+                 (v.isNull() ? col + " IS NULL" : col + " = ?1"));
+    if (!v.isNull()) bindValue(upd.get(), 1, f, v);
+    upd.step();
+    return sqlite3_changes(m_db);
+}
+
+void FreeTable::pack()
+{
+    exec(m_db, m_path, "DELETE FROM data WHERE \"_deleted\" <> 0");
+    exec(m_db, m_path, "VACUUM");
+}
+
+int64_t FreeTable::reccount() const
+{
+    Stmt q(m_db, m_path, "SELECT count(*) FROM data");
+    q.step();
+    return sqlite3_column_int64(q.get(), 0);
+}
+
+} // namespace bk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bk {
+
+// Small text helpers of the scripts and the filter builders.
+std::string addcomma(std::string_view text);
+std::string addfs(std::string_view text);
+std::string addquotes(std::string_view text);
+std::string stripchars(std::string_view text, std::string_view chars);
+std::string striplastcrlf(std::string_view text);
+std::string justext2(std::string_view nameOrUrl);
+bool wordsoccur(std::string_view words, std::string_view target, bool caseSensitive = false);
+
+// Filter expressions joined clause by clause.
+std::string andtoexpr(std::string_view clause, std::string_view expr);
+std::string ortoexpr(std::string_view clause, std::string_view expr);
+
+// Value tests.
+bool isnumeric(const Value& v, bool allowLeadingZeros = false, bool disallowBlanks = false);
+bool isdigitstr(std::string_view text);
+bool isboolean(const Value& v);
+bool isvalidvarname(std::string_view text);
+// A text names a global variable that must hold an object.
+bool isobject(const Value& v);
+bool iseven(double n);
+
+Value emptyval(const Value& v);
+// The smallest of one to ten numbers; Value(false) when none is given.
+Value least(const std::vector<Value>& values);
+double roundup(double n);
+
+// Releases the global variables whose names match; "*" matches any run of
+// characters and is implied at the end.
+void relelike(std::string_view pattern);
+
+} // namespace bk

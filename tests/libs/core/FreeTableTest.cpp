@@ -1,0 +1,272 @@
+#include "FreeTable.h"
+#include "bkRuntimeError.h"
+
+#include "errorNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace bk;
+
+namespace {
+
+class FreeTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/wexmora-ft-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        path = (dir / "log.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+
+    std::filesystem::path dir;
+    std::string path;
+};
+
+const char* kSchema = "name C(10), note M, price N(10,2), qty I, ok L, day D, stamp T, fee Y";
+
+} // namespace
+
+TEST_F(FreeTableTest, RoundTripKeepsTypesAndWidthsAcrossReopen)
+{
+    const Schema schema = Schema::parse(kSchema);
+    struct Case {
+        const char* name;
+        std::vector<Value> in;
+        std::vector<Value> want;
+    };
+    const Case cases[] = {
+        {"values",
+         {"ab", "memo keeps blanks  ", 3.14159, int64_t{-7}, true, Date::fromYmd(2024, 2, 29),
+          DateTime::fromParts(1999, 12, 31, 23, 59, 58), Currency::fromUnits(12345)},
+         {"ab        ", "memo keeps blanks  ", 3.14, int64_t{-7}, true, Date::fromYmd(2024, 2, 29),
+          DateTime::fromParts(1999, 12, 31, 23, 59, 58), Currency::fromUnits(12345)}},
+        {"empty values",
+         {"", "", 0.0, int64_t{0}, false, Date{}, DateTime{}, Currency{}},
+         {"          ", "", 0.0, int64_t{0}, false, Date{}, DateTime{}, Currency{}}},
+        {"nulls",
+         {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value()},
+         {Value(), Value(), Value(), Value(), Value(), Value(), Value(), Value()}},
+        {"converted on the way in",
+         {"longer than ten", "x", int64_t{5}, 9.9, false, DateTime::fromParts(2020, 1, 2, 3, 4, 5),
+          Date::fromYmd(2020, 1, 2), -2.5},
+         {"longer tha", "x", 5.0, int64_t{9}, false, Date::fromYmd(2020, 1, 2),
+          DateTime::fromParts(2020, 1, 2), Currency::fromUnits(-25000)}},
+    };
+
+    FreeTable::create(path, schema);
+    {
+        auto t = FreeTable::open(path);
+        for (const auto& c : cases) t->append(c.in);
+    }
+    auto t = FreeTable::open(path);
+    EXPECT_EQ(t->schema(), schema);
+    EXPECT_EQ(t->schema()[0].width, 10);
+    EXPECT_EQ(t->schema()[2].decimals, 2);
+    auto cur = t->read();
+    ASSERT_EQ(cur->reccount(), static_cast<int64_t>(std::size(cases)));
+    EXPECT_EQ(cur->alias(), "log");
+    for (std::size_t r = 0; r < std::size(cases); ++r) {
+        SCOPED_TRACE(cases[r].name);
+        for (std::size_t i = 0; i < schema.size(); ++i) {
+            SCOPED_TRACE(schema[i].name);
+            EXPECT_EQ(cur->value(static_cast<RecNo>(r + 1), static_cast<int>(i)), cases[r].want[i]);
+        }
+    }
+}
+
+TEST_F(FreeTableTest, AppendFillsMissingFieldsWithEmptyValues)
+{
+    FreeTable::create(path, Schema::parse("name C(5), qty I, day D"));
+    auto t = FreeTable::open(path);
+    Record rec;
+    rec.set("Qty", int64_t{4});
+    rec.set("unknown", "ignored");
+    EXPECT_EQ(t->append(rec), 1);
+    EXPECT_EQ(t->append(std::vector<Value>{"x"}), 2);
+
+    auto cur = t->read();
+    EXPECT_EQ(cur->value(1, 0), Value("     "));
+    EXPECT_EQ(cur->value(1, 1), Value(int64_t{4}));
+    EXPECT_EQ(cur->value(1, 2), Value(Date{}));
+    EXPECT_EQ(cur->value(2, 0), Value("x    "));
+    EXPECT_EQ(cur->value(2, 1), Value(int64_t{0}));
+}
+
+TEST_F(FreeTableTest, DeletedRowsStayUntilPack)
+{
+    FreeTable::create(path, Schema::parse("name C(5), qty I"));
+    auto t = FreeTable::open(path, true);
+    for (const char* n : {"a", "bbbbb", "c"}) t->append(std::vector<Value>{n, int64_t{1}});
+
+    EXPECT_EQ(t->deleteWhere("name", "bbbbbb"), 0) << "not cut to the width before comparing";
+    EXPECT_EQ(t->deleteRecords({2, 99}), 1);
+    EXPECT_EQ(t->deleteRecords({2}), 0) << "already deleted";
+    EXPECT_EQ(t->deleteWhere("NAME", "c"), 1) << "padded text matches its trimmed form";
+    EXPECT_EQ(t->deleteWhere("qty", Value()), 0);
+    EXPECT_EQ(t->reccount(), 3);
+    EXPECT_EQ(t->recnos(), std::vector<int64_t>{1});
+    EXPECT_EQ(t->read()->reccount(), 1);
+
+    auto all = t->read(true);
+    ASSERT_EQ(all->reccount(), 3);
+    EXPECT_FALSE(all->isDeleted(1));
+    EXPECT_TRUE(all->isDeleted(2));
+    EXPECT_TRUE(all->isDeleted(3));
+
+    t->pack();
+    EXPECT_EQ(t->reccount(), 1);
+    EXPECT_EQ(t->recnos(true), std::vector<int64_t>{1});
+    EXPECT_EQ(t->append(std::vector<Value>{"d"}), 4) << "record numbers are not reused";
+}
+
+TEST_F(FreeTableTest, FaultsAreRuntimeErrors)
+{
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    const std::string junk = (dir / "junk.db").string();
+    std::ofstream(junk) << "not a database, just text\n";
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int error;
+    };
+    const std::string missing = (dir / "missing.db").string();
+    const Case cases[] = {
+        {"open missing", [&] { FreeTable::open(missing); }, err::FileNotFound},
+        {"create over existing", [&] { FreeTable::create(path, Schema::parse("x I")); }, err::FileAccessDenied},
+        {"open non-table", [&] { FreeTable::open(junk); }, err::InvalidOperation},
+        {"field name not an identifier",
+         [&] { FreeTable::create(missing, Schema({Field{"A\"B", FieldType::Integer, 4}})); }, err::InvalidArgument},
+        {"reserved field name", [&] { FreeTable::create(missing, Schema::parse("_recno I")); }, err::InvalidArgument},
+        {"no fields", [&] { FreeTable::create(missing, Schema()); }, err::NoFields},
+        {"too many values", [&] { FreeTable::open(path)->append(std::vector<Value>{"a", "b"}); }, err::InvalidArgument},
+        {"wrong type", [&] { FreeTable::open(path)->append(std::vector<Value>{1.5}); }, err::DataTypeMismatch},
+        {"unknown field", [&] { FreeTable::open(path)->deleteWhere("nope", "a"); }, err::FieldNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bk::test::errorNumber(c.call), c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a refused create leaves no file";
+
+    try {
+        FreeTable::open(missing);
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.message(), "File '" + missing + "' does not exist.");
+    }
+}
+
+TEST_F(FreeTableTest, OverwriteReplacesTableUnlessInUse)
+{
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    FreeTable::open(path)->append(std::vector<Value>{"a"});
+    {
+        auto holder = FreeTable::open(path);
+        EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::create(path, Schema::parse("qty I"), true); }), err::FileInUse);
+    }
+    FreeTable::create(path, Schema::parse("qty I"), true);
+    auto t = FreeTable::open(path);
+    EXPECT_EQ(t->schema(), Schema::parse("qty I"));
+    EXPECT_EQ(t->reccount(), 0);
+}
+
+TEST_F(FreeTableTest, OpensConflictByLockMode)
+{
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    struct Case {
+        bool firstExclusive;
+        bool secondExclusive;
+        bool refused;
+    };
+    const Case cases[] = {
+        {false, false, false},
+        {false, true, true},
+        {true, false, true},
+        {true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "first exclusive " << c.firstExclusive << ", second exclusive "
+                                          << c.secondExclusive);
+        auto first = FreeTable::open(path, c.firstExclusive);
+        try {
+            auto second = FreeTable::open(path, c.secondExclusive);
+            EXPECT_FALSE(c.refused);
+        } catch (const bkRuntimeError& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.number(), err::FileInUse);
+            EXPECT_EQ(e.message(), "File is in use: " + path);
+        }
+        first.reset();
+        EXPECT_NO_THROW(FreeTable::open(path, true)) << "closing releases the lock";
+    }
+}
+
+TEST_F(FreeTableTest, SharedOpensBothWrite)
+{
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    auto a = FreeTable::open(path);
+    auto b = FreeTable::open(path);
+    EXPECT_EQ(a->append(std::vector<Value>{"a"}), 1);
+    EXPECT_EQ(b->append(std::vector<Value>{"b"}), 2);
+    EXPECT_EQ(a->read()->reccount(), 2);
+    EXPECT_EQ(b->deleteRecords({1}), 1);
+    EXPECT_EQ(a->recnos(), std::vector<int64_t>{2});
+}
+
+TEST_F(FreeTableTest, LockOfAnotherProcessIsFreedWhenItEnds)
+{
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    for (bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "child killed" : "child exits");
+        int ready[2], release[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            close(release[1]);
+            char status = 'R';
+            try {
+                auto t = FreeTable::open(path, true);
+                (void)!write(ready[1], &status, 1);
+                char c;
+                (void)!read(release[0], &c, 1);
+            } catch (...) {
+                status = 'E';
+                (void)!write(ready[1], &status, 1);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char status = 0;
+        ASSERT_EQ(read(ready[0], &status, 1), 1);
+        ASSERT_EQ(status, 'R') << "the child could not open the table";
+
+        EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::open(path, true); }), err::FileInUse);
+        EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::open(path, false); }), err::FileInUse);
+
+        if (kill)
+            ::kill(pid, SIGKILL);
+        else
+            close(release[1]);
+        int ws = 0;
+        ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+        EXPECT_EQ(kill, WIFSIGNALED(ws));
+        if (kill) close(release[1]);
+        close(ready[0]);
+
+        EXPECT_NO_THROW(FreeTable::open(path, true));
+    }
+}
