@@ -1,0 +1,159 @@
+#include "AppServices.h"
+
+#include "QObjectAdapter.h"
+#include "debugutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace bk {
+
+namespace {
+AppServices* g_installed = nullptr;
+
+AppServices& builtIn()
+{
+    static AppServices s;
+    return s;
+}
+
+void appendLine(const QString& path, const QString& line)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write((line + QStringLiteral("\r\n")).toUtf8());
+}
+
+QString withSeparator(QString path)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+} // namespace
+
+AppServices::AppServices() = default;
+
+AppServices::~AppServices()
+{
+    if (g_installed == this) g_installed = nullptr;
+}
+
+AppServices* AppServices::installed() { return g_installed; }
+
+AppServices& AppServices::current() { return g_installed ? *g_installed : builtIn(); }
+
+void AppServices::install(AppServices* services) { g_installed = services; }
+
+void AppServices::trace(const QString& message, const QString& origin, bool toFile, bool verbose)
+{
+    debuglog(message, origin);
+    if (!lTraceEnabled() || (verbose && !lTraceVerbose())) return;
+    if (!toFile) {
+        postMessage(message);
+        return;
+    }
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
+                   QLatin1Char('\t') + message;
+    if (!origin.isEmpty()) line += QLatin1Char('\t') + origin;
+    appendLine(appLogFile(), line);
+}
+
+QString AppServices::benchmarkStart()
+{
+    const QString key = QStringLiteral("_B%1_%2")
+                            .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
+                            .arg(++m_benchmarkSeq);
+    m_benchmarks[key] = QDateTime::currentDateTime();
+    return key;
+}
+
+std::optional<BenchmarkEntry> AppServices::benchmarkStop(const QString& key, const QString& label,
+                                                         const QString& origin, int verbosity,
+                                                         const QString& message)
+{
+    auto it = m_benchmarks.find(key);
+    if (it == m_benchmarks.end()) return std::nullopt;
+    BenchmarkEntry e;
+    e.version = cVersion();
+    e.label = label;
+    e.start = it->second;
+    e.stop = QDateTime::currentDateTime();
+    e.elapsed = double(e.start.msecsTo(e.stop)) / 1000.0;
+    e.message = message;
+    e.origin = origin;
+    m_benchmarks.erase(it);
+    if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) writeBenchmark(e);
+    return e;
+}
+
+// The benchmark table belongs to the application; the default keeps nothing.
+void AppServices::writeBenchmark(const BenchmarkEntry&) {}
+
+int AppServices::postMessage(const QString& text, bool waitNotice, int type, int timeoutMs, bool)
+{
+    if (lQuiet()) return -1;
+    if (waitNotice) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        return 0;
+    }
+    return messageBox(QString(80, QLatin1Char(' ')) + QStringLiteral("\r\n") + text + QStringLiteral("\r\n"),
+                      cAppName(), type, timeoutMs);
+}
+
+// Without windows nobody can press a button: the box is written to standard
+// error and answers as a box that timed out.
+int AppServices::messageBox(const QString& text, const QString& caption, int, int)
+{
+    if (lQuiet()) return -1;
+    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.trimmed().toUtf8().constData());
+    return -1;
+}
+
+bool AppServices::yesNo(const QString& text, int timeoutMs, bool secondButtonDefault)
+{
+    return postMessage(text, false, 36 + (secondButtonDefault ? 256 : 0), timeoutMs) == 6;
+}
+
+QVariant AppServices::getUserValue(const QString&, const QString&, const QVariant& defaultValue)
+{
+    return defaultValue;
+}
+
+QString AppServices::getAppHome() const
+{
+    if (!m_appHome.isEmpty()) return withSeparator(m_appHome);
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                         cAppName());
+}
+
+void AppServices::setQuietMode(bool quiet)
+{
+    if (!quiet) return;
+    m_quiet = true;
+    if (QObject* em = QObjectAdapter::globalObject("oErrorMgr")) QObjectAdapter::writeProperty(em, "lQuiet", true);
+}
+
+void AppServices::exitProcess(int code)
+{
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+void AppServices::writeAutoRunLog(const QString& line)
+{
+    appendLine(getAppHome() + QStringLiteral("log/AutoRun.log.txt"),
+               QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) + QLatin1Char('\t') +
+                   line);
+}
+
+QString AppServices::appLogFile() const
+{
+    return getAppHome() + QStringLiteral("log/") + cAppName() + QStringLiteral(".log.txt");
+}
+
+} // namespace bk

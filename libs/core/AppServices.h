@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <optional>
+
+namespace bk {
+
+// One timed span of benchmark().
+struct BenchmarkEntry {
+    QString version;
+    QString label;
+    double elapsed = 0; // seconds
+    QDateTime start;
+    QDateTime stop;
+    QString message;
+    QString origin;
+};
+
+// What the core services need of the application object (oApp): tracing,
+// benchmarks, messages and questions that answer at once in quiet mode, the
+// paths and the quiet flag. The application object installs its own
+// implementation; until then (and in tools and tests) this class answers
+// with a small one of its own, which has no windows: its messages go to
+// standard error and nobody answers them.
+class AppServices {
+public:
+    AppServices();
+    virtual ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // The application object's services; null before one is installed
+    // ("oApp does not exist").
+    static AppServices* installed();
+    // The installed services, else the built-in default.
+    static AppServices& current();
+    // Null uninstalls. The caller keeps ownership.
+    static void install(AppServices* services);
+
+    // ---- trace and benchmark ----
+    // Hands the message to debuglog, then writes it to the application log
+    // while tracing is on (a verbose one only while verbose tracing is on as
+    // well), or shows it when toFile is false.
+    virtual void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false);
+    // "START": a new key whose start time is kept.
+    virtual QString benchmarkStart();
+    // "STOP": the entry of the key (none for a key it does not hold); written
+    // with writeBenchmark while benchmark logging is on and the verbosity does
+    // not exceed the configured one.
+    virtual std::optional<BenchmarkEntry> benchmarkStop(const QString& key, const QString& label,
+                                                        const QString& origin, int verbosity,
+                                                        const QString& message = {});
+    virtual void writeBenchmark(const BenchmarkEntry& entry);
+
+    // ---- messages ----
+    // Quiet: -1 at once. With waitNotice a passing notice, answering 0.
+    // Otherwise a message box titled cAppName; answers the button pressed.
+    virtual int postMessage(const QString& text, bool waitNotice = false, int type = 0, int timeoutMs = 0,
+                            bool forceOnTop = true);
+    // A box with a caption of its own (the error handler's). Quiet: -1.
+    virtual int messageBox(const QString& text, const QString& caption, int type, int timeoutMs = 0);
+    // True only when Yes (6) was pressed: false in quiet mode.
+    virtual bool yesNo(const QString& text, int timeoutMs = 0, bool secondButtonDefault = false);
+    // Quiet: the default.
+    virtual QVariant getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue);
+
+    // ---- paths and flags ----
+    // The per-user home folder, ending in a separator.
+    virtual QString getAppHome() const;
+    virtual QString cAppName() const { return m_appName; }
+    virtual QString cAppCaption() const { return m_appCaption; }
+    virtual QString cVersion() const { return m_version; }
+    virtual QString cSessionID() const { return m_sessionId; }
+    // The catalogue database with its folder.
+    virtual QString cDatabase() const { return m_database; }
+    // The shared folder above the database folder, ending in a separator.
+    virtual QString cGlobalPath() const { return m_globalPath; }
+    virtual bool lQuiet() const { return m_quiet; }
+    virtual bool lTraceEnabled() const { return m_traceEnabled; }
+    virtual bool lTraceVerbose() const { return m_traceVerbose; }
+    // A true flag sets quiet mode here and on the error manager; false changes nothing.
+    virtual void setQuietMode(bool quiet);
+
+    // Ends the process with the exit code.
+    virtual void exitProcess(int code);
+    // One line of the auto-run log of unattended runs.
+    virtual void writeAutoRunLog(const QString& line);
+
+    // Settings of the default implementation.
+    void setAppName(QString v) { m_appName = std::move(v); }
+    void setAppCaption(QString v) { m_appCaption = std::move(v); }
+    void setVersion(QString v) { m_version = std::move(v); }
+    void setSessionId(QString v) { m_sessionId = std::move(v); }
+    void setDatabase(QString v) { m_database = std::move(v); }
+    void setGlobalPath(QString v) { m_globalPath = std::move(v); }
+    void setAppHome(QString v) { m_appHome = std::move(v); }
+    void setTrace(bool enabled, bool verbose) { m_traceEnabled = enabled; m_traceVerbose = verbose; }
+    void setBenchmarkLog(bool on, int verbosity) { m_benchmarkLog = on; m_benchmarkVerbosity = verbosity; }
+
+protected:
+    // The application log of the default implementation.
+    QString appLogFile() const;
+
+private:
+    QString m_appName = QStringLiteral("Wexmora");
+    QString m_appCaption = QStringLiteral("Wexmora");
+    QString m_version;
+    QString m_sessionId;
+    QString m_database;
+    QString m_globalPath;
+    QString m_appHome;
+    bool m_quiet = false;
+    bool m_traceEnabled = false;
+    bool m_traceVerbose = false;
+    bool m_benchmarkLog = false;
+    int m_benchmarkVerbosity = 0;
+    std::map<QString, QDateTime> m_benchmarks;
+    qint64 m_benchmarkSeq = 0;
+};
+
+} // namespace bk

@@ -1,0 +1,72 @@
+#include "bkXML.h"
+
+#include <sstream>
+
+bkXML::bkXML() : m_doc(std::make_shared<pugi::xml_document>()) {}
+
+bool bkXML::loadxml(std::string_view xmlText)
+{
+    cErrorText.clear();
+    auto doc = std::make_shared<pugi::xml_document>();
+    const pugi::xml_parse_result res = doc->load_buffer(xmlText.data(), xmlText.size(),
+                                                        pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                        pugi::encoding_utf8);
+    if (!res || !doc->document_element()) {
+        cErrorText = res ? std::string("XML parse error: no root element")
+                         : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
+        return false;
+    }
+    m_doc = std::move(doc);
+    m_node = m_doc->document_element();
+    return true;
+}
+
+std::shared_ptr<bkXML> bkXML::createElement(std::string_view tag) const
+{
+    auto w = std::make_shared<bkXML>();
+    w->m_node = w->m_doc->append_child(std::string(tag).c_str());
+    return w;
+}
+
+bool bkXML::appendChild(const bkXML& other)
+{
+    if (!m_node || !other.m_node) return false;
+    return static_cast<bool>(m_node.append_copy(other.m_node));
+}
+
+std::shared_ptr<bkXML> bkXML::selectSingleNode(std::string_view path) const
+{
+    if (!m_node) return nullptr;
+    pugi::xml_node cur = m_node;
+    bool any = false;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string_view::npos) slash = path.size();
+        std::string_view seg = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        while (!seg.empty() && (seg.front() == ' ' || seg.front() == '\t')) seg.remove_prefix(1);
+        while (!seg.empty() && (seg.back() == ' ' || seg.back() == '\t')) seg.remove_suffix(1);
+        if (seg.empty()) continue;
+        cur = cur.child(std::string(seg).c_str());
+        if (!cur) return nullptr;
+        any = true;
+    }
+    return any ? wrap(cur) : nullptr;
+}
+
+std::shared_ptr<bkXML> bkXML::wrap(pugi::xml_node node) const
+{
+    if (!node) return nullptr;
+    auto w = std::make_shared<bkXML>();
+    w->m_node = w->m_doc->append_copy(node);
+    return w;
+}
+
+std::string bkXML::xml() const
+{
+    if (!m_node) return {};
+    std::ostringstream os;
+    m_node.print(os, "", pugi::format_raw);
+    return os.str();
+}

@@ -1,0 +1,282 @@
+#include "bkwJSONSerializer.h"
+
+#include "DataSession.h"
+#include "Names.h"
+#include "Win1252.h"
+#include "bkRuntimeError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void writeString(std::string& out, std::string_view s)
+{
+    // Texts that are not UTF-8 are Windows-1252 bytes from an older table.
+    std::string converted;
+    if (!bk::isValidUtf8(s)) {
+        converted = bk::win1252ToUtf8(s);
+        s = converted;
+    }
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string isoDate(bk::Date d)
+{
+    if (d.isEmpty()) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return buf;
+}
+
+std::string isoDateTime(bk::DateTime t)
+{
+    if (t.isEmpty()) return {};
+    char buf[32];
+    const bk::Date d = t.date();
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return buf;
+}
+
+// Builds the value tree straight from the parser's events: no intermediate
+// JSON document for large responses.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::ordered_json> {
+public:
+    bk::Value result;
+    std::string error;
+
+    bool null() override { return put(bk::Value()); }
+    bool boolean(bool v) override { return put(bk::Value(v)); }
+    bool number_integer(number_integer_t v) override { return put(bk::Value(static_cast<int64_t>(v))); }
+    bool number_unsigned(number_unsigned_t v) override
+    {
+        if (v <= static_cast<number_unsigned_t>(INT64_MAX)) return put(bk::Value(static_cast<int64_t>(v)));
+        return put(bk::Value(static_cast<double>(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return put(bk::Value(static_cast<double>(v))); }
+    bool string(string_t& v) override { return put(bk::Value(std::move(v))); }
+    bool binary(binary_t&) override { return put(bk::Value()); }
+    bool start_object(std::size_t) override
+    {
+        auto r = bk::Record::make();
+        put(bk::Value(std::shared_ptr<bk::Object>(r)));
+        m_stack.push_back({r, nullptr, {}});
+        return true;
+    }
+    bool key(string_t& k) override
+    {
+        m_stack.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        auto c = bk::Collection::make();
+        put(bk::Value(std::shared_ptr<bk::Object>(c)));
+        m_stack.push_back({nullptr, c, {}});
+        return true;
+    }
+    bool end_array() override
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
+    {
+        error = ex.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bk::RecordPtr rec;
+        bk::CollectionPtr col;
+        std::string key;
+    };
+
+    bool put(bk::Value v)
+    {
+        if (m_stack.empty()) result = std::move(v);
+        else if (m_stack.back().rec) m_stack.back().rec->set(m_stack.back().key, std::move(v));
+        else m_stack.back().col->add(std::move(v));
+        return true;
+    }
+
+    std::vector<Frame> m_stack;
+};
+
+} // namespace
+
+bool bkwJSONSerializer::excluded(std::string_view name) const
+{
+    if (cPropertyExclusionList.empty()) return false;
+    std::size_t pos = 0;
+    const std::string_view list = cPropertyExclusionList;
+    while (pos <= list.size()) {
+        std::size_t comma = list.find(',', pos);
+        if (comma == std::string_view::npos) comma = list.size();
+        std::string_view item = list.substr(pos, comma - pos);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (!item.empty() && bk::iequals(item, name)) return true;
+        pos = comma + 1;
+    }
+    return false;
+}
+
+void bkwJSONSerializer::write(std::string& out, const bk::Value& v) const
+{
+    using K = bk::Value::Kind;
+    switch (v.kind()) {
+    case K::Null: out += "null"; return;
+    case K::Logical: out += v.logical() ? "true" : "false"; return;
+    case K::Integer: out += std::to_string(v.integer()); return;
+    case K::Number:
+        if (std::isfinite(v.number())) out += bk::numberToText(v.number());
+        else out += "null";
+        return;
+    case K::Currency: out += v.currency().toString(); return;
+    case K::Text: writeString(out, v.text()); return;
+    case K::Date: writeString(out, isoDate(v.date())); return;
+    case K::DateTime: writeString(out, isoDateTime(v.dateTime())); return;
+    case K::Object: break;
+    }
+    const bk::Object* o = v.object().get();
+    if (!o) {
+        out += "null";
+        return;
+    }
+    const auto writeList = [&](auto count, auto item) {
+        out += '[';
+        for (int i = 1; i <= count; ++i) {
+            if (i > 1) out += ',';
+            write(out, item(i));
+        }
+        out += ']';
+    };
+    if (const auto* c = dynamic_cast<const bk::Collection*>(o)) {
+        writeList(c->count(), [c](int i) -> const bk::Value& { return c->item(i); });
+        return;
+    }
+    if (const auto* a = dynamic_cast<const bk::Array*>(o)) {
+        writeList(a->count(), [a](int i) -> const bk::Value& { return a->item(i); });
+        return;
+    }
+    out += '{';
+    bool first = true;
+    const auto member = [&](const std::string& name, const bk::Value& value) {
+        if (excluded(name)) return;
+        if (!first) out += ',';
+        first = false;
+        writeString(out, bk::lower(name));
+        out += ':';
+        write(out, value);
+    };
+    if (const auto* r = dynamic_cast<const bk::Record*>(o)) {
+        for (std::size_t i = 0; i < r->size(); ++i) member(r->nameAt(i), r->valueAt(i));
+    } else {
+        for (const std::string& name : o->propertyNames()) member(name, o->getProperty(name));
+    }
+    out += '}';
+}
+
+std::string bkwJSONSerializer::serialize(const bk::Value& value) const
+{
+    std::string out;
+    write(out, value);
+    return out;
+}
+
+bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)
+{
+    cErrorText.clear();
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return bk::Value(std::shared_ptr<bk::Object>(bk::Record::make()));
+    std::string converted;
+    if (!bk::isValidUtf8(text)) {
+        converted = bk::win1252ToUtf8(text);
+        text = converted;
+    }
+    TreeBuilder b;
+    const bool ok = nlohmann::ordered_json::sax_parse(text, &b);
+    if (!ok) {
+        cErrorText = "JSON parse error: " + (b.error.empty() ? std::string("malformed text") : b.error);
+        return bk::Value();
+    }
+    return std::move(b.result);
+}
+
+std::string bkwJSONSerializer::serializeCursor(std::string_view alias) const
+{
+    bk::DataSession& s = bk::DataSession::current();
+    const bk::CursorPtr c = s.find(alias);
+    if (!c) throw bkRuntimeError(bk::err::AliasNotFound, "Alias '" + std::string(alias) + "' is not found.");
+    const std::string selected = s.selected();
+    s.select(alias);
+    auto rows = bk::Collection::make();
+    for (c->goTop(); !c->eof(); c->skip()) rows->add(bk::Value(std::shared_ptr<bk::Object>(c->toRecord())));
+    if (!selected.empty() && s.used(selected)) s.select(selected);
+    return serialize(rows);
+}
+
+void bkwJSONSerializer::objectify(const bk::RecordPtr& obj) const
+{
+    if (!obj) return;
+    // Names first: converting a member moves it to the end of the object.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < obj->size(); ++i) names.push_back(obj->nameAt(i));
+    for (const std::string& name : names) {
+        const bk::Value v = obj->get(name);
+        if (!v.isObject() || !v.object()) continue;
+        if (v.object()->className() == "Collection") parseCollection2Array(obj, name);
+        else if (auto r = std::dynamic_pointer_cast<bk::Record>(v.object())) objectify(r);
+    }
+}
+
+void bkwJSONSerializer::parseCollection2Array(const bk::RecordPtr& obj, std::string_view memberName) const
+{
+    bk::RecordPtr parent = obj;
+    std::string_view rest = memberName;
+    for (std::size_t dot; parent && (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1)) {
+        const bk::Value step = parent->get(rest.substr(0, dot));
+        parent = step.isObject() ? std::dynamic_pointer_cast<bk::Record>(step.object()) : nullptr;
+    }
+    if (!parent) return;
+    const int at = parent->indexOf(rest);
+    if (at < 0) return;
+    const bk::Value held = parent->valueAt(static_cast<std::size_t>(at));
+    const auto list = held.isObject() ? std::dynamic_pointer_cast<bk::Collection>(held.object()) : nullptr;
+    if (!list) return;
+    auto arr = bk::Array::make();
+    for (int i = 1; i <= list->count(); ++i) arr->items.push_back(list->item(i));
+    if (arr->items.empty()) arr->items.push_back(bk::Value(0));
+    const std::string name = parent->nameAt(static_cast<std::size_t>(at));
+    parent->remove(name);
+    parent->set(name, bk::Value(std::shared_ptr<bk::Object>(arr)));
+}

@@ -1,0 +1,105 @@
+#include "jsontext.h"
+
+#include "DataSession.h"
+#include "Win1252.h"
+#include "bkwJSONSerializer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace bk {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::optional<ojson> parse(std::string_view text)
+{
+    std::string converted;
+    if (!isValidUtf8(text)) {
+        converted = win1252ToUtf8(text);
+        text = converted;
+    }
+    ojson j = ojson::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+std::string pretty(const ojson& j)
+{
+    const std::string s = j.dump(2);
+    std::string out;
+    out.reserve(s.size() + s.size() / 16);
+    // Raw line breaks occur only between members: the dump escapes them in strings.
+    for (char c : s) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string titleWords(std::string_view name)
+{
+    std::string s;
+    for (char c : name)
+        if (c != '_') s += c;
+    bool start = true;
+    for (char& c : s) {
+        if (c == ' ') {
+            start = true;
+            continue;
+        }
+        if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        else if (!start && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        start = false;
+    }
+    return s;
+}
+
+} // namespace
+
+std::string formatjson(std::string_view jsonText, std::string_view comment, std::string_view commentName)
+{
+    const std::size_t lead = jsonText.find_first_not_of(" \t\r\n");
+    const bool isArray = lead != std::string_view::npos && jsonText[lead] == '[';
+    const std::optional<ojson> j = parse(jsonText);
+    const bool loads = j && (isArray ? j->is_array() : j->is_object());
+    if (loads) {
+        // An array has no place for the comment member; it is left out.
+        if (comment.empty() || isArray) return pretty(*j);
+        ojson out = ojson::object();
+        out[std::string(commentName.empty() ? "_comment" : commentName)] = std::string(comment);
+        for (auto it = j->begin(); it != j->end(); ++it)
+            if (!out.contains(it.key())) out[it.key()] = it.value();
+        return pretty(out);
+    }
+    if (comment.empty()) return std::string(jsonText);
+    const std::string label = commentName.empty() ? std::string("Comment") : titleWords(commentName);
+    return label + ": " + std::string(comment) + "\r\n\r\n" + std::string(jsonText);
+}
+
+Value tojson(const Value& data)
+{
+    bkwJSONSerializer ser;
+    std::string text;
+    if (data.isText()) {
+        const CursorPtr c = DataSession::current().find(data.text());
+        if (!c) return Value(false);
+        text = ser.serializeCursor(data.text());
+    } else if (data.isObject() && std::dynamic_pointer_cast<Record>(data.object())) {
+        text = ser.serialize(data);
+    } else {
+        return Value(false);
+    }
+    const std::optional<ojson> j = parse(text);
+    return j ? Value(pretty(*j)) : Value(false);
+}
+
+bool isjson(std::string_view text)
+{
+    const std::optional<ojson> j = parse(text);
+    return j && j->is_object();
+}
+
+} // namespace bk

@@ -1,0 +1,199 @@
+#include "ObjectKitTestSupport.h"
+
+#include "bkChilkat.h"
+#include "bkClassFactory.h"
+#include "TextCompare.h"
+
+using namespace kit;
+
+namespace {
+
+class FactoryKit : public KitTest {
+protected:
+    QString made(const QString& key)
+    {
+        std::unique_ptr<QObject> o(factory->make(key));
+        return o ? o->objectName() : QStringLiteral("<null>");
+    }
+};
+
+class FactoryKitWithoutErrorMgr : public FactoryKit {
+protected:
+    FactoryKitWithoutErrorMgr() { withErrorMgr = false; }
+};
+
+struct LookupCase {
+    const char* key;
+    int mode;          // gnKitMode
+    const char* made;  // objectName of the object, or <null>
+};
+const LookupCase kLookupCases[] = {
+    {"twoRows", 0, "kitBeta"},   // first row's condition false, second has none
+    {"twoRows", 1, "kitAlpha"},  // now the first row applies
+    {"TWOROWS", 1, "kitAlpha"},  // keys ignore case
+    {"bothTrue", 0, "kitAlpha"}, // both apply: table order wins
+    {"kitGamma", 0, "<null>"},   // held by the table, no row applies: not a class name
+    {"kitBeta", 0, "kitBeta"},   // absent key: the class of that name
+    {"kitbeta", 0, "kitBeta"},   // class names ignore case
+    {"noSuchThing", 0, "<error>"},
+    {"", 0, "<null>"},
+};
+
+} // namespace
+
+TEST_F(FactoryKit, KeysResolveThroughTheClassLookupTable)
+{
+    for (const auto& c : kLookupCases) {
+        SCOPED_TRACE(c.key);
+        bk::GlobalScope mode("gnKitMode", bk::Value(c.mode));
+        if (std::string(c.made) == "<error>") {
+            EXPECT_THROW(factory->make(c.key), bk::ReturnToMaster); // class not found goes to the error manager
+            continue;
+        }
+        EXPECT_EQ(made(c.key), QString::fromLatin1(c.made));
+    }
+}
+
+TEST_F(FactoryKit, ConditionReadsAGlobalObjectsProperty)
+{
+    QObject profile;
+    profile.setProperty("cPrefix", QStringLiteral("bc"));
+    bk::GlobalScope g("oKitProfile", bk::QObjectAdapter::wrap(&profile));
+    EXPECT_EQ(made("profiled"), "kitBeta");
+    bk::QObjectAdapter::writeProperty(&profile, "CPREFIX", QStringLiteral("sh")); // the same property, any case
+    EXPECT_EQ(made("profiled"), "<null>");
+}
+
+TEST_F(FactoryKit, CreationTextNamesLibraryAndApplicationOnlyWhenGiven)
+{
+    EXPECT_EQ(factory->getClass("member"), "'kitMember'");
+    EXPECT_EQ(factory->getClass("withLib"), "'kitMember','kitlib'");
+    EXPECT_EQ(factory->getClass("withApp"), "'kitMember','','kitapp'");
+    EXPECT_EQ(factory->getClass("kitBeta", "mylib"), "'kitBeta','mylib'"); // the caller's library
+    EXPECT_EQ(factory->getClass("kitGamma"), "");
+}
+
+TEST_F(FactoryKit, FirstValueReachesTheFirstInitialisationParameter)
+{
+    for (const char* key : {"member", "withLib", "withApp"}) {
+        SCOPED_TRACE(key);
+        std::unique_ptr<QObject> o(factory->make(key, "", "", {QStringLiteral("first")}));
+        auto* m = dynamic_cast<KitMember*>(o.get());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->nValues, 1);
+        EXPECT_EQ(m->vFirst.toString(), "first");
+    }
+    EXPECT_THROW(factory->make("member", "", "", QVariantList(7, 1)), bk::ReturnToMaster);
+}
+
+TEST_F(FactoryKit, ReturnEmptyIfNotFoundHoldsForOneLookupOnly)
+{
+    bkClassFactory* cf = factory->classFactory();
+    cf->setReturnEmptyIfNotFound(true);
+    EXPECT_EQ(made("kitBeta"), "<null>");
+    EXPECT_FALSE(cf->lReturnEmptyIfNotFound());
+    EXPECT_EQ(made("kitBeta"), "kitBeta");
+
+    // Keys the table holds are not affected.
+    cf->setReturnEmptyIfNotFound(true);
+    EXPECT_EQ(made("member"), "kitMember");
+}
+
+TEST_F(FactoryKit, ComponentKeysGoToTheSubFactory)
+{
+    struct ComponentCase {
+        const char* key;
+        const char* made;
+        const char* name; // its name property
+    };
+    const ComponentCase cases[] = {
+        {"chilkatJSON", "kitJson", "chilkat.json"},
+        {"ChilkatJson", "kitJson", "chilkat.json"},
+        {"CHILKATJSON", "kitJson", "chilkat.json"},
+        {"chilkatHttp", "kitHttp", "chilkat.http"},               // not httprequest
+        {"chilkatHttpRequest", "kitHttpRequest", "chilkat.httprequest"},
+        {"bkChilkatXML", "kitBkXml", "chilkat.bkxml"},            // an own class with the word in it
+        {"chilkatZip", "<null>", ""},                             // no row
+        {"chilkatHtt", "<null>", ""},                             // a prefix is not a name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::unique_ptr<QObject> o(factory->make(c.key));
+        EXPECT_EQ(o ? o->objectName() : QStringLiteral("<null>"), QString::fromLatin1(c.made));
+        if (o) {
+            EXPECT_EQ(bk::QObjectAdapter::readProperty(o.get(), "name").toString(), QString::fromLatin1(c.name));
+        }
+    }
+    // A "." keeps a key away from the sub-factory: it is looked up as a class.
+    EXPECT_EQ(factory->getClass("chilkat.json"), "'chilkat.json'");
+    EXPECT_THROW(factory->make("chilkat.json"), bk::ReturnToMaster);
+}
+
+TEST_F(FactoryKit, DataSessionIsOneShot)
+{
+    bk::DataSession other;
+    const int before = bk::DataSession::current().id();
+
+    std::unique_ptr<QObject> a(factory->makeInSession(other.id(), "member"));
+    EXPECT_EQ(dynamic_cast<KitMember*>(a.get())->nCreatedInSession, other.id());
+    EXPECT_EQ(factory->nDataSession(), 0);
+    EXPECT_EQ(bk::DataSession::current().id(), before);
+
+    std::unique_ptr<QObject> b(factory->make("member"));
+    EXPECT_EQ(dynamic_cast<KitMember*>(b.get())->nCreatedInSession, factory->nInitDataSession());
+
+    // Consumed even when the make finds nothing.
+    factory->setNDataSession(other.id());
+    EXPECT_EQ(factory->make("kitGamma"), nullptr);
+    EXPECT_EQ(factory->nDataSession(), 0);
+}
+
+TEST_F(FactoryKit, FactoryMadeForASessionMakesEverythingThere)
+{
+    bk::DataSession sync;
+    const int before = bk::DataSession::current().id();
+    std::unique_ptr<QObject> f;
+    try {
+        f.reset(factory->make("factory", "", "", {sync.id()}));
+    } catch (const bk::ReturnToMaster&) {
+        FAIL() << logRows()->get("longdesc").text();
+    }
+    bk::DataSession::setCurrent(bk::DataSession::byId(before)); // init made the session current for its caller
+    auto* syncFactory = qobject_cast<bkObjectFactory*>(f.get());
+    ASSERT_NE(syncFactory, nullptr);
+    std::unique_ptr<QObject> m(syncFactory->make("member"));
+    EXPECT_EQ(dynamic_cast<KitMember*>(m.get())->nCreatedInSession, sync.id());
+    EXPECT_EQ(bk::DataSession::current().id(), before);
+}
+
+TEST_F(FactoryKit, BrokenConditionIsAFaultOfTheClassFactory)
+{
+    EXPECT_THROW(factory->make("broken"), bk::ReturnToMaster);
+    auto rows = logRows();
+    ASSERT_EQ(rows->reccount(), 1);
+    rows->goTop();
+    EXPECT_EQ(bk::rtrim(rows->get("procedure").text()), "bkClassFactory:getClass");
+}
+
+TEST_F(FactoryKitWithoutErrorMgr, UnknownClassSurfacesAsClassNotFound)
+{
+    try {
+        factory->make("noSuchThing");
+        FAIL() << "no fault";
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.number(), 1733);
+    }
+}
+
+TEST(ClassLookupTable, ShippedRowsNameRegisteredClasses)
+{
+    kit::registerKitClasses();
+    bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
+    ASSERT_GT(t->reccount(), 0);
+    for (bk::RecNo r = 1; r <= t->reccount(); ++r) {
+        const QString cls = QString::fromStdString(bk::rtrim(t->value(r, "class").text()));
+        SCOPED_TRACE(cls.toStdString());
+        EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
+    }
+    EXPECT_EQ(bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/chilkat.csv")->schema().size(), 2u);
+}

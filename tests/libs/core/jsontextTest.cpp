@@ -1,0 +1,53 @@
+#include "jsontext.h"
+
+#include "DataSession.h"
+#include "Record.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(formatjson, CommentBecomesTheFirstMember)
+{
+    EXPECT_EQ(bk::formatjson(R"({"b":1,"a":[1,2]})", "GET /v3/orders", "_request"),
+              "{\r\n  \"_request\": \"GET /v3/orders\",\r\n  \"b\": 1,\r\n  \"a\": [\r\n    1,\r\n    2\r\n  ]\r\n}");
+    EXPECT_EQ(bk::formatjson(R"({"x":"y"})", "note"), "{\r\n  \"_comment\": \"note\",\r\n  \"x\": \"y\"\r\n}");
+    EXPECT_EQ(bk::formatjson("[1]", "note"), "[\r\n  1\r\n]");
+}
+
+TEST(formatjson, TextThatIsNotJsonComesBackUnchanged)
+{
+    EXPECT_EQ(bk::formatjson("<html>oops</html>", "POST /x", "_request"), "Request: POST /x\r\n\r\n<html>oops</html>");
+    EXPECT_EQ(bk::formatjson("plain", "c", "_api end_point"), "Api Endpoint: c\r\n\r\nplain");
+    EXPECT_EQ(bk::formatjson("plain", "c"), "Comment: c\r\n\r\nplain");
+    EXPECT_EQ(bk::formatjson("{broken"), "{broken");
+    EXPECT_EQ(bk::formatjson("42"), "42");
+}
+
+TEST(tojson, CursorsAndPlainObjectsOnly)
+{
+    bk::DataSession session;
+    bk::SessionScope scope(session);
+    auto c = bk::Cursor::create("ID I", "rows");
+    c->append({bk::Value(7)});
+    session.open(c);
+    EXPECT_EQ(bk::tojson(bk::Value("rows")), bk::Value("[\r\n  {\r\n    \"id\": 7\r\n  }\r\n]"));
+    EXPECT_EQ(bk::tojson(bk::Value("notopen")), bk::Value(false));
+
+    auto r = bk::Record::make();
+    r->set("Name", bk::Value("x"));
+    EXPECT_EQ(bk::tojson(bk::Value(std::shared_ptr<bk::Object>(r))), bk::Value("{\r\n  \"name\": \"x\"\r\n}"));
+    EXPECT_EQ(bk::tojson(bk::Value(std::shared_ptr<bk::Object>(bk::Collection::make()))), bk::Value(false));
+    EXPECT_EQ(bk::tojson(bk::Value(5)), bk::Value(false));
+}
+
+TEST(isjson, ObjectsOnly)
+{
+    EXPECT_TRUE(bk::isjson(R"({"a":1})"));
+    EXPECT_TRUE(bk::isjson(" {} "));
+    EXPECT_FALSE(bk::isjson("[1]"));
+    EXPECT_FALSE(bk::isjson("{a:1}"));
+    EXPECT_FALSE(bk::isjson(""));
+}
+
+} // namespace
