@@ -8,8 +8,33 @@
 #include "bkObjectFactory.h"
 #include "bkSession.h"
 #include "bkSettingsMgr.h"
+#include "bkExecScript.h"
+#include "bkFTP.h"
+#include "bkFileDownload.h"
+#include "bkFileSystem.h"
+#include "bkHTTP.h"
+#include "bkImage.h"
+#include "bkImageX.h"
+#include "bkMime.h"
+#include "bkSFTP.h"
+#include "bkSlack.h"
+#include "bkTimerChilkatOAuth2.h"
+#include "bkWinAPI.h"
+#include "bkWinApp.h"
+#include "bkWinsock.h"
+#include "bkutility.h"
+#include "bkwImage.h"
 
 namespace bk::core {
+
+namespace {
+// Classes that stand in for an outside library's client take no init values.
+template <typename T>
+void registerPlain(const QString& className)
+{
+    bkObjectFactory::registerClass(className, [](const QVariantList&) -> QObject* { return new T(); });
+}
+} // namespace
 
 void registerClasses()
 {
@@ -20,6 +45,23 @@ void registerClasses()
     bkObjectFactory::registerClass<bkChilkat>(QStringLiteral("bkChilkat"));
     bkObjectFactory::registerClass<bkErrorMgr>(QStringLiteral("bkErrorMgr"));
     bkObjectFactory::registerClass<bkSettingsMgr>(QStringLiteral("bkSettingsMgr"));
+    bkObjectFactory::registerClass<bkExecScript>(QStringLiteral("bkExecScript"));
+    bkObjectFactory::registerClass<bkFileSystem>(QStringLiteral("bkFileSystem"));
+    bkObjectFactory::registerClass<bkImage>(QStringLiteral("bkImage"));
+    bkObjectFactory::registerClass<bkImageX>(QStringLiteral("bkImageX"));
+    bkObjectFactory::registerClass<bkwImage>(QStringLiteral("bkwImage"));
+    bkObjectFactory::registerClass<bkWinAPI>(QStringLiteral("bkWinAPI"));
+    bkObjectFactory::registerClass<bkWinApp>(QStringLiteral("bkWinApp"));
+    bkObjectFactory::registerClass<bkutility>(QStringLiteral("bkutility"));
+    bkObjectFactory::registerClass<bkMime>(QStringLiteral("bkMime"));
+    bkObjectFactory::registerClass<bkSlack>(QStringLiteral("bkSlack"));
+    bkObjectFactory::registerClass<bkWinsock>(QStringLiteral("bkWinsock"));
+    bkObjectFactory::registerClass<bkSFTP>(QStringLiteral("bkSFTP"));
+    bkObjectFactory::registerClass<bkFileDownload>(QStringLiteral("bkFileDownload"));
+    registerPlain<bkHTTP>(QStringLiteral("bkHTTP"));
+    registerPlain<fdHTTPClient>(QStringLiteral("fdHTTPClient"));
+    registerPlain<bkFTP>(QStringLiteral("bkFTP"));
+    registerPlain<bkTimerChilkatOAuth2>(QStringLiteral("bkTimerChilkatOAuth2"));
     // Made from the fault being handled: outside a catch block there is
     // none, and the factory answers null.
     bkObjectFactory::registerClass(QStringLiteral("bkException"), [](const QVariantList& v) -> QObject* {

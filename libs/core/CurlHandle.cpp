@@ -1,0 +1,147 @@
+#include "CurlHandle.h"
+
+#include "bkRuntimeError.h"
+
+#include <QFileDevice>
+
+#include <mutex>
+
+namespace bk {
+
+namespace {
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw bkRuntimeError(err::InvalidOperation, "The network library could not be started");
+    });
+}
+} // namespace
+
+CurlHandle::CurlHandle()
+{
+    globalInit();
+    m_curl = curl_easy_init();
+    if (!m_curl) throw bkRuntimeError(err::InvalidOperation, "The network library could not make a transfer handle");
+    reset();
+}
+
+CurlHandle::~CurlHandle()
+{
+    if (m_curl) curl_easy_cleanup(m_curl);
+}
+
+void CurlHandle::reset()
+{
+    curl_easy_reset(m_curl);
+    clearError();
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
+}
+
+void CurlHandle::setTls(const std::string& caFile)
+{
+    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(m_curl, CURLOPT_CAINFO, caFile.c_str());
+}
+
+CurlHeaders::~CurlHeaders()
+{
+    if (m_list) curl_slist_free_all(m_list);
+}
+
+void CurlHeaders::append(const std::string& line)
+{
+    curl_slist* next = curl_slist_append(m_list, line.c_str());
+    if (!next) throw bkRuntimeError(err::InvalidOperation, "Out of memory for request headers");
+    m_list = next;
+}
+
+size_t TransferSink::writeCallback(char* data, size_t size, size_t count, void* self)
+{
+    return static_cast<TransferSink*>(self)->write(data, size * count);
+}
+
+size_t TransferSink::write(const char* data, size_t n)
+{
+    if (!m_started) {
+        m_started = true;
+        if (beforeBody) beforeBody();
+    }
+    if (cancel && *cancel) {
+        m_cancelled = true;
+        return 0; // makes libcurl abort the transfer
+    }
+    if (text) text->append(data, n);
+    if (file && file->write(data, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
+        m_writeFailed = true;
+        return 0;
+    }
+    const size_t buffer = workBufferSize && *workBufferSize > 0 ? static_cast<size_t>(*workBufferSize) : 8192;
+    m_pending.append(data, n);
+    while (m_pending.size() >= buffer) {
+        std::string chunk = m_pending.substr(0, buffer);
+        m_pending.erase(0, buffer);
+        m_total += static_cast<int64_t>(chunk.size());
+        ++m_reads;
+        if (progress) progress(m_total, m_reads, chunk);
+        if (cancel && *cancel) {
+            m_cancelled = true;
+            return 0;
+        }
+    }
+    return n;
+}
+
+void TransferSink::flush()
+{
+    if (!m_started) {
+        m_started = true;
+        if (beforeBody) beforeBody();
+    }
+    if (m_pending.empty()) return;
+    std::string chunk;
+    chunk.swap(m_pending);
+    m_total += static_cast<int64_t>(chunk.size());
+    ++m_reads;
+    if (progress) progress(m_total, m_reads, chunk);
+}
+
+std::string curlErrorText(CURLcode code, const char* errorBuffer)
+{
+    switch (code) {
+    case CURLE_OK:
+        return {};
+    case CURLE_OPERATION_TIMEDOUT:
+        return "The operation timed out";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "The operation was cancelled";
+    default:
+        break;
+    }
+    std::string text = errorBuffer && *errorBuffer ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string urlEncodePath(std::string_view path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace bk

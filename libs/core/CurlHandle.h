@@ -1,0 +1,94 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QFileDevice;
+
+namespace bk {
+
+// One libcurl easy handle with its error buffer. libcurl's global start-up
+// runs once per process before the first handle is made.
+class CurlHandle {
+public:
+    CurlHandle();
+    ~CurlHandle();
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+
+    CURL* get() const { return m_curl; }
+    // Drops every option of the last transfer; a cached connection stays.
+    void reset();
+    const char* errorBuffer() const { return m_error; }
+    void clearError() { m_error[0] = '\0'; }
+
+    // Certificates are always verified; an empty CA file means the system's.
+    void setTls(const std::string& caFile);
+
+private:
+    CURL* m_curl = nullptr;
+    char m_error[CURL_ERROR_SIZE] = {};
+};
+
+// The request header list of one transfer.
+class CurlHeaders {
+public:
+    CurlHeaders() = default;
+    ~CurlHeaders();
+    CurlHeaders(const CurlHeaders&) = delete;
+    CurlHeaders& operator=(const CurlHeaders&) = delete;
+    void append(const std::string& line);
+    curl_slist* get() const { return m_list; }
+
+private:
+    curl_slist* m_list = nullptr;
+};
+
+// Receives a response body into a text or a file and reports it in reads of
+// the work-buffer size, as the program's progress callbacks expect: the
+// running total, the number of the read and the bytes of that read.
+class TransferSink {
+public:
+    using Progress = std::function<void(int64_t total, int reads, std::string_view chunk)>;
+
+    std::string* text = nullptr;
+    QFileDevice* file = nullptr;
+    // Read by reference so that a callback can change it between reads.
+    const int* workBufferSize = nullptr;
+    const bool* cancel = nullptr;
+    Progress progress;
+    // Called once before the first byte of the body.
+    std::function<void()> beforeBody;
+
+    int64_t total() const { return m_total; }
+    int reads() const { return m_reads; }
+    bool cancelled() const { return m_cancelled; }
+    bool writeFailed() const { return m_writeFailed; }
+
+    // Reports what is left in the work buffer as a last read.
+    void flush();
+    static size_t writeCallback(char* data, size_t size, size_t count, void* self);
+
+private:
+    size_t write(const char* data, size_t n);
+    std::string m_pending;
+    int64_t m_total = 0;
+    int m_reads = 0;
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_writeFailed = false;
+};
+
+// The failure text of a transfer. The texts that callers test for
+// ("The operation timed out", "The FTP session was terminated") are given
+// for those failures; no URL, user or password is part of any text.
+std::string curlErrorText(CURLcode code, const char* errorBuffer);
+
+// Encodes every character of a path that a URL cannot hold, keeping "/".
+std::string urlEncodePath(std::string_view path);
+
+} // namespace bk

@@ -1,0 +1,282 @@
+#include "bkHTTP.h"
+
+#include "urlutils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string trim(std::string_view s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+QString qpath(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+bkHTTP::bkHTTP(QObject* parent) : QObject(parent) {}
+
+bkHTTP::~bkHTTP() = default;
+
+void bkHTTP::addHeader(std::string_view name, std::string_view value)
+{
+    cExtraHeaders += std::string(name) + ": " + std::string(value) + "\r\n";
+}
+
+void bkHTTP::appendHeader(std::string_view name, std::string_view value)
+{
+    addHeader(name, value);
+}
+
+void bkHTTP::removeHeader(std::string_view name)
+{
+    if (name.empty()) return;
+    if (cExtraHeaders.find(std::string(name) + ":") == std::string::npos) return;
+    std::string rebuilt;
+    std::size_t pos = 0;
+    const std::string& h = cExtraHeaders;
+    while (pos < h.size()) {
+        std::size_t end = h.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = h.size();
+        const std::string_view line(h.data() + pos, end - pos);
+        // A CR LF pair ends one line, not two.
+        if (end < h.size() && h[end] == '\r' && end + 1 < h.size() && h[end + 1] == '\n') ++end;
+        pos = end + 1;
+        // A header whose name merely begins with the given one goes as well.
+        if (line.substr(0, name.size()) != name) rebuilt += std::string(line) + "\r\n";
+    }
+    cExtraHeaders = rebuilt;
+}
+
+bk::RecordPtr bkHTTP::InternetCrackURL(std::string_view url) const
+{
+    return bk::crackUrl(url);
+}
+
+std::string bkHTTP::GetMessageFromResultCode(std::string_view code) const
+{
+    struct Reason { int code; const char* text; };
+    static const Reason reasons[] = {
+        {0, "No response from the server"},
+        {100, "Continue"}, {101, "Switching Protocols"},
+        {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
+        {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+        {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
+        {304, "Not Modified"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
+        {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+        {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"},
+        {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
+        {413, "Payload Too Large"}, {414, "URI Too Long"}, {415, "Unsupported Media Type"},
+        {422, "Unprocessable Entity"}, {423, "Locked"}, {429, "Too Many Requests"},
+        {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+        {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {507, "Insufficient Storage"},
+    };
+    const std::string text = trim(code).empty() ? std::string("0") : trim(code);
+    int n = -1;
+    try {
+        std::size_t used = 0;
+        n = std::stoi(text, &used);
+        if (used != text.size()) n = -1;
+    } catch (...) {
+        n = -1;
+    }
+    for (const auto& r : reasons)
+        if (r.code == n) return r.text;
+    return "Unknown result code " + text;
+}
+
+std::string bkHTTP::httpGet(std::string_view url, std::string_view user, std::string_view password,
+                            std::string_view outputFile)
+{
+    const std::string verb = cHTTPVerb.empty() ? std::string("GET") : upper(trim(cHTTPVerb));
+    const bool body = verb != "GET" && verb != "HEAD" && !cPostBuffer.empty();
+    if (outputFile.empty()) {
+        std::string text;
+        perform(verb, url, user, password, body, &text, nullptr);
+        return text;
+    }
+    QSaveFile file(qpath(outputFile));
+    if (!file.open(QIODevice::WriteOnly)) {
+        cErrorMsg = "Cannot write the file " + std::string(outputFile);
+        return {};
+    }
+    if (perform(verb, url, user, password, body, nullptr, &file)) {
+        if (!file.commit()) cErrorMsg = "Cannot write the file " + std::string(outputFile);
+    } else {
+        file.cancelWriting();
+    }
+    return {};
+}
+
+std::string bkHTTP::httpPost(std::string_view url, std::string_view user, std::string_view password)
+{
+    const std::string verb = cHTTPVerb.empty() ? std::string("POST") : upper(trim(cHTTPVerb));
+    std::string text;
+    perform(verb, url, user, password, verb != "GET" && verb != "HEAD", &text, nullptr);
+    return text;
+}
+
+bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
+{
+    const QString path = qpath(outputFile);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        cErrorMsg = "Cannot write the file " + QFileInfo(path).fileName().toStdString();
+        return false;
+    }
+    if (!perform("GET", url, {}, {}, false, nullptr, &file)) {
+        file.cancelWriting();
+        return false;
+    }
+    const int status = cResultCode.empty() ? 0 : std::atoi(cResultCode.c_str());
+    if (status >= 400) {
+        // An error page is not the file that was asked for.
+        file.cancelWriting();
+        cErrorMsg = "HTTP " + cResultCode + " " + cResultCodeMessage;
+        return false;
+    }
+    if (!file.commit()) {
+        cErrorMsg = "Cannot write the file " + QFileInfo(path).fileName().toStdString();
+        return false;
+    }
+    return true;
+}
+
+size_t bkHTTP::headerCallback(char* data, size_t size, size_t count, void* self)
+{
+    auto* http = static_cast<bkHTTP*>(self);
+    const std::string_view line(data, size * count);
+    // Every response of a redirect chain, and an interim 100, starts anew.
+    if (line.substr(0, 5) == "HTTP/") {
+        http->cResponseHeaders.clear();
+        http->cResultCodeMessage.clear();
+        const auto sp1 = line.find(' ');
+        const auto sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+        if (sp2 != std::string_view::npos) http->cResultCodeMessage = trim(line.substr(sp2 + 1));
+    }
+    http->cResponseHeaders.append(line);
+    return size * count;
+}
+
+bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_view user,
+                     std::string_view password, bool sendBody, std::string* text, QFileDevice* file)
+{
+    cResultCode.clear();
+    cResultCodeMessage.clear();
+    cErrorMsg.clear();
+    cResponseHeaders.clear();
+    lCancelDownload = false;
+    if (auto parts = bk::crackUrl(url)) cServer = parts->get("cServer").text();
+
+    CURL* c = m_curl.get();
+    m_curl.reset();
+    m_curl.setTls(cCAFile);
+    const std::string u(url);
+    curl_easy_setopt(c, CURLOPT_URL, u.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, nConnectTimeout)));
+    if (nResponseTimeout > 0) {
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(nResponseTimeout));
+    }
+    const std::string userText(user), passwordText(password);
+    if (!userText.empty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(c, CURLOPT_USERNAME, userText.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, passwordText.c_str());
+    }
+
+    bk::CurlHeaders headers;
+    bool hasContentType = false;
+    {
+        std::size_t pos = 0;
+        while (pos < cExtraHeaders.size()) {
+            std::size_t end = cExtraHeaders.find_first_of("\r\n", pos);
+            if (end == std::string::npos) end = cExtraHeaders.size();
+            const std::string line = trim(std::string_view(cExtraHeaders).substr(pos, end - pos));
+            pos = end + 1;
+            if (line.empty() || line.find(':') == std::string::npos) continue;
+            if (lower(line.substr(0, line.find(':'))) == "content-type") hasContentType = true;
+            headers.append(line);
+        }
+    }
+    if (sendBody && !hasContentType && !cContentType.empty()) headers.append("Content-Type: " + cContentType);
+    headers.append("Expect:"); // no 100-continue round trip for large bodies
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    if (verb == "GET") {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else if (verb == "HEAD") {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    }
+    if (sendBody) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, cPostBuffer.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cPostBuffer.size()));
+    }
+    if (verb != "GET" && verb != "HEAD" && verb != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    if (verb == "POST" && !sendBody) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    }
+
+    bk::TransferSink sink;
+    sink.text = text;
+    sink.file = file;
+    sink.workBufferSize = &nWorkBufferSize;
+    sink.cancel = &lCancelDownload;
+    sink.beforeBody = [this] { OnHTTPBufferUpdate(0, 0, cResponseHeaders); };
+    sink.progress = [this](int64_t total, int reads, std::string_view chunk) { OnHTTPBufferUpdate(total, reads, chunk); };
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &bk::TransferSink::writeCallback);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &bkHTTP::headerCallback);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+
+    CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK) sink.flush();
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status > 0) {
+        cResultCode = std::to_string(status);
+        if (cResultCodeMessage.empty()) cResultCodeMessage = GetMessageFromResultCode(cResultCode);
+    }
+    if (sink.cancelled()) {
+        cErrorMsg = "The transfer was cancelled";
+    } else if (sink.writeFailed()) {
+        cErrorMsg = "The response could not be written to the file";
+    } else if (rc != CURLE_OK) {
+        cErrorMsg = bk::curlErrorText(rc, m_curl.errorBuffer());
+    }
+    OnHTTPBufferUpdate(sink.total(), -1, {});
+    // Nothing but a complete body counts: a broken transfer leaves no text.
+    if (rc != CURLE_OK && text) text->clear();
+    return rc == CURLE_OK;
+}

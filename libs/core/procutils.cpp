@@ -1,0 +1,259 @@
+#include "procutils.h"
+
+#include "Names.h"
+#include "bkRuntimeError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bk {
+
+namespace {
+
+std::mutex g_settingsMutex;
+QString g_opener = QStringLiteral("xdg-open");
+QString g_commonRoot = QStringLiteral("/var/lib/wexmora");
+
+// Processes whose wait was given up: destroying a QProcess would kill them.
+std::vector<std::unique_ptr<QProcess>>& abandonedProcesses()
+{
+    static std::vector<std::unique_ptr<QProcess>> list;
+    return list;
+}
+
+void dropFinished()
+{
+    auto& list = abandonedProcesses();
+    std::erase_if(list, [](const std::unique_ptr<QProcess>& p) {
+        return p->state() == QProcess::NotRunning || p->waitForFinished(0);
+    });
+}
+
+} // namespace
+
+QString uniqueToken()
+{
+    // Milliseconds since the epoch, never repeated: a second call within the
+    // same millisecond takes the next number.
+    static std::atomic<qint64> last{0};
+    qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 prev = last.load();
+    qint64 next;
+    do {
+        next = now > prev ? now : prev + 1;
+    } while (!last.compare_exchange_weak(prev, next));
+
+    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString out(10, QLatin1Char('0'));
+    out[0] = QLatin1Char('_');
+    quint64 v = static_cast<quint64>(next);
+    for (int i = 9; i >= 1; --i) {
+        out[i] = QLatin1Char(kDigits[v % 36]);
+        v /= 36;
+    }
+    return out;
+}
+
+bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite)
+{
+    QString from = source;
+    QString to = destination;
+    from.remove(QLatin1Char('"'));
+    to.remove(QLatin1Char('"'));
+    const QFileInfo src(from);
+    if (from.isEmpty() || to.isEmpty() || !src.isFile()) return false;
+    const QFileInfo dst(to);
+    if (dst.isDir()) return false;
+    if (doNotOverwrite && dst.exists()) return false;
+
+    const QString temp = dst.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + dst.fileName() + uniqueToken();
+    if (!QFile::copy(from, temp)) return false;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+int cmdlineexec(const QString& program, const QStringList& arguments, const QString& startFolder,
+                const QString& windowMode, const std::function<bool()>& cancelRequested)
+{
+    Q_UNUSED(windowMode);
+    dropFinished();
+    if (program.isEmpty()) return 0;
+    auto proc = std::make_unique<QProcess>();
+    proc->setProgram(program);
+    proc->setArguments(arguments);
+    if (!startFolder.isEmpty()) proc->setWorkingDirectory(startFolder);
+    // The program's output is not the caller's business; it must not fill a pipe.
+    proc->setStandardOutputFile(QProcess::nullDevice());
+    proc->setStandardErrorFile(QProcess::nullDevice());
+    proc->setStandardInputFile(QProcess::nullDevice());
+    proc->start();
+    if (!proc->waitForStarted(-1)) return 0;
+    while (!proc->waitForFinished(500)) {
+        if (proc->state() == QProcess::NotRunning) break;
+        if (cancelRequested && cancelRequested()) {
+            abandonedProcesses().push_back(std::move(proc));
+            return -1;
+        }
+    }
+    return 1;
+}
+
+void runquiet(const QString& program, const QStringList& arguments)
+{
+    if (program.isEmpty()) return;
+    QProcess proc;
+    proc.setProgram(program);
+    proc.setArguments(arguments);
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    proc.setStandardErrorFile(QProcess::nullDevice());
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start();
+    if (proc.waitForStarted(-1)) proc.waitForFinished(-1);
+}
+
+void setShellOpener(const QString& program)
+{
+    std::lock_guard lock(g_settingsMutex);
+    g_opener = program;
+}
+
+QString shellOpener()
+{
+    std::lock_guard lock(g_settingsMutex);
+    return g_opener;
+}
+
+void shellexec(const QString& file, const QString& parameters, const QString& action, bool noShow)
+{
+    Q_UNUSED(action);
+    Q_UNUSED(noShow);
+    if (file.isEmpty()) return;
+    const QFileInfo info(file);
+    if (info.isFile() && info.isExecutable()) {
+        QProcess::startDetached(file, QProcess::splitCommand(parameters));
+        return;
+    }
+    const QString opener = shellOpener();
+    if (!opener.isEmpty()) QProcess::startDetached(opener, {file});
+}
+
+void setCommonFoldersRoot(const QString& root)
+{
+    std::lock_guard lock(g_settingsMutex);
+    g_commonRoot = root;
+}
+
+QString commonFoldersRoot()
+{
+    std::lock_guard lock(g_settingsMutex);
+    return g_commonRoot;
+}
+
+namespace {
+
+struct FolderName {
+    const char* name;
+    int id;
+};
+constexpr FolderName kFolderNames[] = {
+    {"APPDATA", 26},        {"COMMONAPPDATA", 35}, {"DESKTOP", 16},           {"LOCALAPPDATA", 28},
+    {"PERSONAL", 5},        {"COMMONDOCUMENTS", 46}, {"PROGRAMFILESCOMMON", 43},
+};
+
+QString folderOf(int id)
+{
+    auto standard = [](QStandardPaths::StandardLocation l) {
+        const QStringList all = QStandardPaths::standardLocations(l);
+        return all.isEmpty() ? QString() : all.first();
+    };
+    switch (id) {
+    case 26: return standard(QStandardPaths::GenericConfigLocation);
+    case 28: return standard(QStandardPaths::GenericDataLocation);
+    case 16: return standard(QStandardPaths::DesktopLocation);
+    case 5: return standard(QStandardPaths::DocumentsLocation);
+    case 35: return commonFoldersRoot() + QStringLiteral("/AppData");
+    case 46: return commonFoldersRoot() + QStringLiteral("/Documents");
+    case 43: return commonFoldersRoot() + QStringLiteral("/CommonFiles");
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString specialfolders(const Value& folder)
+{
+    int id = -1;
+    if (folder.isNumber()) {
+        id = static_cast<int>(folder.toInt());
+    } else if (folder.isText() && !folder.text().empty()) {
+        const std::string name = upper(folder.text());
+        for (const auto& f : kFolderNames)
+            if (name == f.name) id = f.id;
+        if (id < 0) throw bkRuntimeError(err::InvalidArgument, "Function argument value, type, or count is invalid.");
+    } else {
+        throw bkRuntimeError(err::InvalidArgument, "Function argument value, type, or count is invalid.");
+    }
+    return folderOf(id).trimmed();
+}
+
+QString tmpfile()
+{
+    QString dir = QDir::tempPath();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir + uniqueToken() + QStringLiteral(".tmp");
+}
+
+bool isexerunning(const QString& processName, bool terminate)
+{
+    if (processName.isEmpty()) return false;
+    const uid_t me = getuid();
+    bool found = false;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const int pid = entry.toInt(&numeric);
+        if (!numeric) continue;
+        const QByteArray dir = QByteArray("/proc/") + entry.toLatin1();
+        struct stat st {};
+        if (stat(dir.constData(), &st) != 0 || st.st_uid != me) continue;
+        // The program file's name; comm is cut to 15 characters, so the
+        // executable's link is read first.
+        QString name = QFileInfo(QFile::symLinkTarget(QString::fromLatin1(dir + "/exe"))).fileName();
+        name.remove(QStringLiteral(" (deleted)"));
+        if (name.isEmpty()) {
+            QFile comm(QString::fromLatin1(dir + "/comm"));
+            if (comm.open(QIODevice::ReadOnly)) name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        }
+        if (name != processName) continue;
+        found = true;
+        if (terminate) ::kill(pid, SIGTERM); // refusals and processes already gone are passed over
+    }
+    return found;
+}
+
+bool isexcelinstalled()
+{
+    return false;
+}
+
+} // namespace bk

@@ -1,0 +1,55 @@
+#include "urlutils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace bk {
+
+RecordPtr crackUrl(std::string_view url)
+{
+    // The query is cut first, so a "://" inside it never passes for a scheme.
+    std::string query;
+    if (auto q = url.find('?'); q != std::string_view::npos) {
+        query = std::string(url.substr(q));
+        url = url.substr(0, q);
+    }
+    const auto sep = url.find("://");
+    if (sep == std::string_view::npos) return nullptr;
+
+    std::string protocol(url.substr(0, sep));
+    std::transform(protocol.begin(), protocol.end(), protocol.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const char* port = protocol == "https" ? "443" : protocol == "ftp" ? "21" : "80";
+
+    const std::string_view rest = url.substr(sep + 3);
+    const auto slash = rest.find('/');
+    const std::string_view server = slash == std::string_view::npos ? rest : rest.substr(0, slash);
+    const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+
+    auto parts = Record::make();
+    parts->set("cProtocol", protocol);
+    parts->set("cServer", server);
+    parts->set("cPath", path);
+    parts->set("cQueryString", query);
+    parts->set("cPort", port);
+    parts->set("cUserName", "");
+    parts->set("cPassword", "");
+    return parts;
+}
+
+std::string justdomainurl(std::string_view url)
+{
+    std::string text(url);
+    while (std::count(text.begin(), text.end(), '/') > 2) text.erase(text.rfind('/'));
+    return text;
+}
+
+std::string justhost(std::string_view url)
+{
+    const auto start = url.find("//");
+    if (start == std::string_view::npos) return {};
+    const std::string_view rest = url.substr(start + 2);
+    return std::string(rest.substr(0, rest.find('/')));
+}
+
+} // namespace bk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Record.h"
+
+#include <string>
+#include <string_view>
+
+namespace bk {
+
+// The seven parts of a URL as a plain data object: cProtocol (lower case),
+// cServer (host with any port or user part, as written), cPath (with its
+// leading "/"), cQueryString (with its "?"), cPort (the scheme's default,
+// never read from the URL), cUserName and cPassword (always empty). Null
+// when the URL holds no "://".
+RecordPtr crackUrl(std::string_view url);
+
+// The URL without its path: scheme, "://" and host, no trailing "/".
+std::string justdomainurl(std::string_view url);
+// The text between the first "//" and the next "/"; empty without "//".
+std::string justhost(std::string_view url);
+
+} // namespace bk

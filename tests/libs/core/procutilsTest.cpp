@@ -1,0 +1,162 @@
+#include "procutils.h"
+
+#include "errorNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+using bk::test::errorNumber;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Polls for something a detached program does; never a timing assertion.
+bool eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200 && !done(); ++i) QThread::msleep(25);
+    return done();
+}
+
+} // namespace
+
+TEST(procutilsToken, TenCharactersAndNeverRepeated)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QString t = bk::uniqueToken();
+        ASSERT_EQ(t.size(), 10);
+        ASSERT_EQ(t[0], QLatin1Char('_'));
+        for (int k = 1; k < 10; ++k) ASSERT_TRUE(t[k].isDigit() || (t[k] >= 'A' && t[k] <= 'Z')) << t.toStdString();
+        seen.insert(t);
+    }
+    EXPECT_EQ(seen.size(), 2000);
+    const QString tmp = bk::tmpfile();
+    EXPECT_TRUE(tmp.startsWith(QDir::tempPath() + QStringLiteral("/_")));
+    EXPECT_TRUE(tmp.endsWith(QStringLiteral(".tmp")));
+    EXPECT_EQ(QFileInfo(tmp).fileName().size(), 14);
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+}
+
+TEST(procutilsCopy, OverwriteRulesAndQuotedNames)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.txt"));
+    const QString b = dir.filePath(QStringLiteral("b.txt"));
+    writeFile(a, "new");
+    writeFile(b, "old");
+    EXPECT_FALSE(bk::apicopyfile(a, b, true));
+    EXPECT_EQ(readFile(b), "old");
+    EXPECT_TRUE(bk::apicopyfile(QLatin1Char('"') + a + QLatin1Char('"'), QLatin1Char('"') + b + QLatin1Char('"'), false));
+    EXPECT_EQ(readFile(b), "new");
+    EXPECT_FALSE(bk::apicopyfile(dir.filePath(QStringLiteral("none")), b, false));
+    EXPECT_EQ(readFile(b), "new") << "a failed copy leaves the destination alone";
+    EXPECT_TRUE(bk::apicopyfile(a, a, false)) << "a file copied onto itself survives";
+    EXPECT_EQ(readFile(a), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no scratch copies left";
+}
+
+TEST(procutilsRun, ArgumentsReachTheProgramWithoutAShell)
+{
+    QTemporaryDir dir;
+    // A shell would run "touch pwned" after the semicolon; the program must
+    // get the whole text as one file name instead.
+    const QString hostile = QStringLiteral("x\"y; touch pwned");
+    EXPECT_EQ(bk::cmdlineexec(QStringLiteral("/usr/bin/touch"), {hostile}, dir.path(), QStringLiteral("hide")), 1);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(hostile)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
+
+    const QString target = dir.filePath(QStringLiteral("quiet 'a';b"));
+    bk::runquiet(QStringLiteral("/usr/bin/touch"), {target});
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("b")));
+}
+
+TEST(procutilsRun, ResultsOfCmdlineexec)
+{
+    EXPECT_EQ(bk::cmdlineexec(QString()), 0);
+    EXPECT_EQ(bk::cmdlineexec(QStringLiteral("/no/such/program")), 0);
+    EXPECT_EQ(bk::cmdlineexec(QStringLiteral("/bin/false")), 1) << "the process ran and ended";
+    QTemporaryDir dir;
+    int asked = 0;
+    EXPECT_EQ(bk::cmdlineexec(QStringLiteral("/bin/sleep"), {QStringLiteral("5")}, {}, QStringLiteral("NOR"),
+                              [&] { return ++asked >= 1; }),
+              -1);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(procutilsShell, OpenerGetsTheFileAsOneArgument)
+{
+    QTemporaryDir dir;
+    const QString before = bk::shellOpener();
+    bk::setShellOpener(QStringLiteral("/usr/bin/touch"));
+    const QString doc = dir.filePath(QStringLiteral("report; rm -rf x.pdf"));
+    bk::shellexec(doc, QStringLiteral("ignored"), QStringLiteral("open"), true);
+    EXPECT_TRUE(eventually([&] { return QFileInfo::exists(doc); }));
+    bk::setShellOpener(before);
+
+    // An executable gets the parameters, split like a command line but never
+    // run by a shell.
+    const QString script = dir.filePath(QStringLiteral("tool"));
+    writeFile(script, "#!/bin/sh\ntouch \"$1\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString made = dir.filePath(QStringLiteral("made by tool"));
+    bk::shellexec(script, QLatin1Char('"') + made + QStringLiteral("\" ; touch ") + dir.filePath(QStringLiteral("second")));
+    EXPECT_TRUE(eventually([&] { return QFileInfo::exists(made); }));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("second"))));
+}
+
+TEST(procutilsFolders, NamesIdentifiersAndErrors)
+{
+    EXPECT_EQ(bk::specialfolders(bk::Value("desktop")), bk::specialfolders(bk::Value(16)));
+    EXPECT_EQ(bk::specialfolders(bk::Value("PERSONAL")), bk::specialfolders(bk::Value(5)));
+    EXPECT_FALSE(bk::specialfolders(bk::Value("AppData")).isEmpty());
+    const QString before = bk::commonFoldersRoot();
+    bk::setCommonFoldersRoot(QStringLiteral("/srv/shared"));
+    EXPECT_EQ(bk::specialfolders(bk::Value("commondocuments")), QStringLiteral("/srv/shared/Documents"));
+    EXPECT_EQ(bk::specialfolders(bk::Value(35)), QStringLiteral("/srv/shared/AppData"));
+    bk::setCommonFoldersRoot(before);
+    EXPECT_EQ(bk::specialfolders(bk::Value(9999)), QString()) << "no folder, no error";
+
+    QString result = QStringLiteral("unchanged");
+    EXPECT_EQ(errorNumber([&] { result = bk::specialfolders(bk::Value("")); }), 11);
+    EXPECT_EQ(errorNumber([&] { bk::specialfolders(bk::Value("WINDOWS")); }), 11);
+    EXPECT_EQ(errorNumber([&] { bk::specialfolders(bk::Value(true)); }), 11);
+    EXPECT_EQ(result, QStringLiteral("unchanged"));
+}
+
+TEST(procutilsProcesses, FindsAndEndsOwnProcessByName)
+{
+    QTemporaryDir dir;
+    // A copy under a name nobody else uses, so that ending it harms nothing.
+    const QString name = QStringLiteral("wxsleep") + bk::uniqueToken();
+    const QString exe = dir.filePath(name);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
+    QProcess p;
+    p.start(exe, {QStringLiteral("30")});
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(bk::isexerunning(name));
+    EXPECT_TRUE(bk::isexerunning(name, true));
+    EXPECT_TRUE(p.waitForFinished(10000));
+    EXPECT_FALSE(bk::isexerunning(name));
+    EXPECT_FALSE(bk::isexerunning(QString()));
+    EXPECT_FALSE(bk::isexcelinstalled());
+}
