@@ -8,6 +8,7 @@
 #include "bkObjectFactory.h"
 #include "bkSession.h"
 #include "bkSettingsMgr.h"
+#include "bkDataMgr.h"
 #include "bkExecScript.h"
 #include "bkFTP.h"
 #include "bkFileDownload.h"
@@ -45,6 +46,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkChilkat>(QStringLiteral("bkChilkat"));
     bkObjectFactory::registerClass<bkErrorMgr>(QStringLiteral("bkErrorMgr"));
     bkObjectFactory::registerClass<bkSettingsMgr>(QStringLiteral("bkSettingsMgr"));
+    bkObjectFactory::registerClass<bkDataMgr>(QStringLiteral("bkDataMgr"));
     bkObjectFactory::registerClass<bkExecScript>(QStringLiteral("bkExecScript"));
     bkObjectFactory::registerClass<bkFileSystem>(QStringLiteral("bkFileSystem"));
     bkObjectFactory::registerClass<bkImage>(QStringLiteral("bkImage"));

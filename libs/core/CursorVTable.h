@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Names.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace bk {
+
+class DataSession;
+
+// Makes the open cursors of a data session readable in SQL under their
+// aliases, as eponymous read-only virtual tables of one connection. A table
+// of the database with the same name wins, so a query of a table never reads
+// the cursor it fills. Rows marked deleted are left out while the session
+// hides them. Columns are declared with the field types (see SqliteTypes),
+// so a selected column keeps its type and width.
+class CursorVTable {
+public:
+    // Registers the session's cursors that are not yet, or no longer the same,
+    // and removes the modules of aliases that were closed.
+    void sync(sqlite3* db, DataSession* session);
+    void clear(sqlite3* db);
+
+private:
+    struct Entry {
+        std::weak_ptr<Cursor> cursor;
+        std::string schemaText;
+    };
+    std::map<std::string, Entry, INameLess> m_registered;
+};
+
+} // namespace bk

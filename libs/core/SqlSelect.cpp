@@ -1,0 +1,211 @@
+#include "SqlSelect.h"
+
+#include "Names.h"
+#include "SqliteDatabase.h"
+#include "SqliteStatement.h"
+#include "SqliteTypes.h"
+#include "bkRuntimeError.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace bk {
+
+namespace {
+
+constexpr int kMaxCharWidth = 254;
+constexpr int kMaxNumericWidth = 20;
+constexpr int kMaxDecimals = 9;
+
+int digitsOf(double v)
+{
+    double a = std::fabs(std::trunc(v));
+    int n = 1;
+    while (a >= 10.0 && n < 400) {
+        a /= 10.0;
+        ++n;
+    }
+    return n + (v < 0 ? 1 : 0);
+}
+
+Field textField(const std::string& name, int len)
+{
+    if (len > kMaxCharWidth) return Field{name, FieldType::Memo, 4, 0};
+    return Field{name, FieldType::Character, std::max(1, len), 0};
+}
+
+Field numericField(const std::string& name, int intDigits, int decimals)
+{
+    decimals = std::min(decimals, kMaxDecimals);
+    int width = intDigits + (decimals ? decimals + 1 : 0);
+    if (width > kMaxNumericWidth) {
+        decimals = std::max(0, kMaxNumericWidth - intDigits - 1);
+        width = std::min(kMaxNumericWidth, intDigits + (decimals ? decimals + 1 : 0));
+    }
+    return Field{name, FieldType::Numeric, std::max(width, 1), decimals};
+}
+
+bool validName(const std::string& n)
+{
+    if (n.empty() || n.size() > 128 || (n[0] >= '0' && n[0] <= '9')) return false;
+    return std::all_of(n.begin(), n.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+} // namespace
+
+void SqlSelect::ColumnStats::add(const Value& raw)
+{
+    switch (raw.kind()) {
+    case Value::Kind::Null: ++nulls; return;
+    case Value::Kind::Integer: {
+        ++ints;
+        intDigits = std::max(intDigits, digitsOf(static_cast<double>(raw.integer())));
+        const int len = static_cast<int>(std::to_string(raw.integer()).size());
+        maxNumberTextLen = std::max(maxNumberTextLen, len);
+        return;
+    }
+    case Value::Kind::Number: {
+        ++reals;
+        const double v = raw.number();
+        if (!std::isfinite(v)) return;
+        intDigits = std::max(intDigits, digitsOf(v));
+        const std::string t = numberToText(v);
+        maxNumberTextLen = std::max(maxNumberTextLen, static_cast<int>(t.size()));
+        const auto dot = t.find('.');
+        if (t.find_first_of("eE") != std::string::npos) decimals = kMaxDecimals;
+        else if (dot != std::string::npos) decimals = std::max(decimals, static_cast<int>(t.size() - dot - 1));
+        return;
+    }
+    case Value::Kind::Text: {
+        ++texts;
+        const std::string& t = raw.text();
+        maxTextLen = std::max(maxTextLen, static_cast<int>(t.size()));
+        if (t.empty()) return;
+        nonEmptyText = true;
+        if (textsAreDates && !SqliteTypes::parseIsoDate(t)) textsAreDates = false;
+        if (textsAreDateTimes && !SqliteTypes::parseIsoDateTime(t)) textsAreDateTimes = false;
+        return;
+    }
+    default: ++blobs; return;
+    }
+}
+
+Field SqlSelect::typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s)
+{
+    const int64_t numbers = s.ints + s.reals;
+    if (declared) {
+        Field f = *declared;
+        f.name = name;
+        switch (f.type) {
+        case FieldType::Character:
+            if (numbers + s.blobs == 0) return s.maxTextLen > f.width ? textField(name, s.maxTextLen) : f;
+            break;
+        case FieldType::Memo:
+            if (s.blobs == 0) return f;
+            break;
+        case FieldType::Numeric:
+            if (s.texts + s.blobs == 0) {
+                const int needed = s.intDigits + (f.decimals ? f.decimals + 1 : 0);
+                if (needed > f.width) f.width = std::min(needed, kMaxNumericWidth);
+                return f;
+            }
+            break;
+        case FieldType::Integer:
+        case FieldType::Logical:
+            if (s.reals + s.texts + s.blobs == 0) return f;
+            break;
+        case FieldType::Currency:
+            if (s.texts + s.blobs == 0) return f;
+            break;
+        case FieldType::Date:
+            if (numbers + s.blobs == 0 && (!s.nonEmptyText || s.textsAreDates)) return f;
+            break;
+        case FieldType::DateTime:
+            if (numbers + s.blobs == 0 && (!s.nonEmptyText || s.textsAreDateTimes || s.textsAreDates)) return f;
+            break;
+        case FieldType::General: return f;
+        }
+    }
+    if (s.blobs > 0) return Field{name, s.texts + numbers ? FieldType::Memo : FieldType::General, 4, 0};
+    if (s.texts == 0) {
+        if (s.reals > 0) return numericField(name, s.intDigits, s.decimals);
+        if (s.ints > 0) return Field{name, FieldType::Integer, 4, 0};
+        return textField(name, 1);
+    }
+    if (numbers == 0 && s.nonEmptyText) {
+        if (s.textsAreDates) return Field{name, FieldType::Date, 8, 0};
+        if (s.textsAreDateTimes) return Field{name, FieldType::DateTime, 8, 0};
+    }
+    return textField(name, std::max(s.maxTextLen, s.maxNumberTextLen));
+}
+
+std::vector<std::string> SqlSelect::fieldNames(const std::vector<std::string>& columnNames)
+{
+    std::vector<std::string> out;
+    std::set<std::string> used;
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        std::string n = upper(columnNames[i]);
+        // "t.sku" names a column by its table in some front ends.
+        if (const auto dot = n.rfind('.'); dot != std::string::npos) n = n.substr(dot + 1);
+        if (!validName(n)) n = "EXP_" + std::to_string(i + 1);
+        std::string candidate = n;
+        for (int k = 2; used.count(candidate); ++k) candidate = n + "_" + std::to_string(k);
+        used.insert(candidate);
+        out.push_back(candidate);
+    }
+    return out;
+}
+
+CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::string& sql, const std::string& alias)
+{
+    sqlite3_stmt* s = st.get();
+    const int n = sqlite3_column_count(s);
+    if (n == 0) throw bkRuntimeError(err::InvalidOperation, "The statement selects no columns: " + sql);
+
+    std::vector<std::string> columnNames;
+    std::vector<std::optional<Field>> declared(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(s, i);
+        columnNames.emplace_back(name ? name : "");
+        // Only a column read straight from a table or cursor has an origin;
+        // its declared type carries the field.
+        const char* origin = sqlite3_column_origin_name(s, i);
+        const char* decl = sqlite3_column_decltype(s, i);
+        if (origin && decl) declared[static_cast<std::size_t>(i)] = SqliteTypes::fieldFromDeclaredType(decl, "");
+    }
+    const std::vector<std::string> names = fieldNames(columnNames);
+
+    std::vector<Value> raw;
+    std::vector<ColumnStats> stats(static_cast<std::size_t>(n));
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) db.failStep(rc, sql);
+        for (int i = 0; i < n; ++i) {
+            raw.push_back(SqliteTypes::readRaw(s, i));
+            stats[static_cast<std::size_t>(i)].add(raw.back());
+        }
+    }
+
+    std::vector<Field> fields;
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        fields.push_back(typeColumn(names[k], declared[k], stats[k]));
+    }
+    auto cursor = Cursor::create(Schema(fields), alias);
+    const std::size_t rows = raw.size() / static_cast<std::size_t>(n);
+    std::vector<Value> row(static_cast<std::size_t>(n));
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+            row[i] = SqliteTypes::toField(fields[i], std::move(raw[r * static_cast<std::size_t>(n) + i]));
+        cursor->append(row);
+    }
+    cursor->goTop();
+    return cursor;
+}
+
+} // namespace bk

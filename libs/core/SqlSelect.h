@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Schema.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bk {
+
+class SqliteDatabase;
+class SqliteStatement;
+
+// Turns a select's result into a typed cursor. A column read straight from a
+// table or cursor field keeps the field's declared type and width (widened
+// when a later part of a union brings longer values, so nothing is cut); an
+// expression column is typed from its values: integers I, numbers N wide
+// enough for every value, texts C of the longest (M beyond 254), ISO dates
+// and date-times D and T, nothing but nulls C(1).
+class SqlSelect {
+public:
+    static CursorPtr fill(SqliteDatabase& db, SqliteStatement& st, const std::string& sql, const std::string& alias);
+
+    // What the typing knows of one column's values.
+    struct ColumnStats {
+        int64_t nulls = 0, ints = 0, reals = 0, texts = 0, blobs = 0;
+        int maxTextLen = 0;
+        int maxNumberTextLen = 0;
+        int intDigits = 1;
+        int decimals = 0;
+        bool textsAreDates = true;     // every non-empty text is an ISO date
+        bool textsAreDateTimes = true; // every non-empty text is an ISO date-time
+        bool nonEmptyText = false;
+        void add(const Value& raw);
+    };
+    static Field typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s);
+    // Field names of the result: upper case, plain identifiers (EXP_n for an
+    // expression without a name), unique.
+    static std::vector<std::string> fieldNames(const std::vector<std::string>& columnNames);
+};
+
+} // namespace bk

@@ -1,0 +1,268 @@
+#include "SqliteDatabase.h"
+
+#include "DataSession.h"
+#include "Expr.h"
+#include "SqlSelect.h"
+#include "SqliteStatement.h"
+#include "SqliteTypes.h"
+#include "bkRuntimeError.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <sys/vfs.h>
+#include <thread>
+
+namespace bk {
+
+namespace {
+
+constexpr long kNfsMagic = 0x6969;
+constexpr long kSmbMagic = 0x517B;
+constexpr long kCifsMagic = 0xFF534D42;
+constexpr long kSmb2Magic = 0xFE534D42;
+
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct FunctionAux {
+    SqliteDatabase* db;
+    const FunctionDef* def;
+};
+
+bool isTypeFault(int n)
+{
+    return n == err::DataTypeMismatch || n == err::InvalidArgument || n == err::OperandTypeMismatch;
+}
+
+// Dates travel through SQL as ISO text; a function that refuses a text gets
+// such arguments once more as dates.
+bool datesFromText(std::vector<Value>& args)
+{
+    bool changed = false;
+    for (Value& a : args) {
+        if (!a.isText()) continue;
+        if (auto d = SqliteTypes::parseIsoDate(a.text())) {
+            a = Value(*d);
+            changed = true;
+        } else if (auto t = SqliteTypes::parseIsoDateTime(a.text())) {
+            a = Value(*t);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* aux = static_cast<FunctionAux*>(sqlite3_user_data(ctx));
+    std::vector<Value> args;
+    args.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(SqliteTypes::fromSqlite(argv[i]));
+    try {
+        try {
+            SqliteTypes::resultPlain(ctx, aux->def->fn(args));
+        } catch (const bkRuntimeError& e) {
+            if (!isTypeFault(e.number()) || !datesFromText(args)) throw;
+            SqliteTypes::resultPlain(ctx, aux->def->fn(args));
+        }
+    } catch (const bkRuntimeError& e) {
+        aux->db->setPendingError(e.number(), e.message());
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (const std::exception& e) {
+        aux->db->setPendingError(err::InvalidArgument, e.what());
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void destroyFunctionAux(void* p) { delete static_cast<FunctionAux*>(p); }
+
+} // namespace
+
+bool SqliteDatabase::isNetworkFileSystem(long fsType)
+{
+    const auto t = static_cast<unsigned long>(fsType) & 0xFFFFFFFFul;
+    return t == kNfsMagic || t == kSmbMagic || t == static_cast<unsigned long>(kCifsMagic) ||
+           t == static_cast<unsigned long>(kSmb2Magic);
+}
+
+JournalMode SqliteDatabase::journalModeForFolder(const std::string& folder)
+{
+    struct statfs st {};
+    if (::statfs(folder.c_str(), &st) != 0) return JournalMode::Wal;
+    return isNetworkFileSystem(static_cast<long>(st.f_type)) ? JournalMode::Delete : JournalMode::Wal;
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, int sessionId,
+                                                     const SqliteOptions& options, bool create)
+{
+    std::error_code ec;
+    if (!create && !std::filesystem::is_regular_file(path, ec))
+        throw bkRuntimeError(err::FileNotFound, "File '" + path + "' does not exist.");
+
+    std::unique_ptr<SqliteDatabase> d(new SqliteDatabase);
+    d->m_path = path;
+    d->m_sessionId = sessionId;
+    d->m_options = options;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &d->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = d->m_db ? sqlite3_errmsg(d->m_db) : sqlite3_errstr(rc);
+        throw bkRuntimeError(err::FileAccessDenied, "Cannot open '" + path + "': " + msg);
+    }
+    sqlite3_extended_result_codes(d->m_db, 1);
+    sqlite3_busy_handler(d->m_db, &SqliteDatabase::busyHandler, d.get());
+
+    const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
+    d->m_journal = journalModeForFolder(folder);
+    try {
+        if (options.exclusive) d->execScript("PRAGMA locking_mode=EXCLUSIVE");
+        // Reading the journal mode is also the first read: a file that is
+        // not a database fails here.
+        d->scalar(d->m_journal == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+    } catch (const bkRuntimeError& e) {
+        if (e.number() == err::FileInUse) throw;
+        throw bkRuntimeError(err::FileAccessDenied, "'" + path + "' is not a catalogue database: " + e.message());
+    }
+    d->registerFunctions();
+    return d;
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    if (!m_db) return;
+    m_cursors.clear(m_db);
+    sqlite3_close_v2(m_db);
+}
+
+int SqliteDatabase::busyHandler(void* self, int count)
+{
+    auto* d = static_cast<SqliteDatabase*>(self);
+    if (count == 0) d->m_busySince = nowMs();
+    if (nowMs() - d->m_busySince >= d->m_options.busyTimeoutMs) return 0;
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 2 : 10));
+    return 1;
+}
+
+void SqliteDatabase::registerFunctions()
+{
+    const auto defs = Functions::all();
+    m_functionCount = defs.size();
+    for (const FunctionDef* def : defs) {
+        // The language's max() and min() take two values or more; SQL's
+        // aggregates of the same names take one and must stay reachable.
+        const int from = def->minArgs;
+        const int to = def->maxArgs < 0 ? std::max(def->minArgs, 2) + 14 : def->maxArgs;
+        for (int n = from; n <= to; ++n) {
+            if (n == 1 && (def->name == "max" || def->name == "min")) continue;
+            sqlite3_create_function_v2(m_db, def->name.c_str(), n, SQLITE_UTF8, new FunctionAux{this, def},
+                                       callFunction, nullptr, nullptr, destroyFunctionAux);
+        }
+    }
+}
+
+void SqliteDatabase::prepareForStatement()
+{
+    m_pendingError.reset();
+    if (Functions::all().size() != m_functionCount) registerFunctions();
+    m_cursors.sync(m_db, DataSession::byId(m_sessionId));
+}
+
+void SqliteDatabase::setPendingError(int number, std::string message)
+{
+    if (!m_pendingError) m_pendingError.emplace(number, std::move(message));
+}
+
+void SqliteDatabase::failStep(int rc, const std::string& sql)
+{
+    if (m_pendingError) {
+        auto e = std::move(*m_pendingError);
+        m_pendingError.reset();
+        throw bkRuntimeError(e.first, e.second);
+    }
+    SqliteStatement::fail(m_db, rc, sql);
+}
+
+bool SqliteDatabase::inTransaction() const { return !sqlite3_get_autocommit(m_db); }
+
+int64_t SqliteDatabase::exec(const std::string& sql, const std::vector<Value>& args, const Params* named)
+{
+    prepareForStatement();
+    SqliteStatement st(m_db, sql);
+    st.bindAll(args, named);
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) failStep(rc, sql);
+    return sqlite3_changes64(m_db);
+}
+
+void SqliteDatabase::execScript(const std::string& sql)
+{
+    prepareForStatement();
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(msg);
+        failStep(rc, sql);
+    }
+}
+
+Value SqliteDatabase::scalar(const std::string& sql, const std::vector<Value>& args, const Params* named)
+{
+    prepareForStatement();
+    SqliteStatement st(m_db, sql);
+    st.bindAll(args, named);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) return SqliteTypes::readRaw(st.get(), 0);
+    if (rc != SQLITE_DONE) failStep(rc, sql);
+    return Value();
+}
+
+CursorPtr SqliteDatabase::select(const std::string& sql, const std::vector<Value>& args, const Params* named,
+                                 const std::string& alias)
+{
+    prepareForStatement();
+    SqliteStatement st(m_db, sql);
+    st.bindAll(args, named);
+    return SqlSelect::fill(*this, st, sql, alias);
+}
+
+SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : m_db(db)
+{
+    if (db.m_depth == 0) {
+        db.execScript("BEGIN IMMEDIATE");
+    } else {
+        m_savepoint = "sp" + std::to_string(db.m_depth);
+        db.execScript("SAVEPOINT " + m_savepoint);
+    }
+    ++db.m_depth;
+}
+
+SqliteDatabase::Transaction::~Transaction()
+{
+    if (m_done) return;
+    --m_db.m_depth;
+    if (m_savepoint.empty()) {
+        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const std::string sql = "ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint;
+        sqlite3_exec(m_db.m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+void SqliteDatabase::Transaction::commit()
+{
+    m_db.execScript(m_savepoint.empty() ? "COMMIT" : "RELEASE " + m_savepoint);
+    m_done = true;
+    --m_db.m_depth;
+}
+
+} // namespace bk

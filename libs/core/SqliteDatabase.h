@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Cursor.h"
+#include "CursorVTable.h"
+#include "Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace bk {
+
+class Params;
+
+struct SqliteOptions {
+    // How long a statement waits for a database another connection holds
+    // before it fails with error 3. The wait keeps the event loop running.
+    int busyTimeoutMs = 30000;
+    // Holds the file's locks from the first read or write until the close.
+    bool exclusive = false;
+};
+
+enum class JournalMode { Wal, Delete };
+
+// One connection to the catalogue file, owned for one data session. A select
+// runs over the database's tables and, as virtual tables, over the open
+// cursors of that session, with the expression language's functions
+// available; its result is a typed cursor (see SqlSelect).
+class SqliteDatabase {
+public:
+    // A missing file is error 1 unless create is set; a file that is not a
+    // database is error 1705.
+    static std::unique_ptr<SqliteDatabase> open(const std::string& path, int sessionId, const SqliteOptions& options = {},
+                                                bool create = false);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    const std::string& path() const { return m_path; }
+    int sessionId() const { return m_sessionId; }
+    JournalMode journalMode() const { return m_journal; }
+    bool inTransaction() const;
+
+    // Runs one statement with bound values; answers the rows it changed.
+    int64_t exec(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr);
+    // Runs statements without parameters (DDL, pragmas).
+    void execScript(const std::string& sql);
+    // The first column of the first row; null when there is none.
+    Value scalar(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr);
+    // The result as a new cursor named alias (not opened in any session).
+    CursorPtr select(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr,
+                     const std::string& alias = {});
+
+    // Prepares the connection for a statement: the session's cursors and the
+    // language's functions are made visible. Called by every entry above.
+    void prepareForStatement();
+    // A fault raised inside a SQL function of the language during the last
+    // statement is thrown again with its own number; otherwise the SQLite fault.
+    [[noreturn]] void failStep(int rc, const std::string& sql);
+    void setPendingError(int number, std::string message);
+
+    // The journal mode fit for a folder: WAL on a local disk, DELETE on a
+    // network file system, where WAL's shared memory is not safe.
+    static JournalMode journalModeForFolder(const std::string& folder);
+    static bool isNetworkFileSystem(long fsType);
+
+    // A transaction of the connection: BEGIN IMMEDIATE at the outermost
+    // level, savepoints inside; rolled back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(SqliteDatabase& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        SqliteDatabase& m_db;
+        std::string m_savepoint;
+        bool m_done = false;
+    };
+
+private:
+    SqliteDatabase() = default;
+    void registerFunctions();
+    static int busyHandler(void* self, int count);
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    int m_sessionId = 0;
+    SqliteOptions m_options;
+    JournalMode m_journal = JournalMode::Wal;
+    CursorVTable m_cursors;
+    std::size_t m_functionCount = 0;
+    int m_depth = 0;
+    int64_t m_busySince = 0;
+    std::optional<std::pair<int, std::string>> m_pendingError;
+};
+
+} // namespace bk

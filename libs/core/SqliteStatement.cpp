@@ -1,0 +1,80 @@
+#include "SqliteStatement.h"
+
+#include "Expr.h"
+#include "SqliteTypes.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <sqlite3.h>
+
+
+namespace bk {
+
+void SqliteStatement::fail(sqlite3* db, int rc, const std::string& context)
+{
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw bkRuntimeError(err::FileInUse, "The database is in use: " + msg);
+    if (primary == SQLITE_ERROR) throw bkRuntimeError(err::SyntaxError, msg + (context.empty() ? "" : " in: " + context));
+    throw bkRuntimeError(err::FileAccessDenied, "Database fault: " + msg);
+}
+
+SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : m_db(db), m_sql(sql)
+{
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        fail(db, rc, sql);
+    }
+    if (!m_stmt) throw bkRuntimeError(err::SyntaxError, "No SQL statement in: " + sql);
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
+
+bool SqliteStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(m_db, rc, m_sql);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void SqliteStatement::bind(int index, const Value& v)
+{
+    if (v.isText()) {
+        const std::string_view t = rtrimView(v.text());
+        sqlite3_bind_text(m_stmt, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    SqliteTypes::bindPlain(m_stmt, index, v);
+}
+
+void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params* named)
+{
+    const int n = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!name || name[0] == '?') {
+            // SQLite numbers "?" and "?NNN" by their position already.
+            const int slot = i - 1;
+            if (slot < 0 || slot >= static_cast<int>(positional.size()))
+                throw bkRuntimeError(err::VariableNotFound,
+                                     "No value for parameter " + std::to_string(slot + 1) + " of: " + m_sql);
+            bind(i, positional[static_cast<std::size_t>(slot)]);
+            continue;
+        }
+        const Value* v = named ? named->find(name + 1) : nullptr;
+        if (!v) throw bkRuntimeError(err::VariableNotFound, "Variable '" + std::string(name + 1) + "' is not found.");
+        bind(i, *v);
+    }
+}
+
+} // namespace bk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Value.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bk {
+
+class Params;
+
+// A prepared statement that is finalized with its owner. Faults (a statement
+// that does not prepare, a step that fails) throw bkRuntimeError: 3 when the
+// database stayed busy, 1705 for other access faults, 10 for bad SQL text.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const std::string& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    // True while there is a row; false when done.
+    bool step();
+    void reset();
+
+    // Binds every parameter of the statement: "?" and "?NNN" from the
+    // positional values, ":name", "@name" and "$name" from the named ones. A
+    // parameter without a value is error 12. Texts lose their trailing blanks,
+    // as character fields are stored without them.
+    void bindAll(const std::vector<Value>& positional, const Params* named = nullptr);
+    void bind(int index, const Value& v);
+
+    // Throws the fault for a result code of this connection.
+    [[noreturn]] static void fail(sqlite3* db, int rc, const std::string& context);
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::string m_sql;
+};
+
+} // namespace bk

@@ -1,0 +1,286 @@
+#include "SqliteTypes.h"
+
+#include "Names.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace bk {
+
+namespace {
+
+const char* affinityOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::Numeric:
+    case FieldType::Currency: return "REAL";
+    case FieldType::Integer:
+    case FieldType::Logical: return "INTEGER";
+    case FieldType::General: return "BLOB";
+    default: return "TEXT";
+    }
+}
+
+std::string typePart(const Field& f)
+{
+    const std::string def = f.definition(); // "NAME C(30)"
+    return def.substr(def.find(' ') + 1);
+}
+
+std::string columnText(sqlite3_stmt* s, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+void bindText(sqlite3_stmt* s, int index, std::string_view t)
+{
+    sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+std::string SqliteTypes::declaredType(const Field& f) { return std::string(affinityOf(f.type)) + " " + typePart(f); }
+
+std::optional<Field> SqliteTypes::fieldFromDeclaredType(std::string_view decl, std::string_view name)
+{
+    const std::string d = upper(decl);
+    const auto sp = d.find(' ');
+    if (sp == std::string::npos) {
+        if (d == "INTEGER") return Field{upper(name), FieldType::Integer, 4, 0};
+        return std::nullopt;
+    }
+    std::string t = d.substr(sp + 1);
+    while (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    if (t.empty() || !isFieldTypeLetter(t[0]) || (t.size() > 1 && t[1] != '(')) return std::nullopt;
+    try {
+        Schema s = Schema::parse("X " + t);
+        Field f = s[0];
+        f.name = upper(name);
+        return f;
+    } catch (const bkRuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+const char* SqliteTypes::emptyDefault(FieldType t)
+{
+    switch (t) {
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Logical:
+    case FieldType::Currency: return "0";
+    case FieldType::General: return "X''";
+    default: return "''";
+    }
+}
+
+std::string SqliteTypes::isoDate(Date d)
+{
+    if (d.isEmpty()) return {};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return buf;
+}
+
+std::string SqliteTypes::isoDateTime(DateTime t)
+{
+    if (t.isEmpty()) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", isoDate(t.date()).c_str(), t.hour(), t.minute(), t.second());
+    return buf;
+}
+
+namespace {
+bool digits(std::string_view s, std::size_t at, std::size_t n, int& v)
+{
+    v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
+std::optional<Date> SqliteTypes::parseIsoDate(std::string_view s)
+{
+    int y, m, d;
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !digits(s, 0, 4, y) || !digits(s, 5, 2, m) ||
+        !digits(s, 8, 2, d) || !Date::isValidYmd(y, m, d))
+        return std::nullopt;
+    return Date::fromYmd(y, m, d);
+}
+
+std::optional<DateTime> SqliteTypes::parseIsoDateTime(std::string_view s)
+{
+    int hh, mi, ss;
+    if (s.size() != 19 || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !digits(s, 11, 2, hh) ||
+        !digits(s, 14, 2, mi) || !digits(s, 17, 2, ss) || hh > 23 || mi > 59 || ss > 59)
+        return std::nullopt;
+    const auto d = parseIsoDate(s.substr(0, 10));
+    if (!d) return std::nullopt;
+    return DateTime{DateTime::fromDate(*d).secs + hh * 3600 + mi * 60 + ss};
+}
+
+void SqliteTypes::bindField(sqlite3_stmt* s, int index, const Field& f, const Value& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(s, index);
+        return;
+    }
+    switch (f.type) {
+    case FieldType::Character: bindText(s, index, rtrimView(v.text())); return;
+    case FieldType::Memo: bindText(s, index, v.text()); return;
+    case FieldType::General:
+        sqlite3_bind_blob(s, index, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        return;
+    case FieldType::Numeric: sqlite3_bind_double(s, index, v.toDouble()); return;
+    case FieldType::Integer: sqlite3_bind_int64(s, index, v.toInt()); return;
+    case FieldType::Logical: sqlite3_bind_int(s, index, v.toBool() ? 1 : 0); return;
+    case FieldType::Currency:
+        sqlite3_bind_double(s, index, v.isCurrency() ? v.currency().toDouble() : Currency::fromDouble(v.toDouble()).toDouble());
+        return;
+    case FieldType::Date: bindText(s, index, isoDate(v.isDateTime() ? v.dateTime().date() : v.date())); return;
+    case FieldType::DateTime:
+        bindText(s, index, isoDateTime(v.isDate() ? DateTime::fromDate(v.date()) : v.dateTime()));
+        return;
+    }
+}
+
+void SqliteTypes::bindPlain(sqlite3_stmt* s, int index, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_bind_null(s, index); return;
+    case Value::Kind::Logical: sqlite3_bind_int(s, index, v.logical() ? 1 : 0); return;
+    case Value::Kind::Integer: sqlite3_bind_int64(s, index, v.integer()); return;
+    case Value::Kind::Number: sqlite3_bind_double(s, index, v.number()); return;
+    case Value::Kind::Currency: sqlite3_bind_double(s, index, v.currency().toDouble()); return;
+    case Value::Kind::Text: bindText(s, index, v.text()); return;
+    case Value::Kind::Date: bindText(s, index, isoDate(v.date())); return;
+    case Value::Kind::DateTime: bindText(s, index, isoDateTime(v.dateTime())); return;
+    case Value::Kind::Object: throw bkRuntimeError(err::DataTypeMismatch, "An object cannot be a SQL value.");
+    }
+}
+
+Value SqliteTypes::readRaw(sqlite3_stmt* s, int col)
+{
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, col));
+    case SQLITE_NULL: return Value();
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
+        return Value(p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string());
+    }
+    default: return Value(columnText(s, col));
+    }
+}
+
+Value SqliteTypes::readField(sqlite3_stmt* s, int col, const Field& f) { return toField(f, readRaw(s, col)); }
+
+Value SqliteTypes::toField(const Field& f, Value raw)
+{
+    if (raw.isNull()) return raw;
+    switch (f.type) {
+    case FieldType::Character: {
+        if (!raw.isText()) raw = Value(raw.kind() == Value::Kind::Number ? numberToText(raw.number()) : raw.toString());
+        std::string& t = raw.text();
+        if (static_cast<int>(t.size()) != f.width) t.resize(static_cast<std::size_t>(f.width), ' ');
+        return raw;
+    }
+    case FieldType::Memo:
+    case FieldType::General:
+        if (!raw.isText()) return Value(raw.kind() == Value::Kind::Number ? numberToText(raw.number()) : raw.toString());
+        return raw;
+    case FieldType::Numeric:
+        if (!raw.isNumber()) return Value(0.0);
+        return Value(roundDecimal(raw.toDouble(), f.decimals));
+    case FieldType::Integer:
+        if (raw.kind() == Value::Kind::Integer) return raw;
+        return Value(raw.isNumber() ? static_cast<int64_t>(std::trunc(raw.number())) : int64_t{0});
+    case FieldType::Logical: return Value(raw.isNumber() && raw.toDouble() != 0);
+    case FieldType::Currency:
+        return Value(Currency::fromDouble(raw.isNumber() ? raw.toDouble() : 0.0));
+    case FieldType::Date: {
+        if (!raw.isText() || raw.text().empty()) return Value(Date{});
+        const auto d = parseIsoDate(raw.text());
+        return Value(d ? *d : Date{});
+    }
+    case FieldType::DateTime: {
+        if (!raw.isText() || raw.text().empty()) return Value(DateTime{});
+        if (auto t = parseIsoDateTime(raw.text())) return Value(*t);
+        if (auto d = parseIsoDate(raw.text())) return Value(DateTime::fromDate(*d));
+        return Value(DateTime{});
+    }
+    }
+    return raw;
+}
+
+void SqliteTypes::resultPlain(sqlite3_context* ctx, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_result_null(ctx); return;
+    case Value::Kind::Logical: sqlite3_result_int(ctx, v.logical() ? 1 : 0); return;
+    case Value::Kind::Integer: sqlite3_result_int64(ctx, v.integer()); return;
+    case Value::Kind::Number: sqlite3_result_double(ctx, v.number()); return;
+    case Value::Kind::Currency: sqlite3_result_double(ctx, v.currency().toDouble()); return;
+    case Value::Kind::Text:
+        sqlite3_result_text(ctx, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        return;
+    case Value::Kind::Date: {
+        const std::string t = isoDate(v.date());
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case Value::Kind::DateTime: {
+        const std::string t = isoDateTime(v.dateTime());
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case Value::Kind::Object: sqlite3_result_error(ctx, "An object cannot be a SQL value.", -1); return;
+    }
+}
+
+void SqliteTypes::resultField(sqlite3_context* ctx, const Field& f, const Value& v)
+{
+    if (v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (f.type) {
+    case FieldType::Character: {
+        // The cursor pads; the database and so every comparison in SQL does not.
+        const std::string_view t = rtrimView(v.text());
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::General:
+        sqlite3_result_blob(ctx, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+        return;
+    default: resultPlain(ctx, v);
+    }
+}
+
+Value SqliteTypes::fromSqlite(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    case SQLITE_NULL: return Value();
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return Value(p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string());
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value(p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string());
+    }
+    }
+}
+
+} // namespace bk

@@ -1,0 +1,455 @@
+#include "bkDataMgr.h"
+
+#include "DataSession.h"
+#include "Names.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <zip.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace bk;
+
+namespace {
+
+bool isCompanionFile(const std::string& name)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".lck"})
+        if (name.size() > std::strlen(suffix) && name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            return true;
+    return false;
+}
+
+bool isSqliteFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    char head[16] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
+}
+
+// A consistent copy of a SQLite file, read through SQLite so that its
+// journal and other writers are respected.
+bool copyDatabaseFile(const fs::path& from, const fs::path& to, int timeoutMs, std::string& errorText)
+{
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(src, timeoutMs);
+        if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+            int rc;
+            int waited = 0;
+            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                if (rc == SQLITE_OK) continue;
+                if ((waited += 10) > timeoutMs) break;
+                sqlite3_sleep(10);
+            }
+            sqlite3_backup_finish(b);
+            ok = rc == SQLITE_DONE;
+            if (!ok) errorText = "Cannot copy '" + from.string() + "': " + sqlite3_errstr(rc);
+        } else {
+            errorText = sqlite3_errmsg(dst);
+        }
+    } else {
+        errorText = "Cannot copy '" + from.string() + "'.";
+    }
+    sqlite3_close_v2(src);
+    sqlite3_close_v2(dst);
+    return ok;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "wxbackup-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
+bkDataMgr::bkDataMgr(bkDataMgrSettings settings, QObject* parent) : bkSession(parent), m_settings(std::move(settings))
+{
+    m_name = QStringLiteral("bkDataMgr");
+}
+
+bkDataMgr::~bkDataMgr()
+{
+    m_backend.reset();
+}
+
+void bkDataMgr::destroySteps()
+{
+    if (m_lDatabaseOpened && !closeDatabase()) {
+        // Nothing may be lost at exit either: the connections go, the
+        // cursors with their changes stay with their owners.
+        if (m_meta) m_meta->setCurrent(nullptr);
+        m_backend.reset();
+        m_lDatabaseOpened = false;
+    }
+    bkSession::destroySteps();
+}
+
+bool bkDataMgr::ask(const std::string& question)
+{
+    if (m_settings.lQuietMode || !m_settings.yesNo) return false;
+    return m_settings.yesNo(question);
+}
+
+void bkDataMgr::tell(const std::string& message, bool waitWindow)
+{
+    if (!m_settings.lQuietMode && m_settings.postMessage) m_settings.postMessage(message, waitWindow);
+}
+
+void bkDataMgr::sysLog(const std::string& message)
+{
+    if (m_settings.sysLogMessage) m_settings.sysLogMessage(message);
+}
+
+QString bkDataMgr::getDatabaseName(const QVariant& tuData) const
+{
+    if (tuData.canConvert<QObject*>()) {
+        if (QObject* o = tuData.value<QObject*>()) return o->property("cDatabase").toString();
+        return {};
+    }
+    if (tuData.typeId() == QMetaType::QString) return tuData.toString();
+    return {};
+}
+
+bool bkDataMgr::init(const QVariantList& values)
+{
+    bkSession::init(values);
+    if (values.isEmpty()) return true;
+    std::string name = getDatabaseName(values.front()).toStdString();
+    std::error_code ec;
+    // The container may be named without the file's extension.
+    if (!name.empty() && !fs::is_regular_file(name, ec)) name = SqliteBackend::containerFile(name);
+    if (name.empty() || !fs::is_regular_file(name, ec)) return true;
+    m_cDatabase = QString::fromStdString(name);
+    if (m_lAutoOpen) openDatabase(false);
+    return true;
+}
+
+SchemaManager* bkDataMgr::getMeta(const QString& tcDatabase)
+{
+    if (!m_meta) {
+        std::error_code ec;
+        const fs::path full = fs::absolute(tcDatabase.toStdString(), ec);
+        m_meta = std::make_unique<SchemaManager>(full.parent_path().string(), m_settings.declaration);
+    }
+    return m_meta.get();
+}
+
+SchemaManager* bkDataMgr::openDatabase(bool)
+{
+    return guard("openDatabase", [&]() -> SchemaManager* {
+        if (m_cDatabase.isEmpty()) return getMeta(m_cDatabase);
+        SchemaManager* meta = getMeta(m_cDatabase);
+        const bool quiet = meta->lQuiet;
+        meta->lQuiet = m_lQuiet;
+        struct Restore {
+            SchemaManager* m;
+            bool q;
+            ~Restore() { m->lQuiet = q; }
+        } restore{meta, quiet};
+
+        if (!m_backend) {
+            SqliteOptions options = m_settings.sqlite;
+            options.exclusive = m_lExclusive;
+            auto backend = std::make_unique<SqliteBackend>(m_cDatabase.toStdString(), options);
+            backend->connection(dataSession()); // a file that is not a catalogue fails here
+            m_backend = std::move(backend);
+        }
+        meta->setCurrent(m_backend.get());
+
+        m_inOpen = true;
+        struct Leave {
+            bool& f;
+            ~Leave() { f = false; }
+        } leave{m_inOpen};
+        if (m_lUpdateDBStructuresAtStartup && meta->needsUpdate(SchemaManager::kAllTables))
+            updateStructure(QStringLiteral("structureUpdate"));
+        checkFor2gb();
+        m_lDatabaseOpened = true;
+        return meta;
+    });
+}
+
+bool bkDataMgr::updateStructure(const QString& tcID)
+{
+    return guard("updateStructure", [&] {
+        SchemaManager* meta = getMeta(m_cDatabase);
+        if (!meta->current()) {
+            m_cErrorText = QStringLiteral("The database is not open.");
+            return false;
+        }
+        if (!backup(true, tcID)) {
+            // Changing the structure without a way back is not worth the risk.
+            m_cErrorText = QStringLiteral("The structure update was not run because the backup failed: ") + m_cErrorText;
+            return false;
+        }
+        if (!meta->update(SchemaManager::kAllTables)) {
+            m_cErrorText = QString::fromStdString(meta->cErrorText);
+            return false;
+        }
+        meta->reindex(SchemaManager::kAllTables, true, true);
+        return true;
+    });
+}
+
+std::vector<DataSession*> bkDataMgr::catalogueSessions()
+{
+    std::set<int> ids{dataSessionId()};
+    if (DataSession* cur = DataSession::currentOrNull()) ids.insert(cur->id());
+    if (m_backend)
+        for (int id : m_backend->sessionIds()) ids.insert(id);
+    std::vector<DataSession*> out;
+    for (int id : ids)
+        if (DataSession* s = DataSession::byId(id)) out.push_back(s);
+    return out;
+}
+
+bool bkDataMgr::closeDatabase(const QVariant&)
+{
+    if (!m_lDatabaseOpened) return true;
+    const auto sessions = catalogueSessions();
+    for (DataSession* s : sessions)
+        for (const std::string& alias : s->aliases()) {
+            const CursorPtr c = s->find(alias);
+            if (c && c->hasPendingChanges()) {
+                m_cErrorText = QString::fromStdString("The database was not closed: cursor " + upper(alias) +
+                                                      " holds changes that are not saved.");
+                return false;
+            }
+        }
+    if (m_meta) m_meta->setCurrent(nullptr);
+    // The cursors of the sessions that worked on the catalogue go with it;
+    // with no pending changes there is nothing they could still write.
+    if (m_backend)
+        for (int id : m_backend->sessionIds())
+            if (DataSession* s = DataSession::byId(id); s && s != &dataSession()) s->closeAll();
+    m_backend.reset();
+    m_lDatabaseOpened = false;
+    return true;
+}
+
+void bkDataMgr::setExclusive(bool on)
+{
+    if (!closeDatabase()) return;
+    dataSession().settings().exclusive = on;
+    m_lExclusive = on;
+    openDatabase(false);
+}
+
+bool bkDataMgr::checkDatabaseVersion()
+{
+    return guard("checkDatabaseVersion", [&] {
+        if (!m_meta || !m_meta->current()) return false;
+        const std::string db = fs::path(m_cDatabase.toStdString()).stem().string();
+        const std::string stored = rtrim(m_meta->databaseProperty(db, "Database", SchemaManager::kVersionProperty));
+        return stored == m_settings.cProgramVersion;
+    });
+}
+
+void bkDataMgr::checkFor2gb()
+{
+    const fs::path folder = fs::path(m_cDatabase.toStdString()).parent_path();
+    const auto files = filesIn(folder);
+    for (const char* kind : {".cdx", ".dbf", ".fpt"}) {
+        for (const fs::path& p : files) {
+            if (!iequals(p.extension().string(), kind)) continue;
+            std::error_code ec;
+            const auto size = fs::file_size(p, ec);
+            if (ec || size <= static_cast<std::uintmax_t>(k2gbWarning)) continue;
+            sysLog("Approaching 2gb limit on " + p.filename().string());
+            if (ask("Data approaching 2gb limit. Recommend reindex/pack of all tables.\r\n\r\nReindex now?"))
+                reindex(true, true);
+            return;
+        }
+    }
+}
+
+std::string bkDataMgr::backupFileName(DateTime at, bool century, const std::string& id)
+{
+    std::string stamp;
+    for (char c : formatDateTime(at, century))
+        if (c != ' ' && c != '/' && c != ':') stamp += c;
+    return ".wxDataBackup" + stamp + (id.empty() ? "" : "_" + id) + ".zip";
+}
+
+bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
+{
+    int raised = 0;
+    const auto progress = [&] {
+        ++raised;
+        emit progressUpdate();
+    };
+    const auto fail = [&](const std::string& why) {
+        m_cErrorText = QString::fromStdString(why);
+        while (raised < 4) progress();
+        if (!tlQuiet && m_settings.clearMessage) m_settings.clearMessage();
+        return false;
+    };
+    if (!tlQuiet) tell("Backing up database...", true);
+    if (m_cDatabase.isEmpty()) return fail("There is no database to back up.");
+
+    const fs::path db = fs::absolute(m_cDatabase.toStdString());
+    const fs::path folder = db.parent_path() / ".backup";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) return fail("Cannot make the backup folder '" + folder.string() + "'.");
+    const DateTime now = m_settings.now ? m_settings.now() : DateTime::now();
+    const fs::path target = folder / backupFileName(now, dataSession().settings().century, tcID.toStdString());
+
+    TempDir tmp;
+    if (tmp.path.empty()) return fail("Cannot make a temporary folder for the backup.");
+    std::vector<std::pair<std::string, fs::path>> entries; // entry name, file to read
+    std::string why;
+    const int timeout = m_settings.sqlite.busyTimeoutMs;
+    // The catalogue first, then the other data files of its folder.
+    std::vector<fs::path> data{db};
+    for (const fs::path& p : filesIn(db.parent_path()))
+        if (p != db && !isCompanionFile(p.filename().string()) && p.filename().string()[0] != '.') data.push_back(p);
+    for (const fs::path& p : data) {
+        const std::string name = p.filename().string();
+        if (isSqliteFile(p)) {
+            const fs::path copy = tmp.path / name;
+            if (!copyDatabaseFile(p, copy, timeout, why)) return fail(why);
+            entries.emplace_back("data/" + name, copy);
+        } else {
+            entries.emplace_back("data/" + name, p);
+        }
+    }
+    progress();
+    // Memo and index files are inside the database file in this format.
+    progress();
+    progress();
+    if (!m_settings.cGlobalPath.empty())
+        for (const fs::path& p : filesIn(m_settings.cGlobalPath))
+            if (iequals(p.extension().string(), ".xml")) entries.emplace_back("settings/" + p.filename().string(), p);
+
+    int zerr = 0;
+    zip_t* z = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+    if (!z) return fail("Cannot write '" + target.string() + "'.");
+    for (const auto& [name, file] : entries) {
+        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
+        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip_source_free(src);
+            why = "Cannot add '" + file.string() + "' to the backup: " + zip_strerror(z);
+            zip_discard(z);
+            fs::remove(target, ec);
+            return fail(why);
+        }
+    }
+    if (zip_close(z) != 0) {
+        why = std::string("Cannot write the backup: ") + zip_strerror(z);
+        zip_discard(z);
+        fs::remove(target, ec);
+        return fail(why);
+    }
+    progress();
+    if (!tlQuiet && m_settings.clearMessage) m_settings.clearMessage();
+    m_cErrorText.clear();
+    return true;
+}
+
+void bkDataMgr::reindex(bool tlAll, bool tlShowProgress)
+{
+    guard("reindex", [&] {
+        SchemaManager* meta = getMeta(m_cDatabase);
+        const bool quiet = meta->lQuiet;
+        meta->lQuiet = !tlShowProgress;
+        const bool ok = meta->current() && meta->reindex(tlAll ? SchemaManager::kAllTables : "", true, true);
+        meta->lQuiet = quiet;
+        if (ok) {
+            tell("Reindex completed successfully.");
+            sysLog("Reindex completed successfully.");
+        } else {
+            m_cErrorText = QString::fromStdString(meta->current() ? meta->cErrorText : "The database is not open.");
+            tell("Reindex failed. Remove all other users from " + m_settings.cAppName + " and retry.");
+            sysLog("Reindex failed.");
+        }
+    });
+}
+
+RepairResult bkDataMgr::repair(const QString& tcTable)
+{
+    return guard("repair", [&] {
+        SchemaManager* meta = getMeta(m_cDatabase);
+        if (!meta->current()) return RepairResult{false, false, false, 0, "The database is not open."};
+        return meta->repair(tcTable.toStdString());
+    });
+}
+
+bool bkDataMgr::fixUniquenessViolations()
+{
+    if (!ask("This procedure will attempt to correct Uniqueness Violation \r\n"
+             "errors by resetting autoincrement values on every table.\r\n\r\nDo you wish to continue?")) {
+        tell("Procedure cancelled.");
+        return false;
+    }
+    return guard("fixUniquenessViolations", [&] {
+        SchemaManager* meta = getMeta(m_cDatabase);
+        emit progressShow(QStringLiteral("Fix PK AutoIncrement for all tables"));
+        emit progressStatus(QStringLiteral("Backing up database..."));
+        backup(true, QStringLiteral("beforeUVFix"));
+        emit progressStatus(QStringLiteral(" "));
+        if (!meta->current()) {
+            emit progressHide();
+            m_cErrorText = QStringLiteral("The database is not open.");
+            return false;
+        }
+        const auto tables = meta->listTables();
+        emit progressTotal(static_cast<int>(tables.size()));
+        std::string skipped;
+        for (const std::string& listed : tables) {
+            std::string name;
+            for (char c : listed)
+                if (c != ' ') name += c;
+            emit progressStatus(QString::fromStdString("Processing " + name + "..."));
+            try {
+                const int64_t top = m_backend->maxKey(name);
+                m_backend->setNextKey(name, top <= 0 ? 1 : top + 1);
+            } catch (const bkRuntimeError& e) {
+                if (e.number() != err::FileInUse && e.number() != err::FileAccessDenied) throw;
+                skipped += name + "\r\n";
+                continue;
+            }
+            emit progressAdvance();
+        }
+        if (!skipped.empty())
+            tell("The following tables were in use and were not fixed:\r\n\r\n" + skipped +
+                 "\r\nTo correct this, have all other users exit " + m_settings.cAppCaption + ", then re-run the fix.");
+        emit progressHide();
+        tell("Procedure complete.");
+        return true;
+    });
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
+#include "Value.h"
+#include "bkSession.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the data manager needs of the application object, handed in so that
+// a test (or an unattended run) can set it.
+struct bkDataMgrSettings {
+    std::string cGlobalPath;     // folder of the option files ("settings/" of a backup)
+    std::string cAppName = "Wexmora";
+    std::string cAppCaption = "Wexmora";
+    std::string cProgramVersion; // the version the database must have
+    bool lQuietMode = false;     // every question answers no at once, nothing is shown
+    bk::DatabaseDef declaration; // the catalogue's tables
+    bk::SqliteOptions sqlite;
+    std::function<bool(const std::string&)> yesNo;
+    std::function<void(const std::string&, bool waitWindow)> postMessage;
+    std::function<void()> clearMessage;
+    std::function<void(const std::string&)> sysLogMessage;
+    std::function<bk::DateTime()> now; // the clock of backup names; null: the system's
+};
+
+// Owns the catalogue database as a whole: open and close, structure update
+// with a backup first, version check, backups, reindex, repair and the reset
+// of the key sequences.
+class bkDataMgr : public bkSession {
+    Q_OBJECT
+    Q_PROPERTY(QString cDatabase MEMBER m_cDatabase)
+    Q_PROPERTY(QString cErrorText MEMBER m_cErrorText)
+    Q_PROPERTY(bool lAutoOpen MEMBER m_lAutoOpen)
+    Q_PROPERTY(bool lDatabaseOpened READ lDatabaseOpened)
+    Q_PROPERTY(bool lExclusive READ lExclusive WRITE setExclusive)
+    Q_PROPERTY(bool lUpdateDBStructuresAtStartup MEMBER m_lUpdateDBStructuresAtStartup)
+    Q_PROPERTY(bool lQuiet MEMBER m_lQuiet)
+
+public:
+    static constexpr int64_t k2gbWarning = 1750000000;
+
+    explicit bkDataMgr(bkDataMgrSettings settings = {}, QObject* parent = nullptr);
+    ~bkDataMgr() override;
+
+    bkDataMgrSettings& settings() { return m_settings; }
+
+    // values[0]: the database's file name, or an object whose cDatabase names it.
+    bool init(const QVariantList& values = {}) override;
+    QString getDatabaseName(const QVariant& tuData) const;
+    bk::SchemaManager* getMeta(const QString& tcDatabase);
+
+    bk::SchemaManager* openDatabase(bool tlNoCheck = false);
+    // Refused (false, cErrorText naming the cursor) while a cursor of a
+    // session holds changes not yet saved: they would be lost.
+    bool closeDatabase(const QVariant& tuData = {});
+    bool checkDatabaseVersion();
+    void checkFor2gb();
+    bool backup(bool tlQuiet, const QString& tcID = {});
+    // A backup first; without one the structure is left as it is.
+    bool updateStructure(const QString& tcID);
+    void reindex(bool tlAll, bool tlShowProgress);
+    bk::RepairResult repair(const QString& tcTable);
+    bool fixUniquenessViolations();
+
+    bool lDatabaseOpened() const { return m_lDatabaseOpened; }
+    bool lExclusive() const { return m_lExclusive; }
+    void setExclusive(bool on);
+    QString cDatabase() const { return m_cDatabase; }
+    QString cErrorText() const { return m_cErrorText; }
+
+    // The back end of the open database; null while closed.
+    bk::SqliteBackend* backend() const { return m_backend.get(); }
+    // The backup's file name for a moment and an id.
+    static std::string backupFileName(bk::DateTime at, bool century, const std::string& id);
+
+signals:
+    void progressUpdate();
+    // The progress window of the key fix.
+    void progressShow(const QString& caption);
+    void progressStatus(const QString& text);
+    void progressTotal(int total);
+    void progressAdvance();
+    void progressHide();
+
+protected:
+    void destroySteps() override;
+
+private:
+    bool ask(const std::string& question);
+    void tell(const std::string& message, bool waitWindow = false);
+    void sysLog(const std::string& message);
+    std::vector<bk::DataSession*> catalogueSessions();
+
+    bkDataMgrSettings m_settings;
+    QString m_cDatabase;
+    QString m_cErrorText;
+    bool m_lAutoOpen = false;
+    bool m_lDatabaseOpened = false;
+    bool m_lExclusive = false;
+    bool m_lUpdateDBStructuresAtStartup = true;
+    bool m_lQuiet = true;
+    bool m_inOpen = false;
+    std::unique_ptr<bk::SchemaManager> m_meta;
+    std::unique_ptr<bk::SqliteBackend> m_backend;
+};

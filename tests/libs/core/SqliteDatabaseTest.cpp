@@ -1,0 +1,272 @@
+#include "DataSession.h"
+#include "Expr.h"
+#include "SqlSelect.h"
+#include "SqliteBackend.h"
+#include "SqliteDatabase.h"
+#include "SqliteTypes.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include "errorNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace bk;
+
+namespace {
+
+class SqliteSelectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/wexmora-sql-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        db = SqliteDatabase::open((dir / "riRadUdira.wxdb").string(), session.id(), {}, true);
+        db->execScript("CREATE TABLE products (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "\"SKU\" TEXT C(12) DEFAULT '', \"NAME\" TEXT C(30) DEFAULT '', "
+                       "\"PRICE\" REAL Y DEFAULT 0, \"ADDED\" TEXT D DEFAULT '')");
+        const struct {
+            const char* sku;
+            const char* name;
+            int64_t units;
+            const char* added;
+        } rows[] = {{"00123", "Hat", 125000, "2024-02-29"}, {"A-1", "Coat", 990000, ""}, {"B-2", "Sock", 15000, "2023-12-31"}};
+        for (const auto& r : rows)
+            db->exec("INSERT INTO products (sku, name, price, added) VALUES (?, ?, ?, ?)",
+                     {Value(r.sku), Value(r.name), Value(Currency::fromUnits(r.units)), Value(r.added)});
+    }
+    void TearDown() override
+    {
+        db.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    CursorPtr openCursor(const char* fields, const char* alias, const std::vector<std::vector<Value>>& rows)
+    {
+        auto c = Cursor::create(fields, alias);
+        for (const auto& r : rows) c->append(r);
+        session.open(c);
+        return c;
+    }
+
+    std::filesystem::path dir;
+    DataSession session;
+    std::unique_ptr<SqliteDatabase> db;
+};
+
+} // namespace
+
+TEST_F(SqliteSelectTest, TableColumnsKeepTheirDeclaredFieldsAndValues)
+{
+    SessionScope scope(session);
+    auto c = db->select("SELECT sku, price, added FROM products ORDER BY pk", {}, nullptr, "q");
+    EXPECT_EQ(c->schema().fieldList(), "SKU C(12),PRICE Y,ADDED D");
+    ASSERT_EQ(c->reccount(), 3);
+    EXPECT_EQ(c->value(1, 0), Value("00123       "));
+    EXPECT_EQ(c->value(1, 1), Value(Currency::fromUnits(125000)));
+    EXPECT_EQ(c->value(1, 2), Value(Date::fromYmd(2024, 2, 29)));
+    EXPECT_EQ(c->value(2, 2), Value(Date{})); // empty date, not null
+}
+
+TEST_F(SqliteSelectTest, CurrencyColumnsCountAsAmountsInSql)
+{
+    SessionScope scope(session);
+    auto all = db->select("SELECT sum(price) AS total, count(*) AS n FROM products", {}, nullptr, "t");
+    auto cheap = db->select("SELECT sku FROM products WHERE price > 10 AND price < 13", {}, nullptr, "c");
+    double expected = 0;
+    auto rows = db->select("SELECT price FROM products", {}, nullptr, "p");
+    for (RecNo r = 1; r <= rows->reccount(); ++r) expected += rows->value(r, 0).toDouble();
+    EXPECT_NEAR(all->value(1, 0).toDouble(), expected, 1e-9);
+    EXPECT_EQ(cheap->reccount(), 1); // 12.50, compared as an amount, not as 125000 units
+}
+
+TEST_F(SqliteSelectTest, JoinOfTableAndCursorMatchesOnTrimmedText)
+{
+    SessionScope scope(session);
+    // Padded in the cursor, digits only: must still meet the table's text.
+    openCursor("sku C(20), qty N(8,2)", "incoming", {{"00123", 2.5}, {"B-2", 10.0}, {"nope", 1.0}});
+    auto c = db->select("SELECT p.sku, p.name, i.qty FROM products p JOIN incoming i ON i.sku = p.sku ORDER BY p.sku");
+    EXPECT_EQ(c->schema().fieldList(), "SKU C(12),NAME C(30),QTY N(8,2)");
+    ASSERT_EQ(c->reccount(), 2);
+    EXPECT_EQ(c->value(1, 1), Value(std::string("Hat") + std::string(27, ' ')));
+    EXPECT_EQ(c->value(1, 2), Value(2.5));
+    EXPECT_EQ(c->value(2, 0), Value("B-2         "));
+}
+
+TEST_F(SqliteSelectTest, UnionAllOfTwoCursorsKeepsDeclaredTypes)
+{
+    SessionScope scope(session);
+    openCursor("code C(5), amount N(10,2), day D, ok L, fee Y", "a",
+               {{"x", 1.25, Date::fromYmd(2024, 1, 2), true, Currency::fromUnits(5)}});
+    openCursor("code C(5), amount N(10,2), day D, ok L, fee Y", "b",
+               {{"yy", -3.5, Date{}, false, Currency::fromUnits(-70000)}, {"zzz", Value(), Value(), Value(), Value()}});
+    auto c = db->select("SELECT code, amount, day, ok, fee FROM a UNION ALL SELECT code, amount, day, ok, fee FROM b");
+    EXPECT_EQ(c->schema().fieldList(), "CODE C(5),AMOUNT N(10,2),DAY D,OK L,FEE Y");
+    ASSERT_EQ(c->reccount(), 3);
+    EXPECT_EQ(c->value(1, 2), Value(Date::fromYmd(2024, 1, 2)));
+    EXPECT_EQ(c->value(1, 3), Value(true));
+    EXPECT_EQ(c->value(2, 2), Value(Date{}));
+    EXPECT_EQ(c->value(2, 4), Value(Currency::fromUnits(-70000)));
+    EXPECT_TRUE(c->value(3, 1).isNull());
+    EXPECT_TRUE(c->value(3, 2).isNull());
+}
+
+TEST_F(SqliteSelectTest, UnionWidensACharacterColumnRatherThanCutting)
+{
+    SessionScope scope(session);
+    openCursor("code C(3)", "a", {{"abc"}});
+    openCursor("code C(8)", "b", {{"abcdefgh"}});
+    auto c = db->select("SELECT code FROM a UNION ALL SELECT code FROM b");
+    EXPECT_EQ(c->schema().fieldList(), "CODE C(8)");
+    EXPECT_EQ(c->value(2, 0), Value("abcdefgh"));
+}
+
+TEST_F(SqliteSelectTest, ExpressionColumnsAreTypedFromTheirValues)
+{
+    SessionScope scope(session);
+    struct Case {
+        const char* expr;
+        const char* fields;
+    } const cases[] = {
+        {"count(*)", "EXP_1 I"},
+        {"max(pk) AS top", "TOP I"},
+        {"sku || '/' || name", "EXP_1 C(9)"},
+        {"pk * 1.5", "EXP_1 N(3,1)"},
+        {"max(added)", "EXP_1 D"},
+        {"NULL AS blank", "BLANK C(1)"},
+        {"substr(name, 1, 2) AS nm", "NM C(2)"},
+        {"upper(name) AS big", "BIG C(4)"},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.expr);
+        auto c = db->select(std::string("SELECT ") + cs.expr + " FROM products");
+        EXPECT_EQ(c->schema().fieldList(), cs.fields);
+    }
+    auto longText = db->select("SELECT printf('%300s', 'x') AS t");
+    EXPECT_EQ(longText->schema()[0].type, FieldType::Memo);
+}
+
+TEST_F(SqliteSelectTest, LanguageFunctionsRunInSql)
+{
+    SessionScope scope(session);
+    struct Case {
+        const char* sql;
+        Value want;
+    } const cases[] = {
+        {"SELECT alltrim('  ab  ')", Value("ab")},
+        {"SELECT padl('7', 3, '0')", Value("007")},
+        {"SELECT year(added) FROM products WHERE sku = 'B-2'", Value(int64_t{2023})},
+        {"SELECT dtos(added) FROM products WHERE sku = '00123'", Value("20240229")},
+        {"SELECT strtran(name, 'o', '0') FROM products WHERE sku = 'A-1'", Value("C0at")},
+        {"SELECT max(3, 9, 4)", Value(int64_t{9})},
+        {"SELECT max(pk) FROM products", Value(int64_t{3})}, // the aggregate stays SQL's
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.sql);
+        auto c = db->select(cs.sql);
+        ASSERT_EQ(c->reccount(), 1);
+        Value got = c->value(1, 0);
+        if (got.isText()) got = Value(std::string(rtrimView(got.text())));
+        EXPECT_EQ(got, cs.want);
+    }
+    // A fault inside a function comes back with its own number.
+    EXPECT_EQ(test::errorNumber([&] { db->select("SELECT left('abc')"); }), err::SyntaxError);
+    EXPECT_NE(test::errorNumber([&] { db->select("SELECT chr('x')"); }), 0);
+}
+
+TEST_F(SqliteSelectTest, DeletedRowsOfACursorAreHiddenWhileTheSessionHidesThem)
+{
+    SessionScope scope(session);
+    auto c = openCursor("n I", "nums", {{1}, {2}, {3}});
+    c->deleteRow(2);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM nums"), Value(int64_t{2}));
+    session.settings().deleted = false;
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM nums"), Value(int64_t{3}));
+}
+
+TEST_F(SqliteSelectTest, CursorsFollowTheSessionsWorkAreas)
+{
+    SessionScope scope(session);
+    openCursor("n I", "tmp", {{1}});
+    EXPECT_EQ(db->scalar("SELECT sum(n) FROM tmp"), Value(int64_t{1}));
+    // Replaced by a cursor of another structure under the same alias.
+    session.close("tmp");
+    openCursor("n I, m I", "tmp", {{5, 6}, {7, 8}});
+    EXPECT_EQ(db->scalar("SELECT sum(m) FROM tmp"), Value(int64_t{14}));
+    session.close("tmp");
+    EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT * FROM tmp"); }), err::SyntaxError);
+    // A table of the catalogue wins over a cursor of the same name.
+    openCursor("x I", "products", {{1}});
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM products"), Value(int64_t{3}));
+}
+
+TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
+{
+    SessionScope scope(session);
+    Params named;
+    named.set("sku", Value("A-1  "));         // padded as a cursor gives it
+    named.set("evil", Value("x' OR '1'='1")); // stays a value
+    EXPECT_EQ(db->scalar("SELECT name FROM products WHERE sku = :sku", {}, &named), Value("Coat"));
+    EXPECT_TRUE(db->scalar("SELECT name FROM products WHERE sku = :evil", {}, &named).isNull());
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM products WHERE added > ?", {Value(Date::fromYmd(2024, 1, 1))}),
+              Value(int64_t{1}));
+    EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT :missing", {}, &named); }), err::VariableNotFound);
+    EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT ?, ?", {Value(1)}); }), err::VariableNotFound);
+}
+
+TEST(SqliteDatabase, JournalModeFollowsTheFileSystem)
+{
+    struct Case {
+        long fsType;
+        bool network;
+    } const cases[] = {{0x6969, true}, {0x517B, true}, {static_cast<long>(0xFF534D42), true},
+                       {static_cast<long>(0xFE534D42), true}, {0xEF53, false}, {0x01021994, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fsType);
+        EXPECT_EQ(SqliteDatabase::isNetworkFileSystem(c.fsType), c.network);
+    }
+    char tmpl[] = "/tmp/wexmora-jm-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    DataSession s;
+    {
+        auto db = SqliteDatabase::open(std::string(tmpl) + "/x.wxdb", s.id(), {}, true);
+        EXPECT_EQ(db->journalMode(), JournalMode::Wal);
+        EXPECT_EQ(db->scalar("PRAGMA journal_mode"), Value("wal"));
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(SqliteDatabase, BusyDatabaseFailsAfterTheTimeLimit)
+{
+    char tmpl[] = "/tmp/wexmora-busy-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string path = std::string(tmpl) + "/x.wxdb";
+    DataSession a, b;
+    {
+        SqliteOptions quick;
+        quick.busyTimeoutMs = 50;
+        auto first = SqliteDatabase::open(path, a.id(), quick, true);
+        first->execScript("CREATE TABLE t (x INTEGER)");
+        auto second = SqliteDatabase::open(path, b.id(), quick);
+        SqliteDatabase::Transaction hold(*first);
+        first->exec("INSERT INTO t VALUES (1)");
+        EXPECT_EQ(test::errorNumber([&] { second->exec("INSERT INTO t VALUES (2)"); }), err::FileInUse);
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(SqliteTypes, DeclaredTypesRoundTrip)
+{
+    for (const char* def : {"A C(30)", "B N(10,2)", "C I", "D L", "E D", "F T", "G Y", "H M"}) {
+        SCOPED_TRACE(def);
+        const Field f = Schema::parse(def)[0];
+        const auto back = SqliteTypes::fieldFromDeclaredType(SqliteTypes::declaredType(f), f.name);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->definition(), f.definition());
+    }
+    EXPECT_FALSE(SqliteTypes::fieldFromDeclaredType("TEXT", "x").has_value());
+    EXPECT_EQ(SqliteTypes::fieldFromDeclaredType("INTEGER", "pk")->type, FieldType::Integer);
+}
