@@ -2,7 +2,10 @@
 
 #include <sstream>
 
-bkChilkatXML::bkChilkatXML() : m_doc(std::make_shared<pugi::xml_document>()) {}
+bkChilkatXML::bkChilkatXML(QObject* parent) : bkCustom(parent), m_doc(std::make_shared<pugi::xml_document>())
+{
+    m_name = QStringLiteral("bkChilkatXML");
+}
 
 bool bkChilkatXML::loadxml(std::string_view xmlText)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bkCustom.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -7,22 +9,26 @@
 #include <string_view>
 
 // A handle on one XML element that finds nodes by tag anywhere below it.
-// Found nodes are copies, as with bkXML.
-class bkChilkatXML {
+// Found nodes are copies, as with bkXML. A plain object without a private
+// data session: it reads no tables.
+class bkChilkatXML : public bkCustom {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(bkChilkatXML)
+
 public:
-    bkChilkatXML();
+    explicit bkChilkatXML(QObject* parent = nullptr);
 
     pugi::xml_node oXML() const { return m_node; }
     std::string cErrorText;
 
-    bool loadxml(std::string_view xmlText);
+    Q_INVOKABLE bool loadxml(std::string_view xmlText);
     // Empty when the element has no such attribute.
-    std::string getAttribute(std::string_view name) const;
+    Q_INVOKABLE std::string getAttribute(std::string_view name) const;
     // Only the last step of the path counts: the first element with that tag
     // anywhere below the wrapped element, in document order.
-    std::shared_ptr<bkChilkatXML> selectSingleNode(std::string_view path) const;
-    std::shared_ptr<bkChilkatXML> wrapNode(pugi::xml_node node) const;
-    std::string xml() const;
+    Q_INVOKABLE std::shared_ptr<bkChilkatXML> selectSingleNode(std::string_view path) const;
+    Q_INVOKABLE std::shared_ptr<bkChilkatXML> wrapNode(pugi::xml_node node) const;
+    Q_INVOKABLE std::string xml() const;
 
 private:
     std::shared_ptr<pugi::xml_document> m_doc;

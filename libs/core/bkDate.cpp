@@ -1,5 +1,7 @@
 #include "bkDate.h"
 
+#include "QObjectAdapter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -332,6 +334,24 @@ void bkDate::setConvertToGMT(bool on)
 {
     m_convertToGMT = on;
     updateOffsetText();
+}
+
+bkDate::bkDate(QObject* parent) : bkCustom(parent)
+{
+    m_name = QStringLiteral("bkDate");
+    init();
+}
+
+bkDate::bkDate(const bk::Value& initial, QObject* parent) : bkCustom(parent)
+{
+    m_name = QStringLiteral("bkDate");
+    init(initial);
+}
+
+bool bkDate::init(const QVariantList& values)
+{
+    init(values.isEmpty() ? bk::Value() : bk::QObjectAdapter::toValue(values.front()));
+    return true;
 }
 
 void bkDate::init(const bk::Value& initial)

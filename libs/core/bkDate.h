@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Value.h"
+#include "bkCustom.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,17 @@
 // Zone arithmetic uses the offset of the local time zone on the value's own
 // date (in minutes, as the C library's zone rules give it for TZ), never
 // today's offset: a summer date read in winter keeps its summer offset.
-class bkDate {
+class bkDate : public bkCustom {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(bkDate)
+    Q_PROPERTY(bool lConvertToGMT READ lConvertToGMT WRITE setConvertToGMT)
+    Q_PROPERTY(bool lConvertFromGMT MEMBER lConvertFromGMT)
+    Q_PROPERTY(bool lExcludeTimeStamp MEMBER lExcludeTimeStamp)
+    Q_PROPERTY(bool lIncludeMS MEMBER lIncludeMS)
+
 public:
-    bkDate() { init(); }
-    explicit bkDate(const bk::Value& initial) { init(initial); }
+    explicit bkDate(QObject* parent = nullptr);
+    explicit bkDate(const bk::Value& initial, QObject* parent = nullptr);
 
     // ISO 8601 zone suffix: the local offset "+hh:mm" of the held value's
     // date, or "Z" while lConvertToGMT is on.
@@ -42,29 +50,32 @@ public:
     void setValue(bk::DateTime t);
 
     void init(const bk::Value& initial = {});
+    // The factory's make: its first value is the initial value.
+    bool init(const QVariantList& values) override;
+    using bkCustom::load;
     // Format: "YYYYMMDD", "DD-Mon-YYYY" or "RFC1123" (empty: by the text).
     // False (and an empty value) for a value that is neither text, date nor
     // date-time; an unreadable text gives true and an empty value.
     // ISO texts keep their seconds; a "Z" or "+hh:mm" suffix (and an RFC 1123
     // "GMT" or "+hhmm") fixes the instant, whatever lConvertFromGMT says.
-    bool load(const bk::Value& v, std::string_view format = {});
-    void fromD(bk::Date d);
-    void fromT(bk::DateTime t);
+    Q_INVOKABLE bool load(const bk::Value& v, std::string_view format = {});
+    Q_INVOKABLE void fromD(bk::Date d);
+    Q_INVOKABLE void fromT(bk::DateTime t);
     // Seconds since 1970-01-01 00:00:00 GMT (number or numeric text); 0 gives
     // an empty value. Sets lConvertFromGMT.
-    void fromUnix(const bk::Value& seconds);
+    Q_INVOKABLE void fromUnix(const bk::Value& seconds);
 
-    bk::DateTime toT() const { return m_value; }
-    bk::Date toD() const { return m_value.date(); }
+    Q_INVOKABLE bk::DateTime toT() const { return m_value; }
+    Q_INVOKABLE bk::Date toD() const { return m_value.date(); }
     // mm/dd/yyyy hh:mm:ss AM|PM; empty text for an empty value.
-    std::string toC() const;
-    std::string toISO_8601() const;
-    std::string toRFC1123() const;
+    Q_INVOKABLE std::string toC() const;
+    Q_INVOKABLE std::string toISO_8601() const;
+    Q_INVOKABLE std::string toRFC1123() const;
     // The inverse of fromUnix: the held local value as GMT seconds. 0 for an
     // empty value.
-    int64_t toUnix() const;
-    std::string toYYYYMMDD(std::string_view delimiter = {}) const;
-    std::string toTSimple() const;
+    Q_INVOKABLE int64_t toUnix() const;
+    Q_INVOKABLE std::string toYYYYMMDD(std::string_view delimiter = {}) const;
+    Q_INVOKABLE std::string toTSimple() const;
 
     int nDOW(const bk::Value& v = {}) const;
     int nDOY() const;

@@ -214,7 +214,10 @@ const bkHTML::Table& escapeTable()
 }
 } // namespace
 
-bkHTML::bkHTML() : m_table(&escapeTable()) {}
+bkHTML::bkHTML(QObject* parent) : bkSession(parent), m_table(&escapeTable())
+{
+    m_name = QStringLiteral("bkHTML");
+}
 
 std::string bkHTML::getEscape(std::string_view character, bool noMnemonics) const
 {
@@ -283,11 +286,13 @@ std::string bkHTML::unEscape(std::string_view text) const
     if (lUseChilkatHTMLtoText) {
         // Plain text of a whole HTML text: paragraphs and breaks as line
         // breaks, every other tag dropped, then references decoded.
-        bkHTML plain(*this);
-        plain.lUseChilkatHTMLtoText = false;
-        return plain.unEscape(stripHTML(text, false));
+        return decodeReferences(stripHTML(text, false));
     }
+    return decodeReferences(text);
+}
 
+std::string bkHTML::decodeReferences(std::string_view text) const
+{
     std::string cur(text);
     for (;;) {
         pumpEvents();

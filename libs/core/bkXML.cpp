@@ -2,7 +2,10 @@
 
 #include <sstream>
 
-bkXML::bkXML() : m_doc(std::make_shared<pugi::xml_document>()) {}
+bkXML::bkXML(QObject* parent) : bkSession(parent), m_doc(std::make_shared<pugi::xml_document>())
+{
+    m_name = QStringLiteral("bkXML");
+}
 
 bool bkXML::loadxml(std::string_view xmlText)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bkSession.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -9,27 +11,30 @@
 // A document-object-model style handle on one XML element. Every wrapper owns
 // its own copy of the XML, so changes to a node found by selectSingleNode do
 // not reach the document it came from.
-class bkXML {
+class bkXML : public bkSession {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(bkXML)
+
 public:
-    bkXML();
+    explicit bkXML(QObject* parent = nullptr);
 
     // The wrapped element (null until loaded or made).
     pugi::xml_node oCKXML() const { return m_node; }
     std::string cErrorText;
 
     // True when the text was parsed; the wrapped node is its root element.
-    bool loadxml(std::string_view xmlText);
+    Q_INVOKABLE bool loadxml(std::string_view xmlText);
     // A new wrapper of a new empty element named tag.
-    std::shared_ptr<bkXML> createElement(std::string_view tag) const;
+    Q_INVOKABLE std::shared_ptr<bkXML> createElement(std::string_view tag) const;
     // Adds a copy of the other wrapper's element as the last child.
-    bool appendChild(const bkXML& other);
+    Q_INVOKABLE bool appendChild(const bkXML& other);
     // Follows the path step by step from the wrapped element ("a/b/c": the
     // first child a, its first child b, ...); the element's own tag is not
     // part of the path. Null when a step finds nothing.
-    std::shared_ptr<bkXML> selectSingleNode(std::string_view path) const;
-    std::shared_ptr<bkXML> wrap(pugi::xml_node node) const;
+    Q_INVOKABLE std::shared_ptr<bkXML> selectSingleNode(std::string_view path) const;
+    Q_INVOKABLE std::shared_ptr<bkXML> wrap(pugi::xml_node node) const;
     // The XML text of the wrapped element.
-    std::string xml() const;
+    Q_INVOKABLE std::string xml() const;
 
 private:
     std::shared_ptr<pugi::xml_document> m_doc;

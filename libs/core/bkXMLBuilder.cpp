@@ -43,6 +43,13 @@ std::string hex2(unsigned v)
 
 } // namespace
 
+bkXMLBuilder::bkXMLBuilder(QObject* parent) : bkSession(parent)
+{
+    m_name = QStringLiteral("bkXMLBuilder");
+}
+
+bkXMLBuilder::~bkXMLBuilder() = default;
+
 bkHTML& bkXMLBuilder::oHTML()
 {
     if (!m_html) m_html = std::make_unique<bkHTML>();

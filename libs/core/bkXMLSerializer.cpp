@@ -37,6 +37,11 @@ bk::Value obj(const std::shared_ptr<bk::Object>& o) { return bk::Value(o); }
 
 } // namespace
 
+bkXMLSerializer::bkXMLSerializer(QObject* parent) : bkSession(parent)
+{
+    m_name = QStringLiteral("bkXMLSerializer");
+}
+
 bk::Value bkXMLSerializer::deserializeXML(std::string_view xml, std::string_view tag)
 {
     cErrorText.clear();

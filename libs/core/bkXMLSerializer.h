@@ -2,6 +2,7 @@
 
 #include "Record.h"
 #include "Value.h"
+#include "bkSession.h"
 
 #include <pugixml.hpp>
 
@@ -12,8 +13,15 @@
 // Reads XML into plain data objects (bk::Record) and lists (bk::Collection).
 // Every leaf value is text; attributes are read only by the older
 // deserializeNode rules.
-class bkXMLSerializer {
+class bkXMLSerializer : public bkSession {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(bkXMLSerializer)
+    Q_PROPERTY(bool lIncludeRootTagAsProperty MEMBER lIncludeRootTagAsProperty)
+    Q_PROPERTY(bool lIgnoreAttributes MEMBER lIgnoreAttributes)
+
 public:
+    explicit bkXMLSerializer(QObject* parent = nullptr);
+
     // The result is an object with one member named after the start element.
     bool lIncludeRootTagAsProperty = true;
     bool lIgnoreAttributes = true;
@@ -27,9 +35,9 @@ public:
     // below the root. Null when the tag does not occur, and null with
     // cErrorText set when the text is not well-formed XML: a broken response
     // must never read as a valid empty answer.
-    bk::Value deserializeXML(std::string_view xml, std::string_view tag = {});
-    bk::Value deserializeNode2(pugi::xml_node node);
-    bk::RecordPtr deserializeNode(pugi::xml_node node);
+    Q_INVOKABLE bk::Value deserializeXML(std::string_view xml, std::string_view tag = {});
+    Q_INVOKABLE bk::Value deserializeNode2(pugi::xml_node node);
+    Q_INVOKABLE bk::RecordPtr deserializeNode(pugi::xml_node node);
 
 protected:
     pugi::xml_node getNodeByName(pugi::xml_node node, std::string_view tag) const;

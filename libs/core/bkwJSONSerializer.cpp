@@ -207,6 +207,11 @@ void bkwJSONSerializer::write(std::string& out, const bk::Value& v) const
     out += '}';
 }
 
+bkwJSONSerializer::bkwJSONSerializer(QObject* parent) : bkSession(parent)
+{
+    m_name = QStringLiteral("bkwJSONSerializer");
+}
+
 std::string bkwJSONSerializer::serialize(const bk::Value& value) const
 {
     std::string out;
@@ -234,7 +239,17 @@ bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)
 
 std::string bkwJSONSerializer::serializeCursor(std::string_view alias) const
 {
-    bk::DataSession& s = bk::DataSession::current();
+    // The alias names a cursor of the caller's session, not of the private
+    // one the guard makes current. The guard writes nothing of the object.
+    bk::DataSession& caller = bk::DataSession::current();
+    return const_cast<bkwJSONSerializer*>(this)->guard("serializeCursor", [&] {
+        bk::SessionScope scope(caller);
+        return cursorText(caller, alias);
+    });
+}
+
+std::string bkwJSONSerializer::cursorText(bk::DataSession& s, std::string_view alias) const
+{
     const bk::CursorPtr c = s.find(alias);
     if (!c) throw bkRuntimeError(bk::err::AliasNotFound, "Alias '" + std::string(alias) + "' is not found.");
     const std::string selected = s.selected();

@@ -2,6 +2,7 @@
 
 #include "Record.h"
 #include "Value.h"
+#include "bkSession.h"
 
 #include <concepts>
 #include <memory>
@@ -41,33 +42,40 @@ using ArrayPtr = std::shared_ptr<Array>;
 // and the option files rely on it. Read member names keep the spelling of the
 // text and compare without regard to case. Dates are written as "yyyy-mm-dd",
 // date-times as "yyyy-mm-ddThh:mm:ss", empty ones as "".
-class bkwJSONSerializer {
+class bkwJSONSerializer : public bkSession {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(bkwJSONSerializer)
+
 public:
+    explicit bkwJSONSerializer(QObject* parent = nullptr);
+
     // Comma-separated member names that serialize leaves out.
     std::string cPropertyExclusionList;
     // Why the last deserializeJSON gave null.
     std::string cErrorText;
 
-    std::string serialize(const bk::Value& value) const;
+    Q_INVOKABLE std::string serialize(const bk::Value& value) const;
     template <std::derived_from<bk::Object> T>
     std::string serialize(const std::shared_ptr<T>& obj) const { return serialize(bk::Value(std::shared_ptr<bk::Object>(obj))); }
 
     // Blank text reads as "{}" (an empty object). Malformed JSON gives null and
     // cErrorText: a broken response must never read as a valid empty answer.
-    bk::Value deserializeJSON(std::string_view text);
+    Q_INVOKABLE bk::Value deserializeJSON(std::string_view text);
 
     // The rows of a cursor of the current data session, in its order and
-    // filter, one object per row. An alias that is not open is error 13.
-    std::string serializeCursor(std::string_view alias) const;
+    // filter, one object per row. An alias that is not open is error 13,
+    // which goes to the error hook (without an error manager it is raised).
+    Q_INVOKABLE std::string serializeCursor(std::string_view alias) const;
 
     // Turns every collection member into an array member, descending into
     // member objects (not into the items of lists).
-    void objectify(const bk::RecordPtr& obj) const;
+    Q_INVOKABLE void objectify(const bk::RecordPtr& obj) const;
     // One collection member, by name or dotted path ("a.b.c"); an empty list
     // becomes an array of the one element 0.
-    void parseCollection2Array(const bk::RecordPtr& obj, std::string_view memberName) const;
+    Q_INVOKABLE void parseCollection2Array(const bk::RecordPtr& obj, std::string_view memberName) const;
 
 private:
+    std::string cursorText(bk::DataSession& s, std::string_view alias) const;
     void write(std::string& out, const bk::Value& v) const;
     bool excluded(std::string_view name) const;
 };

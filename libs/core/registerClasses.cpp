@@ -25,6 +25,13 @@
 #include "bkWinsock.h"
 #include "bkutility.h"
 #include "bkwImage.h"
+#include "bkHTML.h"
+#include "bkXMLSerializer.h"
+#include "bkXMLBuilder.h"
+#include "bkXML.h"
+#include "bkChilkatXML.h"
+#include "bkwJSONSerializer.h"
+#include "bkDate.h"
 
 namespace bk::core {
 
@@ -60,6 +67,13 @@ void registerClasses()
     bkObjectFactory::registerClass<bkWinsock>(QStringLiteral("bkWinsock"));
     bkObjectFactory::registerClass<bkSFTP>(QStringLiteral("bkSFTP"));
     bkObjectFactory::registerClass<bkFileDownload>(QStringLiteral("bkFileDownload"));
+    bkObjectFactory::registerClass<bkHTML>(QStringLiteral("bkHTML"));
+    bkObjectFactory::registerClass<bkXMLSerializer>(QStringLiteral("bkXMLSerializer"));
+    bkObjectFactory::registerClass<bkXMLBuilder>(QStringLiteral("bkXMLBuilder"));
+    bkObjectFactory::registerClass<bkXML>(QStringLiteral("bkXML"));
+    bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
+    bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
+    bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));
     registerPlain<bkHTTP>(QStringLiteral("bkHTTP"));
     registerPlain<fdHTTPClient>(QStringLiteral("fdHTTPClient"));
     registerPlain<bkFTP>(QStringLiteral("bkFTP"));
