@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class bkRecordInterface;
+
+namespace bk {
+
+// One column of the grid that lists a table's rows, in display order.
+struct GridColumn {
+    QString field;         // without alias
+    QString caption;       // shown as given
+    int width = 0;         // pixels
+    QString controlSuffix; // the cell control is "bkGrid" + suffix of the library bkcctrls
+    QString orderTag;      // only when the tag that sorts the column is not named like the field
+};
+
+// What setupSelectGrid needs of a grid; the user-interface layer implements it.
+class GridTarget {
+public:
+    virtual ~GridTarget() = default;
+    virtual void setupColumn(int column, const QString& controlSource, const QString& caption, int width,
+                             const QString& className, const QString& classLibrary) = 0;
+    // cTag of the column's header: a click on it sorts by that tag.
+    virtual void setHeaderTag(int column, const QString& tag) = 0;
+};
+
+class GridColumns {
+public:
+    void addGridColumn(const QString& field, const QString& caption, int width, const QString& controlSuffix,
+                       const QString& orderTag = {});
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+    bool empty() const { return m_columns.empty(); }
+    // Columns 1..n with the control source alias + "." + field; nothing when
+    // no column was registered.
+    void setupSelectGrid(GridTarget& grid, const QString& alias) const;
+
+private:
+    std::vector<GridColumn> m_columns;
+};
+
+// "K" + the key padded with zeros to 19 digits: tree-node keys are text and
+// unique per table.
+QString getTVKey(int64_t pk);
+
+// Deletes the rows whose key expression repeats the key of a row kept. Of the
+// rows sharing a key, the one with the lowest pk is kept (the first in record
+// order when there is no pk field). The tag "deDupe" on the expression is built
+// and becomes the order. Each deletion goes through the object's delete_ and
+// is traced. Answers the number deleted; -1 for an empty expression.
+int dedupe(bkRecordInterface& target, const QString& keyExpression);
+
+} // namespace bk

@@ -1,0 +1,458 @@
+#include "RecordInterface.h"
+
+#include "Expr.h"
+#include "QObjectAdapter.h"
+#include "Spreadsheet.h"
+#include "bizobjexport.h"
+#include "bkObjectFactory.h"
+#include "bkRuntimeError.h"
+#include "jsontext.h"
+#include "nameobj.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cctype>
+
+using namespace bk;
+
+namespace {
+std::string toStd(const QString& s) { return s.toStdString(); }
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+} // namespace
+
+bkRecordInterface::bkRecordInterface(QObject* parent) : bkSession(parent) {}
+
+bkRecordInterface::~bkRecordInterface() = default;
+
+void bkRecordInterface::setNFilterCount(int n)
+{
+    m_nFilterCount = n;
+    emit nFilterCountChanged(n);
+}
+
+DataSession& bkRecordInterface::workSession()
+{
+    if (m_joinedSession)
+        if (DataSession* s = DataSession::byId(m_joinedSession)) return *s;
+    return dataSession();
+}
+
+DataSession* bkRecordInterface::operationSession() { return &workSession(); }
+
+int bkRecordInterface::memberDataSession() const
+{
+    return const_cast<bkRecordInterface*>(this)->workSession().id();
+}
+
+CursorPtr bkRecordInterface::cursor()
+{
+    if (m_alias.isEmpty()) return nullptr;
+    return workSession().find(toStd(m_alias));
+}
+
+Cursor& bkRecordInterface::requireCursor()
+{
+    CursorPtr c = cursor();
+    if (!c) throw bkRuntimeError(err::AliasNotFound, "Alias '" + toStd(m_alias) + "' is not found");
+    return *c;
+}
+
+void bkRecordInterface::openCursor(const CursorPtr& c)
+{
+    if (m_alias.isEmpty()) throw bkRuntimeError(err::InvalidArgument, "A cursor needs an alias");
+    c->setAlias(toStd(m_alias));
+    c->setSession(&workSession());
+    workSession().openReplacing(c);
+}
+
+void bkRecordInterface::recount()
+{
+    CursorPtr c = cursor();
+    setNFilterCount(c ? int(c->countFor(m_cFilter)) : 0);
+}
+
+void bkRecordInterface::restorePointer(int64_t recno)
+{
+    Cursor& c = requireCursor();
+    if (recno > c.reccount() || recno < 1) {
+        c.goBottom();
+        if (!c.eof()) c.skip(1);
+    } else {
+        c.goTo(recno);
+    }
+}
+
+Value bkRecordInterface::defaultValue(const Value& v)
+{
+    if (v.isText() && v.text().rfind("@@", 0) == 0) {
+        Params p;
+        p.set("this", QObjectAdapter::wrap(this));
+        return evaluate(std::string_view(v.text()).substr(2), &p);
+    }
+    return v;
+}
+
+void bkRecordInterface::recordPointerChanged() { m_lAdd = false; }
+
+void bkRecordInterface::checkRecordPointer()
+{
+    CursorPtr c = cursor();
+    const int now = c ? int(recno()) : 0;
+    if (now != m_nOldRecNo) {
+        m_nOldRecNo = now;
+        recordPointerChanged();
+        emit onRecordPointerChange();
+    }
+}
+
+// ---------------------------------------------------------------- navigation
+
+void bkRecordInterface::goTop() { goto_(Value("TOP")); }
+
+void bkRecordInterface::goBottom() { goto_(Value("BOTTOM")); }
+
+bool bkRecordInterface::goto_(const Value& target)
+{
+    return guard("goto", [&] {
+        CursorPtr c = cursor();
+        const std::string text = target.isText() ? target.text() : target.toString();
+        bool moved = false;
+        if (c && text != "0") {
+            std::string up = text;
+            std::transform(up.begin(), up.end(), up.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+            if (up == "TOP") c->goTop();
+            else if (up == "BOTTOM") c->goBottom();
+            else c->goTo(target.isNumeric() ? target.toInt() : std::stoll(text));
+            reload();
+            moved = true;
+        }
+        checkRecordPointer();
+        return moved;
+    });
+}
+
+void bkRecordInterface::skip(int64_t count)
+{
+    guard("skip", [&] {
+        Cursor& c = requireCursor();
+        if ((count > 0 && !c.eof()) || (count < 0 && !c.bof())) {
+            c.skip(count);
+            reload();
+        }
+        checkRecordPointer();
+    });
+}
+
+bool bkRecordInterface::seek(const Value& value, const QString& tag)
+{
+    return guard("seek", [&] {
+        Cursor& c = requireCursor();
+        const bool found = c.seek(value, toStd(tag));
+        if (found) reload();
+        else m_oRecord.reset();
+        checkRecordPointer();
+        return found;
+    });
+}
+
+bool bkRecordInterface::locate(const QString& condition)
+{
+    return guard("locate", [&] {
+        Cursor& c = requireCursor();
+        const bool found = c.locate(toStd(condition));
+        if (found) reload();
+        else m_oRecord.reset();
+        return found;
+    });
+}
+
+bool bkRecordInterface::eof()
+{
+    CursorPtr c = cursor();
+    return !c || c->eof();
+}
+
+bool bkRecordInterface::bof()
+{
+    CursorPtr c = cursor();
+    return !c || c->bof();
+}
+
+int64_t bkRecordInterface::recno()
+{
+    CursorPtr c = cursor();
+    if (!c) return 0;
+    return std::min<int64_t>(c->recno(), c->reccount());
+}
+
+int64_t bkRecordInterface::reccount()
+{
+    CursorPtr c = cursor();
+    return c ? c->reccount() : 0;
+}
+
+// ---------------------------------------------------------------- values
+
+Value bkRecordInterface::getValue(const QString& field, const Value&)
+{
+    return guard("getValue", [&]() -> Value {
+        Cursor& c = requireCursor();
+        const int i = c.fieldIndex(toStd(field));
+        if (i < 0) return Value();
+        Value v = c.get(i);
+        return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
+    });
+}
+
+bool bkRecordInterface::replace(const QString& field, const Value& value)
+{
+    return guard("replace", [&] {
+        requireCursor().replace(toStd(field), value);
+        recount();
+        reload();
+        return true;
+    });
+}
+
+int64_t bkRecordInterface::replaceAll(const QString& field, const Value& value, const QString& scope)
+{
+    return guard("replaceAll", [&]() -> int64_t {
+        Cursor& c = requireCursor();
+        const int64_t where = c.recno();
+        // The scope takes the place of the filter for the run.
+        c.setFilter(toStd(scope));
+        const int64_t n = c.replaceAll(toStd(field), value);
+        c.setFilter(m_cFilter);
+        recount();
+        restorePointer(where);
+        reload();
+        return n;
+    });
+}
+
+// ---------------------------------------------------------------- rows
+
+RecordPtr bkRecordInterface::getRecord(bool blank, bool trim)
+{
+    return guard("getRecord", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        RecordPtr r = c.toRecord(blank);
+        if (!blank) m_oRecord = r->clone();
+        return trim ? trimnameobj(r) : r;
+    });
+}
+
+RecordPtr bkRecordInterface::setRecord(const RecordPtr& record)
+{
+    return guard("setRecord", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        if (record) c.fromRecord(*record);
+        recount();
+        return getRecord();
+    });
+}
+
+RecordPtr bkRecordInterface::appendBlank()
+{
+    return guard("appendBlank", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        c.append();
+        setFieldDefaultValues();
+        recount();
+        checkRecordPointer();
+        return getRecord();
+    });
+}
+
+RecordPtr bkRecordInterface::new_()
+{
+    return guard("new", [&]() -> RecordPtr {
+        appendBlank();
+        m_lAdd = true;
+        return getRecord();
+    });
+}
+
+RecordPtr bkRecordInterface::insert(const RecordPtr& record)
+{
+    return guard("insert", [&]() -> RecordPtr {
+        appendBlank();
+        return setRecord(record);
+    });
+}
+
+bool bkRecordInterface::delete_()
+{
+    return guard("delete", [&] {
+        CursorPtr c = cursor();
+        if (!c || c->eof()) return false;
+        c->deleteCurrent();
+        recount();
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- counting
+
+int64_t bkRecordInterface::countFor(const QString& condition)
+{
+    return guard("countFor", [&] { return requireCursor().countFor(toStd(condition)); });
+}
+
+double bkRecordInterface::sum(const QString& expression, const QString& scope)
+{
+    return guard("sum", [&] {
+        Cursor& c = requireCursor();
+        const int64_t where = c.recno();
+        const double total = c.sum(toStd(expression), toStd(scope)).toDouble();
+        restorePointer(where);
+        return total;
+    });
+}
+
+// ---------------------------------------------------------------- filter, order, tags
+
+void bkRecordInterface::setFilter(const QString& condition)
+{
+    guard("setFilter", [&] {
+        m_cFilter = toStd(condition);
+        Cursor& c = requireCursor();
+        c.setFilter(m_cFilter);
+        recount();
+        c.goTop();
+        if (!c.eof()) reload();
+        checkRecordPointer();
+    });
+}
+
+void bkRecordInterface::setOrder(const QString& tag, bool descending)
+{
+    guard("setOrder", [&] { requireCursor().setOrder(toStd(tag), descending); });
+}
+
+void bkRecordInterface::addTag(const QString& tag, const QString& keyExpr, const QString& forExpr)
+{
+    guard("addTag", [&] { requireCursor().addTag(toStd(tag), toStd(keyExpr), toStd(forExpr)); });
+}
+
+void bkRecordInterface::addTags()
+{
+    if (CursorPtr c = cursor()) c->setOrder({});
+}
+
+// ---------------------------------------------------------------- fields
+
+bool bkRecordInterface::isField(const QString& name)
+{
+    CursorPtr c = cursor();
+    return c && c->schema().has(toStd(name));
+}
+
+QString bkRecordInterface::getFields(const QString& delimiter)
+{
+    CursorPtr c = cursor();
+    return c ? QString::fromStdString(c->schema().fieldList(toStd(delimiter))) : QString();
+}
+
+RecordPtr bkRecordInterface::getMeta(const QString& field)
+{
+    CursorPtr c = cursor();
+    if (!c) return nullptr;
+    const int i = c->fieldIndex(toStd(field));
+    if (i < 0) return nullptr;
+    const Field& f = c->schema()[std::size_t(i)];
+    RecordPtr r = Record::make();
+    r->set("name", Value(toStd(field)));
+    r->set("type", Value(std::string(1, f.typeLetter())));
+    r->set("length", Value(int64_t(f.width)));
+    return r;
+}
+
+// ---------------------------------------------------------------- defaults
+
+void bkRecordInterface::setFieldDefault(const QString& field, const Value& value)
+{
+    const std::string key = lower(toStd(field));
+    for (auto& d : m_defaults)
+        if (d.first == key) {
+            d.second = value;
+            return;
+        }
+    m_defaults.emplace_back(key, value);
+}
+
+void bkRecordInterface::setFieldDefaultValues()
+{
+    Cursor& c = requireCursor();
+    for (const auto& [name, value] : m_defaults) {
+        if (name.empty()) break;
+        c.replace(name, defaultValue(value));
+    }
+}
+
+// ---------------------------------------------------------------- output
+
+std::vector<RecNo> bkRecordInterface::visibleRows()
+{
+    std::vector<RecNo> rows;
+    CursorPtr c = cursor();
+    if (!c) return rows;
+    const int64_t where = c->recno();
+    for (c->goTop(); !c->eof(); c->skip(1)) rows.push_back(c->current());
+    restorePointer(where);
+    return rows;
+}
+
+QString bkRecordInterface::toCSV(bool noHeader)
+{
+    return guard("toCSV", [&] {
+        Cursor& c = requireCursor();
+        return QString::fromStdString(bk::exportCSVText(c, visibleRows(), noHeader));
+    });
+}
+
+QString bkRecordInterface::toHTML(const QString& title, int, bool includeRefreshDate)
+{
+    return guard("toHTML", [&] {
+        Cursor& c = requireCursor();
+        const std::string t = title.isEmpty() ? toStd(m_alias.toUpper()) : toStd(title);
+        const std::string html = bk::exportHTML(c, visibleRows(), t, includeRefreshDate, DateTime::now());
+        // The page is read with the pointer past the last row.
+        c.goBottom();
+        if (!c.eof()) c.skip(1);
+        return QString::fromStdString(html);
+    });
+}
+
+QString bkRecordInterface::toJSON()
+{
+    return guard("toJSON", [&] {
+        requireCursor();
+        const Value v = tojson(Value(toStd(m_alias)));
+        return v.isText() ? QString::fromStdString(v.text()) : QString();
+    });
+}
+
+QString bkRecordInterface::toGoogleSheet(const QString& sheetTitle, bool doNotShowInBrowser)
+{
+    return guard("toGoogleSheet", [&] {
+        const QString title = sheetTitle.isEmpty()
+            ? m_alias + QLatin1Char(' ') + QString::fromStdString(formatDateTime(DateTime::now(), true))
+            : sheetTitle;
+        QObject* o = bkObjectFactory::instance().make(QStringLiteral("googleSheet"));
+        auto* sheet = dynamic_cast<bk::Spreadsheet*>(o);
+        if (!sheet) {
+            delete o;
+            throw bkRuntimeError(err::InvalidArgument, "The Google Sheets client could not be made");
+        }
+        sheet->cursorToSheet(*this, title, doNotShowInBrowser);
+        const QString url = sheet->getSheetURL();
+        delete o;
+        return url;
+    });
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Cursor.h"
+#include "DataSession.h"
+#include "Record.h"
+#include "Value.h"
+#include "bkSession.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The record operations every data object answers over one cursor of its
+// own, so that forms, engines and the export code handle a catalogue table and
+// a private in-memory cursor alike. The business object and the cursor adapter
+// derive from it; the points where they differ are virtual.
+//
+// C++ keywords take a trailing underscore: new_, delete_, goto_, export_.
+//
+// The cursor lives in the object's working session under its alias. Every
+// public operation runs inside the error hook (guard), so a fault reaches the
+// error manager and the operation answers its neutral result.
+class bkRecordInterface : public bkSession {
+    Q_OBJECT
+    Q_PROPERTY(QString alias READ alias WRITE setAlias)
+    Q_PROPERTY(QString cFilter READ cFilter)
+    Q_PROPERTY(QString cErrorText MEMBER m_cErrorText)
+    Q_PROPERTY(int nFilterCount READ nFilterCount WRITE setNFilterCount NOTIFY nFilterCountChanged)
+    Q_PROPERTY(int nOldRecNo MEMBER m_nOldRecNo)
+    Q_PROPERTY(bool lAdd READ lAdd WRITE lAdd_assign)
+
+public:
+    explicit bkRecordInterface(QObject* parent = nullptr);
+    ~bkRecordInterface() override;
+
+    // ---- state ----
+    QString alias() const { return m_alias; }
+    virtual void setAlias(const QString& a) { m_alias = a; }
+    QString cFilter() const { return QString::fromStdString(m_cFilter); }
+    QString cErrorText() const { return m_cErrorText; }
+    void setCErrorText(const QString& t) { m_cErrorText = t; }
+    int nFilterCount() const { return m_nFilterCount; }
+    void setNFilterCount(int n);
+    bool lAdd() const { return m_lAdd; }
+    virtual void lAdd_assign(bool value) { m_lAdd = value; }
+    bk::RecordPtr oRecord() const { return m_oRecord; }
+
+    // The session the cursor lives in: the private one unless another was joined.
+    bk::DataSession& workSession();
+    // Null while no cursor is open under the alias.
+    bk::CursorPtr cursor();
+    bool isOpen() { return cursor() != nullptr; }
+
+    // ---- navigation ----
+    void goTop();
+    void goBottom();
+    // A record number, "TOP" or "BOTTOM" (any case), as text or number.
+    virtual bool goto_(const bk::Value& target);
+    void skip(int64_t count = 1);
+    bool seek(const bk::Value& value, const QString& tag = {});
+    bool locate(const QString& condition);
+    bool eof();
+    bool bof();
+    virtual int64_t recno();
+    virtual int64_t reccount();
+    void checkRecordPointer();
+
+    // ---- values ----
+    virtual bk::Value getValue(const QString& field, const bk::Value& second = {});
+    virtual bool replace(const QString& field, const bk::Value& value);
+    // Writes into every row of the scope; answers how many.
+    int64_t replaceAll(const QString& field, const bk::Value& value, const QString& scope = {});
+
+    // ---- rows ----
+    virtual bk::RecordPtr getRecord(bool blank = false, bool trim = false);
+    virtual bk::RecordPtr setRecord(const bk::RecordPtr& record);
+    virtual bk::RecordPtr appendBlank();
+    virtual bk::RecordPtr new_();
+    virtual bk::RecordPtr insert(const bk::RecordPtr& record);
+    virtual bool delete_();
+
+    // ---- counting ----
+    int64_t countFor(const QString& condition = {});
+    double sum(const QString& expression, const QString& scope = {});
+
+    // ---- filter, order, tags ----
+    virtual void setFilter(const QString& condition);
+    void setOrder(const QString& tag = {}, bool descending = false);
+    void addTag(const QString& tag, const QString& keyExpr, const QString& forExpr = {});
+    // Hook: subclasses build their tags; the base clears the order.
+    virtual void addTags();
+
+    // ---- fields ----
+    virtual bool isField(const QString& name);
+    // The open cursor's structure ("NAME C(30),PRICE N(10,2)").
+    virtual QString getFields(const QString& delimiter = QStringLiteral(","));
+    // Properties name, type, length; null when the cursor lacks the field.
+    bk::RecordPtr getMeta(const QString& field);
+
+    // ---- field defaults ----
+    void setFieldDefault(const QString& field, const bk::Value& value);
+    // Hook run once at creation.
+    virtual void setFieldDefaults() {}
+    void setFieldDefaultValues();
+    const std::vector<std::pair<std::string, bk::Value>>& aDefaultValues() const { return m_defaults; }
+
+    // ---- output (whole cursor, deleted rows never) ----
+    QString toCSV(bool noHeader = false);
+    QString toHTML(const QString& title = {}, int border = 0, bool includeRefreshDate = false);
+    QString toJSON();
+    QString toGoogleSheet(const QString& sheetTitle = {}, bool doNotShowInBrowser = false);
+
+    // Rows visible under the filter, in the current order; the pointer stays.
+    std::vector<bk::RecNo> visibleRows();
+
+signals:
+    void onRecordPointerChange();
+    void nFilterCountChanged(int count);
+    void trace(const QString& message, const QString& origin, bool toFile, bool verbose);
+    void progressCaption(const QString& caption);
+    void progressStatus(const QString& status);
+    void progressTotal(int count);
+    void progressUpdate(int count);
+
+protected:
+    // The cursor, or error 13 when none is open.
+    bk::Cursor& requireCursor();
+    // Opens the cursor under the alias in the working session, replacing one
+    // of the same alias.
+    void openCursor(const bk::CursorPtr& c);
+    // Counts the rows that are not deleted and meet cFilter.
+    void recount();
+    // Reloads oRecord from the current row.
+    void reload() { getRecord(); }
+    // Puts the pointer back where recno() said it was; past the end stays there.
+    void restorePointer(int64_t recno);
+    // The default's value now: "@@" texts are evaluated with "this" bound.
+    bk::Value defaultValue(const bk::Value& v);
+    // Runs the pointer-change bookkeeping; the base clears add mode.
+    virtual void recordPointerChanged();
+
+    bk::DataSession* operationSession() override;
+    int memberDataSession() const override;
+
+    QString m_alias;
+    std::string m_cFilter;
+    QString m_cErrorText;
+    int m_nFilterCount = 0;
+    int m_nOldRecNo = 0;
+    bool m_lAdd = false;
+    bk::RecordPtr m_oRecord;
+    std::vector<std::pair<std::string, bk::Value>> m_defaults;
+    // A data session joined at init instead of the private one (0: none).
+    int m_joinedSession = 0;
+};

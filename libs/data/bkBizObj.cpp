@@ -1,0 +1,433 @@
+#include "bkBizObj.h"
+
+#include "AppServices.h"
+#include "Schema.h"
+#include "bizobjexport.h"
+#include "bkRuntimeError.h"
+#include "bkwJSONSerializer.h"
+#include "nameobj.h"
+#include "procutils.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cctype>
+#include <cstdlib>
+
+using namespace bk;
+
+namespace {
+
+std::string trim(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace((unsigned char)s[b])) ++b;
+    while (e > b && std::isspace((unsigned char)s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string trimRight(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string removeAll(std::string s, std::string_view what)
+{
+    for (std::size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
+    return s;
+}
+
+std::vector<std::string> split(const std::string& s, char d)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t p = s.find(d, start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+// The numeric value of the text's leading number, as the runtime's VAL reads
+// it: leading blanks skipped, text without a number at its start gives 0.
+double leadingNumber(const std::string& text)
+{
+    const char* s = text.c_str();
+    while (*s == ' ') ++s;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    return end == s ? 0.0 : v;
+}
+
+void writeFile(const QString& path, const std::string& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
+        !f.commit())
+        throw bkRuntimeError(1705, "Cannot write the file " + path.toStdString());
+}
+
+pugi::xml_node firstDescendant(const pugi::xml_node& from, const std::string& tag)
+{
+    return from.find_node([&](const pugi::xml_node& n) { return n.type() == pugi::node_element && tag == n.name(); });
+}
+
+} // namespace
+
+bkBizObj::bkBizObj(QObject* parent) : bkRecordInterface(parent) { m_name = QStringLiteral("bkBizObj"); }
+
+bkBizObj::~bkBizObj() = default;
+
+bool bkBizObj::init(const QVariantList& values)
+{
+    if (!values.isEmpty() && values.value(0).toInt() > 0) m_joinedSession = values.value(0).toInt();
+    if (!bkRecordInterface::init(values)) return false;
+    if (m_joinedSession)
+        if (DataSession* s = DataSession::byId(m_joinedSession)) setsets(s->settings());
+    setFieldDefaults();
+    return true;
+}
+
+// ---------------------------------------------------------------- field specs
+
+bool bkBizObj::setupFieldArray(const QString& specs)
+{
+    if (specs.trimmed().isEmpty()) return false;
+    QStringList parts = specs.split(QLatin1Char('|'));
+    if (parts.size() > 1 && parts.last().trimmed().isEmpty()) parts.removeLast();
+    for (QString& p : parts) p = p.trimmed();
+    m_aCursorFields = parts;
+    return true;
+}
+
+std::string bkBizObj::fieldNameOfPath(const std::string& pathIn)
+{
+    std::string path = pathIn;
+    const std::string sop = "SalesOrPurchase/";
+    if (path.rfind(sop, 0) == 0) path = path.substr(sop.size());
+    std::string name;
+    const std::size_t slash = path.find('/');
+    if (slash != std::string::npos) {
+        const std::string first = path.substr(0, slash);
+        if (first.find("Address") != std::string::npos)
+            name = removeAll(removeAll(path, "/"), "Block");
+        else if (path.substr(slash + 1) == "FullName")
+            name = removeAll(first, "Ref");
+        else
+            name = path.substr(path.rfind('/') + 1);
+    } else {
+        name = path;
+    }
+    // An attribute names the field with its element: "Item~id" is Itemid.
+    return removeAll(name, "~");
+}
+
+bkBizObj::FieldSpec bkBizObj::parseFieldSpec(const std::string& specIn)
+{
+    FieldSpec s;
+    const std::string spec = trim(specIn);
+    const std::size_t blank = spec.find(' ');
+    s.path = spec.substr(0, blank);
+    s.type = blank == std::string::npos ? std::string() : trim(spec.substr(blank + 1));
+    if (!s.type.empty() && s.type.back() == '*') {
+        s.readOnly = true;
+        s.type = trim(s.type.substr(0, s.type.size() - 1));
+    }
+    s.name = fieldNameOfPath(s.path);
+    const std::size_t tilde = s.path.find('~');
+    if (tilde != std::string::npos) {
+        s.attribute = s.path.substr(tilde + 1);
+        s.path = s.path.substr(0, tilde);
+    }
+    return s;
+}
+
+QString bkBizObj::getFields(const QString& delimiter)
+{
+    QStringList defs;
+    for (const QString& spec : m_aCursorFields) {
+        if (spec.trimmed().isEmpty()) continue;
+        const FieldSpec s = parseFieldSpec(spec.toStdString());
+        defs << QString::fromStdString(s.name + " " + s.type);
+    }
+    return defs.join(delimiter.isEmpty() ? QStringLiteral(",") : delimiter);
+}
+
+// ---------------------------------------------------------------- the cursor
+
+void bkBizObj::createCursor(const QString& fieldList)
+{
+    guard("createCursor", [&] {
+        if (m_lNoCursor) return;
+        const QString list = fieldList.isEmpty() ? getFields() : fieldList;
+        Schema parsed = Schema::parse(list.toStdString());
+        if (parsed.empty()) throw bkRuntimeError(err::NoFields, "The field list is empty");
+        // The business object's fields never hold null.
+        std::vector<Field> fields = parsed.fields();
+        for (Field& f : fields) f.nullable = false;
+        openCursor(Cursor::create(Schema(std::move(fields))));
+        addTags();
+        m_oRecord.reset();
+        recount();
+        checkRecordPointer();
+    });
+}
+
+void bkBizObj::ensureCursor()
+{
+    if (!cursor()) createCursor();
+}
+
+int bkBizObj::query()
+{
+    addTags();
+    return 0;
+}
+
+// ---------------------------------------------------------------- record interface
+
+Value bkBizObj::getValue(const QString& field, const Value& trimIt)
+{
+    return guard("getValue", [&]() -> Value {
+        Cursor& c = requireCursor();
+        Value v = c.get(field.toStdString()); // error 12 for a name that is no field
+        if (trimIt.toBool() && v.isText()) return Value(trimRight(v.text()));
+        return v;
+    });
+}
+
+RecordPtr bkBizObj::setRecord(const RecordPtr& record)
+{
+    return guard("setRecord", [&]() -> RecordPtr {
+        if (!record) return nullptr;
+        if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+        beforeSetRecord(record);
+        requireCursor().fromRecord(*record);
+        recount();
+        getRecord();
+        return nullptr;
+    });
+}
+
+RecordPtr bkBizObj::appendBlank()
+{
+    return guard("appendBlank", [&]() -> RecordPtr {
+        ensureCursor();
+        return bkRecordInterface::appendBlank();
+    });
+}
+
+RecordPtr bkBizObj::insert(const RecordPtr& record)
+{
+    return guard("insert", [&]() -> RecordPtr {
+        appendBlank();
+        setRecord(record);
+        return nullptr;
+    });
+}
+
+bool bkBizObj::goto_(const Value& target)
+{
+    return guard("goto", [&] {
+        Cursor& c = requireCursor();
+        if (target.isText()) {
+            std::string t = trim(target.text());
+            for (char& ch : t) ch = char(std::tolower((unsigned char)ch));
+            if (t == "top") c.goTop();
+            else if (t == "bottom") c.goBottom();
+            else if (!t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return std::isdigit((unsigned char)ch); }))
+                restorePointer(std::stoll(t));
+            else return false;
+        } else if (target.isNumeric()) {
+            restorePointer(target.toInt());
+        } else {
+            return false;
+        }
+        if (!c.eof()) reload();
+        checkRecordPointer();
+        return true;
+    });
+}
+
+int64_t bkBizObj::recno()
+{
+    CursorPtr c = cursor();
+    return c ? c->recno() : 0;
+}
+
+int64_t bkBizObj::reccount()
+{
+    CursorPtr c = cursor();
+    return c ? c->reccount() : -1;
+}
+
+bool bkBizObj::isField(const QString& name) { return bkRecordInterface::isField(name); }
+
+// ---------------------------------------------------------------- XML
+
+Value bkBizObj::castXML(const std::string& text, char type)
+{
+    switch (std::toupper((unsigned char)type)) {
+    case 'C':
+    case 'M':
+        return Value(getXMLBuilder().unEscape(text));
+    case 'D':
+        return Value(parseDate(trim(text)));
+    case 'T':
+        if (auto t = ctot(text)) return Value(*t);
+        return Value(parseDateTime(trim(text)));
+    case 'L': {
+        std::string up = trim(text);
+        for (char& ch : up) ch = char(std::toupper((unsigned char)ch));
+        return Value(up.rfind("TRUE", 0) == 0);
+    }
+    case 'N':
+    case 'I':
+    case 'Y':
+        if (text.find('%') != std::string::npos) return Value(leadingNumber(removeAll(text, "%")) / 100.0);
+        return Value(leadingNumber(text));
+    default:
+        return Value();
+    }
+}
+
+std::optional<std::string> bkBizObj::castToXML(const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Text: return trim(value.text());
+    case Value::Kind::Date: return formatDate(value.date(), true);
+    case Value::Kind::DateTime:
+        if (auto t = ttoc(value.dateTime())) return t;
+        return formatDateTime(value.dateTime(), true);
+    case Value::Kind::Logical: return std::string(value.logical() ? "true" : "false");
+    case Value::Kind::Integer: return std::to_string(value.integer());
+    case Value::Kind::Number: return numberToText(value.number());
+    case Value::Kind::Currency: return value.currency().toString();
+    default: return std::nullopt;
+    }
+}
+
+void bkBizObj::fillFromXML(const pugi::xml_node& element)
+{
+    guard("fillFromXML", [&] {
+        ensureCursor();
+        Cursor& c = requireCursor();
+        c.append();
+        for (const QString& specText : m_aCursorFields) {
+            if (specText.trimmed().isEmpty()) continue;
+            const FieldSpec s = parseFieldSpec(specText.toStdString());
+            const int fi = c.fieldIndex(s.name);
+            if (fi < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + s.name + "' is not found");
+            const char type = c.schema()[std::size_t(fi)].typeLetter();
+            const pugi::xml_node found = element.first_element_by_path(s.path.c_str(), '/');
+            if (!found) continue;
+            std::string text;
+            if (!s.attribute.empty()) {
+                const pugi::xml_attribute a = found.attribute(s.attribute.c_str());
+                if (!a) continue;
+                text = a.value();
+            } else {
+                text = found.text().get();
+            }
+            const Value v = castXML(text, type);
+            if (!v.isNull()) replace(QString::fromStdString(s.name), v);
+        }
+        getRecord();
+    });
+}
+
+void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
+{
+    guard("fillFromXMLC", [&] {
+        ensureCursor();
+        Cursor& c = requireCursor();
+        RecordPtr r = Record::make();
+        for (const QString& specText : m_aCursorFields) {
+            if (specText.trimmed().isEmpty()) continue;
+            const std::string spec = trim(specText.toStdString());
+            const std::string path = spec.substr(0, spec.find(' '));
+            const std::string name = fieldNameOfPath(path);
+            const int fi = c.fieldIndex(name);
+            if (fi < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + name + "' is not found");
+            const char type = c.schema()[std::size_t(fi)].typeLetter();
+            pugi::xml_node at = node;
+            for (const std::string& segment : split(path, '/')) {
+                at = firstDescendant(at, segment);
+                if (!at) break;
+            }
+            if (!at) continue;
+            const Value v = castXML(at.text().get(), type);
+            if (!v.isNull()) r->set(name, v);
+        }
+        insert(r);
+    });
+}
+
+bkXMLBuilder& bkBizObj::getXMLBuilder()
+{
+    if (!m_oXMLBuilder) m_oXMLBuilder = std::make_unique<bkXMLBuilder>();
+    return *m_oXMLBuilder;
+}
+
+// ---------------------------------------------------------------- rows
+
+CollectionPtr bkBizObj::getRecordCollection(bool trimIt)
+{
+    return guard("getRecordCollection", [&]() -> CollectionPtr {
+        CollectionPtr out = Collection::make();
+        Cursor& c = requireCursor();
+        if (m_nFilterCount == 0) return out;
+        const int64_t where = c.recno();
+        for (c.goTop(); !c.eof(); c.skip(1)) out->add(Value(std::shared_ptr<Object>(getRecord(false, trimIt))));
+        restorePointer(where);
+        if (!c.eof()) getRecord();
+        return out;
+    });
+}
+
+void bkBizObj::stripBlanks(const RecordPtr& record)
+{
+    if (!record) return;
+    std::vector<std::string> blank;
+    for (std::size_t i = 0; i < record->size(); ++i) {
+        const Value& v = record->valueAt(i);
+        if (v.isText() && trim(v.text()).empty()) blank.push_back(record->nameAt(i));
+    }
+    for (const auto& n : blank) record->remove(n);
+}
+
+// ---------------------------------------------------------------- output
+
+bool bkBizObj::export_(const QString& formatIn, const QString& fileName)
+{
+    return guard("export", [&] {
+        const QString format = exportFormat(formatIn);
+        const QString ext = exportExtension(format);
+        if (ext.isEmpty()) {
+            AppServices::current().postMessage(QStringLiteral("Format not supported. Export aborted."));
+            return false;
+        }
+        Cursor& c = requireCursor();
+        const QString path = exportFilePath(fileName, specialfolders(Value("desktop")), m_alias, ext);
+        const std::vector<RecNo> rows = visibleRows();
+        if (format == QLatin1String("json")) {
+            const int64_t where = c.recno();
+            const std::string json = bkwJSONSerializer().serializeCursor(m_alias.toStdString());
+            restorePointer(where);
+            writeFile(path, json);
+        } else if (format == QLatin1String("csv")) {
+            writeFile(path, exportCSVFile(c, rows));
+        } else if (format == QLatin1String("txt")) {
+            writeFile(path, exportTXTFile(c, rows));
+        } else if (format == QLatin1String("dbf")) {
+            QFile::remove(path);
+            exportDBF(path.toStdString(), c, rows);
+        } else {
+            exportXLSX(path.toStdString(), c, rows, m_alias.toStdString());
+        }
+        return true;
+    });
+}

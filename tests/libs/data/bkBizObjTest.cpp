@@ -1,0 +1,294 @@
+#include "bkBizObj.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <QCoreApplication>
+
+using namespace bk;
+
+namespace {
+
+QCoreApplication& ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "data_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    return *QCoreApplication::instance();
+}
+
+// A subclass the way the service layers write them: specs, a default, and a
+// hook that sees every incoming record.
+class Customers : public bkBizObj {
+public:
+    Customers()
+    {
+        ensureApp();
+        setAlias(QStringLiteral("customers"));
+        setupFieldArray(QStringLiteral("ListID C(10)|Name C(31)|SalesOrPurchase/AccountRef/FullName C(20)|"
+                                       "Balance N(12,2)*|Status C(8)|Active L|"));
+        init();
+    }
+    void setFieldDefaults() override { setFieldDefault(QStringLiteral("Status"), Value("NEW")); }
+    int seenBySetRecord = 0;
+
+protected:
+    void beforeSetRecord(const RecordPtr&) override { ++seenBySetRecord; }
+};
+
+std::string text(const Value& v) { return v.isText() ? v.text() : std::string("<not text>"); }
+
+} // namespace
+
+struct NamingCase {
+    const char* spec;
+    const char* field;
+    const char* type;
+    bool readOnly;
+};
+const NamingCase kNaming[] = {
+    {"ListID C(30)", "ListID", "C(30)", false},
+    {"TimeModified T*", "TimeModified", "T", true},
+    {"BillAddress/City C(31)", "BillAddressCity", "C(31)", false},
+    {"ShipAddressBlock/Addr1 C(41)", "ShipAddressAddr1", "C(41)", false},
+    {"CustomerTypeRef/FullName C(30)", "CustomerType", "C(30)", false},
+    {"SalesOrPurchase/Desc M", "Desc", "M", false},
+    {"SalesOrPurchase/AccountRef/FullName C(159)", "Account", "C(159)", false},
+    {"QuantityOnHand N(12,2)*", "QuantityOnHand", "N(12,2)", true},
+    {"Line/Item/Amount Y", "Amount", "Y", false},
+    {"Item~id C(10)", "Itemid", "C(10)", false},
+};
+
+TEST(bkBizObjFieldSpecs, NamingRules)
+{
+    for (const auto& c : kNaming) {
+        SCOPED_TRACE(c.spec);
+        const auto s = bkBizObj::parseFieldSpec(c.spec);
+        EXPECT_EQ(s.name, c.field);
+        EXPECT_EQ(s.type, c.type);
+        EXPECT_EQ(s.readOnly, c.readOnly);
+    }
+    const auto attr = bkBizObj::parseFieldSpec("Item~id C(10)");
+    EXPECT_EQ(attr.path, "Item");
+    EXPECT_EQ(attr.attribute, "id");
+}
+
+TEST(bkBizObjFieldSpecs, FieldListAndSetup)
+{
+    Customers o;
+    EXPECT_EQ(o.aCursorFields().size(), 6); // the trailing "|" adds no spec
+    EXPECT_EQ(o.getFields(),
+              "ListID C(10),Name C(31),Account C(20),Balance N(12,2),Status C(8),Active L");
+    EXPECT_EQ(o.getFields("|").count('|'), 5);
+    EXPECT_FALSE(o.setupFieldArray(QString()));
+    EXPECT_EQ(o.aCursorFields().size(), 6); // left as it was
+}
+
+struct CastCase {
+    const char* text;
+    char type;
+    Value expected;
+};
+
+TEST(bkBizObjCast, CastXML)
+{
+    Customers o;
+    const CastCase cases[] = {
+        {"12.5%", 'N', Value(0.125)},
+        {"15%", 'Y', Value(0.15)},
+        {"42.75", 'N', Value(42.75)},
+        {"abc", 'N', Value(0.0)},
+        {"true", 'L', Value(true)},
+        {"TRUE", 'L', Value(true)},
+        {"1", 'L', Value(false)},
+        {"Tom &amp; Jerry", 'C', Value("Tom & Jerry")},
+        {"01/31/2024", 'D', Value(Date::fromYmd(2024, 1, 31))},
+        {"01/31/2024 02:05:09 PM", 'T', Value(DateTime::fromParts(2024, 1, 31, 14, 5, 9))},
+        {"x", 'G', Value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.type);
+        const Value v = o.castXML(c.text, c.type);
+        if (c.expected.isNumber()) EXPECT_DOUBLE_EQ(v.toDouble(), c.expected.toDouble());
+        else EXPECT_EQ(v, c.expected);
+    }
+}
+
+TEST(bkBizObjCast, CastToXML)
+{
+    Customers o;
+    EXPECT_EQ(o.castToXML(Value("  padded   ")), "padded");
+    EXPECT_EQ(o.castToXML(Value(true)), "true");
+    EXPECT_EQ(o.castToXML(Value(false)), "false");
+    EXPECT_EQ(o.castToXML(Value(12.5)), "12.5");
+    EXPECT_EQ(o.castToXML(Value(int64_t(7))), "7");
+    EXPECT_EQ(o.castToXML(Value(Date::fromYmd(2024, 2, 3))), "02/03/2024");
+    EXPECT_EQ(o.castToXML(Value(DateTime::fromParts(2024, 2, 3, 0, 0, 1))), "02/03/2024 12:00:01 AM");
+    EXPECT_FALSE(o.castToXML(Value()).has_value());
+}
+
+// The record element has no Name child of its own; a Name sits inside Contact.
+const char* kCustomerXml = R"(<CustomerRet>
+  <ListID>80000001</ListID>
+  <Contact><Name>Nested Name</Name></Contact>
+  <SalesOrPurchase><AccountRef><FullName>Sales</FullName></AccountRef></SalesOrPurchase>
+  <Balance>12.5</Balance>
+  <Active>true</Active>
+</CustomerRet>)";
+
+TEST(bkBizObjFill, ExactPathsAgainstDescendantSearch)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(kCustomerXml));
+    const pugi::xml_node rec = doc.child("CustomerRet");
+
+    Customers o;
+    int moves = 0;
+    QObject::connect(&o, &bkRecordInterface::onRecordPointerChange, [&] { ++moves; });
+    o.createCursor();
+    moves = 0;
+
+    o.fillFromXML(rec);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(o.seenBySetRecord, 0);
+    EXPECT_EQ(text(o.getValue("ListID", true)), "80000001");
+    EXPECT_EQ(text(o.getValue("Account", true)), "Sales");
+    EXPECT_DOUBLE_EQ(o.getValue("Balance").toDouble(), 12.5);
+    EXPECT_TRUE(o.getValue("Active").logical());
+    EXPECT_EQ(text(o.getValue("Name", true)), "");   // exact child path only
+    EXPECT_EQ(text(o.getValue("Status", true)), ""); // no defaults
+    ASSERT_TRUE(o.oRecord());
+    EXPECT_EQ(text(o.oRecord()->get("LISTID")), "80000001  ");
+
+    o.fillFromXMLC(rec);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(o.seenBySetRecord, 1);
+    EXPECT_EQ(text(o.getValue("Name", true)), "Nested Name");
+    EXPECT_EQ(text(o.getValue("Account", true)), "Sales");
+    EXPECT_EQ(text(o.getValue("Status", true)), "NEW");
+    EXPECT_EQ(o.reccount(), 2);
+    EXPECT_EQ(o.nFilterCount(), 2);
+}
+
+TEST(bkBizObjFill, AttributeSpecAndMissingElements)
+{
+    bkBizObj o;
+    o.setAlias("items");
+    o.setupFieldArray("Item~id C(10)|Item C(20)|Price N(10,2)");
+    o.init();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<Ret><Item id=\"A-1\">Bolt</Item></Ret>"));
+    o.fillFromXML(doc.child("Ret"));
+    EXPECT_EQ(text(o.getValue("Itemid", true)), "A-1");
+    EXPECT_EQ(text(o.getValue("Item", true)), "Bolt");
+    EXPECT_DOUBLE_EQ(o.getValue("Price").toDouble(), 0.0); // missing: skipped, row still added
+    EXPECT_EQ(o.reccount(), 1);
+}
+
+TEST(bkBizObjRecords, CountsAddModeAndDeletes)
+{
+    Customers o;
+    EXPECT_EQ(o.reccount(), -1);
+    EXPECT_FALSE(o.isField("Name"));
+    for (const char* id : {"1", "2", "3"}) {
+        auto r = Record::make();
+        r->set("ListID", Value(id));
+        o.insert(r);
+    }
+    EXPECT_EQ(o.reccount(), 3);
+    EXPECT_TRUE(o.isField("name"));
+    EXPECT_TRUE(o.goto_(Value(int64_t(2))));
+    EXPECT_TRUE(o.delete_());
+    EXPECT_EQ(o.reccount(), 3);
+    EXPECT_EQ(o.nFilterCount(), 2);
+    EXPECT_FALSE(o.goto_(Value(true)));
+
+    o.new_();
+    EXPECT_TRUE(o.lAdd());
+    EXPECT_EQ(text(o.getValue("Status", true)), "NEW");
+    o.goTop();
+    EXPECT_FALSE(o.lAdd());
+
+    o.setFilter("ListID = '3'");
+    EXPECT_EQ(o.nFilterCount(), 1);
+    EXPECT_EQ(text(o.getValue("ListID", true)), "3");
+}
+
+TEST(bkBizObjRecords, SetRecordStripsBlanksAndWritesEveryField)
+{
+    Customers o;
+    o.appendBlank();
+    o.replace("Name", Value("Kept"));
+    o.setProperty("lStripBlankFieldsOnSetRecord", true);
+    auto r = Record::make();
+    r->set("Name", Value("   "));
+    r->set("Balance", Value(9.5)); // read-only in XML, still a field of the cursor
+    r->set("NotAField", Value("x"));
+    o.setRecord(r);
+    EXPECT_EQ(text(o.getValue("Name", true)), "Kept");
+    EXPECT_DOUBLE_EQ(o.getValue("Balance").toDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(o.oRecord()->get("BALANCE").toDouble(), 9.5);
+}
+
+TEST(bkBizObjRecords, DefaultExpressionEvaluatedPerAppend)
+{
+    bkBizObj o;
+    o.setAlias("seq");
+    o.init();
+    o.createCursor("n I,tag C(5)");
+    o.setProperty("nNext", 1);
+    o.setFieldDefault("N", Value("@@this.nNext * 10"));
+    o.setFieldDefault("n", Value("@@this.nNext"));   // a second registration replaces the first
+    o.appendBlank();
+    o.setProperty("nNext", 2);
+    o.appendBlank();
+    ASSERT_EQ(o.aDefaultValues().size(), 1u);
+    o.goTop();
+    EXPECT_EQ(o.getValue("n").toInt(), 1);
+    o.skip();
+    EXPECT_EQ(o.getValue("n").toInt(), 2);
+}
+
+TEST(bkBizObjRecords, ValueOfUnknownFieldIsAFault)
+{
+    Customers o;
+    o.appendBlank();
+    EXPECT_THROW(o.getValue("Nope"), bkRuntimeError);
+}
+
+TEST(bkBizObjRecords, RecordCollectionKeepsPointerPastEnd)
+{
+    Customers o;
+    for (const char* n : {"a", "b"}) {
+        auto r = Record::make();
+        r->set("Name", Value(n));
+        o.insert(r);
+    }
+    o.goBottom();
+    o.skip();
+    ASSERT_TRUE(o.eof());
+    auto all = o.getRecordCollection(true);
+    ASSERT_EQ(all->count(), 2);
+    EXPECT_TRUE(o.eof());
+    auto first = std::dynamic_pointer_cast<Record>(all->item(1).object());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(text(first->get("NAME")), "a");
+}
+
+TEST(bkBizObjRecords, ReplaceAllAndSumRestoreThePointer)
+{
+    Customers o;
+    for (double b : {1.0, 2.0, 3.0}) {
+        auto r = Record::make();
+        r->set("Balance", Value(b));
+        o.insert(r);
+    }
+    o.goto_(Value(int64_t(2)));
+    EXPECT_DOUBLE_EQ(o.sum("Balance"), 6.0);
+    EXPECT_EQ(o.recno(), 2);
+    EXPECT_EQ(o.replaceAll("Status", Value("X"), "Balance > 1"), 2);
+    EXPECT_EQ(o.recno(), 2);
+    EXPECT_EQ(o.countFor("Status = 'X'"), 2);
+}
