@@ -53,7 +53,7 @@ bool CsvReader::next(std::vector<std::string>& fields)
     std::string field;
     for (;;) {
         field.clear();
-        if (i < s.size() && s[i] == '"') {
+        if (m_quotes && i < s.size() && s[i] == '"') {
             const int64_t startLine = m_line;
             ++i;
             for (;;) {

@@ -22,6 +22,11 @@ public:
     CsvReader(CsvReader&&) noexcept = default;
     CsvReader& operator=(CsvReader&&) noexcept = default;
 
+    // Off: a double quote is an ordinary character, so a field never holds
+    // the delimiter or a line break. On by default.
+    void setQuotes(bool on) { m_quotes = on; }
+    bool quotes() const { return m_quotes; }
+
     // The next record's fields; false at the end of the input or on failure.
     bool next(std::vector<std::string>& fields);
 
@@ -39,6 +44,7 @@ private:
     bool m_owns = false;
     std::size_t m_pos = 0;
     char m_delim = ',';
+    bool m_quotes = true;
     int64_t m_line = 1;
     int64_t m_recordLine = 0;
     std::string m_error;

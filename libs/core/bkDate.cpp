@@ -293,9 +293,25 @@ DateTime shifted(DateTime t, int64_t secs)
 
 } // namespace
 
+namespace {
+// localtime_r does not look at TZ again by itself; tzset does, but with TZ
+// unset it reads /etc/localtime on every call. Only a changed TZ needs it.
+void refreshZoneIfChanged()
+{
+    thread_local std::string lastTz;
+    thread_local bool initialised = false;
+    const char* tz = std::getenv("TZ");
+    const std::string now = tz ? std::string("=") + tz : std::string();
+    if (initialised && now == lastTz) return;
+    tzset();
+    lastTz = now;
+    initialised = true;
+}
+} // namespace
+
 int bkDate::offsetAtGMT(int64_t gmtSecs)
 {
-    tzset();
+    refreshZoneIfChanged();
     const std::time_t t = static_cast<std::time_t>(gmtSecs);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return 0;

@@ -32,6 +32,10 @@
 #include "bkChilkatXML.h"
 #include "bkwJSONSerializer.h"
 #include "bkDate.h"
+#include "bkPhone.h"
+#include "bkPrice.h"
+#include "bkState.h"
+#include "bkUPC.h"
 
 namespace bk::core {
 
@@ -74,6 +78,10 @@ void registerClasses()
     bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
     bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
     bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));
+    bkObjectFactory::registerClass<bkPrice>(QStringLiteral("bkPrice"));
+    bkObjectFactory::registerClass<bkUPC>(QStringLiteral("bkUPC"));
+    bkObjectFactory::registerClass<bkPhone>(QStringLiteral("bkPhone"));
+    bkObjectFactory::registerClass<bkState>(QStringLiteral("bkState"));
     registerPlain<bkHTTP>(QStringLiteral("bkHTTP"));
     registerPlain<fdHTTPClient>(QStringLiteral("fdHTTPClient"));
     registerPlain<bkFTP>(QStringLiteral("bkFTP"));

@@ -1,0 +1,149 @@
+// Reading a 200,000-line product CSV into a cursor, against SQLite's own CSV
+// import of the same file in the same run (target: within 2x of sqlite3).
+//
+// Built with WEXMORA_BENCH_WITH_DATA (and linked to wexmora_data) it times
+// the whole bkCursorFromCSV read: parsing, column-type sniffing and load.
+// Without it, the core part of that read: parsing into a cursor of the
+// file's known structure.
+#include "Csv.h"
+#include "Cursor.h"
+#include "DataSession.h"
+#include "bkCast.h"
+
+#ifdef WEXMORA_BENCH_WITH_DATA
+#include "bkCursorFromCSV.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int64_t kRows = 200000;
+double g_cursorBest = std::numeric_limits<double>::max();
+double g_sqliteBest = std::numeric_limits<double>::max();
+
+struct CsvFile {
+    std::string dir;
+    std::string path;
+    CsvFile()
+    {
+        char tmpl[] = "/tmp/wexmora-csvbench-XXXXXX";
+        dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+        path = dir + "/products.csv";
+        std::ofstream out(path, std::ios::binary);
+        out << "sku,name,price,qty,active,upc,updated\r\n";
+        for (int64_t i = 1; i <= kRows; ++i) {
+            const std::string n = std::to_string(i);
+            out << "SKU-" << n << ",";
+            if (i % 10 == 0) out << "\"Pen, blue \"\"fine\"\" " << n << "\"";
+            else out << "Widget " << n;
+            out << "," << (i % 500) << "." << (i % 100 < 10 ? "0" : "") << (i % 100) << "," << (i % 37) << ","
+                << (i % 2 ? "Y" : "N") << ",0" << (36000000000 + i) << ",2024-0" << (1 + i % 9) << "-1"
+                << (i % 9) << "\r\n";
+        }
+    }
+    ~CsvFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+CsvFile& file()
+{
+    static CsvFile f;
+    return f;
+}
+
+int64_t readIntoCursor(const std::string& path)
+{
+#ifdef WEXMORA_BENCH_WITH_DATA
+    bkCursorFromCSV reader;
+    reader.init();
+    reader.setProperty("lAllowMultiLineFields", true);
+    return reader.query(QString::fromStdString(path));
+#else
+    auto c = bk::Cursor::create("SKU C(10),NAME C(30),PRICE N(6,2),QTY I,ACTIVE L,UPC C(12),UPDATED D", "products");
+    bk::CsvReader r = bk::CsvReader::fromFile(path);
+    bkCast cast;
+    std::vector<std::string> f;
+    std::vector<bk::Value> row(7);
+    r.next(f); // header
+    while (r.next(f)) {
+        row[0] = bk::Value(f[0]);
+        row[1] = bk::Value(f[1]);
+        row[2] = bk::Value(cast.toN(bk::Value(f[2])));
+        row[3] = bk::Value(cast.toI(bk::Value(f[3])));
+        row[4] = bk::Value(f[4] == "Y");
+        row[5] = bk::Value(f[5]);
+        row[6] = bk::Value(bk::Date::fromYmd(std::atoi(f[6].c_str()), std::atoi(f[6].c_str() + 5),
+                                             std::atoi(f[6].c_str() + 8)));
+        c->append(row);
+    }
+    return c->reccount();
+#endif
+}
+
+void BM_CsvIntoCursor(benchmark::State& state)
+{
+    const std::string path = file().path;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int64_t rows = readIntoCursor(path);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+        g_cursorBest = std::min(g_cursorBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Sqlite3CsvImport(benchmark::State& state)
+{
+    const std::string cmd =
+        "/usr/bin/sqlite3 :memory: -cmd \".import --csv '" + file().path + "' t\" 'select count(*) from t'";
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) {
+            state.SkipWithError("cannot run /usr/bin/sqlite3");
+            break;
+        }
+        char buf[64] = {};
+        const size_t n = fread(buf, 1, sizeof buf - 1, p);
+        pclose(p);
+        if (n == 0 || std::atoll(buf) != kRows) state.SkipWithError("wrong row count from sqlite3");
+        g_sqliteBest = std::min(g_sqliteBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_CsvIntoCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Sqlite3CsvImport)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_cursorBest < std::numeric_limits<double>::max() && g_sqliteBest < std::numeric_limits<double>::max()) {
+        std::printf("%s: %.0f rows/s, sqlite3 .import --csv: %.0f rows/s, ratio %.2fx (target within 2x)\n",
+#ifdef WEXMORA_BENCH_WITH_DATA
+                    "bkCursorFromCSV read",
+#else
+                    "CSV parse into cursor",
+#endif
+                    kRows / g_cursorBest, kRows / g_sqliteBest, g_cursorBest / g_sqliteBest);
+    }
+    return 0;
+}
