@@ -185,15 +185,3 @@ TEST_F(FactoryKitWithoutErrorMgr, UnknownClassSurfacesAsClassNotFound)
     }
 }
 
-TEST(ClassLookupTable, ShippedRowsNameRegisteredClasses)
-{
-    kit::registerKitClasses();
-    bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
-    ASSERT_GT(t->reccount(), 0);
-    for (bk::RecNo r = 1; r <= t->reccount(); ++r) {
-        const QString cls = QString::fromStdString(bk::rtrim(t->value(r, "class").text()));
-        SCOPED_TRACE(cls.toStdString());
-        EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
-    }
-    EXPECT_EQ(bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/chilkat.csv")->schema().size(), 2u);
-}

@@ -1,4 +1,6 @@
 #include "DataTestSupport.h"
+#include "registerClasses.h"
+#include "registerDataClasses.h"
 #include "bkCursorFromCSV.h"
 #include "bkDataMapper.h"
 #include "TextCompare.h"
@@ -158,9 +160,10 @@ TEST(bkCursorFromCSV, AppendHooksAndAddedColumn)
 
 TEST(bkCursorFromCSV, FieldsFromTheDataMapByPosition)
 {
-    // Stands in for the class-lookup row that names bkDataMapper for the key;
-    // the factory reads its lookup table before the map folder is switched.
-    bkObjectFactory::registerClass<bkDataMapper>(QStringLiteral("datamap"));
+    // The shipped class-lookup row names bkDataMapper for the key; the
+    // factory reads its lookup table before the map folder is switched.
+    bk::core::registerClasses();
+    bk::data::registerClasses();
     bkObjectFactory::instance().getClass(QStringLiteral("datamap"));
     datatest::MapTables tables;
     datatest::TempDir dir;

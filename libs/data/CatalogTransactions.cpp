@@ -1,0 +1,106 @@
+#include "CatalogTransactions.h"
+
+#include "DataSession.h"
+#include "bkRuntimeError.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace bk {
+
+namespace {
+std::map<int, std::unique_ptr<CatalogTransactions>>& registry()
+{
+    static std::map<int, std::unique_ptr<CatalogTransactions>> r;
+    return r;
+}
+} // namespace
+
+CatalogTransactions& CatalogTransactions::of(DataSession& session)
+{
+    auto& r = registry();
+    // Session ids are never reused, so a manager of an ended session can go.
+    for (auto it = r.begin(); it != r.end();)
+        it = (it->first == session.id() || DataSession::byId(it->first)) ? std::next(it) : r.erase(it);
+    auto& m = r[session.id()];
+    if (!m) m.reset(new CatalogTransactions(session.id()));
+    return *m;
+}
+
+CatalogTransactions* CatalogTransactions::find(int sessionId)
+{
+    auto& r = registry();
+    auto it = r.find(sessionId);
+    return it == r.end() ? nullptr : it->second.get();
+}
+
+void CatalogTransactions::closeAll() { registry().clear(); }
+
+CatalogTransactions::~CatalogTransactions()
+{
+    // Open levels of a session that ends are rolled back, innermost first.
+    while (!m_levels.empty()) m_levels.pop_back();
+}
+
+std::string CatalogTransactions::key(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+bool CatalogTransactions::hasConnection(const std::string& path) const
+{
+    return m_connections.count(key(path)) > 0;
+}
+
+SqliteDatabase& CatalogTransactions::connection(const std::string& path)
+{
+    const std::string k = key(path);
+    auto it = m_connections.find(k);
+    if (it != m_connections.end()) return *it->second;
+    auto db = SqliteDatabase::open(k, m_sessionId, SqliteOptions{}, false);
+    SqliteDatabase& ref = *db;
+    m_connections.emplace(k, std::move(db));
+    for (Level& l : m_levels) l.tx.push_back(std::make_unique<SqliteDatabase::Transaction>(ref));
+    return ref;
+}
+
+void CatalogTransactions::begin()
+{
+    Level l;
+    for (auto& [path, db] : m_connections) l.tx.push_back(std::make_unique<SqliteDatabase::Transaction>(*db));
+    m_levels.push_back(std::move(l));
+}
+
+void CatalogTransactions::commit()
+{
+    if (m_levels.empty()) throw bkRuntimeError(err::InvalidOperation, "No transaction to commit.");
+    Level& l = m_levels.back();
+    for (auto& t : l.tx) t->commit();
+    std::vector<std::function<void()>> undo = std::move(l.undo);
+    m_levels.pop_back();
+    // An enclosing level that rolls back must still undo what this one wrote.
+    if (!m_levels.empty())
+        for (auto& u : undo) m_levels.back().undo.push_back(std::move(u));
+}
+
+void CatalogTransactions::rollbackLevel()
+{
+    if (m_levels.empty()) return;
+    Level l = std::move(m_levels.back());
+    m_levels.pop_back();
+    // Innermost savepoints first, as they were opened.
+    while (!l.tx.empty()) l.tx.pop_back();
+    for (auto it = l.undo.rbegin(); it != l.undo.rend(); ++it) (*it)();
+}
+
+void CatalogTransactions::onRollback(std::function<void()> undo)
+{
+    if (!m_levels.empty()) m_levels.back().undo.push_back(std::move(undo));
+}
+
+DataSession* CatalogTransactions::session() const { return DataSession::byId(m_sessionId); }
+
+} // namespace bk

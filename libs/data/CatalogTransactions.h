@@ -1,0 +1,72 @@
+#pragma once
+
+#include "SqliteDatabase.h"
+#include "TransactionLevels.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bk {
+
+class DataSession;
+
+// The transactions of one data session over the catalogue files its cursor
+// adapters write: one connection per file and session, and one level stack
+// shared by all of them (the outermost level BEGIN IMMEDIATE, inner levels
+// savepoints). A connection opened while levels are open joins them all, so
+// a rollback leaves no file half written.
+//
+// A rollback also runs the undo steps that writers registered on the level:
+// the cursor adapters use them to put committed rows back as pending, so a
+// form can correct the rows and save again.
+class CatalogTransactions : public TransactionLevels {
+public:
+    // The manager of the session, made on first use. Managers of sessions that
+    // have ended are dropped here, with their connections.
+    static CatalogTransactions& of(DataSession& session);
+    // Null when the session has none yet.
+    static CatalogTransactions* find(int sessionId);
+    // Closes every manager and connection (the catalogue is being closed).
+    static void closeAll();
+
+    ~CatalogTransactions() override;
+
+    // The session's connection to the file, opened on first use; the file
+    // must exist.
+    SqliteDatabase& connection(const std::string& path);
+    bool hasConnection(const std::string& path) const;
+
+    void begin();
+    // Commits the innermost level; its undo steps pass to the enclosing one.
+    // Without an open level it is error 1115.
+    void commit();
+    // Rolls back the innermost level and runs its undo steps, newest first.
+    void rollback() { rollbackLevel(); }
+
+    // Registers an undo step on the innermost level; ignored when none is open.
+    void onRollback(std::function<void()> undo);
+
+    // TransactionLevels
+    DataSession* session() const override;
+    int transactionLevel() const override { return int(m_levels.size()); }
+    void rollbackLevel() override;
+
+private:
+    explicit CatalogTransactions(int sessionId) : m_sessionId(sessionId) {}
+    static std::string key(const std::string& path);
+
+    struct Level {
+        std::vector<std::unique_ptr<SqliteDatabase::Transaction>> tx;
+        std::vector<std::function<void()>> undo;
+    };
+
+    int m_sessionId;
+    // Declared before the levels: the transactions end before their connections.
+    std::map<std::string, std::unique_ptr<SqliteDatabase>> m_connections;
+    std::vector<Level> m_levels;
+};
+
+} // namespace bk

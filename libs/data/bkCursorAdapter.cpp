@@ -1,0 +1,1089 @@
+#include "bkCursorAdapter.h"
+
+#include "AppServices.h"
+#include "CatalogTransactions.h"
+#include "SqliteBackend.h"
+#include "SqliteDatabase.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+#include "nameobj.h"
+#include "procutils.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+using namespace bk;
+
+namespace {
+
+std::string toStd(const QString& s) { return s.toStdString(); }
+QString toQ(const std::string& s) { return QString::fromStdString(s); }
+
+std::string lowerText(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string trimText(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace((unsigned char)s[b])) ++b;
+    while (e > b && std::isspace((unsigned char)s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// Positions of the clauses of a select at the top level: outside literals,
+// quoted names, comments and parentheses, so that a "where" inside a
+// subquery, a text or a name is never taken for the select's own.
+struct TopLevel {
+    long where = -1, group = -1, having = -1, order = -1, limit = -1, window = -1;
+    bool compound = false;
+    // The first clause after the where clause (or after the from list).
+    long tail(std::size_t size) const
+    {
+        long t = -1;
+        for (long p : {group, having, window, order, limit})
+            if (p >= 0 && p > where && (t < 0 || p < t)) t = p;
+        return t < 0 ? long(size) : t;
+    }
+};
+
+TopLevel scanSelect(const std::string& s)
+{
+    TopLevel t;
+    const auto ident = [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '$'; };
+    int depth = 0;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const char ch = s[i];
+        if (ch == '\'' || ch == '"' || ch == '`') {
+            ++i;
+            while (i < n) {
+                if (s[i] == ch) {
+                    if (i + 1 < n && s[i + 1] == ch) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (ch == '[') {
+            const std::size_t e = s.find(']', i);
+            i = e == std::string::npos ? n : e + 1;
+        } else if (ch == '-' && i + 1 < n && s[i + 1] == '-') {
+            const std::size_t e = s.find('\n', i);
+            i = e == std::string::npos ? n : e + 1;
+        } else if (ch == '/' && i + 1 < n && s[i + 1] == '*') {
+            const std::size_t e = s.find("*/", i + 2);
+            i = e == std::string::npos ? n : e + 2;
+        } else if (ch == '(') {
+            ++depth;
+            ++i;
+        } else if (ch == ')') {
+            --depth;
+            ++i;
+        } else if (ident(ch)) {
+            const std::size_t b = i;
+            while (i < n && ident(s[i])) ++i;
+            if (depth != 0) continue;
+            const std::string w = lowerText(s.substr(b, i - b));
+            const long pos = long(b);
+            if (w == "where" && t.where < 0) t.where = pos;
+            else if (w == "group" && t.group < 0) t.group = pos;
+            else if (w == "having" && t.having < 0) t.having = pos;
+            else if (w == "window" && t.window < 0) t.window = pos;
+            else if (w == "order" && t.order < 0) t.order = pos;
+            else if (w == "limit" && t.limit < 0) t.limit = pos;
+            else if (w == "union" || w == "except" || w == "intersect") t.compound = true;
+        } else {
+            ++i;
+        }
+    }
+    return t;
+}
+
+std::string joinTail(const std::string& head, const std::string& s, long tail)
+{
+    std::string out = head;
+    if (std::size_t(tail) < s.size()) out += " " + trimText(s.substr(std::size_t(tail)));
+    return out;
+}
+
+bool isEmptyKey(const Value& key)
+{
+    if (key.isNull()) return true;
+    if (key.isNumeric()) return key.toInt() == 0;
+    if (key.isText()) return trimText(key.text()).empty() || std::atoll(key.text().c_str()) == 0;
+    return true;
+}
+
+int64_t keyOf(const Value& key)
+{
+    if (key.isNumeric()) return key.toInt();
+    if (key.isText()) return std::atoll(key.text().c_str());
+    return 0;
+}
+
+} // namespace
+
+// ====================================================================== creation
+
+bkCursorAdapter::bkCursorAdapter(QObject* parent) : bkRecordInterface(parent)
+{
+    m_name = QStringLiteral("bkCursorAdapter");
+}
+
+bkCursorAdapter::~bkCursorAdapter()
+{
+    // The cursor must not outlive the adapter that writes its changes.
+    if (CursorPtr c = cursor()) {
+        c->commitHandler = nullptr;
+        workSession().close(toStd(m_alias));
+    }
+}
+
+bool bkCursorAdapter::init(const QVariantList& values)
+{
+    const int sid = values.value(0).toInt();
+    m_joinedSession = (sid > 0 && DataSession::byId(sid)) ? sid : DataSession::current().id();
+    if (!bkRecordInterface::init(values)) return false;
+    if (AppServices* app = AppServices::installed()) {
+        if (app->lTraceEnabled())
+            connect(this, &bkRecordInterface::trace, this,
+                    [app](const QString& m, const QString& o, bool f, bool v) { app->trace(m, o, f, v); });
+        traceMsg(QStringLiteral("BaseClass"), QStringLiteral("init"));
+    }
+    setFieldDefaults();
+    if (!m_alias.isEmpty() && workSession().used(toStd(m_alias))) m_lGenerateUniqueAlias = true;
+    setFieldList(false);
+    m_cSelectCMD = m_selectCmd;
+    if (isServer()) {
+        m_dataSourceType = QStringLiteral("odbc");
+        if (!sqlconnect()) {
+            traceMsg(QStringLiteral("Connection failed for ") + m_name + QStringLiteral(": ") + m_cErrorText,
+                     QStringLiteral("init"), false);
+            return false;
+        }
+    } else {
+        m_dataSourceType = QStringLiteral("native");
+    }
+    m_lInitComplete = true;
+    return true;
+}
+
+void bkCursorAdapter::setFieldDefaults()
+{
+    if (m_updatableFieldList.contains(QLatin1String("firstsave"), Qt::CaseInsensitive))
+        setFieldDefault(QStringLiteral("firstsave"), Value("@@datetime()"));
+}
+
+bool bkCursorAdapter::sqlconnect()
+{
+    m_connectionString = buildConnectionString();
+    return openServerConnection(m_connectionString);
+}
+
+bool bkCursorAdapter::openServerConnection(const QString&)
+{
+    m_cErrorText = QStringLiteral("No server back end is available for cDBType \"sql\": the adapter is not made.");
+    return false;
+}
+
+void bkCursorAdapter::cleanup()
+{
+    if (m_lAdd) cancel();
+}
+
+void bkCursorAdapter::destroySteps()
+{
+    bkRecordInterface::destroySteps();
+    if (CursorPtr c = cursor()) {
+        m_lClosingCursor = true;
+        c->commitHandler = nullptr;
+        workSession().close(toStd(m_alias));
+        m_lClosingCursor = false;
+    }
+}
+
+void bkCursorAdapter::traceMsg(const QString& message, const QString& origin, bool verbose, bool toFile)
+{
+    emit trace(message, origin, toFile, verbose);
+}
+
+// ====================================================================== alias
+
+QString bkCursorAdapter::alias()
+{
+    if (!m_lInitComplete) return m_alias;
+    setUniqueAlias();
+    if (m_lAutoQuery && !m_lClosingCursor && !m_inQuery && !cursor()) query();
+    return m_alias;
+}
+
+void bkCursorAdapter::setAlias(const QString& a) { m_alias = a; }
+
+void bkCursorAdapter::setUniqueAlias()
+{
+    if (!m_lGenerateUniqueAlias || !m_cInstanceAlias.isEmpty()) return;
+    m_alias += uniqueToken();
+    m_cInstanceAlias = m_alias;
+    traceMsg(QStringLiteral("Alias: ") + m_alias, QStringLiteral("setUniqueAlias"));
+}
+
+// ====================================================================== back end
+
+SqliteDatabase& bkCursorAdapter::connection()
+{
+    if (isServer())
+        throw bkRuntimeError(err::InvalidOperation, "No server back end is available for cDBType \"sql\".");
+    if (m_cDatabase.isEmpty())
+        throw bkRuntimeError(err::FileNotFound, "The cursor adapter " + toStd(m_name) + " has no database.");
+    return CatalogTransactions::of(workSession()).connection(SqliteBackend::containerFile(toStd(m_cDatabase)));
+}
+
+QString bkCursorAdapter::getTable() const { return m_tables.section(QLatin1Char(','), 0, 0).trimmed(); }
+
+void bkCursorAdapter::beginTransaction()
+{
+    guard("beginTransaction", [&] {
+        if (!m_cDatabase.isEmpty()) connection();
+        CatalogTransactions::of(workSession()).begin();
+    });
+}
+
+void bkCursorAdapter::endTransaction()
+{
+    guard("endTransaction", [&] { CatalogTransactions::of(workSession()).commit(); });
+}
+
+void bkCursorAdapter::rollbackTransaction()
+{
+    guard("rollbackTransaction", [&] {
+        CatalogTransactions::of(workSession()).rollback();
+        if (cursor()) reload();
+    });
+}
+
+int bkCursorAdapter::transactionLevel()
+{
+    CatalogTransactions* t = CatalogTransactions::find(workSession().id());
+    return t ? t->transactionLevel() : 0;
+}
+
+// ====================================================================== query
+
+QString bkCursorAdapter::cleanupSelect(const QString& select)
+{
+    QString s = select;
+    s.remove(QLatin1Char(';')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    while (s.contains(QLatin1String("  "))) s.replace(QLatin1String("  "), QLatin1String(" "));
+    return s;
+}
+
+void bkCursorAdapter::setCWhere(const QString& condition, const Params& params)
+{
+    m_cWhere = condition;
+    m_whereParams = params;
+}
+
+QString bkCursorAdapter::mergeWhere(const QString& command, const QString& condition)
+{
+    const std::string s = toStd(command);
+    const std::string cond = toStd(condition);
+    const TopLevel t = scanSelect(s);
+    if (t.compound) return toQ("select * from (" + s + ") where " + cond);
+    const long tail = t.tail(s.size());
+    if (t.where >= 0) {
+        const std::size_t after = std::size_t(t.where) + 5;
+        const std::string old = trimText(s.substr(after, std::size_t(tail) - after));
+        const std::string head = s.substr(0, after) + " " + cond + (old.empty() ? "" : " and (" + old + ")");
+        return toQ(joinTail(head, s, tail));
+    }
+    std::string head = s.substr(0, std::size_t(tail));
+    while (!head.empty() && std::isspace((unsigned char)head.back())) head.pop_back();
+    return toQ(joinTail(head + " where " + cond, s, tail));
+}
+
+QString bkCursorAdapter::mergeGroupBy(const QString& command, const QString& groupBy)
+{
+    const std::string s = toStd(command);
+    const TopLevel t = scanSelect(s);
+    long at = long(s.size());
+    for (long p : {t.having, t.window, t.order, t.limit})
+        if (p >= 0 && p < at) at = p;
+    std::string head = s.substr(0, std::size_t(at));
+    while (!head.empty() && std::isspace((unsigned char)head.back())) head.pop_back();
+    return toQ(joinTail(head + " group by " + toStd(groupBy), s, at));
+}
+
+QString bkCursorAdapter::mergeTop(const QString& command, int top, const QString& table, bool server)
+{
+    const QString n = QString::number(top);
+    if (server)
+        return QStringLiteral("select top ") + n + QLatin1Char(' ') + command.mid(7) + QStringLiteral(" order by ") +
+            table + QStringLiteral(".pk");
+    const std::string s = toStd(command);
+    const TopLevel t = scanSelect(s);
+    std::string out = s;
+    if (t.order < 0) {
+        const long at = t.limit >= 0 ? t.limit : long(s.size());
+        std::string head = s.substr(0, std::size_t(at));
+        while (!head.empty() && std::isspace((unsigned char)head.back())) head.pop_back();
+        out = joinTail(head + " order by " + toStd(table) + ".pk", s, at);
+    }
+    if (t.limit < 0) out += " limit " + toStd(n);
+    return toQ(out);
+}
+
+QString bkCursorAdapter::composeSelect(const QString& command)
+{
+    QString sql = command;
+    if (!m_cWhere.isEmpty()) sql = mergeWhere(sql, m_cWhere);
+    if (!m_cGroupBy.isEmpty() && !sql.contains(QLatin1String("group by"))) sql = mergeGroupBy(sql, m_cGroupBy);
+    if (m_nTopRecords > 0) {
+        CursorPtr c = cursor();
+        const bool hasPk = (c && c->schema().has("pk")) || m_aFieldList.contains(QLatin1String("PK"), Qt::CaseInsensitive);
+        if (hasPk) sql = mergeTop(sql, m_nTopRecords, getTable(), isServer());
+    }
+    return sql;
+}
+
+void bkCursorAdapter::prepareCursor(const CursorPtr& c)
+{
+    c->setBuffering(m_rowBuffering ? Buffering::Row : Buffering::Table);
+    QPointer<bkCursorAdapter> self(this);
+    // A refused write keeps the row pending, so the form can correct it.
+    c->commitHandler = [self](Cursor& cur, RecNo r) { return self ? self->commitRow(cur, r) : false; };
+}
+
+int bkCursorAdapter::query()
+{
+    return guardOr("query", -1, [&]() -> int {
+        if (m_lInitComplete) setUniqueAlias();
+        setupSelectCmd();
+        traceMsg(QStringLiteral("selectCmd = ") + m_selectCmd, QStringLiteral("query"));
+        struct Restore {
+            bkCursorAdapter& a;
+            bool autoQuery;
+            ~Restore()
+            {
+                a.m_lAutoQuery = autoQuery;
+                a.m_inQuery = false;
+            }
+        } restore{*this, m_lAutoQuery};
+        m_lAutoQuery = false;
+        m_inQuery = true;
+
+        AppServices& app = AppServices::current();
+        traceMsg(QStringLiteral("Begin query (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
+        const QString bench = app.benchmarkStart();
+        emit progressStatus(QStringLiteral("Querying ") + m_alias + QStringLiteral("..."));
+        if (!preQueryHook()) {
+            cursorClose();
+            return -1;
+        }
+        traceMsg(QStringLiteral("After preQueryHook() (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
+        if (!m_cWhere.isEmpty()) traceMsg(QStringLiteral("  cWhere: ") + m_cWhere, QStringLiteral("query"));
+        if (!m_cGroupBy.isEmpty() && !m_selectCmd.contains(QLatin1String("group by")))
+            traceMsg(QStringLiteral("  cGroupBy: ") + m_cGroupBy, QStringLiteral("query"));
+        const QString sql = composeSelect(m_selectCmd);
+        m_nTopRecords = 0;
+        traceMsg(QStringLiteral("  SelectCMD: ") + sql, QStringLiteral("query"));
+
+        CursorPtr filled;
+        for (int attempt = 0; attempt < 2 && !filled; ++attempt) {
+            try {
+                filled = connection().select(toStd(sql), {}, &m_whereParams, toStd(m_alias));
+            } catch (const bkRuntimeError& e) {
+                m_cErrorText = toQ(e.message());
+                traceMsg(QStringLiteral("Cursor fill failed (") + m_name + QStringLiteral("): ") + m_cErrorText,
+                         QStringLiteral("query"));
+                if (attempt == 0) {
+                    const std::optional<bool> reconnected = connect_();
+                    if (!reconnected || !*reconnected) break;
+                }
+            }
+        }
+        traceMsg(QStringLiteral("After cursorFill() (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
+
+        int result = -1;
+        if (filled) {
+            m_lastSql = sql;
+            m_lastParams = m_whereParams;
+            prepareCursor(filled);
+            openCursor(filled);
+            if (transactionLevel() == 0) {
+                addTags();
+                setOrder();
+            }
+            traceMsg(QStringLiteral("After addTags() (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
+            postQueryHook();
+            if (!m_cFilter.empty()) setFilter(cFilter());
+            recount();
+            traceMsg(QStringLiteral("After postQueryHook() (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
+            goTop();
+            result = int(filled->reccount());
+        } else {
+            // A failed fill leaves no cursor behind, not the previous result.
+            if (cursor()) cursorClose();
+            m_oRecord.reset();
+        }
+        m_lAutoQuery = restore.autoQuery;
+        app.benchmarkStop(bench, m_name + QStringLiteral(" query (") + classLibrary() + QStringLiteral(")"),
+                          QStringLiteral("query"), 2, sql);
+        traceMsg(QStringLiteral("Query complete"), QStringLiteral("query"));
+        emit progressStatus(QString());
+        m_selectCmd = m_cSelectCMD;
+        return result;
+    });
+}
+
+int bkCursorAdapter::queryByPK(int64_t key)
+{
+    m_nTopRecords = 0;
+    setCWhere(QStringLiteral("pk = ") + QString::number(key));
+    return query();
+}
+
+void bkCursorAdapter::cursorClose()
+{
+    guard("cursorClose", [&] {
+        m_lClosingCursor = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_lClosingCursor};
+        preCursorClose();
+        if (CursorPtr c = cursor()) {
+            c->commitHandler = nullptr;
+            workSession().close(toStd(m_alias));
+        }
+    });
+}
+
+// ====================================================================== record interface
+
+void bkCursorAdapter::recordPointerChanged()
+{
+    m_lAdd = false;
+    CursorPtr c = cursor();
+    if (!c || c->eof()) m_nRecno = QVariant();
+    else m_nRecno = qint64(recno());
+}
+
+Value bkCursorAdapter::getValue(const QString& field, const Value& key)
+{
+    return guard("getValue", [&]() -> Value {
+        Cursor& c = requireCursor();
+        const int i = c.fieldIndex(toStd(field));
+        if (i < 0) return Value();
+        const Field& f = c.schema()[std::size_t(i)];
+        if (isEmptyKey(key)) {
+            const Value v = c.get(i);
+            return v.isNull() ? Value::emptyOf(f.type) : v;
+        }
+        // What is stored, not what the cursor holds.
+        const std::string sql = "SELECT " + SqliteBackend::quoteName(f.name) + " FROM " +
+            SqliteBackend::quoteName(toStd(getTable())) + " WHERE \"pk\" = ?1";
+        CursorPtr t = connection().select(sql, {Value(keyOf(key))});
+        if (t->reccount() != 1) return Value::emptyOf(f.type);
+        Value v = t->value(1, 0);
+        if (v.isNull()) return Value::emptyOf(f.type);
+        try {
+            return Schema::coerce(f, v);
+        } catch (const bkRuntimeError&) {
+            return v;
+        }
+    });
+}
+
+Value bkCursorAdapter::getValueTrim(const QString& field, const Value& key)
+{
+    Value v = getValue(field, key);
+    if (v.isText()) return Value(rtrim(v.text()));
+    return v;
+}
+
+int64_t bkCursorAdapter::getPK()
+{
+    const Value v = getValue(QStringLiteral("PK"));
+    return v.isNumeric() ? v.toInt() : 0;
+}
+
+void bkCursorAdapter::nullsToEmpty(const RecordPtr& r)
+{
+    CursorPtr c = cursor();
+    if (!c || !r) return;
+    for (std::size_t i = 0; i < r->size(); ++i) {
+        if (!r->valueAt(i).isNull()) continue;
+        const int f = c->fieldIndex(r->nameAt(i));
+        if (f >= 0) r->valueAt(i) = Value::emptyOf(c->schema()[std::size_t(f)].type);
+    }
+}
+
+RecordPtr bkCursorAdapter::readRecord(bool blank, bool trim, int64_t key)
+{
+    Cursor& c = requireCursor();
+    RecordPtr r;
+    if (blank || key == 0) {
+        r = c.toRecord(blank);
+    } else {
+        const int pk = c.fieldIndex("pk");
+        RecNo found = 0;
+        for (RecNo n = 1; pk >= 0 && n <= c.reccount() && !found; ++n) {
+            if (c.isDeleted(n) && !c.isVisible(n)) continue;
+            const Value& v = c.value(n, pk);
+            if (v.isNumeric() && v.toInt() == key) found = n;
+        }
+        r = c.rowRecord(found);
+    }
+    if (isServer()) nullsToEmpty(r);
+    getRecordHook(r);
+    if (!blank) m_oRecord = r->clone();
+    return trim ? trimnameobj(r) : r;
+}
+
+RecordPtr bkCursorAdapter::getRecord(bool blank, bool trim) { return getRecord(blank, trim, 0); }
+
+RecordPtr bkCursorAdapter::getRecord(bool blank, bool trim, int64_t key)
+{
+    return guard("getRecord", [&] { return readRecord(blank, trim, key); });
+}
+
+RecordPtr bkCursorAdapter::getRecordByPK(int64_t key, bool trim)
+{
+    return guard("getRecordByPK", [&]() -> RecordPtr {
+        if (!m_lAutoQuery && !cursor()) queryByPK(key);
+        alias();
+        Cursor& c = requireCursor();
+        const int pk = c.fieldIndex("pk");
+        if (pk < 0) return nullptr;
+        RecNo found = 0;
+        int hits = 0;
+        for (RecNo n = 1; n <= c.reccount(); ++n) {
+            if (c.isDeleted(n) && !c.isVisible(n)) continue;
+            const Value& v = c.value(n, pk);
+            if (v.isNumeric() && v.toInt() == key) {
+                found = n;
+                ++hits;
+            }
+        }
+        if (hits != 1) return nullptr;
+        RecordPtr r = c.rowRecord(found);
+        return trim ? trimnameobj(r) : r;
+    });
+}
+
+RecordPtr bkCursorAdapter::setRecord(const RecordPtr& record)
+{
+    return guard("setRecord", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        std::vector<std::string> ignore;
+        for (const QString& n : m_cIgnoreFieldsOnGather.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ignore.push_back(toStd(n.trimmed()));
+        if (record) c.fromRecord(*record, ignore);
+        return readRecord(false, false, 0);
+    });
+}
+
+RecordPtr bkCursorAdapter::appendBlank()
+{
+    return guard("appendBlank", [&]() -> RecordPtr {
+        if (!cursor()) {
+            traceMsg(QStringLiteral("Querying before .appendBlank()"), QStringLiteral("appendBlank"));
+            query();
+        }
+        Cursor& c = requireCursor();
+        c.append();
+        if (c.schema().has("pk")) c.replace("pk", Value(int64_t(0)));
+        setFieldDefaultValues();
+        checkRecordPointer();
+        return readRecord(false, false, 0);
+    });
+}
+
+RecordPtr bkCursorAdapter::new_()
+{
+    return guard("new", [&]() -> RecordPtr {
+        if (!appendBlank()) return nullptr;
+        m_lAdd = true;
+        setNFilterCount(m_nFilterCount + 1);
+        return readRecord(false, false, 0);
+    });
+}
+
+RecordPtr bkCursorAdapter::insert(const RecordPtr& record)
+{
+    return guard("insert", [&]() -> RecordPtr {
+        if (!appendBlank()) return nullptr;
+        setRecord(record);
+        recount();
+        return readRecord(false, false, 0);
+    });
+}
+
+bool bkCursorAdapter::find(const Value& value, const QString& tag)
+{
+    return guard("find", [&] {
+        Cursor& c = requireCursor();
+        if (!tag.isEmpty()) return c.seek(value, toStd(tag));
+        const std::string previous = c.order();
+        const bool previousDesc = c.orderDescending();
+        const std::vector<TagInfo> tags = c.tags();
+        for (std::size_t i = 0; i < tags.size() && i < 1000; ++i) {
+            const TagInfo& t = tags[i];
+            const char valueType = value.typeLetter();
+            if (t.keyType == valueType) {
+                c.setOrder(t.name);
+                if (c.seek(value)) return true;
+            } else if (t.keyType == 'N' && value.isText()) {
+                const double d = std::atof(value.text().c_str());
+                if (d > 0) {
+                    c.setOrder(t.name);
+                    if (c.seek(Value(d))) return true;
+                }
+            }
+        }
+        c.setOrder(previous, previousDesc);
+        return false;
+    });
+}
+
+void bkCursorAdapter::continue_()
+{
+    guard("continue", [&] { requireCursor().continueLocate(); });
+}
+
+int64_t bkCursorAdapter::count()
+{
+    CursorPtr c = cursor();
+    return c ? c->count() : 0;
+}
+
+QString bkCursorAdapter::setFieldList(bool fromCursor)
+{
+    m_aFieldList.clear();
+    if (fromCursor) {
+        if (CursorPtr c = cursor())
+            for (const Field& f : c->schema().fields()) m_aFieldList << toQ(f.name);
+    } else {
+        // The first word of each entry; the decimals of "N(10, 2)" look like
+        // an entry of their own and are passed over by their ")".
+        for (const QString& part : m_cursorSchema.split(QStringLiteral(", "))) {
+            const QString word = part.trimmed().section(QLatin1Char(' '), 0, 0);
+            if (!word.isEmpty() && !word.contains(QLatin1Char(')'))) m_aFieldList << word;
+        }
+    }
+    return getFieldList();
+}
+
+QString bkCursorAdapter::getFieldList() const { return m_aFieldList.join(QLatin1Char(',')); }
+
+bool bkCursorAdapter::isField(const QString& name)
+{
+    if (m_aFieldList.isEmpty() || (m_aFieldList.size() == 1 && m_aFieldList[0].isEmpty())) {
+        setFieldList(true);
+        if (m_aFieldList.isEmpty()) m_aFieldList << QString();
+    }
+    return m_aFieldList.contains(name.toUpper());
+}
+
+int bkCursorAdapter::getFieldLen(const QString& field)
+{
+    CursorPtr c = cursor();
+    if (!c) return -1;
+    const int i = c->fieldIndex(toStd(field));
+    if (i < 0) return -1;
+    const Field& f = c->schema()[std::size_t(i)];
+    const Value v = c->get(i);
+    if (f.type == FieldType::Character) return f.width;
+    return v.isText() ? int(v.text().size()) : -1;
+}
+
+QVariant bkCursorAdapter::isTag(const QString& tag)
+{
+    CursorPtr c = cursor();
+    if (!c) return QVariant();
+    return c->isTag(toStd(tag));
+}
+
+int bkCursorAdapter::tagCount()
+{
+    CursorPtr c = cursor();
+    return c ? c->tagCount() : -1;
+}
+
+QString bkCursorAdapter::order()
+{
+    CursorPtr c = cursor();
+    return c ? toQ(c->order()) : QString();
+}
+
+QString bkCursorAdapter::getIndexExpression()
+{
+    CursorPtr c = cursor();
+    if (!c || c->order().empty()) return {};
+    return toQ(c->tagInfo(c->order()).keyExpr);
+}
+
+// ====================================================================== editing
+
+void bkCursorAdapter::setRowBuffering(bool row)
+{
+    m_rowBuffering = row;
+    if (CursorPtr c = cursor()) c->setBuffering(row ? Buffering::Row : Buffering::Table);
+}
+
+std::vector<std::string> bkCursorAdapter::writableFields(const Cursor& c)
+{
+    std::vector<std::string> out;
+    if (!m_updatableFieldList.trimmed().isEmpty()) {
+        for (const QString& n : m_updatableFieldList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::string name = toStd(n.trimmed());
+            if (c.schema().has(name) && !iequals(name, "pk")) out.push_back(name);
+        }
+        return out;
+    }
+    if (m_tableColumns.empty()) {
+        CursorPtr cols = connection().select("SELECT name FROM pragma_table_info(?1)", {Value(toStd(getTable()))});
+        for (RecNo r = 1; r <= cols->reccount(); ++r) m_tableColumns.push_back(rtrim(cols->value(r, 0).toString()));
+    }
+    for (const Field& f : c.schema().fields())
+        if (!iequals(f.name, "pk") &&
+            std::any_of(m_tableColumns.begin(), m_tableColumns.end(), [&](const std::string& t) { return iequals(t, f.name); }))
+            out.push_back(f.name);
+    return out;
+}
+
+bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
+{
+    const RowState state = c.rowState(r);
+    const std::string table = SqliteBackend::quoteName(toStd(getTable()));
+    const int pkField = c.fieldIndex("pk");
+    const std::size_t n = c.schema().size();
+    std::vector<Value> before(n);
+    for (std::size_t i = 0; i < n; ++i) before[i] = c.oldValue(r, int(i));
+    const bool beforeDeleted = state == RowState::Deleted ? false : c.isDeleted(r);
+
+    struct Committing {
+        RecNo& slot;
+        ~Committing() { slot = 0; }
+    } committing{m_committing = r};
+
+    SqliteDatabase& db = connection();
+    const std::vector<std::string> fields = writableFields(c);
+    bool ok = false;
+    if (state == RowState::Added) {
+        BeforeInsert();
+        std::string cols, marks;
+        std::vector<Value> args;
+        const auto add = [&](const std::string& name, const Value& v) {
+            cols += (cols.empty() ? "" : ", ") + SqliteBackend::quoteName(name);
+            args.push_back(v);
+            marks += (marks.empty() ? "?" : ", ?") + std::to_string(args.size());
+        };
+        if (pkField >= 0 && !c.value(r, pkField).isEmpty()) add("pk", c.value(r, pkField));
+        for (const std::string& f : fields) add(f, c.value(r, f));
+        const std::string sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING \"pk\""
+                                             : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks +
+                                                   ") RETURNING \"pk\"";
+        try {
+            m_lastInsertKey = db.scalar(sql, args);
+            ok = true;
+        } catch (const bkRuntimeError& e) {
+            traceMsg(QStringLiteral("Insert refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),
+                     QStringLiteral("commit"));
+        }
+        AfterInsert(ok);
+    } else {
+        const int64_t key = pkField >= 0 ? c.oldValue(r, pkField).toInt() : 0;
+        try {
+            if (state == RowState::Deleted) {
+                ok = db.exec("DELETE FROM " + table + " WHERE \"pk\" = ?1", {Value(key)}) == 1;
+            } else {
+                BeforeUpdate();
+                std::string set;
+                std::vector<Value> args;
+                for (const std::string& f : fields) {
+                    if (!c.fieldChanged(r, c.fieldIndex(f))) continue;
+                    args.push_back(c.value(r, f));
+                    set += (set.empty() ? "" : ", ") + SqliteBackend::quoteName(f) + " = ?" + std::to_string(args.size());
+                }
+                if (set.empty()) {
+                    ok = true;
+                } else {
+                    args.push_back(Value(key));
+                    // A row that is gone (deleted or renumbered elsewhere) refuses the commit.
+                    ok = db.exec("UPDATE " + table + " SET " + set + " WHERE \"pk\" = ?" + std::to_string(args.size()),
+                                 args) == 1;
+                }
+            }
+            if (!ok)
+                traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): no stored row with pk ") +
+                             QString::number(key),
+                         QStringLiteral("commit"));
+        } catch (const bkRuntimeError& e) {
+            traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),
+                     QStringLiteral("commit"));
+        }
+    }
+    if (ok && transactionLevel() > 0) noteForRollback(c, r, state == RowState::Added, before, beforeDeleted);
+    AfterCursorUpdate(ok);
+    return ok;
+}
+
+void bkCursorAdapter::noteForRollback(Cursor& c, RecNo r, bool added, std::vector<Value> before, bool beforeDeleted)
+{
+    std::weak_ptr<Cursor> weak = c.shared_from_this();
+    CatalogTransactions::of(workSession()).onRollback([weak, r, added, before = std::move(before), beforeDeleted] {
+        CursorPtr c = weak.lock();
+        if (!c || r > c->reccount()) return;
+        const std::size_t n = c->schema().size();
+        std::vector<Value> now(n);
+        for (std::size_t i = 0; i < n; ++i) now[i] = c->value(r, int(i));
+        const bool nowDeleted = c->isDeleted(r);
+        auto handler = std::move(c->commitHandler);
+        // Nothing is written while the rows are put back: moves keep every row pending.
+        c->commitHandler = [](Cursor&, RecNo) { return false; };
+        const auto accept = [&](RecNo row) {
+            auto keep = std::move(c->commitHandler);
+            c->commitHandler = nullptr;
+            c->commitRow(row);
+            c->commitHandler = std::move(keep);
+        };
+        if (added) {
+            // The stored row is gone again: the row becomes a new, unsaved one
+            // with no key, at the end of the cursor.
+            const int pk = c->fieldIndex("pk");
+            if (pk >= 0) now[std::size_t(pk)] = Value(int64_t(0));
+            const bool wasCurrent = c->current() == r;
+            const RecNo where = c->current();
+            c->deleteRow(r);
+            accept(r);
+            c->append(now);
+            if (nowDeleted) c->deleteCurrent();
+            if (!wasCurrent && where > 0) c->goTo(where);
+        } else {
+            // The stored values again as the row's last commit, the cursor's
+            // values as its pending change.
+            for (std::size_t i = 0; i < n; ++i) c->setValue(r, int(i), before[i]);
+            beforeDeleted ? c->deleteRow(r) : c->recall(r);
+            accept(r);
+            for (std::size_t i = 0; i < n; ++i) c->setValue(r, int(i), now[i]);
+            nowDeleted ? c->deleteRow(r) : c->recall(r);
+        }
+        c->commitHandler = std::move(handler);
+    });
+}
+
+void bkCursorAdapter::BeforeInsert() { setEmptiesNull(); }
+
+void bkCursorAdapter::BeforeUpdate() { setEmptiesNull(); }
+
+void bkCursorAdapter::AfterInsert(bool ok)
+{
+    if (!ok || !m_committing) return;
+    CursorPtr c = cursor();
+    if (!c) return;
+    const int pk = c->fieldIndex("pk");
+    if (pk < 0 || !c->value(m_committing, pk).isEmpty()) return;
+    // The key the database gave the row on this connection.
+    const Value key = m_lastInsertKey.isNumeric() ? m_lastInsertKey
+                                                  : connection().scalar("SELECT last_insert_rowid()");
+    c->setValue(m_committing, pk, key);
+}
+
+void bkCursorAdapter::AfterCursorUpdate(bool) {}
+
+void bkCursorAdapter::AfterRecordRefresh()
+{
+    if (CursorPtr c = cursor()) readRecord(false, false, 0);
+}
+
+void bkCursorAdapter::AfterCursorRefresh()
+{
+    if (CursorPtr c = cursor()) readRecord(false, false, 0);
+}
+
+void bkCursorAdapter::setEmptiesNull()
+{
+    if (!isServer()) return;
+    CursorPtr c = cursor();
+    const RecNo r = m_committing ? m_committing : (c ? c->current() : 0);
+    if (!c || r == 0) return;
+    for (std::size_t i = 0; i < c->schema().size(); ++i) {
+        const Field& f = c->schema()[i];
+        if ((f.type == FieldType::Date || f.type == FieldType::DateTime) && c->value(r, int(i)).isEmpty() &&
+            !c->value(r, int(i)).isNull())
+            c->setValue(r, int(i), Value());
+    }
+}
+
+bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
+{
+    return guard("save", [&] {
+        AppServices& app = AppServices::current();
+        const QString bench = app.benchmarkStart();
+        preSaveHook();
+        Cursor& c = requireCursor();
+        if (c.schema().has("lastsave") && !c.eof()) c.replace("lastsave", Value(DateTime::now()));
+        int mode = 0;
+        if (rows.typeId() == QMetaType::Bool) mode = rows.toBool() ? 1 : 0;
+        else if (rows.isValid() && !rows.isNull()) mode = rows.toInt();
+
+        const QString commitBench = app.benchmarkStart();
+        bool ok = true;
+        if (mode == 0) {
+            if (!c.eof()) ok = c.commitRow(c.current());
+        } else if (mode == 1) {
+            ok = c.commitAll();
+        } else {
+            for (RecNo r : c.pendingRows())
+                if (!c.commitRow(r)) ok = false;
+        }
+        app.benchmarkStop(commitBench, m_name + QStringLiteral(" tableCommit (") + classLibrary() + QStringLiteral(")"),
+                          QStringLiteral("save"), 3);
+        if (ok) {
+            if (m_lCascadeSave && !noCascade) cascadeSave(getPK());
+            postSaveHook();
+            m_lAdd = false;
+            traceMsg(QStringLiteral("Save succeeded for ") + m_name + QStringLiteral(" (") + m_alias + QStringLiteral(")"),
+                     QStringLiteral("save"));
+        } else {
+            traceMsg(QStringLiteral("Save failed for ") + m_name + QStringLiteral(" (") + m_alias + QStringLiteral(")"),
+                     QStringLiteral("save"), false);
+        }
+        recount();
+        readRecord(false, false, 0);
+        app.benchmarkStop(bench, m_name + QStringLiteral(" save (") + classLibrary() + QStringLiteral(")"),
+                          QStringLiteral("save"), 4);
+        return ok;
+    });
+}
+
+int bkCursorAdapter::cancel()
+{
+    return guard("cancel", [&] {
+        CursorPtr c = cursor();
+        if (!c || c->eof() || !c->isPending(c->current())) return 0;
+        c->revertRow(c->current());
+        return 1;
+    });
+}
+
+bool bkCursorAdapter::delete_()
+{
+    return guard("delete", [&] {
+        Cursor& c = requireCursor();
+        if (c.eof()) return false;
+        if (c.schema().has("lastsave")) c.replace("lastsave", Value(DateTime::now()));
+        const int64_t key = getPK();
+        if (m_lCascadeDeletes) cascadeDeletes(key);
+        c.deleteCurrent();
+        const bool ok = c.commitRow(c.current());
+        if (ok) recount();
+        return ok;
+    });
+}
+
+void bkCursorAdapter::deleteByCascade(const QString& keyField, const Value& keyValue)
+{
+    guard("deleteByCascade", [&] {
+        // The key travels as a parameter: a quote in it is data, not SQL.
+        Params p;
+        p.set("wxCascadeKey", keyValue);
+        setCWhere(toQ(SqliteBackend::quoteName(toStd(keyField))) + QStringLiteral(" = :wxCascadeKey"), p);
+        struct Clear {
+            bkCursorAdapter& a;
+            ~Clear() { a.setCWhere(QString()); }
+        } clear{*this};
+        if (query() < 0) return;
+        goTop();
+        while (!eof()) {
+            delete_();
+            skip(1);
+        }
+    });
+}
+
+bool bkCursorAdapter::changePK(int64_t newKey)
+{
+    return guard("changePK", [&] {
+        if (!m_lAllowPKChange || isServer()) return false;
+        const int64_t oldKey = getPK();
+        const std::string table = toStd(getTable());
+        const std::string quoted = SqliteBackend::quoteName(table);
+        SqliteDatabase& db = connection();
+        {
+            SqliteDatabase::Transaction tx(db);
+            if (db.exec("UPDATE " + quoted + " SET \"pk\" = ?1 WHERE \"pk\" = ?2", {Value(newKey), Value(oldKey)}) != 1)
+                return false;
+            const Value top = db.scalar("SELECT max(\"pk\") FROM " + quoted);
+            const int64_t seq = top.isNumeric() ? top.toInt() : 0;
+            if (db.exec("UPDATE sqlite_sequence SET seq = ?1 WHERE name = ?2", {Value(seq), Value(table)}) == 0)
+                db.exec("INSERT INTO sqlite_sequence (name, seq) VALUES (?2, ?1)", {Value(seq), Value(table)});
+            tx.commit();
+        }
+        query();
+        if (isTag(QStringLiteral("pk")).toBool()) seek(Value(newKey), QStringLiteral("pk"));
+        else locate(QStringLiteral("pk = ") + QString::number(newKey));
+        return true;
+    });
+}
+
+// ====================================================================== refresh
+
+bool bkCursorAdapter::recordRefresh()
+{
+    return guard("recordRefresh", [&] {
+        Cursor& c = requireCursor();
+        if (c.eof()) return false;
+        const RecNo r = c.current();
+        if (!c.isPending(r)) {
+            const std::string sql = "SELECT * FROM " + SqliteBackend::quoteName(toStd(getTable())) + " WHERE \"pk\" = ?1";
+            CursorPtr t = connection().select(sql, {Value(getPK())});
+            if (t->reccount() == 1) {
+                auto handler = std::move(c.commitHandler);
+                for (std::size_t i = 0; i < t->schema().size(); ++i) {
+                    const int f = c.fieldIndex(t->schema()[i].name);
+                    if (f >= 0) c.setValue(r, f, t->value(1, int(i)));
+                }
+                // What was read is the row's stored state, not a change.
+                c.commitHandler = nullptr;
+                c.commitRow(r);
+                c.commitHandler = std::move(handler);
+            }
+        }
+        AfterRecordRefresh();
+        return true;
+    });
+}
+
+bool bkCursorAdapter::cursorRefresh()
+{
+    return guard("cursorRefresh", [&] {
+        CursorPtr old = cursor();
+        if (m_lastSql.isEmpty() || !old) return false;
+        CursorPtr fresh = connection().select(toStd(m_lastSql), {}, &m_lastParams, toStd(m_alias));
+        const int64_t where = old->recno();
+        const std::string order = old->order();
+        const bool desc = old->orderDescending();
+        prepareCursor(fresh);
+        for (const TagInfo& t : old->tags()) fresh->addTag(t.name, t.keyExpr, t.forExpr, t.descending);
+        fresh->setOrder(order, desc);
+        fresh->setFilter(old->filter());
+        old->commitHandler = nullptr;
+        openCursor(fresh);
+        restorePointer(where);
+        AfterCursorRefresh();
+        return true;
+    });
+}

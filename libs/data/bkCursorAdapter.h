@@ -1,0 +1,235 @@
+#pragma once
+
+#include "Expr.h"
+#include "RecordInterface.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bk {
+class SqliteDatabase;
+}
+
+// The base of every table class: a buffered cursor filled from a back end by
+// a select command, the record interface over it, and the commit of its
+// changes as parameterised INSERT, UPDATE and DELETE statements by pk.
+//
+// The adapter works in the data session that is current when it is made
+// (or the one whose id is the first initialisation value); its cursor, its
+// connection and its transactions belong to that session.
+//
+// Added conditions are never pasted into the working select command: the
+// query composes the select from the command and cWhere at run time, and the
+// values of a condition travel as bound parameters.
+class bkCursorAdapter : public bkRecordInterface {
+    Q_OBJECT
+    Q_PROPERTY(QString alias READ alias WRITE setAlias)
+    Q_PROPERTY(QString cDBType MEMBER m_cDBType)
+    Q_PROPERTY(QString cDatabase MEMBER m_cDatabase)
+    Q_PROPERTY(QString cSelectCMD MEMBER m_cSelectCMD)
+    Q_PROPERTY(QString selectCmd MEMBER m_selectCmd)
+    Q_PROPERTY(QString cursorSchema MEMBER m_cursorSchema)
+    Q_PROPERTY(QString tables MEMBER m_tables)
+    Q_PROPERTY(QString updatableFieldList MEMBER m_updatableFieldList)
+    Q_PROPERTY(QString dataSourceType READ dataSourceType)
+    Q_PROPERTY(QString cWhere READ cWhere WRITE setCWhere)
+    Q_PROPERTY(QString cGroupBy MEMBER m_cGroupBy)
+    Q_PROPERTY(int nTopRecords MEMBER m_nTopRecords)
+    Q_PROPERTY(bool lAutoQuery MEMBER m_lAutoQuery)
+    Q_PROPERTY(bool lGenerateUniqueAlias MEMBER m_lGenerateUniqueAlias)
+    Q_PROPERTY(QString cInstanceAlias READ cInstanceAlias)
+    Q_PROPERTY(bool lInitComplete READ lInitComplete)
+    Q_PROPERTY(bool lClosingCursor READ lClosingCursor)
+    Q_PROPERTY(bool lAutoFlushCache MEMBER m_lAutoFlushCache)
+    Q_PROPERTY(bool lCascadeSave MEMBER m_lCascadeSave)
+    Q_PROPERTY(bool lCascadeDeletes MEMBER m_lCascadeDeletes)
+    Q_PROPERTY(bool lAllowPKChange MEMBER m_lAllowPKChange)
+    Q_PROPERTY(bool lRowBuffering READ lRowBuffering WRITE setRowBuffering)
+    Q_PROPERTY(QString cIgnoreFieldsOnGather MEMBER m_cIgnoreFieldsOnGather)
+    Q_PROPERTY(QVariant nRecno READ nRecno)
+
+public:
+    explicit bkCursorAdapter(QObject* parent = nullptr);
+    ~bkCursorAdapter() override;
+
+    // values[0], when a positive number: the id of the data session to work
+    // in instead of the current one. False when a server connection cannot
+    // be opened: the factory then gives no object.
+    bool init(const QVariantList& values = {}) override;
+
+    // ---- alias ----
+    // Every read after creation applies the alias rules and, with
+    // lAutoQuery, fills a closed cursor once.
+    QString alias();
+    void setAlias(const QString& a) override;
+    void setUniqueAlias();
+    QString cInstanceAlias() const { return m_cInstanceAlias; }
+    bool lInitComplete() const { return m_lInitComplete; }
+    bool lClosingCursor() const { return m_lClosingCursor; }
+
+    // ---- back end and query ----
+    QString cDBType() const { return m_cDBType; }
+    bool isServer() const { return m_cDBType.compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0; }
+    QString dataSourceType() const { return m_dataSourceType; }
+    // Rows fetched, or -1 when no cursor resulted or the pre-query hook refused.
+    virtual int query();
+    int queryByPK(int64_t key);
+    QString cWhere() const { return m_cWhere; }
+    // The condition merged by later queries; its named parameters (":name")
+    // take their values from params.
+    void setCWhere(const QString& condition, const bk::Params& params = {});
+    const bk::Params& whereParams() const { return m_whereParams; }
+    static QString cleanupSelect(const QString& select);
+    QString cleanupSelect() const { return cleanupSelect(m_selectCmd); }
+    void cursorClose();
+    virtual bool sqlconnect();
+    // Reconnects after a failed fill; nullopt: the adapter has no such operation.
+    virtual std::optional<bool> connect_() { return std::nullopt; }
+    // The select the query would run for the command: cWhere, cGroupBy and
+    // nTopRecords composed into it.
+    QString composeSelect(const QString& command);
+    // The condition merged into a command as the first condition of its
+    // top-level where clause (a compound select is wrapped first).
+    static QString mergeWhere(const QString& command, const QString& condition);
+    static QString mergeGroupBy(const QString& command, const QString& groupBy);
+    static QString mergeTop(const QString& command, int top, const QString& table, bool server);
+    // The session's connection to cDatabase.
+    bk::SqliteDatabase& connection();
+
+    // ---- record interface: the adapter's answers ----
+    bk::Value getValue(const QString& field, const bk::Value& key = {}) override;
+    bk::Value getValueTrim(const QString& field, const bk::Value& key = {});
+    int64_t getPK();
+    bk::RecordPtr getRecord(bool blank = false, bool trim = false) override;
+    bk::RecordPtr getRecord(bool blank, bool trim, int64_t key);
+    bk::RecordPtr getRecordByPK(int64_t key, bool trim = false);
+    bk::RecordPtr setRecord(const bk::RecordPtr& record) override;
+    bk::RecordPtr appendBlank() override;
+    bk::RecordPtr new_() override;
+    bk::RecordPtr insert(const bk::RecordPtr& record) override;
+    bool find(const bk::Value& value, const QString& tag = {});
+    void continue_();
+    int64_t count();
+    bool isField(const QString& name) override;
+    QString getFieldList() const;
+    QString setFieldList(bool fromCursor = false);
+    int getFieldLen(const QString& field);
+    QString getTable() const;
+    QVariant isTag(const QString& tag);
+    int tagCount();
+    QString order();
+    QString getOrder() { return order(); }
+    QString getIndexExpression();
+    void restoreFilter() { setFilter(cFilter()); }
+    QVariant nRecno() const { return m_nRecno; }
+    const QStringList& aFieldList() const { return m_aFieldList; }
+
+    // ---- editing ----
+    // rows: missing or false the current row; true or 1 every pending row;
+    // 2 every pending row, going on past rows that fail.
+    bool save(const QVariant& rows = {}, bool noCascade = false);
+    int cancel();
+    bool delete_() override;
+    void deleteByCascade(const QString& keyField, const bk::Value& keyValue);
+    bool changePK(int64_t newKey);
+    void setEmptiesNull();
+    bool lRowBuffering() const { return m_rowBuffering; }
+    // Row: a changed row is written when the pointer leaves it. Table: changes
+    // wait for save. Not while changes are pending (error 1115).
+    void setRowBuffering(bool row);
+
+    // ---- refresh ----
+    // Reads the current row again from the table (a row with pending changes
+    // keeps them), then AfterRecordRefresh.
+    bool recordRefresh();
+    // Runs the last select again and refills the cursor, then AfterCursorRefresh.
+    bool cursorRefresh();
+
+    // ---- transactions of the adapter's data session ----
+    void beginTransaction();
+    void endTransaction();
+    void rollbackTransaction();
+    int transactionLevel();
+
+    // ---- update and refresh events; subclasses that override them call the base ----
+    virtual void BeforeInsert();
+    virtual void BeforeUpdate();
+    virtual void AfterInsert(bool ok);
+    virtual void AfterCursorUpdate(bool ok);
+    virtual void AfterRecordRefresh();
+    virtual void AfterCursorRefresh();
+
+protected:
+    // Hooks, empty in the base.
+    virtual void setupSelectCmd() {}
+    virtual bool preQueryHook() { return true; }
+    virtual void postQueryHook() {}
+    virtual QString buildConnectionString() { return {}; }
+    virtual void preCursorClose() {}
+    virtual void getRecordHook(const bk::RecordPtr&) {}
+    virtual void preSaveHook() {}
+    virtual void postSaveHook() {}
+    virtual void cascadeSave(int64_t) {}
+    virtual void cascadeDeletes(int64_t) {}
+    // Registers "firstsave" when the updatable fields have it.
+    void setFieldDefaults() override;
+    // Opens the server connection; false without a server back end.
+    virtual bool openServerConnection(const QString& connectionString);
+    // Label of the adapter's code in benchmark rows.
+    virtual QString classLibrary() const { return QStringLiteral("wexmora_data"); }
+
+    void cleanup() override;
+    void destroySteps() override;
+    void recordPointerChanged() override;
+
+    void traceMsg(const QString& message, const QString& origin, bool verbose = true, bool toFile = true);
+
+    QString m_cDBType = QStringLiteral("native");
+    QString m_cDatabase;
+    QString m_cSelectCMD;
+    QString m_selectCmd;
+    QString m_cursorSchema;
+    QString m_tables;
+    QString m_updatableFieldList;
+    QString m_dataSourceType = QStringLiteral("native");
+    QString m_cWhere;
+    bk::Params m_whereParams;
+    QString m_cGroupBy;
+    int m_nTopRecords = 0;
+    bool m_lAutoQuery = false;
+    bool m_lGenerateUniqueAlias = false;
+    QString m_cInstanceAlias;
+    bool m_lInitComplete = false;
+    bool m_lClosingCursor = false;
+    bool m_lAutoFlushCache = false;
+    bool m_lCascadeSave = false;
+    bool m_lCascadeDeletes = false;
+    bool m_lAllowPKChange = false;
+    bool m_rowBuffering = true;
+    QString m_cIgnoreFieldsOnGather = QStringLiteral("pk, firstSave, lastSave, lastSync, lastSyncXML");
+    QVariant m_nRecno = 0;
+    QStringList m_aFieldList;
+    // The server connection string; kept out of every dump.
+    QString m_connectionString;
+
+private:
+    bool commitRow(bk::Cursor& c, bk::RecNo r);
+    void prepareCursor(const bk::CursorPtr& c);
+    std::vector<std::string> writableFields(const bk::Cursor& c);
+    void noteForRollback(bk::Cursor& c, bk::RecNo r, bool added, std::vector<bk::Value> before, bool beforeDeleted);
+    bk::RecordPtr readRecord(bool blank, bool trim, int64_t key);
+    void nullsToEmpty(const bk::RecordPtr& r);
+
+    bool m_inQuery = false;
+    QString m_lastSql;
+    bk::Params m_lastParams;
+    bk::RecNo m_committing = 0;
+    bk::Value m_lastInsertKey;
+    std::vector<std::string> m_tableColumns; // of the main table, read once
+};
