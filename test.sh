@@ -12,4 +12,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
+# A PostgreSQL of its own for the server back-end tests (label pg), stopped
+# however the run ends.
+eval "$(./scripts/pgtest.sh start)"
+trap './scripts/pgtest.sh stop "$WEXMORA_PG_DIR"' EXIT
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

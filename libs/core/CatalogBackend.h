@@ -3,6 +3,7 @@
 #include "Cursor.h"
 #include "Schema.h"
 #include "Value.h"
+#include "bkRuntimeError.h"
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,25 @@ public:
     virtual CursorPtr select(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr,
                              const std::string& alias = {}) = 0;
     virtual int64_t exec(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr) = 0;
+
+    // Row writes by pk, parameterised, in the current session's transaction.
+    // insertRow answers the new row's key as the server gave it. A back end
+    // whose rows are written through its own connection (the native one)
+    // does not answer them.
+    virtual int64_t insertRow(const std::string& table, const std::vector<std::string>& columns,
+                              const std::vector<Value>& values)
+    {
+        throw bkRuntimeError(err::InvalidOperation, "This back end does not write rows by key.");
+    }
+    virtual int64_t updateRow(const std::string& table, int64_t pk, const std::vector<std::string>& columns,
+                              const std::vector<Value>& values)
+    {
+        throw bkRuntimeError(err::InvalidOperation, "This back end does not write rows by key.");
+    }
+    virtual int64_t deleteRow(const std::string& table, int64_t pk)
+    {
+        throw bkRuntimeError(err::InvalidOperation, "This back end does not write rows by key.");
+    }
 };
 
 } // namespace bk

@@ -63,9 +63,12 @@ bool bkCustom::init(const QVariantList&)
     return true;
 }
 
-QObject* bkCustom::getObjectRef(const QString& key, const QString& property)
+QObject* bkCustom::getObjectRef(const QString& keyIn, const QString& propertyIn)
 {
     m_lIsNewObjRef = false;
+    QString key = keyIn;
+    QString property = propertyIn;
+    beforeGetObjectRef(key, property);
     const QString prop = property.isEmpty() ? QStringLiteral("o") + key : property;
     const std::string propName = prop.toStdString();
     QObject* member = QObjectAdapter::objectOf(QObjectAdapter::readProperty(this, propName));

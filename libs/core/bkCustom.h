@@ -105,7 +105,9 @@ public:
     }
 
 protected:
-    // Hooks; empty in the base.
+    // Hooks; empty in the base. The before-hook may change the key and the
+    // property name the member is looked for and made under.
+    virtual void beforeGetObjectRef(QString& key, QString& property) {}
     virtual void afterGetObjectRef(const QString& keyLower, QObject* member) {}
     virtual void releaseMembers() {}
     virtual void cleanup() {}

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace bk {
 
@@ -93,6 +94,139 @@ Value convert(const Field& f, const std::string& text)
     }
 }
 
+// A no-break space (the UTF-8 pair C2 A0, or a lone Windows-1252 byte A0)
+// becomes a blank; an A0 that ends another UTF-8 character stays.
+std::string noBreakSpacesToBlanks(std::string_view cell)
+{
+    std::string out;
+    out.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size();) {
+        const std::size_t n = utf8Length(cell, i);
+        if (n == 2 && static_cast<unsigned char>(cell[i]) == 0xC2 && static_cast<unsigned char>(cell[i + 1]) == 0xA0) {
+            out += ' ';
+        } else if (n > 0) {
+            out.append(cell.substr(i, n));
+        } else {
+            out += static_cast<unsigned char>(cell[i]) == 0xA0 ? ' ' : cell[i];
+        }
+        i += n > 0 ? n : 1;
+    }
+    return out;
+}
+
+// The leading number of the text, as the runtime's VAL reads it.
+double leadingNumber(const std::string& text)
+{
+    const char* s = text.c_str();
+    while (*s == ' ') ++s;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    return end == s ? 0.0 : v;
+}
+
+// Reads delimited values one character at a time. A value ends at the
+// delimiter, at a line end or at the end of the text; a wrapped stretch
+// keeps delimiters and line breaks until its closing wrapper.
+class FieldReader {
+public:
+    FieldReader(std::string text, char delimiter, char wrapper)
+        : m_text(std::move(text)), m_delimiter(delimiter), m_wrapper(wrapper)
+    {
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    void skipLine(std::size_t limit)
+    {
+        for (std::size_t n = 0; !atEnd() && n < limit; ++n) {
+            const char ch = m_text[m_pos++];
+            if (ch == '\r' || ch == '\n') {
+                endLine(ch);
+                return;
+            }
+        }
+    }
+
+    std::string next()
+    {
+        std::string value;
+        while (!atEnd()) {
+            const char ch = m_text[m_pos++];
+            if (ch == m_delimiter) return value;
+            if (ch == '\r' || ch == '\n') {
+                endLine(ch);
+                return value;
+            }
+            if (m_wrapper && ch == m_wrapper) {
+                if (wrapped(value)) return value;
+                continue;
+            }
+            value += ch;
+        }
+        return value;
+    }
+
+private:
+    // A bare line feed ends a line as well: files written here use it.
+    void endLine(char first)
+    {
+        if (first == '\r' && !atEnd() && m_text[m_pos] == '\n') ++m_pos;
+        if (!atEnd() && (m_text[m_pos] == 26 || m_text[m_pos] == 0)) ++m_pos;
+    }
+
+    // True when the closing wrapper ended the field.
+    bool wrapped(std::string& value)
+    {
+        while (!atEnd()) {
+            const char ch = m_text[m_pos++];
+            if (ch != m_wrapper) {
+                value += ch;
+                continue;
+            }
+            if (atEnd()) return true;
+            const char after = m_text[m_pos++];
+            if (after == m_delimiter) return true;
+            if (after == '\r' || after == '\n') {
+                endLine(after);
+                return true;
+            }
+            value += ch;
+            value += after;
+        }
+        return true;
+    }
+
+    std::string m_text;
+    std::size_t m_pos = 0;
+    char m_delimiter;
+    char m_wrapper;
+};
+
+std::string cleanAppendedValue(std::string_view value)
+{
+    std::string out = replaceAll(noBreakSpacesToBlanks(value), "\"\"", "\"");
+    out = replaceAll(std::move(out), "\r\n", "\n");
+    out = replaceAll(std::move(out), "\n\n", "<p>");
+    return replaceAll(std::move(out), "\n", "<br>");
+}
+
+Value convertAppended(const Field& f, const std::string& text)
+{
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Currency: return Value(leadingNumber(replaceAll(text, "$", "")));
+    case FieldType::Date: return Value(readDate(text));
+    case FieldType::DateTime: return Value(readDateTime(text));
+    case FieldType::Logical: {
+        const char first = text.empty() ? '\0' : char(std::tolower((unsigned char)text[0]));
+        return Value(first == 'y' || first == 't');
+    }
+    case FieldType::General: return Value();
+    default: return Value(text);
+    }
+}
+
 CursorPtr source(std::string_view alias)
 {
     DataSession& s = DataSession::current();
@@ -110,21 +244,7 @@ void writeText(const std::string& fileName, const std::string& text)
 
 std::string cleanImportedCell(std::string_view cell)
 {
-    std::string out;
-    out.reserve(cell.size());
-    for (std::size_t i = 0; i < cell.size();) {
-        const std::size_t n = utf8Length(cell, i);
-        if (n == 2 && static_cast<unsigned char>(cell[i]) == 0xC2 && static_cast<unsigned char>(cell[i + 1]) == 0xA0) {
-            out += ' ';
-        } else if (n > 0) {
-            out.append(cell.substr(i, n));
-        } else {
-            // Not UTF-8: a byte of Windows-1252, where A0 is the no-break space.
-            out += static_cast<unsigned char>(cell[i]) == 0xA0 ? ' ' : cell[i];
-        }
-        i += n > 0 ? n : 1;
-    }
-    out = replaceAll(std::move(out), "\r\n", "\n");
+    std::string out = replaceAll(noBreakSpacesToBlanks(cell), "\r\n", "\n");
     out = replaceAll(std::move(out), "\n\n", "<p>");
     return replaceAll(std::move(out), "\n", "<br>");
 }
@@ -155,6 +275,31 @@ bool appendck(const std::string& fileName, char delimiter, std::string_view alia
         }
     } catch (const bkRuntimeError& e) {
         if (e.number() != err::FileNotFound && e.number() != 1705) throw;
+    }
+    s.select(selected);
+    return true;
+}
+
+bool appendm(const std::string& fileName, char delimiter, char wrapper, bool ignoreHeader, std::string_view alias)
+{
+    DataSession& s = DataSession::current();
+    const std::string selected = s.selected();
+    CursorPtr c = source(alias);
+    if (!c) throw bkRuntimeError(err::AliasNotFound, "No table is open");
+    std::ifstream in(fileName, std::ios::binary);
+    // A file that cannot be read gives no rows, as in appendck.
+    if (in) {
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FieldReader reader(std::move(text), delimiter, wrapper);
+        if (ignoreHeader) reader.skipLine(8192);
+        const auto& fields = c->schema().fields();
+        while (!reader.atEnd()) {
+            c->append();
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const Value v = convertAppended(fields[i], cleanAppendedValue(reader.next()));
+                if (!v.isNull()) c->replace(int(i), v);
+            }
+        }
     }
     s.select(selected);
     return true;

@@ -12,6 +12,12 @@ namespace bk {
 // Appends one record per data row; without noHeader the first line holds
 // column names. No-break spaces become blanks.
 bool appendck(const std::string& fileName, char delimiter = ',', std::string_view alias = {}, bool noHeader = false);
+// Appends one record per line, read with a reader of its own: the fields
+// of a line fill the target's fields in order. With a wrapper character a
+// value may hold delimiters and line breaks. With ignoreHeader the first
+// line is skipped.
+bool appendm(const std::string& fileName, char delimiter = ',', char wrapper = '\0', bool ignoreHeader = false,
+             std::string_view alias = {});
 // Writes every visible record as a comma-separated line: numbers bare, every
 // other value in double quotes, memos on one line; with header a first line
 // of field names. Replaces an existing file.

@@ -1,15 +1,21 @@
 #include "RecordInterface.h"
 
+#include "AppServices.h"
 #include "Expr.h"
 #include "QObjectAdapter.h"
 #include "Spreadsheet.h"
 #include "bizobjexport.h"
+#include "bkBizObj.h"
+#include "bkHTML.h"
 #include "bkObjectFactory.h"
 #include "bkRuntimeError.h"
 #include "jsontext.h"
 #include "nameobj.h"
+#include "procutils.h"
+#include "tobizobj.h"
 
 #include <QByteArray>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -23,9 +29,31 @@ std::string lower(std::string s)
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
+
+void writeFile(const QString& path, const std::string& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data.data(), qint64(data.size())) != qint64(data.size()) ||
+        !f.commit())
+        throw bkRuntimeError(err::FileAccessDenied, "Cannot write the file " + path.toStdString());
+}
+
+bool sameName(const QStringList& list, const QString& name)
+{
+    for (const QString& s : list)
+        if (!s.isEmpty() && s.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 } // namespace
 
 bkRecordInterface::bkRecordInterface(QObject* parent) : bkSession(parent) {}
+
+bool bkRecordInterface::init(const QVariantList& values)
+{
+    if (!bkSession::init(values)) return false;
+    ensureExportExcludes();
+    return true;
+}
 
 bkRecordInterface::~bkRecordInterface() = default;
 
@@ -455,4 +483,204 @@ QString bkRecordInterface::toGoogleSheet(const QString& sheetTitle, bool doNotSh
         delete o;
         return url;
     });
+}
+
+
+// ---------------------------------------------------------------- export
+
+void bkRecordInterface::ensureExportExcludes()
+{
+    if (m_exportExcludesAdded) return;
+    m_exportExcludesAdded = true;
+    addExportExcludeFields();
+}
+
+void bkRecordInterface::addExportExcludeField(const QString& field)
+{
+    const QString name = field.trimmed().toUpper();
+    if (m_aFieldExportExclude.size() == 1 && m_aFieldExportExclude.first().isEmpty()) m_aFieldExportExclude.first() = name;
+    else m_aFieldExportExclude << name;
+}
+
+QStringList bkRecordInterface::aFieldExportExclude()
+{
+    ensureExportExcludes();
+    return m_aFieldExportExclude;
+}
+
+QStringList bkRecordInterface::exportFieldNames()
+{
+    QStringList names;
+    if (CursorPtr c = cursor())
+        for (const Field& f : c->schema().fields()) names << QString::fromStdString(f.name);
+    return names;
+}
+
+QString bkRecordInterface::getFieldListForExport()
+{
+    ensureExportExcludes();
+    QStringList out;
+    for (const QString& name : exportFieldNames())
+        if (!name.trimmed().isEmpty() && !sameName(m_aFieldExportExclude, name.trimmed())) out << name.trimmed();
+    return out.join(QLatin1Char(','));
+}
+
+QString bkRecordInterface::getExportCursor()
+{
+    return guard("getExportCursor", [&] {
+        Cursor& c = requireCursor();
+        const QString list = m_cExportFields.trimmed().isEmpty() ? getFieldListForExport() : m_cExportFields;
+        std::vector<int> columns;
+        std::vector<Field> fields;
+        for (const QString& part : list.split(QLatin1Char(','))) {
+            const std::string name = toStd(part.trimmed());
+            if (name.empty()) continue;
+            const int i = c.fieldIndex(name);
+            if (i < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + name + "' is not found");
+            if (std::find(columns.begin(), columns.end(), i) != columns.end()) continue;
+            columns.push_back(i);
+            fields.push_back(c.schema()[std::size_t(i)]);
+        }
+        if (fields.empty()) throw bkRuntimeError(err::NoFields, "The export has no fields");
+        const std::string condition = toStd(m_cExportFilter.trimmed());
+        const std::shared_ptr<const Expr> meets = condition.empty() ? nullptr : c.compile(condition);
+
+        CursorPtr out = Cursor::create(Schema(std::move(fields)));
+        for (RecNo r = 1; r <= c.reccount(); ++r) {
+            if (c.isDeleted(r) || (meets && !c.evalCondition(*meets, r))) continue;
+            std::vector<Value> values;
+            values.reserve(columns.size());
+            for (int i : columns) values.push_back(c.value(r, i));
+            out->append(values);
+        }
+        out->goTop();
+        const QString alias = m_alias + QStringLiteral("_export");
+        out->setAlias(toStd(alias));
+        out->setSession(&workSession());
+        workSession().openReplacing(out);
+        workSession().select(toStd(alias));
+        return alias;
+    });
+}
+
+bool bkRecordInterface::export_(const QString& formatIn, const QString& fileName)
+{
+    return guard("export", [&] {
+        const QString format = formatIn.trimmed().isEmpty() ? QStringLiteral("xl5") : formatIn.trimmed().toLower();
+        static const QStringList kFormats{QStringLiteral("xl5"), QStringLiteral("xls"), QStringLiteral("csv"),
+                                          QStringLiteral("txt"), QStringLiteral("googlesheet")};
+        if (!kFormats.contains(format)) {
+            AppServices::current().postMessage(QStringLiteral("Format not supported. Export aborted."));
+            return false;
+        }
+        requireCursor();
+        const DateTime now = DateTime::now();
+        const bool sheet = format == QLatin1String("googlesheet");
+        QString target;
+        if (sheet)
+            target = fileName.isEmpty() ? m_alias + QStringLiteral(" Export ") +
+                                              QString::fromStdString(formatDateTime(now, true))
+                                        : fileName;
+        else
+            target = exportFilePath(fileName, specialfolders(Value("desktop")), defaultExportName(m_alias, now),
+                                    exportExtension(format));
+
+        DataSession& session = workSession();
+        const std::string remembered = session.selected();
+        const QString exportAlias = getExportCursor();
+        if (exportAlias.isEmpty()) {
+            session.select(remembered);
+            return false;
+        }
+        bkBizObj* wrapped = nullptr;
+        // The export cursor and its wrapper go, and the caller's cursor is
+        // selected again, however the writing ends.
+        struct Cleanup {
+            DataSession& session;
+            std::string alias, remembered;
+            bkBizObj*& wrapped;
+            ~Cleanup()
+            {
+                if (wrapped) wrapped->release();
+                session.close(alias);
+                if (remembered.empty() || session.used(remembered)) session.select(remembered);
+            }
+        } cleanup{session, toStd(exportAlias), remembered, wrapped};
+
+        wrapped = tobizobj(exportAlias);
+        if (!wrapped) throw bkRuntimeError(err::InvalidOperation, "The export cursor could not be wrapped");
+
+        if (sheet) {
+            QObject* o = bkObjectFactory::instance().make(QStringLiteral("googleSheet"));
+            auto* client = dynamic_cast<bk::Spreadsheet*>(o);
+            if (!client) {
+                delete o;
+                throw bkRuntimeError(err::InvalidArgument, "The Google Sheets client could not be made");
+            }
+            const bool ok = client->cursorToSheet(*wrapped, target, false);
+            delete o;
+            return ok;
+        }
+        if (format == QLatin1String("csv") && m_lUseCKCSV) {
+            csvExportNew(*wrapped);
+            for (wrapped->goTop(); !wrapped->eof(); wrapped->skip()) csvExportAddRow(*wrapped);
+            const bool ok = csvExportSaveFile(target);
+            m_oCSV.reset();
+            return ok;
+        }
+        Cursor& e = *session.find(toStd(exportAlias));
+        std::vector<RecNo> rows;
+        for (RecNo r = 1; r <= e.reccount(); ++r) rows.push_back(r);
+        if (format == QLatin1String("csv")) writeFile(target, exportCSVFile(e, rows));
+        else if (format == QLatin1String("txt")) writeFile(target, exportTXTFile(e, rows));
+        else exportXLSX(toStd(target), e, rows, toStd(m_alias));
+        return true;
+    });
+}
+
+bool bkRecordInterface::listedHTMLMemo(const std::string& field) const
+{
+    return sameName(m_aHTMLMemoFields, QString::fromStdString(field));
+}
+
+void bkRecordInterface::csvExportNew(bkRecordInterface& source)
+{
+    m_oCSV = std::make_unique<CsvExportTable>();
+    csvExportSetColumnHeaders(source);
+}
+
+void bkRecordInterface::csvExportSetColumnHeaders(bkRecordInterface& source)
+{
+    guard("csvExportSetColumnHeaders", [&] {
+        if (!m_oCSV) m_oCSV = std::make_unique<CsvExportTable>();
+        int column = 0;
+        for (const Field& f : source.requireCursor().schema().fields()) {
+            if (f.type == FieldType::Memo && !listedHTMLMemo(f.name)) continue;
+            m_oCSV->setColumnName(column++, f.name);
+        }
+    });
+}
+
+void bkRecordInterface::csvExportAddRow(bkRecordInterface& source)
+{
+    guard("csvExportAddRow", [&] {
+        if (!m_oCSV) throw bkRuntimeError(err::InvalidOperation, "No CSV export is in progress");
+        const std::vector<Field>& fields = source.requireCursor().schema().fields();
+        const int row = m_oCSV->numRows();
+        const RecordPtr record = source.getRecord(false, true);
+        if (!record) return;
+        bkHTML html;
+        int column = 0;
+        for (const Field& f : fields) {
+            const bool memo = f.type == FieldType::Memo;
+            if (memo && !listedHTMLMemo(f.name)) continue;
+            const std::string text = displayText(f, record->get(f.name));
+            m_oCSV->setCell(row, column++, memo ? html.flattenHTML(text) : text);
+        }
+    });
+}
+
+bool bkRecordInterface::csvExportSaveFile(const QString& fileName)
+{
+    return guard("csvExportSaveFile", [&] { return m_oCSV && m_oCSV->saveFile(toStd(fileName)); });
 }

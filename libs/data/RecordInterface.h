@@ -4,9 +4,11 @@
 #include "DataSession.h"
 #include "Record.h"
 #include "Value.h"
+#include "bizobjexport.h"
 #include "bkSession.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <cstdint>
@@ -34,10 +36,18 @@ class bkRecordInterface : public bkSession {
     Q_PROPERTY(int nFilterCount READ nFilterCount WRITE setNFilterCount NOTIFY nFilterCountChanged)
     Q_PROPERTY(int nOldRecNo MEMBER m_nOldRecNo)
     Q_PROPERTY(bool lAdd READ lAdd WRITE lAdd_assign)
+    Q_PROPERTY(QString cExportFields MEMBER m_cExportFields)
+    Q_PROPERTY(QString cExportFilter MEMBER m_cExportFilter)
+    Q_PROPERTY(QStringList aFieldExportExclude READ aFieldExportExclude)
+    Q_PROPERTY(QStringList aHTMLMemoFields MEMBER m_aHTMLMemoFields)
+    Q_PROPERTY(bool lUseCKCSV MEMBER m_lUseCKCSV)
 
 public:
     explicit bkRecordInterface(QObject* parent = nullptr);
     ~bkRecordInterface() override;
+
+    // The session settings, then the export exclusions hook.
+    bool init(const QVariantList& values = {}) override;
 
     // ---- state ----
     QString alias() const { return m_alias; }
@@ -119,6 +129,39 @@ public:
     // Rows visible under the filter, in the current order; the pointer stays.
     std::vector<bk::RecNo> visibleRows();
 
+    // ---- export of selected fields and rows ----
+    QString cExportFields() const { return m_cExportFields; }
+    void setCExportFields(const QString& fields) { m_cExportFields = fields; }
+    QString cExportFilter() const { return m_cExportFilter; }
+    void setCExportFilter(const QString& condition) { m_cExportFilter = condition; }
+    // Upper-case names never exported by default; the first one fills the
+    // single empty entry.
+    void addExportExcludeField(const QString& field);
+    // Hook run once at creation; subclasses exclude their stamps and keys.
+    virtual void addExportExcludeFields() {}
+    QStringList aFieldExportExclude();
+    // The field names less the excluded ones, joined by commas.
+    QString getFieldListForExport();
+    // Copies the fields of cExportFields (empty: getFieldListForExport) of
+    // the rows that meet cExportFilter (empty: all) into the cursor alias +
+    // "_export", which becomes the selected one; answers its alias. cFilter
+    // does not apply, deleted rows never go. The own cursor is untouched.
+    QString getExportCursor();
+    // Writes the export cursor as "xl5" (the default), "xls", "csv", "txt" or
+    // to a new Google sheet ("googlesheet", the name is its title). Without
+    // a file name: alias + " Export " + the time on the desktop. False, after
+    // a message, for any other format, and when the file was not written.
+    virtual bool export_(const QString& format = {}, const QString& fileName = {});
+
+    // The row-by-row CSV export. Memo fields go only when listed in
+    // aHTMLMemoFields, and then on one line.
+    void csvExportNew(bkRecordInterface& source);
+    void csvExportSetColumnHeaders(bkRecordInterface& source);
+    void csvExportAddRow(bkRecordInterface& source);
+    bool csvExportSaveFile(const QString& fileName);
+    // The CSV of the export in progress; null before csvExportNew.
+    bk::CsvExportTable* oCSV() const { return m_oCSV.get(); }
+
 signals:
     void onRecordPointerChange();
     void nFilterCountChanged(int count);
@@ -144,6 +187,8 @@ protected:
     bk::Value defaultValue(const bk::Value& v);
     // Runs the pointer-change bookkeeping; the base clears add mode.
     virtual void recordPointerChanged();
+    // The field names the export starts from; the base takes the cursor's.
+    virtual QStringList exportFieldNames();
 
     bk::DataSession* operationSession() override;
     int memberDataSession() const override;
@@ -158,4 +203,17 @@ protected:
     std::vector<std::pair<std::string, bk::Value>> m_defaults;
     // A data session joined at init instead of the private one (0: none).
     int m_joinedSession = 0;
+
+    QString m_cExportFields;
+    QString m_cExportFilter;
+    QStringList m_aHTMLMemoFields{QString()};
+    bool m_lUseCKCSV = false;
+
+private:
+    void ensureExportExcludes();
+    bool listedHTMLMemo(const std::string& field) const;
+
+    QStringList m_aFieldExportExclude{QString()};
+    bool m_exportExcludesAdded = false;
+    std::unique_ptr<bk::CsvExportTable> m_oCSV;
 };

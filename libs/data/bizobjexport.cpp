@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace bk {
 
@@ -242,6 +247,161 @@ QString defaultExportName(const QString& alias, DateTime now)
         if (ch == QLatin1Char('/') || ch == QLatin1Char('\\')) ch = QLatin1Char('-');
         else if (ch == QLatin1Char(':')) ch = QLatin1Char('.');
     return name;
+}
+
+namespace {
+
+std::string lowerName(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    return s;
+}
+
+std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string isoDate(Date d)
+{
+    if (d.isEmpty()) return {};
+    return std::to_string(d.year()) + "-" + two(d.month()) + "-" + two(d.day());
+}
+
+std::string xmlValue(const Field& f, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Text: return f.type == FieldType::Memo ? v.text() : trimRight(v.text());
+    case Value::Kind::Date: return isoDate(v.date());
+    case Value::Kind::DateTime:
+        if (v.dateTime().isEmpty()) return {};
+        return isoDate(v.dateTime().date()) + "T" + two(v.dateTime().hour()) + ":" + two(v.dateTime().minute()) +
+               ":" + two(v.dateTime().second());
+    case Value::Kind::Logical: return v.logical() ? "true" : "false";
+    case Value::Kind::Integer: return std::to_string(v.integer());
+    case Value::Kind::Currency: return formatNumber(v.toDouble(), 4, true);
+    case Value::Kind::Number:
+        return formatNumber(v.number(), f.type == FieldType::Numeric ? f.decimals : 0, f.type == FieldType::Numeric);
+    default: return {};
+    }
+}
+
+void restriction(pugi::xml_node element, const char* base, std::initializer_list<std::pair<const char*, int>> facets)
+{
+    pugi::xml_node r = element.append_child("xsd:simpleType").append_child("xsd:restriction");
+    r.append_attribute("base") = base;
+    for (const auto& [facet, value] : facets) r.append_child(facet).append_attribute("value") = value;
+}
+
+void schemaOfField(pugi::xml_node sequence, const Field& f)
+{
+    pugi::xml_node e = sequence.append_child("xsd:element");
+    e.append_attribute("name") = lowerName(f.name).c_str();
+    switch (f.type) {
+    case FieldType::Character: restriction(e, "xsd:string", {{"xsd:maxLength", f.width}}); break;
+    case FieldType::Memo: restriction(e, "xsd:string", {{"xsd:maxLength", 2147483647}}); break;
+    case FieldType::Numeric:
+        restriction(e, "xsd:decimal", {{"xsd:totalDigits", f.width}, {"xsd:fractionDigits", f.decimals}});
+        break;
+    case FieldType::Currency:
+        restriction(e, "xsd:decimal", {{"xsd:totalDigits", 19}, {"xsd:fractionDigits", 4}});
+        break;
+    case FieldType::Integer: e.append_attribute("type") = "xsd:int"; break;
+    case FieldType::Logical: e.append_attribute("type") = "xsd:boolean"; break;
+    case FieldType::Date: e.append_attribute("type") = "xsd:date"; break;
+    case FieldType::DateTime: e.append_attribute("type") = "xsd:dateTime"; break;
+    default: e.append_attribute("type") = "xsd:base64Binary"; break;
+    }
+    if (f.nullable) e.append_attribute("minOccurs") = 0;
+}
+
+} // namespace
+
+std::string exportCursorXML(Cursor& c, const std::vector<RecNo>& rows, const std::string& rowElementIn)
+{
+    static const char* kRoot = "CursorData";
+    const std::string rowElement = lowerName(rowElementIn.empty() ? std::string("row") : rowElementIn);
+    const auto& fields = c.schema().fields();
+
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child(kRoot);
+
+    pugi::xml_node schema = root.append_child("xsd:schema");
+    schema.append_attribute("id") = kRoot;
+    schema.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+    schema.append_attribute("xmlns:msdata") = "urn:schemas-microsoft-com:xml-msdata";
+    pugi::xml_node set = schema.append_child("xsd:element");
+    set.append_attribute("name") = kRoot;
+    set.append_attribute("msdata:IsDataSet") = "true";
+    pugi::xml_node setType = set.append_child("xsd:complexType");
+    pugi::xml_node choice = setType.append_child("xsd:choice");
+    choice.append_attribute("maxOccurs") = "unbounded";
+    pugi::xml_node rowDef = choice.append_child("xsd:element");
+    rowDef.append_attribute("name") = rowElement.c_str();
+    rowDef.append_attribute("minOccurs") = "0";
+    rowDef.append_attribute("maxOccurs") = "unbounded";
+    pugi::xml_node sequence = rowDef.append_child("xsd:complexType").append_child("xsd:sequence");
+    for (const Field& f : fields) schemaOfField(sequence, f);
+    pugi::xml_node any = setType.append_child("xsd:anyAttribute");
+    any.append_attribute("namespace") = "http://www.w3.org/XML/1998/namespace";
+    any.append_attribute("processContents") = "lax";
+
+    for (RecNo r : rows) {
+        pugi::xml_node row = root.append_child(rowElement.c_str());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::string text = xmlValue(fields[i], c.value(r, int(i)));
+            pugi::xml_node e = row.append_child(lowerName(fields[i].name).c_str());
+            if (!text.empty()) e.text().set(text.c_str());
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+void CsvExportTable::setColumnName(int column, const std::string& name)
+{
+    if (column < 0) return;
+    if (std::size_t(column) >= m_names.size()) m_names.resize(std::size_t(column) + 1);
+    m_names[std::size_t(column)] = name;
+}
+
+void CsvExportTable::setCell(int row, int column, const std::string& value)
+{
+    if (row < 0 || column < 0) return;
+    if (std::size_t(row) >= m_rows.size()) m_rows.resize(std::size_t(row) + 1);
+    auto& cells = m_rows[std::size_t(row)];
+    if (std::size_t(column) >= cells.size()) cells.resize(std::size_t(column) + 1);
+    cells[std::size_t(column)] = value;
+}
+
+int CsvExportTable::numColumns() const
+{
+    std::size_t n = m_names.size();
+    for (const auto& r : m_rows) n = std::max(n, r.size());
+    return int(n);
+}
+
+std::string CsvExportTable::text() const
+{
+    const std::size_t width = std::size_t(numColumns());
+    std::vector<std::string> lines;
+    auto line = [&](std::vector<std::string> cells) {
+        cells.resize(width);
+        lines.push_back(csvLine(cells));
+    };
+    if (hasColumnNames()) line(m_names);
+    for (const auto& r : m_rows) line(r);
+    return join(lines);
+}
+
+bool CsvExportTable::saveFile(const std::string& path) const
+{
+    const std::string data = text();
+    QSaveFile f(QString::fromStdString(path));
+    return f.open(QIODevice::WriteOnly) && f.write(data.data(), qint64(data.size())) == qint64(data.size()) &&
+           f.commit();
 }
 
 } // namespace bk

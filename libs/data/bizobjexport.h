@@ -48,4 +48,29 @@ QString exportFilePath(const QString& fileName, const QString& folder, const QSt
 // "/", ":" or other separator survives.
 QString defaultExportName(const QString& alias, DateTime now);
 
+// The rows as an XML document: a root element holding an inline XML schema
+// of the fields, then one element named rowElement per row with one child
+// per field (lower-case names). Texts lose their trailing blanks, dates and
+// date-times are ISO 8601, logicals true/false, an empty date an empty element.
+std::string exportCursorXML(Cursor& c, const std::vector<RecNo>& rows, const std::string& rowElement);
+
+// A table of cells written as CSV: column names (a header row once any is
+// set), then the rows; RFC 4180 quoting, CR LF line ends. Rows and columns
+// count from 0; cells not set are empty.
+class CsvExportTable {
+public:
+    void setColumnName(int column, const std::string& name);
+    void setCell(int row, int column, const std::string& value);
+    int numRows() const { return int(m_rows.size()); }
+    int numColumns() const;
+    bool hasColumnNames() const { return !m_names.empty(); }
+    std::string text() const;
+    // False when the file cannot be written.
+    bool saveFile(const std::string& path) const;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
 } // namespace bk

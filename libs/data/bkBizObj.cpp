@@ -3,12 +3,16 @@
 #include "AppServices.h"
 #include "Schema.h"
 #include "bizobjexport.h"
+#include "FreeTable.h"
+#include "bkDate.h"
 #include "bkRuntimeError.h"
 #include "bkwJSONSerializer.h"
 #include "nameobj.h"
 #include "procutils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cctype>
@@ -179,6 +183,44 @@ void bkBizObj::createCursor(const QString& fieldList)
 void bkBizObj::ensureCursor()
 {
     if (!cursor()) createCursor();
+}
+
+bool bkBizObj::openCursor()
+{
+    return guard("openCursor", [&] {
+        if (m_lNoCursor) return false;
+        if (m_alias.isEmpty()) throw bkRuntimeError(err::InvalidArgument, "A cursor needs an alias");
+        const QString folder = m_cDataPath.isEmpty() ? QDir::currentPath() : m_cDataPath;
+        const QString path = QDir(folder).filePath(m_alias + QStringLiteral(".dbf"));
+        if (!QFileInfo::exists(path)) {
+            createCursor();
+        } else {
+            const CursorPtr read = FreeTable::open(path.toStdString())->read(true);
+            // The business object's fields never hold null.
+            std::vector<Field> fields = read->schema().fields();
+            for (Field& f : fields) f.nullable = false;
+            CursorPtr c = Cursor::create(Schema(fields));
+            for (RecNo r = 1; r <= read->reccount(); ++r) {
+                std::vector<Value> values;
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    const Value& v = read->value(r, int(i));
+                    values.push_back(v.isNull() ? Value::emptyOf(fields[i].type) : v);
+                }
+                const RecNo added = c->append(values);
+                if (read->isDeleted(r)) c->deleteRow(added);
+            }
+            openCursor(c);
+            addTags();
+            m_oRecord.reset();
+        }
+        Cursor& c = requireCursor();
+        if (!m_cDefaultOrder.isEmpty()) c.setOrder(m_cDefaultOrder.toStdString());
+        recount();
+        c.goTop();
+        if (!c.eof()) reload();
+        checkRecordPointer();
+        return true;
+    });
 }
 
 int bkBizObj::query()
@@ -429,5 +471,25 @@ bool bkBizObj::export_(const QString& formatIn, const QString& fileName)
             exportXLSX(path.toStdString(), c, rows, m_alias.toStdString());
         }
         return true;
+    });
+}
+
+
+QString bkBizObj::backup()
+{
+    return guard("backup", [&] {
+        Cursor& c = requireCursor();
+        const QString name = m_alias + QString::fromStdString(bk::dates::ttos(DateTime::now())) + QStringLiteral(".dbf");
+        const QString path = QDir::current().filePath(name);
+        exportDBF(path.toStdString(), c, visibleRows());
+        return path;
+    });
+}
+
+QString bkBizObj::getCursorToXML()
+{
+    return guard("getCursorToXML", [&] {
+        Cursor& c = requireCursor();
+        return QString::fromStdString(exportCursorXML(c, visibleRows(), m_alias.toStdString()));
     });
 }

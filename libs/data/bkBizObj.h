@@ -57,6 +57,11 @@ public:
     // Closes a cursor of the alias, creates it from the list (or getFields),
     // runs addTags, empties oRecord and checks the pointer.
     void createCursor(const QString& fieldList = {});
+    // Opens the native table file alias + ".dbf" in cDataPath (the current
+    // folder when empty) as the cursor, or creates the cursor from the field
+    // specs when there is no such file; then addTags and cDefaultOrder, when
+    // set, as the order. Changes stay in memory. False without a cursor.
+    bool openCursor();
     // The base reads nothing; subclasses fill the cursor and answer the row
     // count, or -1 on failure.
     virtual int query();
@@ -96,13 +101,25 @@ public:
     // ---- output ----
     // Writes the visible rows in the format: "xl5" (default), "xls", "csv",
     // "txt", "dbf", "json". False, after a message, for any other format.
-    bool export_(const QString& format = {}, const QString& fileName = {});
+    bool export_(const QString& format = {}, const QString& fileName = {}) override;
+    // Writes the rows visible under the filter to the native table file
+    // alias + ttos(now) + ".dbf" in the current folder; answers its path,
+    // empty when it could not be written.
+    QString backup();
+    // The rows visible under the filter as XML with an inline schema: one
+    // element named after the alias per row, one child per field.
+    QString getCursorToXML();
 
 signals:
     void progressHide();
     void progressReset();
+    // For callers to bind; raised by subclasses.
+    void postMessage(const QString& message, const QString& from, int priority);
 
 protected:
+    using bkRecordInterface::openCursor;
+    using bkCustom::postMessage;
+
     // Hooks.
     virtual void beforeSetRecord(const bk::RecordPtr& record) {}
     // Date-time texts of a subclass's service; the base has none.

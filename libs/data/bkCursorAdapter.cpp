@@ -1087,3 +1087,10 @@ bool bkCursorAdapter::cursorRefresh()
         return true;
     });
 }
+
+QStringList bkCursorAdapter::exportFieldNames()
+{
+    if (m_aFieldList.isEmpty() || (m_aFieldList.size() == 1 && m_aFieldList.first().isEmpty()))
+        return bkRecordInterface::exportFieldNames();
+    return m_aFieldList;
+}

@@ -166,6 +166,8 @@ public:
     virtual void AfterCursorRefresh();
 
 protected:
+    // Exports start from the adapter's field list, not the cursor's columns.
+    QStringList exportFieldNames() override;
     // Hooks, empty in the base.
     virtual void setupSelectCmd() {}
     virtual bool preQueryHook() { return true; }

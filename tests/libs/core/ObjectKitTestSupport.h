@@ -141,8 +141,14 @@ public:
     QStringList afterKeys;
     QStringList releasedInHook;
     QString releaseFirst;
+    // When set, the before-hook looks every key up under this property.
+    QString redirectProperty;
 
 protected:
+    void beforeGetObjectRef(QString&, QString& property) override
+    {
+        if (!redirectProperty.isEmpty()) property = redirectProperty;
+    }
     void afterGetObjectRef(const QString& keyLower, QObject*) override { afterKeys << keyLower; }
     void releaseMembers() override
     {

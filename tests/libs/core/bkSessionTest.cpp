@@ -70,6 +70,18 @@ TEST_F(SessionKit, NamedPropertyHoldsTheMemberInsteadOfOPlusKey)
     EXPECT_EQ(owner.afterKeys, QStringList{"chilkatsftp"});
 }
 
+TEST_F(SessionKit, BeforeHookMayNameTheProperty)
+{
+    KitSession owner;
+    owner.init();
+    owner.redirectProperty = QStringLiteral("oShared");
+    QObject* made = owner.getObjectRef("member");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(held(&owner, "oshared"), made);
+    EXPECT_FALSE(bk::QObjectAdapter::hasProperty(&owner, "omember"));
+    EXPECT_EQ(owner.getObjectRef("other"), made); // found under the same property
+}
+
 TEST_F(SessionKit, NoObjectFromTheFactoryLeavesANullMemberAndStillRunsTheHook)
 {
     KitSession owner;

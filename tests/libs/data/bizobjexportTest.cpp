@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,16 @@ QCoreApplication& ensureApp()
     static char name[] = "data_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    // The factory keeps the data session current when it is first made:
+    // make it outside every object's session, which ends with its test.
+    static const bool factoryMade = [] {
+        DataSession* previous = DataSession::currentOrNull();
+        DataSession::setCurrent(nullptr);
+        bkObjectFactory::instance();
+        DataSession::setCurrent(previous);
+        return true;
+    }();
+    (void)factoryMade;
     return *QCoreApplication::instance();
 }
 
@@ -231,4 +243,38 @@ TEST(XlsxWriter, ColumnNamesAndSerials)
     EXPECT_EQ(XlsxWriter::columnName(703), "AAA");
     EXPECT_DOUBLE_EQ(XlsxWriter::serial(Date::fromYmd(2024, 1, 31)), 45322.0);
     EXPECT_THROW(XlsxWriter::write("/nonexistent-dir/x.xlsx", Schema::parse("a C(1)"), {}), bkRuntimeError);
+}
+
+TEST(CsvExportTable, CellsHeaderAndQuoting)
+{
+    CsvExportTable t;
+    EXPECT_EQ(t.text(), "");
+    t.setCell(1, 2, "a,b");
+    t.setCell(0, 0, "say \"x\"");
+    EXPECT_FALSE(t.hasColumnNames());
+    EXPECT_EQ(t.numRows(), 2);
+    EXPECT_EQ(t.text(), "\"say \"\"x\"\"\",,\r\n,,\"a,b\"\r\n");
+    t.setColumnName(3, "D");
+    EXPECT_EQ(t.numColumns(), 4);
+    EXPECT_EQ(t.text(), ",,,D\r\n\"say \"\"x\"\"\",,,\r\n,,\"a,b\",\r\n");
+    EXPECT_FALSE(t.saveFile("/nonexistent-dir/x.csv"));
+}
+
+TEST(bizobjexport, CursorXMLValueForms)
+{
+    auto c = Cursor::create("D D,T T,Y Y,M M");
+    c->append({Value(Date::fromYmd(2024, 2, 3)), Value(DateTime::fromParts(2024, 2, 3, 16, 5, 6)), Value(2.5),
+               Value("  keeps  ")});
+    c->append();
+    const std::string xml = exportCursorXML(*c, {1, 2}, "Rows");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
+    const pugi::xml_node first = doc.document_element().child("rows");
+    EXPECT_STREQ(first.child_value("d"), "2024-02-03");
+    EXPECT_STREQ(first.child_value("t"), "2024-02-03T16:05:06");
+    EXPECT_STREQ(first.child_value("y"), "2.5000");
+    EXPECT_STREQ(first.child_value("m"), "  keeps  ");
+    const pugi::xml_node second = first.next_sibling("rows");
+    ASSERT_TRUE(second.child("d"));
+    EXPECT_STREQ(second.child_value("d"), "");
 }

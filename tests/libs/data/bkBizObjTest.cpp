@@ -1,10 +1,17 @@
 #include "bkBizObj.h"
+#include "bkObjectFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "FreeTable.h"
 
 using namespace bk;
 
@@ -16,6 +23,16 @@ QCoreApplication& ensureApp()
     static char name[] = "data_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    // The factory keeps the data session current when it is first made:
+    // make it outside every object's session, which ends with its test.
+    static const bool factoryMade = [] {
+        DataSession* previous = DataSession::currentOrNull();
+        DataSession::setCurrent(nullptr);
+        bkObjectFactory::instance();
+        DataSession::setCurrent(previous);
+        return true;
+    }();
+    (void)factoryMade;
     return *QCoreApplication::instance();
 }
 
@@ -291,4 +308,127 @@ TEST(bkBizObjRecords, ReplaceAllAndSumRestoreThePointer)
     EXPECT_EQ(o.replaceAll("Status", Value("X"), "Balance > 1"), 2);
     EXPECT_EQ(o.recno(), 2);
     EXPECT_EQ(o.countFor("Status = 'X'"), 2);
+}
+
+namespace {
+
+// Customers with tags of their own; the last one built is the order.
+class OrderedCustomers : public Customers {
+public:
+    void addTags() override
+    {
+        addTag(QStringLiteral("byName"), QStringLiteral("Name"));
+        addTag(QStringLiteral("byId"), QStringLiteral("ListID"));
+    }
+    void add(const char* id, const char* name, double balance, bool active)
+    {
+        auto r = Record::make();
+        r->set("ListID", Value(id));
+        r->set("Name", Value(name));
+        r->set("Balance", Value(balance));
+        r->set("Active", Value(active));
+        insert(r);
+    }
+};
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& path) : m_previous(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+} // namespace
+
+TEST(bkBizObjFiles, BackupOfVisibleRowsOpensAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString backupPath;
+    {
+        CurrentFolder here(dir.path());
+        OrderedCustomers o;
+        o.createCursor();
+        o.add("1", "Zed", 1, true);
+        o.add("2", "Amy", 2, true);
+        o.add("3", "Bob", 3, false); // hidden by the filter
+        o.add("4", "Cy", 4, true);
+        o.delete_();                 // deleted rows are never copied
+        o.setFilter(QStringLiteral("Active"));
+        backupPath = o.backup();
+    }
+    const QString name = QFileInfo(backupPath).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^customers\\d{14}[AP]M\\.dbf$")).match(name).hasMatch())
+        << name.toStdString();
+    ASSERT_EQ(QFileInfo(backupPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(FreeTable::open(backupPath.toStdString())->reccount(), 2);
+
+    // openCursor reads the file named after the alias, in cDataPath.
+    ASSERT_TRUE(QFile::rename(backupPath, dir.filePath("customers.dbf")));
+    OrderedCustomers p;
+    p.setProperty("cDataPath", dir.path());
+    p.setProperty("cDefaultOrder", "byName");
+    ASSERT_TRUE(p.openCursor());
+    EXPECT_EQ(p.reccount(), 2);
+    EXPECT_EQ(p.nFilterCount(), 2);
+    EXPECT_EQ(text(p.getValue("Name", true)), "Amy"); // first in the default order
+    EXPECT_EQ(p.recno(), 2);
+    ASSERT_TRUE(p.oRecord());
+    p.replace("Name", Value("Al")); // changes stay in memory
+    EXPECT_EQ(text(p.getValue("Name", true)), "Al");
+
+    OrderedCustomers q;
+    q.setProperty("cDataPath", dir.path());
+    ASSERT_TRUE(q.openCursor());
+    EXPECT_EQ(text(q.getValue("Name", true)), "Zed"); // the order addTags left
+}
+
+TEST(bkBizObjFiles, OpenCursorWithoutFileMakesTheSpecsCursor)
+{
+    QTemporaryDir dir;
+    Customers o;
+    o.setProperty("cDataPath", dir.path());
+    ASSERT_TRUE(o.openCursor());
+    EXPECT_EQ(o.reccount(), 0);
+    EXPECT_TRUE(o.isField("Account"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    Customers none;
+    none.setProperty("lNoCursor", true);
+    EXPECT_FALSE(none.openCursor());
+    EXPECT_EQ(none.reccount(), -1);
+}
+
+TEST(bkBizObjFiles, CursorToXML)
+{
+    OrderedCustomers o;
+    o.createCursor();
+    o.add("1", "Tom & Jerry", 12.5, true);
+    o.add("2", "Gone", 0, false);
+    o.delete_();
+    o.goTop();
+    const std::string xml = o.getCursorToXML().toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
+    const pugi::xml_node root = doc.document_element();
+    const pugi::xml_node schema = root.child("xsd:schema");
+    ASSERT_TRUE(schema);
+    const pugi::xml_node fields =
+        schema.select_node("xsd:element/xsd:complexType/xsd:choice/xsd:element[@name='customers']//xsd:sequence").node();
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(std::distance(fields.children().begin(), fields.children().end()), 6);
+    EXPECT_STREQ(fields.find_child_by_attribute("name", "name").select_node(".//xsd:maxLength").node().attribute("value").value(),
+                 "31");
+    EXPECT_STREQ(fields.find_child_by_attribute("name", "active").attribute("type").value(), "xsd:boolean");
+
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node r : root.children("customers")) rows.push_back(r);
+    ASSERT_EQ(rows.size(), 1u); // the deleted row is not there
+    EXPECT_STREQ(rows[0].child_value("name"), "Tom & Jerry");
+    EXPECT_STREQ(rows[0].child_value("listid"), "1");
+    EXPECT_STREQ(rows[0].child_value("balance"), "12.50");
+    EXPECT_STREQ(rows[0].child_value("active"), "true");
+    EXPECT_STREQ(rows[0].child_value("status"), "NEW");
+    EXPECT_EQ(o.recno(), 1);
 }
