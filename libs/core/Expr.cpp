@@ -1673,38 +1673,7 @@ Value transformFn(const Args& a)
     return Value(std::move(out));
 }
 
-Value valFn(const std::string& s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && isBlankChar(s[i])) ++i;
-    std::string num;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') num += '-';
-        ++i;
-    }
-    const std::size_t digitsStart = num.size();
-    while (i < s.size() && isDigit(s[i])) num += s[i++];
-    if (i < s.size() && s[i] == '.') {
-        num += s[i++];
-        while (i < s.size() && isDigit(s[i])) num += s[i++];
-    }
-    if (num.size() == digitsStart || num.substr(digitsStart) == ".") return Value(0.0);
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        std::string e = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j])) e += s[j++];
-            num += e;
-        }
-    }
-    if (num[digitsStart] == '.') num.insert(digitsStart, "0");
-    if (num.back() == '.') num.pop_back();
-    double d = 0;
-    auto r = std::from_chars(num.data(), num.data() + num.size(), d);
-    if (r.ec == std::errc::result_out_of_range) return Value(num[0] == '-' ? -HUGE_VAL : HUGE_VAL);
-    return Value(d);
-}
+Value valFn(const std::string& s) { return Value(bk::val(s)); }
 
 std::string padText(const Value& v, std::size_t width, const Args& a, int side)
 {

@@ -15,6 +15,9 @@ char32_t win1252ToCodePoint(unsigned char byte);
 
 std::string win1252ToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t cp);
+
 // Characters without a Windows-1252 byte, and every byte of a malformed
 // UTF-8 sequence, become the replacement.
 std::string utf8ToWin1252(std::string_view utf8, char replacement = '?');

@@ -1,6 +1,7 @@
 #include "bkDate.h"
 
 #include "QObjectAdapter.h"
+#include "textutils.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,8 +38,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The numeric value of the start of a text, as the language's val() reads it.
 double numericValue(std::string_view s)
 {
-    const std::string t(trim(s));
-    return std::strtod(t.c_str(), nullptr);
+    return bk::val(trim(s));
 }
 
 bool digits(std::string_view s, std::size_t& i, int minN, int maxN, int& out)

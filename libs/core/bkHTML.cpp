@@ -39,24 +39,6 @@ Char nextChar(std::string_view s, std::size_t i)
     return {cp, static_cast<std::size_t>(n) + 1};
 }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The character's code in the single-byte character set: its Windows-1252
 // byte, or its code point when the code page has no byte for it.
@@ -75,7 +57,7 @@ uint32_t singleByteCode(char32_t cp)
 std::string charOfCode(uint32_t code)
 {
     std::string s;
-    appendUtf8(s, bk::win1252ToCodePoint(static_cast<unsigned char>(code)));
+    bk::appendUtf8(s, bk::win1252ToCodePoint(static_cast<unsigned char>(code)));
     return s;
 }
 
@@ -265,7 +247,7 @@ std::string bkHTML::escape(std::string_view text, bool noMnemonics) const
         if (!cDoNotEscape.empty() && cDoNotEscape.find(raw) != std::string::npos) { out += raw; continue; }
         if (singleByteCode(c.cp) > 122) {
             std::string ch;
-            appendUtf8(ch, c.cp);
+            bk::appendUtf8(ch, c.cp);
             out += getEscape(ch, noMnemonics);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "bkXML.h"
 
+#include "xmlescape.h"
+
 #include <sstream>
 
 bkXML::bkXML(QObject* parent) : bkSession(parent), m_doc(std::make_shared<pugi::xml_document>())
@@ -11,14 +13,7 @@ bool bkXML::loadxml(std::string_view xmlText)
 {
     cErrorText.clear();
     auto doc = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result res = doc->load_buffer(xmlText.data(), xmlText.size(),
-                                                        pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                        pugi::encoding_utf8);
-    if (!res || !doc->document_element()) {
-        cErrorText = res ? std::string("XML parse error: no root element")
-                         : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
-        return false;
-    }
+    if (!bk::parseXmlDocument(xmlText, *doc, cErrorText)) return false;
     m_doc = std::move(doc);
     m_node = m_doc->document_element();
     return true;

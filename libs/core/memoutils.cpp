@@ -1,5 +1,7 @@
 #include "memoutils.h"
 
+#include "textutils.h"
+
 #include "Csv.h"
 #include "DataSession.h"
 #include "bkRuntimeError.h"
@@ -47,12 +49,7 @@ std::string trim(std::string_view s)
 
 double number(std::string text)
 {
-    text = replaceAll(replaceAll(std::move(text), "$", ""), ",", "");
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    return end == s ? 0.0 : v;
+    return val(replaceAll(replaceAll(std::move(text), "$", ""), ",", ""));
 }
 
 Date readDate(const std::string& text)
@@ -112,16 +109,6 @@ std::string noBreakSpacesToBlanks(std::string_view cell)
         i += n > 0 ? n : 1;
     }
     return out;
-}
-
-// The leading number of the text, as the runtime's VAL reads it.
-double leadingNumber(const std::string& text)
-{
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    return end == s ? 0.0 : v;
 }
 
 // Reads delimited values one character at a time. A value ends at the
@@ -215,7 +202,7 @@ Value convertAppended(const Field& f, const std::string& text)
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Integer:
-    case FieldType::Currency: return Value(leadingNumber(replaceAll(text, "$", "")));
+    case FieldType::Currency: return Value(val(replaceAll(text, "$", "")));
     case FieldType::Date: return Value(readDate(text));
     case FieldType::DateTime: return Value(readDateTime(text));
     case FieldType::Logical: {

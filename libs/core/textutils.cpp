@@ -5,6 +5,7 @@
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace bk {
@@ -257,6 +258,39 @@ void relelike(std::string_view pattern)
     if (p.back() != '*') p += '*';
     for (const std::string& name : Globals::names())
         if (wildcardMatch(p, name)) Globals::release(name);
+}
+
+double val(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::string num;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') num += '-';
+        ++i;
+    }
+    const std::size_t digitsStart = num.size();
+    while (i < s.size() && (s[i] >= '0' && s[i] <= '9')) num += s[i++];
+    if (i < s.size() && s[i] == '.') {
+        num += s[i++];
+        while (i < s.size() && (s[i] >= '0' && s[i] <= '9')) num += s[i++];
+    }
+    if (num.size() == digitsStart || num.substr(digitsStart) == ".") return 0.0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string e = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) e += s[j++];
+        if (j < s.size() && (s[j] >= '0' && s[j] <= '9')) {
+            while (j < s.size() && (s[j] >= '0' && s[j] <= '9')) e += s[j++];
+            num += e;
+        }
+    }
+    if (num[digitsStart] == '.') num.insert(digitsStart, "0");
+    if (num.back() == '.') num.pop_back();
+    double d = 0;
+    auto r = std::from_chars(num.data(), num.data() + num.size(), d);
+    if (r.ec == std::errc::result_out_of_range) return num[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return d;
 }
 
 } // namespace bk

@@ -22,6 +22,11 @@ std::string andtoexpr(std::string_view clause, std::string_view expr);
 std::string ortoexpr(std::string_view clause, std::string_view expr);
 
 // Value tests.
+// The number at the start of a text as the language's val() reads it:
+// leading blanks skipped, an optional sign, digits with one decimal point and
+// an exponent; no number at the start gives 0. Never follows the locale.
+double val(std::string_view text);
+
 bool isnumeric(const Value& v, bool allowLeadingZeros = false, bool disallowBlanks = false);
 bool isdigitstr(std::string_view text);
 bool isboolean(const Value& v);

@@ -17,4 +17,19 @@ std::string xmlescape(std::string_view text)
     return out;
 }
 
+bool parseXmlDocument(std::string_view xmlText, pugi::xml_document& doc, std::string& error)
+{
+    pugi::xml_document parsed;
+    const pugi::xml_parse_result res = parsed.load_buffer(xmlText.data(), xmlText.size(),
+                                                          pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                          pugi::encoding_utf8);
+    if (!res || !parsed.document_element()) {
+        error = res ? std::string("XML parse error: no root element")
+                    : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
+        return false;
+    }
+    doc.reset(parsed);
+    return true;
+}
+
 } // namespace bk

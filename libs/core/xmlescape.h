@@ -1,9 +1,16 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <string_view>
 
 namespace bk {
+
+// Parses a whole XML text into the document. A text that does not parse, or
+// has no root element, answers false with the reason; the document is then
+// left as it was, so a caller never mistakes a failure for an empty answer.
+bool parseXmlDocument(std::string_view xmlText, pugi::xml_document& doc, std::string& error);
 
 // Element text with "&", "<" and ">" replaced, in that order. Quotes stay, and
 // an entity already in the text is escaped again.

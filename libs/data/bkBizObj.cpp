@@ -1,5 +1,7 @@
 #include "bkBizObj.h"
 
+#include "textutils.h"
+
 #include "AppServices.h"
 #include "Schema.h"
 #include "bizobjexport.h"
@@ -53,17 +55,6 @@ std::vector<std::string> split(const std::string& s, char d)
         start = p + 1;
     }
     return out;
-}
-
-// The numeric value of the text's leading number, as the runtime's VAL reads
-// it: leading blanks skipped, text without a number at its start gives 0.
-double leadingNumber(const std::string& text)
-{
-    const char* s = text.c_str();
-    while (*s == ' ') ++s;
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    return end == s ? 0.0 : v;
 }
 
 void writeFile(const QString& path, const std::string& data)
@@ -329,8 +320,8 @@ Value bkBizObj::castXML(const std::string& text, char type)
     case 'N':
     case 'I':
     case 'Y':
-        if (text.find('%') != std::string::npos) return Value(leadingNumber(removeAll(text, "%")) / 100.0);
-        return Value(leadingNumber(text));
+        if (text.find('%') != std::string::npos) return Value(bk::val(removeAll(text, "%")) / 100.0);
+        return Value(bk::val(text));
     default:
         return Value();
     }

@@ -6,6 +6,7 @@
 #include "bkwJSONSerializer.h"
 #include "jsontext.h"
 #include "optionfiles.h"
+#include "textutils.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,7 +60,7 @@ QVariant convertTo(const bk::Value& v, const QVariant& defaultValue)
         if (v.kind() == bk::Value::Kind::Integer) return QVariant::fromValue<qlonglong>(v.integer());
         if (v.isNumeric()) return v.toDouble();
         if (v.isLogical()) return v.logical() ? 1 : 0;
-        if (v.isText()) return numberVariant(bk::leadingNumber(v.text()));
+        if (v.isText()) return numberVariant(bk::val(v.text()));
         return 0;
     case Kind::Logical:
         if (v.isLogical()) return v.logical();

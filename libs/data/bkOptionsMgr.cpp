@@ -4,6 +4,7 @@
 #include "QObjectAdapter.h"
 #include "Value.h"
 #include "optionfiles.h"
+#include "textutils.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -68,9 +69,9 @@ std::string valueText(const QVariant& v, char type, const bkHTML& html)
         if (value.isDateTime() && !value.dateTime().isEmpty()) return bk::formatDate(value.dateTime().date(), true);
         return {};
     case 'n':
-        return bk::numberToText(value.isNumeric() ? value.toDouble() : bk::leadingNumber(value.toString()));
+        return bk::numberToText(value.isNumeric() ? value.toDouble() : bk::val(value.toString()));
     case 'i':
-        return std::to_string(value.isNumeric() ? value.toInt() : int64_t(bk::leadingNumber(value.toString())));
+        return std::to_string(value.isNumeric() ? value.toInt() : int64_t(bk::val(value.toString())));
     default: return v.toString().toStdString();
     }
 }
@@ -84,8 +85,8 @@ QVariant readValue(const char* text, char type, const bkHTML& html)
     case 'l': return s == "Y" || s == "T" || s == "YT";
     case 't': return bk::QObjectAdapter::toVariant(bk::Value(bk::parseDateTime(s)));
     case 'd': return bk::QObjectAdapter::toVariant(bk::Value(bk::parseDate(s)));
-    case 'n': return bk::leadingNumber(s);
-    case 'i': return QVariant::fromValue<qlonglong>(qlonglong(bk::leadingNumber(s)));
+    case 'n': return bk::val(s);
+    case 'i': return QVariant::fromValue<qlonglong>(qlonglong(bk::val(s)));
     default: return {};
     }
 }

@@ -73,20 +73,4 @@ std::optional<QString> callTextMethod(QObject* o, const char* name)
     return r;
 }
 
-double leadingNumber(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    const std::size_t start = i;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    bool digits = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
-    }
-    if (!digits) return 0;
-    return std::stod(std::string(s.substr(start, i - start)));
-}
-
 } // namespace bk

@@ -25,8 +25,5 @@ bool callMethod(QObject* o, const char* name);
 // The text a method without values answers; null without such a method.
 std::optional<QString> callTextMethod(QObject* o, const char* name);
 
-// The number at the start of the text (leading blanks skipped); 0 when it
-// starts with none.
-double leadingNumber(std::string_view text);
 
 } // namespace bk

@@ -1,3 +1,4 @@
+#include "DataTestSupport.h"
 #include "AppServices.h"
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
@@ -18,24 +19,7 @@ using namespace bk;
 
 namespace {
 
-QCoreApplication& ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "data_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    // The factory keeps the data session current when it is first made:
-    // make it outside every object's session, which ends with its test.
-    static const bool factoryMade = [] {
-        DataSession* previous = DataSession::currentOrNull();
-        DataSession::setCurrent(nullptr);
-        bkObjectFactory::instance();
-        DataSession::setCurrent(previous);
-        return true;
-    }();
-    (void)factoryMade;
-    return *QCoreApplication::instance();
-}
+using datatest::ensureApp;
 
 // A record object over a table-like cursor, as the cursor adapter is: the
 // export operations are the base's, not the business object's. Row 3 is

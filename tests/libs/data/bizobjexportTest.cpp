@@ -1,3 +1,4 @@
+#include "DataTestSupport.h"
 #include "AppServices.h"
 #include "Spreadsheet.h"
 #include "XlsxWriter.h"
@@ -22,24 +23,7 @@ using namespace bk;
 
 namespace {
 
-QCoreApplication& ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "data_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    // The factory keeps the data session current when it is first made:
-    // make it outside every object's session, which ends with its test.
-    static const bool factoryMade = [] {
-        DataSession* previous = DataSession::currentOrNull();
-        DataSession::setCurrent(nullptr);
-        bkObjectFactory::instance();
-        DataSession::setCurrent(previous);
-        return true;
-    }();
-    (void)factoryMade;
-    return *QCoreApplication::instance();
-}
+using datatest::ensureApp;
 
 // Two rows that show every kind of value, and a deleted third that no export
 // may show.

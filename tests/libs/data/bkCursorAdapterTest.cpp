@@ -22,14 +22,7 @@ using namespace bk;
 
 namespace {
 
-QCoreApplication& ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "data_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    return *QCoreApplication::instance();
-}
+using datatest::ensureApp;
 
 // A catalogue table class as the catalogue writes them: alias, table, select
 // and schema set before the creation runs.
