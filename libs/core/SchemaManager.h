@@ -15,9 +15,9 @@ struct DatabaseDef {
 };
 
 // Creates and updates the catalogue's tables from their declarations, and
-// reindexes and repairs them, on whatever back end is current. A table
-// specification names "database!table"; "ALL!ALL" (or an empty one) is every
-// declared table.
+// reindexes and repairs them, on whatever back end is current. Which tables
+// an operation takes is named "database!table"; "ALL!ALL" (or an empty name)
+// is every declared table.
 //
 // An update adds missing tables, columns and tags, rebuilds a table whose
 // field changed type or size (its rows kept and converted), drops tags the
@@ -47,7 +47,7 @@ public:
     bool lQuiet = true;
     std::string cErrorText;
 
-    // What an update of the specification would change, one line each.
+    // What an update of the named tables would change, one line each.
     std::vector<std::string> pendingChanges(const std::string& spec);
     bool needsUpdate(const std::string& spec) { return !pendingChanges(spec).empty(); }
     bool update(const std::string& spec);

@@ -19,8 +19,8 @@ protected:
         m_oldCwd = QDir::currentPath();
         m_oldTemp = qgetenv("TEMP");
         m_hadTemp = qEnvironmentVariableIsSet("TEMP");
-        QDir().mkpath(tmp.qpath() + "/work");
-        QDir::setCurrent(tmp.qpath() + "/work");
+        QDir().mkpath(tmp.qpath() + "/cwd");
+        QDir::setCurrent(tmp.qpath() + "/cwd");
         qputenv("TEMP", (tmp.qpath() + "/temp").toUtf8());
     }
     void TearDown() override
@@ -38,7 +38,7 @@ protected:
         QFile f(logPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    void mark() { QFile(tmp.qpath() + "/work/debug.txt").open(QIODevice::WriteOnly); }
+    void mark() { QFile(tmp.qpath() + "/cwd/debug.txt").open(QIODevice::WriteOnly); }
 
 private:
     QString m_oldCwd;
