@@ -6,26 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include "fileBytes.h"
+
 #include <QTemporaryDir>
 
 using bk::test::errorNumber;
+using bk::test::readFile;
+using bk::test::writeFile;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(bkFileSystemNames, BuildPathAndFixFileName)
 {

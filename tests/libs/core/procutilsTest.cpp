@@ -9,25 +9,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include "fileBytes.h"
+
 #include <QTemporaryDir>
 #include <QThread>
 
 using bk::test::errorNumber;
+using bk::test::readFile;
+using bk::test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Polls for something a detached program does; never a timing assertion.
 bool eventually(const std::function<bool()>& done)
