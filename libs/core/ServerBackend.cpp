@@ -406,6 +406,12 @@ CursorPtr ServerBackend::select(const std::string& sql, const std::vector<Value>
                                 const std::string& alias)
 {
     const auto b = ServerTypes::bindPlaceholders(sql, args, named);
+    // The declared columns of the tables read are looked up before the query
+    // runs: a second statement on the connection while a result is being read
+    // makes QPSQL drop the rest of that result.
+    std::vector<const std::vector<Field>*> declared;
+    for (const std::string& t : tablesRead(b.sql))
+        if (const auto* cols = knownColumns(t)) declared.push_back(cols);
     QSqlQuery q = connection().run(b.sql, plainVariants(b.values));
     const QSqlRecord rec = q.record();
     std::vector<std::string> columnNames;
@@ -415,9 +421,6 @@ CursorPtr ServerBackend::select(const std::string& sql, const std::vector<Value>
     for (int i = 0; i < rec.count(); ++i) fields.push_back(ServerTypes::fieldFor(rec.field(i), names[static_cast<std::size_t>(i)]));
     // A column read straight from a table keeps the table's field, as far as
     // the driver's description agrees with it.
-    std::vector<const std::vector<Field>*> declared;
-    for (const std::string& t : tablesRead(b.sql))
-        if (const auto* cols = knownColumns(t)) declared.push_back(cols);
     for (Field& f : fields) {
         for (const auto* cols : declared) {
             const auto it = std::find_if(cols->begin(), cols->end(), [&](const Field& d) { return iequals(d.name, f.name); });

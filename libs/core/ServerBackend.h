@@ -47,6 +47,7 @@ public:
     // leaving those inside a transaction alone. Answers how many were
     // reconnected; errorText keeps the last failure.
     int keepAlive();
+
     std::string lastKeepAliveError() const { return m_keepAliveError; }
 
     // CatalogBackend

@@ -40,7 +40,10 @@ void CatalogTransactions::closeAll() { registry().clear(); }
 CatalogTransactions::~CatalogTransactions()
 {
     // Open levels of a session that ends are rolled back, innermost first.
-    while (!m_levels.empty()) m_levels.pop_back();
+    while (!m_levels.empty()) {
+        rollbackServers(m_levels.back());
+        m_levels.pop_back();
+    }
 }
 
 std::string CatalogTransactions::key(const std::string& path)
@@ -67,17 +70,80 @@ SqliteDatabase& CatalogTransactions::connection(const std::string& path)
     return ref;
 }
 
+std::shared_ptr<ServerBackend> CatalogTransactions::server(const std::string& connectionString, std::string& errorText)
+{
+    auto it = m_servers.find(connectionString);
+    if (it != m_servers.end()) return it->second;
+    DataSession* s = session();
+    if (!s) {
+        errorText = "The data session has ended.";
+        return nullptr;
+    }
+    auto b = std::make_shared<ServerBackend>(connectionString);
+    ServerConnection* c = nullptr;
+    try {
+        c = &b->connection(*s);
+        // A connection made while levels are open joins every one of them.
+        for (Level& l : m_levels) {
+            c->begin();
+            l.server.push_back(c);
+        }
+    } catch (const bkRuntimeError& e) {
+        for (Level& l : m_levels) std::erase(l.server, c);
+        errorText = ServerConnection::redact(e.message());
+        return nullptr;
+    }
+    m_servers.emplace(connectionString, b);
+    return b;
+}
+
 void CatalogTransactions::begin()
 {
     Level l;
     for (auto& [path, db] : m_connections) l.tx.push_back(std::make_unique<SqliteDatabase::Transaction>(*db));
+    DataSession* s = session();
+    try {
+        for (auto& [cs, b] : m_servers) {
+            if (!s) break;
+            ServerConnection& c = b->connection(*s);
+            c.begin();
+            l.server.push_back(&c);
+        }
+    } catch (...) {
+        rollbackServers(l);
+        throw;
+    }
     m_levels.push_back(std::move(l));
+}
+
+void CatalogTransactions::rollbackServers(Level& l)
+{
+    for (auto it = l.server.rbegin(); it != l.server.rend(); ++it) {
+        try {
+            (*it)->rollback();
+        } catch (const bkRuntimeError&) {
+            // A connection that failed has lost its transaction anyway.
+        }
+    }
+    l.server.clear();
 }
 
 void CatalogTransactions::commit()
 {
     if (m_levels.empty()) throw bkRuntimeError(err::InvalidOperation, "No transaction to commit.");
     Level& l = m_levels.back();
+    // The servers first: one that refuses takes the whole level back with it.
+    for (std::size_t i = 0; i < l.server.size(); ++i) {
+        try {
+            l.server[i]->commit();
+        } catch (...) {
+            // Those before it have committed; it and the rest go back.
+            l.server.erase(l.server.begin(), l.server.begin() + std::ptrdiff_t(i));
+            rollbackLevel();
+            throw;
+        }
+    }
+    l.server.clear();
     for (auto& t : l.tx) t->commit();
     std::vector<std::function<void()>> undo = std::move(l.undo);
     m_levels.pop_back();
@@ -92,6 +158,7 @@ void CatalogTransactions::rollbackLevel()
     Level l = std::move(m_levels.back());
     m_levels.pop_back();
     // Innermost savepoints first, as they were opened.
+    rollbackServers(l);
     while (!l.tx.empty()) l.tx.pop_back();
     for (auto it = l.undo.rbegin(); it != l.undo.rend(); ++it) (*it)();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerBackend.h"
 #include "SqliteDatabase.h"
 #include "TransactionLevels.h"
 
@@ -18,6 +19,10 @@ class DataSession;
 // shared by all of them (the outermost level BEGIN IMMEDIATE, inner levels
 // savepoints). A connection opened while levels are open joins them all, so
 // a rollback leaves no file half written.
+//
+// Server databases (cDBType "sql") join the same levels: the session's
+// connection to each is one more participant, the outermost level its
+// transaction, inner levels savepoints on it.
 //
 // A rollback also runs the undo steps that writers registered on the level:
 // the cursor adapters use them to put committed rows back as pending, so a
@@ -38,6 +43,10 @@ public:
     // must exist.
     SqliteDatabase& connection(const std::string& path);
     bool hasConnection(const std::string& path) const;
+    // The session's back end for the server database of the connection
+    // string, connected on first use; null and the reason in errorText when
+    // the server cannot be reached.
+    std::shared_ptr<ServerBackend> server(const std::string& connectionString, std::string& errorText);
 
     void begin();
     // Commits the innermost level; its undo steps pass to the enclosing one.
@@ -60,12 +69,15 @@ private:
 
     struct Level {
         std::vector<std::unique_ptr<SqliteDatabase::Transaction>> tx;
+        std::vector<ServerConnection*> server;
         std::vector<std::function<void()>> undo;
     };
+    static void rollbackServers(Level& l);
 
     int m_sessionId;
     // Declared before the levels: the transactions end before their connections.
     std::map<std::string, std::unique_ptr<SqliteDatabase>> m_connections;
+    std::map<std::string, std::shared_ptr<ServerBackend>> m_servers;
     std::vector<Level> m_levels;
 };
 

@@ -2,6 +2,8 @@
 
 #include "AppServices.h"
 #include "CatalogTransactions.h"
+#include "ServerBackend.h"
+#include "ServerKeepAlive.h"
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
 #include "TextCompare.h"
@@ -190,10 +192,42 @@ bool bkCursorAdapter::sqlconnect()
     return openServerConnection(m_connectionString);
 }
 
-bool bkCursorAdapter::openServerConnection(const QString&)
+bool bkCursorAdapter::openServerConnection(const QString& connectionString)
 {
-    m_cErrorText = QStringLiteral("No server back end is available for cDBType \"sql\": the adapter is not made.");
-    return false;
+    m_keepAlive.reset();
+    m_server.reset();
+    if (connectionString.trimmed().isEmpty()) {
+        m_cErrorText = QStringLiteral("No connection string for cDBType \"sql\": the adapter is not made.");
+        return false;
+    }
+    std::string why;
+    std::shared_ptr<ServerBackend> b = CatalogTransactions::of(workSession()).server(toStd(connectionString), why);
+    if (!b) {
+        m_cErrorText = toQ(ServerConnection::redact(why));
+        return false;
+    }
+    m_server = std::move(b);
+    m_tableColumns.clear();
+    m_keepAlive = std::make_unique<ServerKeepAlive>(m_server.get(), keepAliveInterval());
+    return true;
+}
+
+int bkCursorAdapter::keepAliveInterval() const { return ServerKeepAlive::kDefaultInterval; }
+
+CursorPtr bkCursorAdapter::selectRows(const std::string& sql, const std::vector<Value>& args, const Params* named,
+                                      const std::string& alias)
+{
+    if (!isServer()) return connection().select(sql, args, named, alias);
+    if (!m_server) throw bkRuntimeError(ServerConnection::kInvalidConnection, "The cursor adapter " + toStd(m_name) +
+                                                                                   " has no server connection.");
+    // The back end works on the connection of the current session.
+    SessionScope scope(workSession());
+    return m_server->select(sql, args, named, alias);
+}
+
+std::string bkCursorAdapter::quoteName(const std::string& name) const
+{
+    return isServer() && m_server ? m_server->dialect().quoteName(name) : SqliteBackend::quoteName(name);
 }
 
 void bkCursorAdapter::cleanup()
@@ -242,7 +276,8 @@ void bkCursorAdapter::setUniqueAlias()
 SqliteDatabase& bkCursorAdapter::connection()
 {
     if (isServer())
-        throw bkRuntimeError(err::InvalidOperation, "No server back end is available for cDBType \"sql\".");
+        throw bkRuntimeError(err::InvalidOperation, "The cursor adapter " + toStd(m_name) +
+                                                        " works on a server: it has no catalogue file.");
     if (m_cDatabase.isEmpty())
         throw bkRuntimeError(err::FileNotFound, "The cursor adapter " + toStd(m_name) + " has no database.");
     return CatalogTransactions::of(workSession()).connection(SqliteBackend::containerFile(toStd(m_cDatabase)));
@@ -253,7 +288,7 @@ QString bkCursorAdapter::getTable() const { return m_tables.section(QLatin1Char(
 void bkCursorAdapter::beginTransaction()
 {
     guard("beginTransaction", [&] {
-        if (!m_cDatabase.isEmpty()) connection();
+        if (!isServer() && !m_cDatabase.isEmpty()) connection();
         CatalogTransactions::of(workSession()).begin();
     });
 }
@@ -351,7 +386,9 @@ QString bkCursorAdapter::composeSelect(const QString& command)
     if (m_nTopRecords > 0) {
         CursorPtr c = cursor();
         const bool hasPk = (c && c->schema().has("pk")) || m_aFieldList.contains(QLatin1String("PK"), Qt::CaseInsensitive);
-        if (hasPk) sql = mergeTop(sql, m_nTopRecords, getTable(), isServer());
+        // "select top" is SQL Server's; PostgreSQL takes a limit as the native file does.
+        const bool sqlServer = isServer() && m_server && m_server->dialect().isSqlServer();
+        if (hasPk) sql = mergeTop(sql, m_nTopRecords, getTable(), sqlServer);
     }
     return sql;
 }
@@ -401,7 +438,7 @@ int bkCursorAdapter::query()
         CursorPtr filled;
         for (int attempt = 0; attempt < 2 && !filled; ++attempt) {
             try {
-                filled = connection().select(toStd(sql), {}, &m_whereParams, toStd(m_alias));
+                filled = selectRows(toStd(sql), {}, &m_whereParams, toStd(m_alias));
             } catch (const bkRuntimeError& e) {
                 m_cErrorText = toQ(e.message());
                 traceMsg(QStringLiteral("Cursor fill failed (") + m_name + QStringLiteral("): ") + m_cErrorText,
@@ -491,9 +528,9 @@ Value bkCursorAdapter::getValue(const QString& field, const Value& key)
             return v.isNull() ? Value::emptyOf(f.type) : v;
         }
         // What is stored, not what the cursor holds.
-        const std::string sql = "SELECT " + SqliteBackend::quoteName(f.name) + " FROM " +
-            SqliteBackend::quoteName(toStd(getTable())) + " WHERE \"pk\" = ?1";
-        CursorPtr t = connection().select(sql, {Value(keyOf(key))});
+        const std::string sql = "SELECT " + quoteName(f.name) + " FROM " + quoteName(toStd(getTable())) + " WHERE " +
+            quoteName("pk") + " = ?1";
+        CursorPtr t = selectRows(sql, {Value(keyOf(key))});
         if (t->reccount() != 1) return Value::emptyOf(f.type);
         Value v = t->value(1, 0);
         if (v.isNull()) return Value::emptyOf(f.type);
@@ -752,7 +789,12 @@ std::vector<std::string> bkCursorAdapter::writableFields(const Cursor& c)
         }
         return out;
     }
-    if (m_tableColumns.empty()) {
+    if (m_tableColumns.empty() && isServer()) {
+        SessionScope scope(workSession());
+        if (auto cols = m_server ? m_server->columns(toStd(getTable())) : std::nullopt)
+            for (const Field& f : *cols) m_tableColumns.push_back(f.name);
+    }
+    if (m_tableColumns.empty() && !isServer()) {
         CursorPtr cols = connection().select("SELECT name FROM pragma_table_info(?1)", {Value(toStd(getTable()))});
         for (RecNo r = 1; r <= cols->reccount(); ++r) m_tableColumns.push_back(rtrim(cols->value(r, 0).toString()));
     }
@@ -778,10 +820,12 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         ~Committing() { slot = 0; }
     } committing{m_committing = r};
 
-    SqliteDatabase& db = connection();
     const std::vector<std::string> fields = writableFields(c);
     bool ok = false;
-    if (state == RowState::Added) {
+    if (isServer()) {
+        ok = commitOnServer(c, r, fields);
+    } else if (state == RowState::Added) {
+        SqliteDatabase& db = connection();
         BeforeInsert();
         std::string cols, marks;
         std::vector<Value> args;
@@ -804,6 +848,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         }
         AfterInsert(ok);
     } else {
+        SqliteDatabase& db = connection();
         const int64_t key = pkField >= 0 ? c.oldValue(r, pkField).toInt() : 0;
         try {
             if (state == RowState::Deleted) {
@@ -837,6 +882,68 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     }
     if (ok && transactionLevel() > 0) noteForRollback(c, r, state == RowState::Added, before, beforeDeleted);
     AfterCursorUpdate(ok);
+    return ok;
+}
+
+bool bkCursorAdapter::commitOnServer(Cursor& c, RecNo r, const std::vector<std::string>& fields)
+{
+    if (!m_server) return false;
+    const RowState state = c.rowState(r);
+    const std::string table = toStd(getTable());
+    const int pkField = c.fieldIndex("pk");
+    SessionScope scope(workSession());
+    ServerConnection& conn = m_server->connection(workSession());
+    // Inside a transaction a refused statement must not spoil the level
+    // (PostgreSQL aborts the whole transaction): each write gets a savepoint.
+    const int depth = conn.transactionDepth();
+    const bool guarded = depth > 0;
+    bool ok = false;
+    bool failed = false;
+    const auto write = [&](auto&& statement) {
+        try {
+            if (guarded) conn.begin();
+            ok = statement();
+            if (guarded) ok ? conn.commit() : conn.rollback();
+        } catch (const bkRuntimeError& e) {
+            if (guarded && conn.transactionDepth() > depth) conn.rollback();
+            ok = false;
+            failed = true;
+            traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): ") +
+                         toQ(ServerConnection::redact(e.message())),
+                     QStringLiteral("commit"));
+        }
+    };
+    if (state == RowState::Added) {
+        BeforeInsert();
+        std::vector<Value> values;
+        for (const std::string& f : fields) values.push_back(c.value(r, f));
+        write([&] {
+            m_lastInsertKey = Value(m_server->insertRow(table, fields, values));
+            return true;
+        });
+        AfterInsert(ok);
+        return ok;
+    }
+    const int64_t key = pkField >= 0 ? c.oldValue(r, pkField).toInt() : 0;
+    if (state == RowState::Deleted) {
+        write([&] { return m_server->deleteRow(table, key) == 1; });
+    } else {
+        BeforeUpdate();
+        std::vector<std::string> changed;
+        std::vector<Value> values;
+        for (const std::string& f : fields) {
+            if (!c.fieldChanged(r, c.fieldIndex(f))) continue;
+            changed.push_back(f);
+            values.push_back(c.value(r, f));
+        }
+        if (changed.empty()) ok = true;
+        // A row that is gone (deleted or renumbered elsewhere) refuses the commit.
+        else write([&] { return m_server->updateRow(table, key, changed, values) == 1; });
+    }
+    if (!ok && !failed)
+        traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): no stored row with pk ") +
+                     QString::number(key),
+                 QStringLiteral("commit"));
     return ok;
 }
 
@@ -894,7 +1001,13 @@ void bkCursorAdapter::AfterInsert(bool ok)
     CursorPtr c = cursor();
     if (!c) return;
     const int pk = c->fieldIndex("pk");
-    if (pk < 0 || !c->value(m_committing, pk).isEmpty()) return;
+    if (pk < 0) return;
+    // The server gives every new row its key, whatever the cursor held.
+    if (isServer()) {
+        if (m_lastInsertKey.isNumeric()) c->setValue(m_committing, pk, m_lastInsertKey);
+        return;
+    }
+    if (!c->value(m_committing, pk).isEmpty()) return;
     // The key the database gave the row on this connection.
     const Value key = m_lastInsertKey.isNumeric() ? m_lastInsertKey
                                                   : connection().scalar("SELECT last_insert_rowid()");
@@ -1000,7 +1113,7 @@ void bkCursorAdapter::deleteByCascade(const QString& keyField, const Value& keyV
         // The key travels as a parameter: a quote in it is data, not SQL.
         Params p;
         p.set("wxCascadeKey", keyValue);
-        setCWhere(toQ(SqliteBackend::quoteName(toStd(keyField))) + QStringLiteral(" = :wxCascadeKey"), p);
+        setCWhere(toQ(quoteName(toStd(keyField))) + QStringLiteral(" = :wxCascadeKey"), p);
         struct Clear {
             bkCursorAdapter& a;
             ~Clear() { a.setCWhere(QString()); }
@@ -1048,8 +1161,9 @@ bool bkCursorAdapter::recordRefresh()
         if (c.eof()) return false;
         const RecNo r = c.current();
         if (!c.isPending(r)) {
-            const std::string sql = "SELECT * FROM " + SqliteBackend::quoteName(toStd(getTable())) + " WHERE \"pk\" = ?1";
-            CursorPtr t = connection().select(sql, {Value(getPK())});
+            const std::string sql =
+                "SELECT * FROM " + quoteName(toStd(getTable())) + " WHERE " + quoteName("pk") + " = ?1";
+            CursorPtr t = selectRows(sql, {Value(getPK())});
             if (t->reccount() == 1) {
                 auto handler = std::move(c.commitHandler);
                 for (std::size_t i = 0; i < t->schema().size(); ++i) {
@@ -1072,7 +1186,7 @@ bool bkCursorAdapter::cursorRefresh()
     return guard("cursorRefresh", [&] {
         CursorPtr old = cursor();
         if (m_lastSql.isEmpty() || !old) return false;
-        CursorPtr fresh = connection().select(toStd(m_lastSql), {}, &m_lastParams, toStd(m_alias));
+        CursorPtr fresh = selectRows(toStd(m_lastSql), {}, &m_lastParams, toStd(m_alias));
         const int64_t where = old->recno();
         const std::string order = old->order();
         const bool desc = old->orderDescending();

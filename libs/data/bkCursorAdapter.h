@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace bk {
+class ServerBackend;
+class ServerKeepAlive;
 class SqliteDatabase;
 }
 
@@ -101,6 +103,11 @@ public:
     static QString mergeTop(const QString& command, int top, const QString& table, bool server);
     // The session's connection to cDatabase.
     bk::SqliteDatabase& connection();
+    // With cDBType "sql": the session's server back end the adapter works
+    // on, and the timer that keeps its connection usable; null before
+    // sqlconnect succeeded.
+    bk::ServerBackend* serverBackend() const { return m_server.get(); }
+    bk::ServerKeepAlive* keepAlive() const { return m_keepAlive.get(); }
 
     // ---- record interface: the adapter's answers ----
     bk::Value getValue(const QString& field, const bk::Value& key = {}) override;
@@ -183,6 +190,8 @@ protected:
     void setFieldDefaults() override;
     // Opens the server connection; false without a server back end.
     virtual bool openServerConnection(const QString& connectionString);
+    // Interval of the keep-alive timer of the server connection.
+    virtual int keepAliveInterval() const;
     // Label of the adapter's code in benchmark rows.
     virtual QString classLibrary() const { return QStringLiteral("wexmora_data"); }
 
@@ -227,6 +236,11 @@ private:
     void noteForRollback(bk::Cursor& c, bk::RecNo r, bool added, std::vector<bk::Value> before, bool beforeDeleted);
     bk::RecordPtr readRecord(bool blank, bool trim, int64_t key);
     void nullsToEmpty(const bk::RecordPtr& r);
+    bool commitOnServer(bk::Cursor& c, bk::RecNo r, const std::vector<std::string>& fields);
+    // Reads through the adapter's back end, native or server, in its session.
+    bk::CursorPtr selectRows(const std::string& sql, const std::vector<bk::Value>& args = {},
+                             const bk::Params* named = nullptr, const std::string& alias = {});
+    std::string quoteName(const std::string& name) const;
 
     bool m_inQuery = false;
     QString m_lastSql;
@@ -234,4 +248,7 @@ private:
     bk::RecNo m_committing = 0;
     bk::Value m_lastInsertKey;
     std::vector<std::string> m_tableColumns; // of the main table, read once
+    std::shared_ptr<bk::ServerBackend> m_server;
+    // Declared after the back end: the timer stops before the back end goes.
+    std::unique_ptr<bk::ServerKeepAlive> m_keepAlive;
 };

@@ -1,5 +1,7 @@
 #include "bkSQLCursorAdapter.h"
 
+#include "ServerKeepAlive.h"
+
 bkSQLCursorAdapter::bkSQLCursorAdapter(QObject* parent) : bkCursorAdapter(parent)
 {
     m_name = QStringLiteral("bkSQLCursorAdapter");
@@ -8,3 +10,9 @@ bkSQLCursorAdapter::bkSQLCursorAdapter(QObject* parent) : bkCursorAdapter(parent
 }
 
 bkSQLCursorAdapter::~bkSQLCursorAdapter() = default;
+
+void bkSQLCursorAdapter::setNSQLKeepAliveInterval(int ms)
+{
+    m_nSQLKeepAliveInterval = ms;
+    if (bk::ServerKeepAlive* k = keepAlive()) k->setInterval(ms);
+}

@@ -85,7 +85,9 @@ protected:
             db.setPort(std::stoi(env("WEXMORA_PG_PORT")));
             db.setUserName(QString::fromStdString(env("WEXMORA_PG_USER")));
             db.setDatabaseName(QStringLiteral("postgres"));
-            if (!db.isOpen()) EXPECT_TRUE(db.open());
+            if (!db.isOpen()) {
+                EXPECT_TRUE(db.open());
+            }
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
             if (q.next()) result = q.value(0);
