@@ -995,6 +995,17 @@ void Cursor::revertRow(RecNo r)
     updateKeys(r);
 }
 
+void Cursor::markAdded(RecNo r)
+{
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    if (m_buffering == Buffering::None) return;
+    Row& rw = row(r);
+    rw.orig.reset();
+    rw.added = true;
+    rw.dirty = true;
+    rw.origDeleted = false;
+}
+
 void Cursor::revertAll()
 {
     // From the end, so that removing appended rows renumbers none still to revert.

@@ -186,6 +186,9 @@ public:
     // old values, a deleted row is recalled, an appended row is removed.
     void revertRow(RecNo r);
     void revertAll();
+    // Makes a committed row pending again as an appended one, in place: what
+    // a rolled-back transaction leaves of a row it had inserted.
+    void markAdded(RecNo r);
     // Called to write a pending row; answers success.
     std::function<bool(Cursor&, RecNo)> commitHandler;
 

@@ -967,17 +967,11 @@ void bkCursorAdapter::noteForRollback(Cursor& c, RecNo r, bool added, std::vecto
             c->commitHandler = std::move(keep);
         };
         if (added) {
-            // The stored row is gone again: the row becomes a new, unsaved one
-            // with no key, at the end of the cursor.
+            // The stored row is gone again: the row is a new, unsaved one with
+            // no key, where it stands.
             const int pk = c->fieldIndex("pk");
-            if (pk >= 0) now[std::size_t(pk)] = Value(int64_t(0));
-            const bool wasCurrent = c->current() == r;
-            const RecNo where = c->current();
-            c->deleteRow(r);
-            accept(r);
-            c->append(now);
-            if (nowDeleted) c->deleteCurrent();
-            if (!wasCurrent && where > 0) c->goTo(where);
+            if (pk >= 0) c->setValue(r, pk, Value(int64_t(0)));
+            c->markAdded(r);
         } else {
             // The stored values again as the row's last commit, the cursor's
             // values as its pending change.

@@ -306,6 +306,18 @@ TEST_F(CursorTest, RevertAllAfterSeveralAppends)
     EXPECT_FALSE(c->hasPendingChanges());
 }
 
+TEST_F(CursorTest, MarkAddedMakesACommittedRowPendingInPlace)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    c->markAdded(2);
+    EXPECT_EQ(c->rowState(2), RowState::Added);
+    EXPECT_EQ(c->pendingRows(), (std::vector<RecNo>{2}));
+    EXPECT_TRUE(c->oldValue(2, "sku").isNull()); // nothing stored yet
+    c->revertRow(2);                             // an appended row reverts by leaving
+    EXPECT_EQ(c->reccount(), 3);
+}
+
 TEST_F(CursorTest, RowBufferingCommitsWhenThePointerLeaves)
 {
     auto c = products();
