@@ -27,6 +27,11 @@ struct TableDef {
     std::string name;
     std::vector<Field> fields;
     std::vector<TagDef> tags;
+
+    // The columns of a rebuilt table: the declared fields first, then every
+    // other column the table has, so that nothing a later version still knows
+    // is lost; pk is the back end's own.
+    std::vector<Field> rebuildFields(const std::vector<Field>& existing) const;
 };
 
 struct RepairResult {

@@ -144,4 +144,19 @@ std::string urlEncodePath(std::string_view path)
     return out;
 }
 
+std::vector<std::string> listingNames(std::string_view listing)
+{
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos < listing.size()) {
+        std::size_t end = listing.find('\n', pos);
+        if (end == std::string_view::npos) end = listing.size();
+        std::string_view name = listing.substr(pos, end - pos);
+        pos = end + 1;
+        if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
+        if (!name.empty()) names.emplace_back(name);
+    }
+    return names;
+}
+
 } // namespace bk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vector>
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -90,5 +91,9 @@ std::string curlErrorText(CURLcode code, const char* errorBuffer);
 
 // Encodes every character of a path that a URL cannot hold, keeping "/".
 std::string urlEncodePath(std::string_view path);
+
+// The names of a directory listing answered one per line (CR LF or LF),
+// empty lines left out.
+std::vector<std::string> listingNames(std::string_view listing);
 
 } // namespace bk

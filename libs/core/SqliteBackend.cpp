@@ -266,16 +266,7 @@ void SqliteBackend::rebuildTable(const TableDef& def, const std::vector<Field>& 
     SqliteDatabase& db = connection();
     SqliteDatabase::Transaction tx(db);
 
-    // Declared fields first, then every other column the table has, so that
-    // nothing a later version still knows is lost.
-    std::vector<Field> target;
-    for (const Field& f : def.fields)
-        if (!iequals(f.name, "pk")) target.push_back(f);
-    for (const Field& f : existing) {
-        if (iequals(f.name, "pk")) continue;
-        if (std::none_of(target.begin(), target.end(), [&](const Field& t) { return iequals(t.name, f.name); }))
-            target.push_back(f);
-    }
+    const std::vector<Field> target = def.rebuildFields(existing);
     const std::string tmp = def.name + "_rebuild";
     db.execScript("DROP TABLE IF EXISTS " + quoteName(tmp));
     db.execScript(createTableSql(tmp, target));

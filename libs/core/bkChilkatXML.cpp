@@ -2,7 +2,6 @@
 
 #include "xmlescape.h"
 
-#include <sstream>
 
 bkChilkatXML::bkChilkatXML(QObject* parent) : bkCustom(parent), m_doc(std::make_shared<pugi::xml_document>())
 {
@@ -45,10 +44,4 @@ std::shared_ptr<bkChilkatXML> bkChilkatXML::wrapNode(pugi::xml_node node) const
     return w;
 }
 
-std::string bkChilkatXML::xml() const
-{
-    if (!m_node) return {};
-    std::ostringstream os;
-    m_node.print(os, "", pugi::format_raw);
-    return os.str();
-}
+std::string bkChilkatXML::xml() const { return bk::xmlText(m_node); }

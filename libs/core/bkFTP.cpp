@@ -194,15 +194,8 @@ int bkFTP::ftpGetDirectory(std::vector<std::string>& files, std::string_view mas
             QString::fromUtf8(mask.data(), static_cast<qsizetype>(mask.size())).isEmpty() ? QStringLiteral("*")
                 : QString::fromUtf8(mask.data(), static_cast<qsizetype>(mask.size()))),
             QRegularExpression::CaseInsensitiveOption);
-        std::size_t pos = 0;
-        while (pos < listing.size()) {
-            std::size_t end = listing.find('\n', pos);
-            if (end == std::string::npos) end = listing.size();
-            std::string name = listing.substr(pos, end - pos);
-            pos = end + 1;
-            if (!name.empty() && name.back() == '\r') name.pop_back();
-            if (!name.empty() && match.match(QString::fromStdString(name)).hasMatch()) files.push_back(name);
-        }
+        for (const std::string& name : bk::listingNames(listing))
+            if (match.match(QString::fromStdString(name)).hasMatch()) files.push_back(name);
     }
     if (files.empty()) files.emplace_back();
     return rc;

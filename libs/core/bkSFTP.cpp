@@ -105,15 +105,8 @@ std::optional<std::vector<std::string>> bkSFTP::getFilesByFolder(std::string_vie
     std::string listing;
     if (!run(Op::List, std::string(folder), {}, &listing)) return std::nullopt;
     std::vector<std::string> names;
-    std::size_t pos = 0;
-    while (pos < listing.size()) {
-        std::size_t end = listing.find('\n', pos);
-        if (end == std::string::npos) end = listing.size();
-        std::string name = listing.substr(pos, end - pos);
-        pos = end + 1;
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        if (!name.empty() && name != "." && name != "..") names.push_back(name);
-    }
+    for (std::string& name : bk::listingNames(listing))
+        if (name != "." && name != "..") names.push_back(std::move(name));
     return names;
 }
 

@@ -2,7 +2,6 @@
 
 #include "xmlescape.h"
 
-#include <sstream>
 
 bkXML::bkXML(QObject* parent) : bkSession(parent), m_doc(std::make_shared<pugi::xml_document>())
 {
@@ -61,10 +60,4 @@ std::shared_ptr<bkXML> bkXML::wrap(pugi::xml_node node) const
     return w;
 }
 
-std::string bkXML::xml() const
-{
-    if (!m_node) return {};
-    std::ostringstream os;
-    m_node.print(os, "", pugi::format_raw);
-    return os.str();
-}
+std::string bkXML::xml() const { return bk::xmlText(m_node); }

@@ -1,5 +1,7 @@
 #include "xmlescape.h"
 
+#include <sstream>
+
 namespace bk {
 
 std::string xmlescape(std::string_view text)
@@ -30,6 +32,14 @@ bool parseXmlDocument(std::string_view xmlText, pugi::xml_document& doc, std::st
     }
     doc.reset(parsed);
     return true;
+}
+
+std::string xmlText(const pugi::xml_node& node)
+{
+    if (!node) return {};
+    std::ostringstream os;
+    node.print(os, "", pugi::format_raw);
+    return os.str();
 }
 
 } // namespace bk

@@ -12,6 +12,9 @@ namespace bk {
 // left as it was, so a caller never mistakes a failure for an empty answer.
 bool parseXmlDocument(std::string_view xmlText, pugi::xml_document& doc, std::string& error);
 
+// The node and its descendants as XML text without indentation; empty for no node.
+std::string xmlText(const pugi::xml_node& node);
+
 // Element text with "&", "<" and ">" replaced, in that order. Quotes stay, and
 // an entity already in the text is escaped again.
 std::string xmlescape(std::string_view text);
