@@ -14,7 +14,7 @@ packages=(
   libqt6sql6-odbc libqt6sql6-psql unixodbc-dev tdsodbc odbc-postgresql postgresql
   # network, formats, archives, crypto
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
-  libzip-dev zipcmp zipmerge ziptool libssl-dev
+  libzip-dev zipcmp zipmerge ziptool libssl-dev openssl
   # test fakes and windows in tests
   python3 python3-pyftpdlib python3-asyncssh python3-openpyxl xvfb
 )
