@@ -1,12 +1,16 @@
 #pragma once
 
+#include "AppServices.h"
 #include "DataSession.h"
 #include "ReferenceTable.h"
 #include "bkObjectFactory.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace datatest {
@@ -62,6 +66,36 @@ public:
 
 private:
     std::string m_previous;
+};
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string readFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Application services that keep the messages instead of showing them.
+class MessageCatcher : public bk::AppServices {
+public:
+    int postMessage(const QString& text, bool, int, int, bool) override
+    {
+        messages << text;
+        return 1;
+    }
+    QStringList messages;
+};
+
+// Installs application services for the lifetime of the scope.
+class ServicesScope {
+public:
+    explicit ServicesScope(bk::AppServices* s) : m_prev(bk::AppServices::installed()) { bk::AppServices::install(s); }
+    ~ServicesScope() { bk::AppServices::install(m_prev); }
+
+private:
+    bk::AppServices* m_prev;
 };
 
 } // namespace datatest

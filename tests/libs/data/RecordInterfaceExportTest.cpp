@@ -20,6 +20,9 @@ using namespace bk;
 namespace {
 
 using datatest::ensureApp;
+using datatest::MessageCatcher;
+using datatest::readFile;
+using datatest::ServicesScope;
 
 // A record object over a table-like cursor, as the cursor adapter is: the
 // export operations are the base's, not the business object's. Row 3 is
@@ -53,33 +56,6 @@ public:
         insert(r);
     }
     CursorPtr exportCursor() { return workSession().find("stock_export"); }
-};
-
-std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class MessageCatcher : public AppServices {
-public:
-    int postMessage(const QString& text, bool, int, int, bool) override
-    {
-        messages << text;
-        return 1;
-    }
-    QStringList messages;
-};
-
-class ServicesScope {
-public:
-    explicit ServicesScope(AppServices* s) : m_prev(AppServices::installed()) { AppServices::install(s); }
-    ~ServicesScope() { AppServices::install(m_prev); }
-
-private:
-    AppServices* m_prev;
 };
 
 } // namespace

@@ -24,6 +24,9 @@ using namespace bk;
 namespace {
 
 using datatest::ensureApp;
+using datatest::MessageCatcher;
+using datatest::readFile;
+using datatest::ServicesScope;
 
 // Two rows that show every kind of value, and a deleted third that no export
 // may show.
@@ -57,34 +60,7 @@ public:
     }
 };
 
-std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string golden(const char* name) { return readFile(QStringLiteral(WEXMORA_FIXTURES_DIR "/exports/") + name); }
-
-class MessageCatcher : public AppServices {
-public:
-    int postMessage(const QString& text, bool, int, int, bool) override
-    {
-        messages << text;
-        return 1;
-    }
-    QStringList messages;
-};
-
-class ServicesScope {
-public:
-    explicit ServicesScope(AppServices* s) : m_prev(AppServices::installed()) { AppServices::install(s); }
-    ~ServicesScope() { AppServices::install(m_prev); }
-
-private:
-    AppServices* m_prev;
-};
 
 } // namespace
 
