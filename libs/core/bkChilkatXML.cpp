@@ -2,7 +2,6 @@
 
 #include "xmlescape.h"
 
-
 bkChilkatXML::bkChilkatXML(QObject* parent) : bkCustom(parent), m_doc(std::make_shared<pugi::xml_document>())
 {
     m_name = QStringLiteral("bkChilkatXML");
@@ -11,11 +10,7 @@ bkChilkatXML::bkChilkatXML(QObject* parent) : bkCustom(parent), m_doc(std::make_
 bool bkChilkatXML::loadxml(std::string_view xmlText)
 {
     cErrorText.clear();
-    auto doc = std::make_shared<pugi::xml_document>();
-    if (!bk::parseXmlDocument(xmlText, *doc, cErrorText)) return false;
-    m_doc = std::move(doc);
-    m_node = m_doc->document_element();
-    return true;
+    return bk::loadXmlRoot(xmlText, m_doc, m_node, cErrorText);
 }
 
 std::string bkChilkatXML::getAttribute(std::string_view name) const

@@ -70,19 +70,26 @@ private:
     QJSEngine* m_engine;
 };
 
+// A helper function of the bridge, compiled once per engine and kept under
+// its name on the global object.
+QJSValue cachedFunction(QJSEngine& engine, const QString& name, const QString& source)
+{
+    QJSValue f = engine.globalObject().property(name);
+    if (f.isCallable()) return f;
+    f = engine.evaluate(source);
+    engine.globalObject().setProperty(name, f);
+    return f;
+}
+
 QJSValue proxyFactory(QJSEngine& engine)
 {
-    QJSValue f = engine.globalObject().property(QStringLiteral("__bkProxy"));
-    if (f.isCallable()) return f;
-    f = engine.evaluate(QStringLiteral(
+    return cachedFunction(engine, QStringLiteral("__bkProxy"), QStringLiteral(
         "(function (b) { return new Proxy({}, {"
         " get: function (t, p) { if (typeof p !== 'string') return undefined;"
         "   if (b.has(p)) return b.get(p);"
         "   return function () { return b.call(p, Array.prototype.slice.call(arguments)); }; },"
         " set: function (t, p, v) { b.set(p, v); return true; },"
         " has: function (t, p) { return b.has(p); } }); })"));
-    engine.globalObject().setProperty(QStringLiteral("__bkProxy"), f);
-    return f;
 }
 
 // A QObject keeps its own properties and methods; its dynamic properties,
@@ -90,16 +97,12 @@ QJSValue proxyFactory(QJSEngine& engine)
 // the bridge.
 QJSValue qobjectProxyFactory(QJSEngine& engine)
 {
-    QJSValue f = engine.globalObject().property(QStringLiteral("__bkQObjectProxy"));
-    if (f.isCallable()) return f;
-    f = engine.evaluate(QStringLiteral(
+    return cachedFunction(engine, QStringLiteral("__bkQObjectProxy"), QStringLiteral(
         "(function (w, b) { return new Proxy(w, {"
         " get: function (t, p) { if (typeof p === 'string' && !(p in t) && b.has(p)) return b.get(p);"
         "   var v = t[p]; return typeof v === 'function' ? v.bind(t) : v; },"
         " set: function (t, p, v) { if (p in t) t[p] = v; else b.set(p, v); return true; },"
         " has: function (t, p) { return (p in t) || b.has(p); } }); })"));
-    engine.globalObject().setProperty(QStringLiteral("__bkQObjectProxy"), f);
-    return f;
 }
 
 QJSValue toScript(QJSEngine& engine, const bk::Value& v)

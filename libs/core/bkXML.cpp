@@ -2,7 +2,6 @@
 
 #include "xmlescape.h"
 
-
 bkXML::bkXML(QObject* parent) : bkSession(parent), m_doc(std::make_shared<pugi::xml_document>())
 {
     m_name = QStringLiteral("bkXML");
@@ -11,11 +10,7 @@ bkXML::bkXML(QObject* parent) : bkSession(parent), m_doc(std::make_shared<pugi::
 bool bkXML::loadxml(std::string_view xmlText)
 {
     cErrorText.clear();
-    auto doc = std::make_shared<pugi::xml_document>();
-    if (!bk::parseXmlDocument(xmlText, *doc, cErrorText)) return false;
-    m_doc = std::move(doc);
-    m_node = m_doc->document_element();
-    return true;
+    return bk::loadXmlRoot(xmlText, m_doc, m_node, cErrorText);
 }
 
 std::shared_ptr<bkXML> bkXML::createElement(std::string_view tag) const

@@ -42,4 +42,14 @@ std::string xmlText(const pugi::xml_node& node)
     return os.str();
 }
 
+bool loadXmlRoot(std::string_view xmlText, std::shared_ptr<pugi::xml_document>& doc, pugi::xml_node& root,
+                 std::string& error)
+{
+    auto parsed = std::make_shared<pugi::xml_document>();
+    if (!parseXmlDocument(xmlText, *parsed, error)) return false;
+    doc = std::move(parsed);
+    root = doc->document_element();
+    return true;
+}
+
 } // namespace bk
