@@ -78,8 +78,8 @@ TEST(bkImageXFit, ScaledSizeAndBackgroundOfGeneratedPictures)
         const QImage written(out);
         ASSERT_EQ(written.size(), QSize(c.bgW, c.bgH));
         // The margin is the white background, the middle is the picture.
-        if (c.top > 1) EXPECT_GT(qGreen(written.pixel(c.bgW / 2, 0)), 240);
-        if (c.left > 1) EXPECT_GT(qGreen(written.pixel(0, c.bgH / 2)), 240);
+        if (c.top > 1) { EXPECT_GT(qGreen(written.pixel(c.bgW / 2, 0)), 240); }
+        if (c.left > 1) { EXPECT_GT(qGreen(written.pixel(0, c.bgH / 2)), 240); }
         const QRgb middle = written.pixel(c.bgW / 2, c.bgH / 2);
         EXPECT_GT(qRed(middle), 200);
         EXPECT_LT(qGreen(middle), 60);

@@ -43,15 +43,6 @@ QString callstack(int level)
     return out;
 }
 
-bool isSecretName(std::string_view name)
-{
-    static const char* const kWords[] = {"password", "secret", "token", "key", "authorization", "connection"};
-    const std::string l = lower(name);
-    for (const char* w : kWords)
-        if (l.find(w) != std::string::npos) return true;
-    return false;
-}
-
 void throwexception(const QString& message, int errorNo, const QString& details)
 {
     OperationFrame origin;

@@ -106,7 +106,7 @@ void aaddcol(VArray& a)
     std::vector<Value> d;
     for (int r = 1; r <= a.rows; ++r) {
         for (int c = 1; c <= w; ++c) d.push_back(a.at(r, c));
-        d.push_back(Value(false));
+        d.emplace_back(false);
     }
     a.cols = w + 1;
     a.data = std::move(d);

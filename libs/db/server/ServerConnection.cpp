@@ -1,7 +1,7 @@
 #include "ServerConnection.h"
 
 #include "Names.h"
-#include "bkException.h"
+#include "SecretNames.h"
 #include "bkRuntimeError.h"
 
 #include <QSqlError>
@@ -98,11 +98,6 @@ std::string valueOf(const std::vector<Pair>& pairs, std::initializer_list<const 
         for (const Pair& p : pairs)
             if (p.key == k) return p.value;
     return {};
-}
-
-bool isSecretKey(const std::string& key)
-{
-    return key == "pwd" || key == "passwd" || isSecretName(key);
 }
 
 } // namespace

@@ -167,9 +167,11 @@ TEST_F(bkExecScriptTest, OutcomesAndFaults)
         }
         EXPECT_TRUE(services.messages.isEmpty()) << "no completion message after a fault";
         EXPECT_EQ(runner.lastFault().number, c.number);
-        if (c.line) EXPECT_EQ(runner.lastFault().line, c.line);
-        if (*c.faultText) EXPECT_TRUE(runner.lastFault().message.contains(QString::fromUtf8(c.faultText)))
-            << runner.lastFault().message.toStdString();
+        if (c.line) { EXPECT_EQ(runner.lastFault().line, c.line); }
+        if (*c.faultText) {
+            EXPECT_TRUE(runner.lastFault().message.contains(QString::fromUtf8(c.faultText)))
+                << runner.lastFault().message.toStdString();
+        }
         ASSERT_EQ(services.questions.size(), 1);
         const QString& q = services.questions[0];
         EXPECT_TRUE(q.startsWith(QStringLiteral("Script failed:\r\n Error:\t\t%1\r\n Line:\t\t%2\r\n Module:\t\t")

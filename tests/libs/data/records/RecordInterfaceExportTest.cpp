@@ -127,7 +127,7 @@ TEST(RecordInterfaceExport, FilesOfTheFormats)
         ASSERT_TRUE(o.export_(t.format, dir.filePath("out.dat")));
         const QString path = dir.filePath(t.written);
         ASSERT_TRUE(QFile::exists(path));
-        if (*t.content) EXPECT_EQ(readFile(path), t.content);
+        if (*t.content) { EXPECT_EQ(readFile(path), t.content); }
         // The export cursor is gone and the caller's cursor selected again.
         EXPECT_FALSE(o.exportCursor());
         EXPECT_EQ(o.workSession().selected(), "stock");

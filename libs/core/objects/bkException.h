@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SecretNames.h"
 #include "bkRuntimeError.h"
 
 #include <QObject>
@@ -65,10 +66,6 @@ private:
     OperationFrame m_origin;
 };
 
-// Names of properties and variables whose values never appear in a dump or
-// a log: passwords, secrets, tokens, keys, authorizations, connection strings.
-bool isSecretName(std::string_view name);
-inline constexpr const char* kRedacted = "********";
 
 // Raises a fault with the message, number (UserError when none) and
 // details, placed at the running operation.
