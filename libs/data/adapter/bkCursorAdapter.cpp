@@ -1129,14 +1129,16 @@ bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
 
         const QString commitBench = app.benchmarkStart();
         bool ok = true;
-        ExplicitCommit explicitCommit(m_explicitCommits);
-        if (mode == 0) {
-            if (!c.eof()) ok = c.commitRow(c.current());
-        } else if (mode == 1) {
-            ok = c.commitAll();
-        } else {
-            for (RecNo r : c.pendingRows())
-                if (!c.commitRow(r)) ok = false;
+        {
+            ExplicitCommit explicitCommit(m_explicitCommits);
+            if (mode == 0) {
+                if (!c.eof()) ok = c.commitRow(c.current());
+            } else if (mode == 1) {
+                ok = c.commitAll();
+            } else {
+                for (RecNo r : c.pendingRows())
+                    if (!c.commitRow(r)) ok = false;
+            }
         }
         app.benchmarkStop(commitBench, m_name + QStringLiteral(" tableCommit (") + classLibrary() + QStringLiteral(")"),
                           QStringLiteral("save"), 3);

@@ -230,6 +230,21 @@ TEST_F(CursorAdapterBuffer, RefusedWriteOnLeavingARowIsRaisedAndThePointerStays)
     a->release();
 }
 
+TEST_F(CursorAdapterBuffer, RowBufferingKeepsTheCursorWhenTheWriteBeforeCloseIsRefused)
+{
+    Stock* a = make();
+    ASSERT_EQ(a->query(), 3);
+    a->replace(QStringLiteral("sku"), Value("B2")); // taken by row 2
+    a->cursorClose();
+    EXPECT_EQ(a->query(), -1);
+    ASSERT_EQ(a->faults.size(), 2u);
+    EXPECT_TRUE(mentions(*a, "STOCK"));
+    ASSERT_TRUE(a->isOpen());
+    EXPECT_TRUE(a->cursor()->isPending(1));
+    EXPECT_EQ(a->cancel(), 1);
+    a->release();
+}
+
 // ---------------------------------------------------------------- pointer events
 
 TEST_F(CursorAdapterBuffer, LeavingTheLastRowRaisesThePointerChangeWithANullKey)
