@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
 
 using namespace bk;
 
@@ -222,8 +223,14 @@ bool bkCursorAdapter::checkSQLClient()
 {
     const std::string cs = toStd(m_connectionString.isEmpty() ? buildConnectionString() : m_connectionString);
     if (ServerConnection::driverFor(cs) != QLatin1String("QODBC")) return true;
+    // A driver found once stays installed for the run; a missing one is looked
+    // for again, so that installing it needs no restart.
+    static std::set<std::string> found;
+    const std::string driver = lowerText(OdbcDriverCheck::driverOf(cs));
+    if (found.count(driver)) return true;
     const OdbcDriverCheck::Result r = OdbcDriverCheck::checkConnectionString(cs);
     if (!r.ok()) m_cErrorText = toQ(r.cErrorText);
+    else found.insert(driver);
     return r.ok();
 }
 

@@ -55,7 +55,12 @@ public:
     QString cFilter() const { return QString::fromStdString(m_cFilter); }
     QString cErrorText() const { return m_cErrorText; }
     void setCErrorText(const QString& t) { m_cErrorText = t; }
-    int nFilterCount() const { return m_nFilterCount; }
+    // Reading it is a use of the alias: an adapter that queries itself fills first.
+    int nFilterCount()
+    {
+        aliasUsed();
+        return m_nFilterCount;
+    }
     void setNFilterCount(int n);
     bool lAdd() const { return m_lAdd; }
     virtual void lAdd_assign(bool value) { m_lAdd = value; }

@@ -298,6 +298,7 @@ TEST_F(CursorAdapterBuffer, AutoQueryRunsOnTheFirstUseOfTheAliasByAnyRecordOpera
         {"countFor", [](Stock* a) { EXPECT_EQ(a->countFor(QStringLiteral("pk > 1")), 2); }},
         {"getRecord", [](Stock* a) { EXPECT_NE(a->getRecord(), nullptr); }},
         {"tagCount", [](Stock* a) { EXPECT_EQ(a->tagCount(), 1); }},
+        {"nFilterCount", [](Stock* a) { EXPECT_EQ(a->property("nFilterCount").toInt(), 3); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
