@@ -1037,9 +1037,11 @@ void bkCursorAdapter::noteForRollback(Cursor& c, RecNo r, bool added, std::vecto
     std::weak_ptr<Cursor> weak = c.shared_from_this();
     // By identity: rows before it may have gone (a cancelled append) since.
     const uint64_t id = c.rowId(r);
-    CatalogTransactions::of(workSession()).onRollback([weak, id, added, before = std::move(before), beforeDeleted] {
+    CatalogTransactions::of(workSession()).onRollback([weak, id, hint = r, added, before = std::move(before),
+                                                       beforeDeleted] {
         CursorPtr c = weak.lock();
-        const RecNo r = c ? c->findRow(id) : 0;
+        if (!c) return;
+        const RecNo r = c->rowId(hint) == id ? hint : c->findRow(id);
         if (!r) return;
         const std::size_t n = c->schema().size();
         std::vector<Value> now(n);
