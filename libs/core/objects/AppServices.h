@@ -75,6 +75,8 @@ public:
     virtual QString cAppCaption() const { return m_appCaption; }
     virtual QString cVersion() const { return m_version; }
     virtual QString cSessionID() const { return m_sessionId; }
+    // The customer company of the installation (chat notices, tree roots).
+    virtual QString cCompanyName() const { return m_companyName; }
     // The catalogue database with its folder.
     virtual QString cDatabase() const { return m_database; }
     // The shared folder above the database folder, ending in a separator.
@@ -95,6 +97,7 @@ public:
     void setAppCaption(QString v) { m_appCaption = std::move(v); }
     void setVersion(QString v) { m_version = std::move(v); }
     void setSessionId(QString v) { m_sessionId = std::move(v); }
+    void setCompanyName(QString v) { m_companyName = std::move(v); }
     void setDatabase(QString v) { m_database = std::move(v); }
     void setGlobalPath(QString v) { m_globalPath = std::move(v); }
     void setAppHome(QString v) { m_appHome = std::move(v); }
@@ -110,6 +113,7 @@ private:
     QString m_appCaption = QStringLiteral("Wexmora");
     QString m_version;
     QString m_sessionId;
+    QString m_companyName;
     QString m_database;
     QString m_globalPath;
     QString m_appHome;

@@ -41,7 +41,8 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString& n) { m_name = n; }
-    bool lDestroying() const { return m_lDestroying; }
+    // Subclasses may also answer true while an error is being handled.
+    virtual bool lDestroying() const { return m_lDestroying; }
     bool lIsNewObjRef() const { return m_lIsNewObjRef; }
 
     // ---- member objects ----
@@ -55,8 +56,9 @@ public:
     bool releaseMember(const QString& propertyName);
     // Releases every member in a property whose name begins with O.
     void autoReleaseMembers();
-    // Runs the steps of destruction and deletes the object.
-    void release();
+    // Runs the steps of destruction and deletes the object. A subclass that
+    // holds what must not be lost may refuse, through its error hook.
+    virtual void release();
     // A property that holds a new object of the class, made directly by
     // class name rather than through the class lookup.
     QObject* newObject(const QString& property, const QString& className, const QString& classLib = {},
@@ -64,7 +66,7 @@ public:
 
     // Date and time, the name, then one line per property in alphabetical
     // order: NAME, two TABs, the value. Secret values are redacted.
-    QString getObjectDump() const;
+    virtual QString getObjectDump() const;
     // Whether the operation that called the running one belongs to this object.
     bool calledFromThisClass() const;
     // One line to "<name>.txt" in the current folder while lDebugLog is on.

@@ -2,11 +2,13 @@
 
 #include "AppServices.h"
 #include "CatalogTransactions.h"
+#include "OdbcDriverCheck.h"
 #include "ServerBackend.h"
 #include "ServerKeepAlive.h"
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
 #include "TextCompare.h"
+#include "bkErrorMgr.h"
 #include "bkRuntimeError.h"
 #include "nameobj.h"
 #include "procutils.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
 
 using namespace bk;
 
@@ -118,6 +121,29 @@ std::string joinTail(const std::string& head, const std::string& s, long tail)
     return out;
 }
 
+// The runtime's numbers: a table buffer that still holds changes, and a
+// write the back end refused.
+constexpr int kUncommittedChanges = 1545;
+constexpr int kCommitRefused = 1585;
+
+// Marks the commits the adapter makes itself for as long as it lives.
+class ExplicitCommit {
+public:
+    explicit ExplicitCommit(int& depth) : m_depth(depth) { ++m_depth; }
+    ~ExplicitCommit() { --m_depth; }
+    ExplicitCommit(const ExplicitCommit&) = delete;
+    ExplicitCommit& operator=(const ExplicitCommit&) = delete;
+
+private:
+    int& m_depth;
+};
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
 bool isEmptyKey(const Value& key)
 {
     if (key.isNull()) return true;
@@ -163,6 +189,7 @@ bool bkCursorAdapter::init(const QVariantList& values)
         traceMsg(QStringLiteral("BaseClass"), QStringLiteral("init"));
     }
     setFieldDefaults();
+    addGridColumns();
     if (!m_alias.isEmpty() && workSession().used(toStd(m_alias))) m_lGenerateUniqueAlias = true;
     setFieldList(false);
     m_cSelectCMD = m_selectCmd;
@@ -192,12 +219,33 @@ bool bkCursorAdapter::sqlconnect()
     return openServerConnection(m_connectionString);
 }
 
+bool bkCursorAdapter::checkSQLClient()
+{
+    const std::string cs = toStd(m_connectionString.isEmpty() ? buildConnectionString() : m_connectionString);
+    if (ServerConnection::driverFor(cs) != QLatin1String("QODBC")) return true;
+    // A driver found once stays installed for the run; a missing one is looked
+    // for again, so that installing it needs no restart.
+    static std::set<std::string> found;
+    const std::string driver = lowerText(OdbcDriverCheck::driverOf(cs));
+    if (found.count(driver)) return true;
+    const OdbcDriverCheck::Result r = OdbcDriverCheck::checkConnectionString(cs);
+    if (!r.ok()) m_cErrorText = toQ(r.cErrorText);
+    else found.insert(driver);
+    return r.ok();
+}
+
 bool bkCursorAdapter::openServerConnection(const QString& connectionString)
 {
     m_keepAlive.reset();
     m_server.reset();
     if (connectionString.trimmed().isEmpty()) {
         m_cErrorText = QStringLiteral("No connection string for cDBType \"sql\": the adapter is not made.");
+        return false;
+    }
+    // Nothing is installed here: the administrator is told what is missing.
+    if (!checkSQLClient()) {
+        AppServices::current().postMessage(QStringLiteral("The SQL client is missing on this workstation: ") +
+                                           m_cErrorText);
         return false;
     }
     std::string why;
@@ -208,11 +256,15 @@ bool bkCursorAdapter::openServerConnection(const QString& connectionString)
     }
     m_server = std::move(b);
     m_tableColumns.clear();
-    m_keepAlive = std::make_unique<ServerKeepAlive>(m_server.get(), keepAliveInterval());
+    m_keepAlive = std::make_unique<ServerKeepAlive>(m_server.get(), m_nSQLKeepAliveInterval);
     return true;
 }
 
-int bkCursorAdapter::keepAliveInterval() const { return ServerKeepAlive::kDefaultInterval; }
+void bkCursorAdapter::setNSQLKeepAliveInterval(int ms)
+{
+    m_nSQLKeepAliveInterval = ms;
+    if (m_keepAlive) m_keepAlive->setInterval(ms);
+}
 
 CursorPtr bkCursorAdapter::selectRows(const std::string& sql, const std::vector<Value>& args, const Params* named,
                                       const std::string& alias)
@@ -255,9 +307,7 @@ void bkCursorAdapter::traceMsg(const QString& message, const QString& origin, bo
 
 QString bkCursorAdapter::alias()
 {
-    if (!m_lInitComplete) return m_alias;
-    setUniqueAlias();
-    if (m_lAutoQuery && !m_lClosingCursor && !m_inQuery && !cursor()) query();
+    aliasUsed();
     return m_alias;
 }
 
@@ -397,14 +447,48 @@ void bkCursorAdapter::prepareCursor(const CursorPtr& c)
 {
     c->setBuffering(m_rowBuffering ? Buffering::Row : Buffering::Table);
     QPointer<bkCursorAdapter> self(this);
-    // A refused write keeps the row pending, so the form can correct it.
-    c->commitHandler = [self](Cursor& cur, RecNo r) { return self ? self->commitRow(cur, r) : false; };
+    // A refused write keeps the row pending, so the form can correct it. The
+    // adapter's own commits (save, delete) answer false; a write made because
+    // the pointer leaves the row is raised, which stops the move: the pointer
+    // stays on the row with its change.
+    c->commitHandler = [self](Cursor& cur, RecNo r) {
+        if (!self) return false;
+        const bool ok = self->commitRow(cur, r);
+        if (!ok && self->m_explicitCommits == 0)
+            throw bkRuntimeError(kCommitRefused, "The changed row " + std::to_string(r) + " of " +
+                                                     upper(cur.alias()) +
+                                                     " could not be written; it stays pending: correct it, "
+                                                     "save or cancel.");
+        return ok;
+    };
+}
+
+void bkCursorAdapter::settlePending(const QString& before, bool exceptAddedRow)
+{
+    CursorPtr c = cursor();
+    if (!c) return;
+    std::vector<RecNo> rows = c->pendingRows();
+    if (exceptAddedRow && m_lAdd && !c->eof()) std::erase(rows, c->current());
+    if (rows.empty()) return;
+    const std::string name = upper(toStd(m_alias));
+    if (!m_rowBuffering)
+        throw bkRuntimeError(kUncommittedChanges, "Table buffer for alias \"" + name +
+                                                      "\" contains uncommitted changes: save or cancel them before " +
+                                                      toStd(before) + ".");
+    ExplicitCommit scope(m_explicitCommits);
+    for (RecNo r : rows)
+        if (!c->commitRow(r))
+            throw bkRuntimeError(kCommitRefused, "The changed row " + std::to_string(r) + " of " + name +
+                                                     " could not be written before " + toStd(before) +
+                                                     "; it stays pending: correct it, save or cancel.");
 }
 
 int bkCursorAdapter::query()
 {
     return guardOr("query", -1, [&]() -> int {
         if (m_lInitComplete) setUniqueAlias();
+        // A re-query replaces the cursor: what it holds is written (or refused) first.
+        settlePending(QStringLiteral("the query"));
         setupSelectCmd();
         traceMsg(QStringLiteral("selectCmd = ") + m_selectCmd, QStringLiteral("query"));
         struct Restore {
@@ -493,6 +577,7 @@ int bkCursorAdapter::queryByPK(int64_t key)
 void bkCursorAdapter::cursorClose()
 {
     guard("cursorClose", [&] {
+        settlePending(QStringLiteral("closing the cursor"));
         m_lClosingCursor = true;
         struct Done {
             bool& flag;
@@ -701,7 +786,7 @@ void bkCursorAdapter::continue_()
 
 int64_t bkCursorAdapter::count()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c ? c->count() : 0;
 }
 
@@ -730,12 +815,12 @@ bool bkCursorAdapter::isField(const QString& name)
         setFieldList(true);
         if (m_aFieldList.isEmpty()) m_aFieldList << QString();
     }
-    return m_aFieldList.contains(name.toUpper());
+    return m_aFieldList.contains(name.trimmed(), Qt::CaseInsensitive);
 }
 
 int bkCursorAdapter::getFieldLen(const QString& field)
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c) return -1;
     const int i = c->fieldIndex(toStd(field));
     if (i < 0) return -1;
@@ -747,26 +832,26 @@ int bkCursorAdapter::getFieldLen(const QString& field)
 
 QVariant bkCursorAdapter::isTag(const QString& tag)
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c) return QVariant();
     return c->isTag(toStd(tag));
 }
 
 int bkCursorAdapter::tagCount()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c ? c->tagCount() : -1;
 }
 
 QString bkCursorAdapter::order()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c ? toQ(c->order()) : QString();
 }
 
 QString bkCursorAdapter::getIndexExpression()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c || c->order().empty()) return {};
     return toQ(c->tagInfo(c->order()).keyExpr);
 }
@@ -950,9 +1035,14 @@ bool bkCursorAdapter::commitOnServer(Cursor& c, RecNo r, const std::vector<std::
 void bkCursorAdapter::noteForRollback(Cursor& c, RecNo r, bool added, std::vector<Value> before, bool beforeDeleted)
 {
     std::weak_ptr<Cursor> weak = c.shared_from_this();
-    CatalogTransactions::of(workSession()).onRollback([weak, r, added, before = std::move(before), beforeDeleted] {
+    // By identity: rows before it may have gone (a cancelled append) since.
+    const uint64_t id = c.rowId(r);
+    CatalogTransactions::of(workSession()).onRollback([weak, id, hint = r, added, before = std::move(before),
+                                                       beforeDeleted] {
         CursorPtr c = weak.lock();
-        if (!c || r > c->reccount()) return;
+        if (!c) return;
+        const RecNo r = c->rowId(hint) == id ? hint : c->findRow(id);
+        if (!r) return;
         const std::size_t n = c->schema().size();
         std::vector<Value> now(n);
         for (std::size_t i = 0; i < n; ++i) now[i] = c->value(r, int(i));
@@ -1048,13 +1138,16 @@ bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
 
         const QString commitBench = app.benchmarkStart();
         bool ok = true;
-        if (mode == 0) {
-            if (!c.eof()) ok = c.commitRow(c.current());
-        } else if (mode == 1) {
-            ok = c.commitAll();
-        } else {
-            for (RecNo r : c.pendingRows())
-                if (!c.commitRow(r)) ok = false;
+        {
+            ExplicitCommit explicitCommit(m_explicitCommits);
+            if (mode == 0) {
+                if (!c.eof()) ok = c.commitRow(c.current());
+            } else if (mode == 1) {
+                ok = c.commitAll();
+            } else {
+                for (RecNo r : c.pendingRows())
+                    if (!c.commitRow(r)) ok = false;
+            }
         }
         app.benchmarkStop(commitBench, m_name + QStringLiteral(" tableCommit (") + classLibrary() + QStringLiteral(")"),
                           QStringLiteral("save"), 3);
@@ -1095,6 +1188,7 @@ bool bkCursorAdapter::delete_()
         const int64_t key = getPK();
         if (m_lCascadeDeletes) cascadeDeletes(key);
         c.deleteCurrent();
+        ExplicitCommit explicitCommit(m_explicitCommits);
         const bool ok = c.commitRow(c.current());
         if (ok) recount();
         return ok;
@@ -1178,6 +1272,7 @@ bool bkCursorAdapter::recordRefresh()
 bool bkCursorAdapter::cursorRefresh()
 {
     return guard("cursorRefresh", [&] {
+        settlePending(QStringLiteral("the refresh"));
         CursorPtr old = cursor();
         if (m_lastSql.isEmpty() || !old) return false;
         CursorPtr fresh = selectRows(toStd(m_lastSql), {}, &m_lastParams, toStd(m_alias));
@@ -1202,3 +1297,89 @@ QStringList bkCursorAdapter::exportFieldNames()
         return bkRecordInterface::exportFieldNames();
     return m_aFieldList;
 }
+
+// ====================================================================== grids, trees, dedupe
+
+void bkCursorAdapter::addGridColumn(const QString& field, const QString& caption, int width,
+                                    const QString& controlSuffix, const QString& orderTag)
+{
+    m_gridColumns.addGridColumn(field, caption, width, controlSuffix, orderTag);
+}
+
+QVariantList bkCursorAdapter::aGridColumns() const
+{
+    QVariantList rows;
+    for (const GridColumn& c : m_gridColumns.columns())
+        rows << QVariant(QVariantList{c.field, c.caption, c.width, c.controlSuffix, c.orderTag});
+    if (rows.isEmpty()) rows << QVariant(QVariantList{QString(), QString(), 0, QString(), QString()});
+    return rows;
+}
+
+void bkCursorAdapter::setupSelectGrid(GridTarget& grid)
+{
+    guard("setupSelectGrid", [&] { m_gridColumns.setupSelectGrid(grid, alias()); });
+}
+
+void bkCursorAdapter::setupSelectTreeview(TreeTarget& tree)
+{
+    guard("setupSelectTreeview",
+          [&] { tree.addNode(QStringLiteral("Store"), QString(), AppServices::current().cCompanyName(), true); });
+}
+
+QString bkCursorAdapter::getTVKey(int64_t key)
+{
+    return bk::getTVKey(key == 0 ? getPK() : key);
+}
+
+int bkCursorAdapter::dedupe()
+{
+    if (m_cDedupeExpr.trimmed().isEmpty() || !canDedupe()) return -1;
+    DataSession& session = workSession();
+    const std::string remembered = session.selected();
+    const int n = bk::dedupe(*this, m_cDedupeExpr);
+    if (remembered.empty() || session.used(remembered)) session.select(remembered);
+    return n;
+}
+
+// ====================================================================== destruction
+
+bool bkCursorAdapter::lDestroying() const
+{
+    const bkErrorMgr* em = bkErrorMgr::global();
+    return bkRecordInterface::lDestroying() || (em && em->lProcessingError());
+}
+
+QString bkCursorAdapter::getObjectDump() const
+{
+    m_inDump = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_inDump};
+    return bkRecordInterface::getObjectDump();
+}
+
+void bkCursorAdapter::release()
+{
+    // The row in add mode is not settled: cleanup reverts it. A refusal has
+    // been through the error hook and never escapes from here: an owner's
+    // destructor releases its members too.
+    bool settled = false;
+    try {
+        settled = guardOr("release", false, [&] { settlePending(QStringLiteral("the release"), true); return true; });
+    } catch (...) {
+        settled = false;
+    }
+    if (settled) bkRecordInterface::release();
+}
+
+void bkCursorAdapter::aliasUsed()
+{
+    if (!m_lInitComplete) return;
+    setUniqueAlias();
+    // A dump reads every property, the alias too: it must show the state,
+    // not change it.
+    if (m_lAutoQuery && !m_lClosingCursor && !m_inQuery && !m_inDump && !bkRecordInterface::lDestroying() && !cursor())
+        query();
+}
+

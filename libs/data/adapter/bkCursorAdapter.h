@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Expr.h"
+#include "GridColumns.h"
 #include "RecordInterface.h"
 
 #include <QString>
@@ -55,6 +56,9 @@ class bkCursorAdapter : public bkRecordInterface {
     Q_PROPERTY(bool lRowBuffering READ lRowBuffering WRITE setRowBuffering)
     Q_PROPERTY(QString cIgnoreFieldsOnGather MEMBER m_cIgnoreFieldsOnGather)
     Q_PROPERTY(QVariant nRecno READ nRecno)
+    Q_PROPERTY(int nSQLKeepAliveInterval READ nSQLKeepAliveInterval WRITE setNSQLKeepAliveInterval)
+    Q_PROPERTY(QString cDedupeExpr MEMBER m_cDedupeExpr)
+    Q_PROPERTY(QVariantList aGridColumns READ aGridColumns)
 
 public:
     explicit bkCursorAdapter(QObject* parent = nullptr);
@@ -91,6 +95,14 @@ public:
     QString cleanupSelect() const { return cleanupSelect(m_selectCmd); }
     void cursorClose();
     virtual bool sqlconnect();
+    // Whether the ODBC driver the connection string names is installed (and
+    // Qt's ODBC plug-in); true for a connection that needs no ODBC driver.
+    // When false, cErrorText says what is missing.
+    bool checkSQLClient();
+    // Milliseconds between keep-alive pings of a server connection; takes
+    // effect on a running keep-alive timer at once.
+    int nSQLKeepAliveInterval() const { return m_nSQLKeepAliveInterval; }
+    void setNSQLKeepAliveInterval(int ms);
     // Reconnects after a failed fill; nullopt: the adapter has no such operation.
     virtual std::optional<bool> connect_() { return std::nullopt; }
     // The select the query would run for the command: cWhere, cGroupBy and
@@ -151,6 +163,35 @@ public:
     // wait for save. Not while changes are pending (error 1115).
     void setRowBuffering(bool row);
 
+    // ---- grids, tree keys, de-duplication ----
+    // The first call fills the single empty row; every further call appends.
+    void addGridColumn(const QString& field, const QString& caption, int width, const QString& controlSuffix,
+                       const QString& orderTag = {});
+    // One row per column: field, caption, width, control suffix, order tag;
+    // one empty row while none is registered.
+    QVariantList aGridColumns() const;
+    const bk::GridColumns& gridColumns() const { return m_gridColumns; }
+    void setupSelectGrid(bk::GridTarget& grid);
+    // The root node "Store", captioned with the company name, children sorted.
+    void setupSelectTreeview(bk::TreeTarget& tree);
+    // "K" and 19 digits of the key; an empty or zero key takes the current row's pk.
+    QString getTVKey(int64_t key = 0);
+    // Whether de-duplication is allowed now; subclasses decide.
+    virtual bool canDedupe() { return false; }
+    // Deletes the rows whose cDedupeExpr key repeats one kept; -1 when there is
+    // no expression or canDedupe refuses.
+    int dedupe();
+
+    // ---- destruction ----
+    // Under table buffering pending changes refuse the release (the caller
+    // saves or cancels first); under row buffering the changed row is written
+    // first, and a refused write refuses the release.
+    void release() override;
+    // Also true while the error manager is handling an error.
+    bool lDestroying() const override;
+    // Reads every property without running a query.
+    QString getObjectDump() const override;
+
     // ---- refresh ----
     // Reads the current row again from the table (a row with pending changes
     // keeps them), then AfterRecordRefresh.
@@ -173,6 +214,10 @@ public:
     virtual void AfterCursorRefresh();
 
 protected:
+    // Hook run at creation; subclasses call addGridColumn for each column.
+    virtual void addGridColumns() {}
+    // The alias rules, then, with lAutoQuery, the fill of a closed cursor.
+    void aliasUsed() override;
     // Exports start from the adapter's field list, not the cursor's columns.
     QStringList exportFieldNames() override;
     // Hooks, empty in the base.
@@ -190,8 +235,6 @@ protected:
     void setFieldDefaults() override;
     // Opens the server connection; false without a server back end.
     virtual bool openServerConnection(const QString& connectionString);
-    // Interval of the keep-alive timer of the server connection.
-    virtual int keepAliveInterval() const;
     // Label of the adapter's code in benchmark rows.
     virtual QString classLibrary() const { return QStringLiteral("wexmora_data"); }
 
@@ -226,11 +269,19 @@ protected:
     QString m_cIgnoreFieldsOnGather = QStringLiteral("pk, firstSave, lastSave, lastSync, lastSyncXML");
     QVariant m_nRecno = 0;
     QStringList m_aFieldList;
+    int m_nSQLKeepAliveInterval = 300000;
+    QString m_cDedupeExpr;
+    bk::GridColumns m_gridColumns;
     // The server connection string; kept out of every dump.
     QString m_connectionString;
 
 private:
     bool commitRow(bk::Cursor& c, bk::RecNo r);
+    // Before the cursor is closed or replaced: under row buffering the
+    // pending rows are written (a refused write is error 1585), under table
+    // buffering pending rows are error 1545; both name the alias. The row in
+    // add mode is left out when the caller reverts it anyway.
+    void settlePending(const QString& before, bool exceptAddedRow = false);
     void prepareCursor(const bk::CursorPtr& c);
     std::vector<std::string> writableFields(const bk::Cursor& c);
     void noteForRollback(bk::Cursor& c, bk::RecNo r, bool added, std::vector<bk::Value> before, bool beforeDeleted);
@@ -243,6 +294,10 @@ private:
     std::string quoteName(const std::string& name) const;
 
     bool m_inQuery = false;
+    mutable bool m_inDump = false;
+    // Commits the adapter asks for itself answer false when refused; a write
+    // of the row the pointer leaves is raised instead.
+    int m_explicitCommits = 0;
     QString m_lastSql;
     bk::Params m_lastParams;
     bk::RecNo m_committing = 0;

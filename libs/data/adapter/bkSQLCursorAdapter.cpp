@@ -1,7 +1,5 @@
 #include "bkSQLCursorAdapter.h"
 
-#include "ServerKeepAlive.h"
-
 bkSQLCursorAdapter::bkSQLCursorAdapter(QObject* parent) : bkCursorAdapter(parent)
 {
     m_name = QStringLiteral("bkSQLCursorAdapter");
@@ -11,8 +9,3 @@ bkSQLCursorAdapter::bkSQLCursorAdapter(QObject* parent) : bkCursorAdapter(parent
 
 bkSQLCursorAdapter::~bkSQLCursorAdapter() = default;
 
-void bkSQLCursorAdapter::setNSQLKeepAliveInterval(int ms)
-{
-    m_nSQLKeepAliveInterval = ms;
-    if (bk::ServerKeepAlive* k = keepAlive()) k->setInterval(ms);
-}

@@ -8,18 +8,8 @@
 // opened is not made.
 class bkSQLCursorAdapter : public bkCursorAdapter {
     Q_OBJECT
-    Q_PROPERTY(int nSQLKeepAliveInterval READ nSQLKeepAliveInterval WRITE setNSQLKeepAliveInterval)
 
 public:
     explicit bkSQLCursorAdapter(QObject* parent = nullptr);
     ~bkSQLCursorAdapter() override;
-
-    int nSQLKeepAliveInterval() const { return m_nSQLKeepAliveInterval; }
-    // Takes effect on a running keep-alive timer at once.
-    void setNSQLKeepAliveInterval(int ms);
-
-protected:
-    int keepAliveInterval() const override { return m_nSQLKeepAliveInterval; }
-
-    int m_nSQLKeepAliveInterval = 300000;
 };

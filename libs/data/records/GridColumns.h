@@ -28,6 +28,15 @@ public:
     virtual void setHeaderTag(int column, const QString& tag) = 0;
 };
 
+// What setupSelectTreeview needs of a tree view; the user-interface layer
+// implements it. Keys are text and unique per tree; a root has no parent key.
+class TreeTarget {
+public:
+    virtual ~TreeTarget() = default;
+    // childrenSorted: the node keeps its children in the order of their texts.
+    virtual void addNode(const QString& key, const QString& parentKey, const QString& text, bool childrenSorted) = 0;
+};
+
 class GridColumns {
 public:
     void addGridColumn(const QString& field, const QString& caption, int width, const QString& controlSuffix,

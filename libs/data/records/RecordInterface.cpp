@@ -83,9 +83,15 @@ CursorPtr bkRecordInterface::cursor()
     return workSession().find(toStd(m_alias));
 }
 
+CursorPtr bkRecordInterface::usedCursor()
+{
+    aliasUsed();
+    return cursor();
+}
+
 Cursor& bkRecordInterface::requireCursor()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c) throw bkRuntimeError(err::AliasNotFound, "Alias '" + toStd(m_alias) + "' is not found");
     return *c;
 }
@@ -131,10 +137,17 @@ void bkRecordInterface::checkRecordPointer()
 {
     CursorPtr c = cursor();
     const int now = c ? int(recno()) : 0;
-    if (now != m_nOldRecNo) {
+    const bool pastEnd = c && c->eof() && c->reccount() > 0;
+    if (now != m_nOldRecNo || pastEnd != m_oldPastEnd) {
         m_nOldRecNo = now;
+        m_oldPastEnd = pastEnd;
         recordPointerChanged();
-        emit onRecordPointerChange();
+        QVariant pk;
+        if (c && !c->eof() && c->fieldIndex("pk") >= 0) {
+            const Value v = c->get(c->fieldIndex("pk"));
+            if (v.isNumeric()) pk = qint64(v.toInt());
+        }
+        emit onRecordPointerChange(pk);
     }
 }
 
@@ -147,7 +160,7 @@ void bkRecordInterface::goBottom() { goto_(Value("BOTTOM")); }
 bool bkRecordInterface::goto_(const Value& target)
 {
     return guard("goto", [&] {
-        CursorPtr c = cursor();
+        CursorPtr c = usedCursor();
         const std::string text = target.isText() ? target.text() : target.toString();
         bool moved = false;
         if (c && text != "0") {
@@ -201,26 +214,26 @@ bool bkRecordInterface::locate(const QString& condition)
 
 bool bkRecordInterface::eof()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return !c || c->eof();
 }
 
 bool bkRecordInterface::bof()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return !c || c->bof();
 }
 
 int64_t bkRecordInterface::recno()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c) return 0;
     return std::min<int64_t>(c->recno(), c->reccount());
 }
 
 int64_t bkRecordInterface::reccount()
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c ? c->reccount() : 0;
 }
 
@@ -317,7 +330,7 @@ RecordPtr bkRecordInterface::insert(const RecordPtr& record)
 bool bkRecordInterface::delete_()
 {
     return guard("delete", [&] {
-        CursorPtr c = cursor();
+        CursorPtr c = usedCursor();
         if (!c || c->eof()) return false;
         c->deleteCurrent();
         recount();
@@ -377,19 +390,19 @@ void bkRecordInterface::addTags()
 
 bool bkRecordInterface::isField(const QString& name)
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c && c->schema().has(toStd(name));
 }
 
 QString bkRecordInterface::getFields(const QString& delimiter)
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     return c ? QString::fromStdString(c->schema().fieldList(toStd(delimiter))) : QString();
 }
 
 RecordPtr bkRecordInterface::getMeta(const QString& field)
 {
-    CursorPtr c = cursor();
+    CursorPtr c = usedCursor();
     if (!c) return nullptr;
     const int i = c->fieldIndex(toStd(field));
     if (i < 0) return nullptr;

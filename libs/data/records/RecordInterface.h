@@ -55,7 +55,12 @@ public:
     QString cFilter() const { return QString::fromStdString(m_cFilter); }
     QString cErrorText() const { return m_cErrorText; }
     void setCErrorText(const QString& t) { m_cErrorText = t; }
-    int nFilterCount() const { return m_nFilterCount; }
+    // Reading it is a use of the alias: an adapter that queries itself fills first.
+    int nFilterCount()
+    {
+        aliasUsed();
+        return m_nFilterCount;
+    }
     void setNFilterCount(int n);
     bool lAdd() const { return m_lAdd; }
     virtual void lAdd_assign(bool value) { m_lAdd = value; }
@@ -63,7 +68,8 @@ public:
 
     // The session the cursor lives in: the private one unless another was joined.
     bk::DataSession& workSession();
-    // Null while no cursor is open under the alias.
+    // Null while no cursor is open under the alias. Looks only: the record
+    // operations go through usedCursor(), which may fill the cursor first.
     bk::CursorPtr cursor();
     bool isOpen() { return cursor() != nullptr; }
 
@@ -163,7 +169,9 @@ public:
     bk::CsvExportTable* oCSV() const { return m_oCSV.get(); }
 
 signals:
-    void onRecordPointerChange();
+    // The pk of the row the pointer now names; null past the last row or
+    // without a pk field.
+    void onRecordPointerChange(const QVariant& pk);
     void nFilterCountChanged(int count);
     void trace(const QString& message, const QString& origin, bool toFile, bool verbose);
     void progressCaption(const QString& caption);
@@ -172,8 +180,13 @@ signals:
     void progressUpdate(int count);
 
 protected:
-    // The cursor, or error 13 when none is open.
+    // The cursor, or error 13 when none is open. Both this and usedCursor()
+    // are a use of the alias (aliasUsed).
     bk::Cursor& requireCursor();
+    bk::CursorPtr usedCursor();
+    // Hook run when a record operation is about to use the alias; the
+    // adapter fills its cursor here when it queries itself.
+    virtual void aliasUsed() {}
     // Opens the cursor under the alias in the working session, replacing one
     // of the same alias.
     void openCursor(const bk::CursorPtr& c);
@@ -198,6 +211,9 @@ protected:
     QString m_cErrorText;
     int m_nFilterCount = 0;
     int m_nOldRecNo = 0;
+    // Past the last row at the last pointer check: there recno() equals
+    // reccount(), as on the last row, yet the pointer has moved.
+    bool m_oldPastEnd = false;
     bool m_lAdd = false;
     bk::RecordPtr m_oRecord;
     std::vector<std::pair<std::string, bk::Value>> m_defaults;

@@ -220,6 +220,20 @@ int bkBizObj::query()
     return 0;
 }
 
+int bkBizObj::queryByPK(int64_t key)
+{
+    if (query() < 0) return -1;
+    return guardOr("queryByPK", -1, [&]() -> int {
+        CursorPtr c = cursor();
+        if (!c || c->fieldIndex("pk") < 0) return 0;
+        const QString condition = QStringLiteral("pk = ") + QString::number(key);
+        const int n = int(c->countFor(condition.toStdString()));
+        locate(condition);
+        checkRecordPointer();
+        return n;
+    });
+}
+
 // ---------------------------------------------------------------- record interface
 
 Value bkBizObj::getValue(const QString& field, const Value& trimIt)

@@ -65,6 +65,9 @@ public:
     // The base reads nothing; subclasses fill the cursor and answer the row
     // count, or -1 on failure.
     virtual int query();
+    // query, then the pointer on the first row whose pk is the key; answers
+    // how many rows have it (-1 when the query failed).
+    virtual int queryByPK(int64_t key);
 
     // ---- record interface: the business object's own answers ----
     // With trim set a text value loses its trailing blanks; a name that is

@@ -220,6 +220,7 @@ RecNo Cursor::append(const std::vector<Value>& values)
     row.dirty = row.added;
     const RecNo r = reccount() + 1;
     leaveRow(r);
+    row.id = ++m_lastRowId;
     m_rows.push_back(std::move(row));
     for (auto& t : m_tags) {
         t->keyOf.emplace_back();
@@ -238,6 +239,19 @@ RecNo Cursor::appendRecord(const Record& rec)
         if (f >= 0) values[static_cast<std::size_t>(f)] = rec.valueAt(i);
     }
     return append(values);
+}
+
+uint64_t Cursor::rowId(RecNo r) const
+{
+    if (r < 1 || r > reccount()) return 0;
+    return row(r).id;
+}
+
+RecNo Cursor::findRow(uint64_t id) const
+{
+    for (RecNo r = 1; r <= reccount(); ++r)
+        if (row(r).id == id) return r;
+    return 0;
 }
 
 bool Cursor::isDeleted(RecNo r) const

@@ -79,6 +79,11 @@ public:
     RecNo append(const std::vector<Value>& values);
     // Appends and fills the fields that have a like-named property.
     RecNo appendRecord(const Record& r);
+    // A number that names the row for the cursor's life: it stays with the
+    // row when rows before it go (a reverted append, pack). 0 out of range.
+    uint64_t rowId(RecNo r) const;
+    // The row holding the id now; 0 when it is gone.
+    RecNo findRow(uint64_t id) const;
     bool isDeleted(RecNo r) const;
     void deleteRow(RecNo r);
     void recall(RecNo r);
@@ -211,6 +216,7 @@ private:
         bool origDeleted = false;
         bool added = false; // appended since the last commit
         bool dirty = false; // changed since the last commit
+        uint64_t id = 0;
     };
     struct Tag;
 
@@ -237,6 +243,7 @@ private:
     DataSession* m_session = nullptr;
     bool m_readOnly = false;
     std::vector<Row> m_rows;
+    uint64_t m_lastRowId = 0;
     std::vector<Value> m_emptyRow;
 
     Pos m_pos = Pos::PastLast;

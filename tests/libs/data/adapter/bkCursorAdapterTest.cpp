@@ -370,6 +370,9 @@ TEST_F(CursorAdapterTest, NewThenMovingAwayLeavesAddMode)
     a->goTop();
     EXPECT_FALSE(a->lAdd());
     EXPECT_EQ(stored("SELECT count(*) FROM products"), Value(int64_t(3)));
+    // Still pending: the adapter is not released over it.
+    a->goto_(Value(int64_t(4)));
+    EXPECT_EQ(a->cancel(), 1);
 }
 
 TEST_F(CursorAdapterTest, RefusedSaveKeepsItsChangesPending)

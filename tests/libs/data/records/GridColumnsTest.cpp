@@ -1,4 +1,5 @@
 #include "GridColumns.h"
+#include "RecordingTargets.h"
 #include "bkBizObj.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ void ensureApp()
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 }
 
-class RecordingGrid : public GridTarget {
-public:
-    void setupColumn(int n, const QString& source, const QString& caption, int width, const QString& cls,
-                     const QString& lib) override
-    {
-        calls << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(n).arg(source, caption).arg(width).arg(cls, lib);
-    }
-    void setHeaderTag(int n, const QString& tag) override { calls << QStringLiteral("tag %1 %2").arg(n).arg(tag); }
-    QStringList calls;
-};
+using datatest::RecordingGrid;
 } // namespace
 
 TEST(GridColumns, TreeKeys)

@@ -416,3 +416,36 @@ TEST(bkBizObjFiles, CursorToXML)
     EXPECT_STREQ(rows[0].child_value("status"), "NEW");
     EXPECT_EQ(o.recno(), 1);
 }
+
+namespace {
+// Rows that a service answers on each query.
+class Warehouses : public bkBizObj {
+public:
+    Warehouses()
+    {
+        ensureApp();
+        setAlias(QStringLiteral("warehouses"));
+        init();
+    }
+    int query() override
+    {
+        createCursor(QStringLiteral("PK I,NAME C(10)"));
+        for (int i = 1; i <= 3; ++i) {
+            auto r = Record::make();
+            r->set("PK", Value(int64_t(i)));
+            r->set("NAME", Value("W" + std::to_string(i)));
+            insert(r);
+        }
+        return int(reccount());
+    }
+};
+} // namespace
+
+TEST(bkBizObjRecords, QueryByPKAnswersTheRowsOfTheKeyAndStandsOnIt)
+{
+    Warehouses o;
+    EXPECT_EQ(o.queryByPK(2), 1);
+    EXPECT_EQ(text(o.getValue("NAME", true)), "W2");
+    EXPECT_EQ(o.queryByPK(9), 0);
+    EXPECT_TRUE(o.eof());
+}
