@@ -177,7 +177,7 @@ TEST_F(CursorAdapterBuffer, RowBufferingWritesTheChangedRowBeforeCloseRequeryAnd
         a->replace(QStringLiteral("name"), Value(c.name));
         c.act(a);
         EXPECT_EQ(stored("SELECT name FROM stock WHERE pk = 1"), Value(c.name));
-        if (std::string(c.what) == "query") EXPECT_EQ(a->getValueTrim(QStringLiteral("name")), Value(c.name));
+        if (std::string(c.what) == "query") { EXPECT_EQ(a->getValueTrim(QStringLiteral("name")), Value(c.name)); }
         if (std::string(c.what) != "release") {
             EXPECT_TRUE(a->faults.empty());
             a->release();
