@@ -64,6 +64,35 @@ inline StartUp startUp(bkDataMgr& dm)
     return r;
 }
 
+// The two fixed collection types, in key order.
+inline void expectCollectionTypeSeeds(bk::CatalogBackend& b)
+{
+    auto types = b.select("select pk, name from collectionType order by pk");
+    ASSERT_EQ(types->reccount(), 2);
+    types->goTop();
+    EXPECT_EQ(types->get("pk").toInt(), 1);
+    EXPECT_EQ(bk::rtrim(types->get("name").toString()), "Global");
+    types->skip();
+    EXPECT_EQ(types->get("pk").toInt(), 2);
+    EXPECT_EQ(bk::rtrim(types->get("name").toString()), "Member");
+}
+
+// The two products the fixtures hold, after an update added price.
+inline void expectFixtureProductsKept(bk::CatalogBackend& b)
+{
+    auto rows = b.select("select pk, sku, name, price from product order by pk");
+    ASSERT_EQ(rows->reccount(), 2);
+    rows->goTop();
+    EXPECT_EQ(rows->get("pk").toInt(), 1);
+    EXPECT_EQ(bk::rtrim(rows->get("sku").toString()), "A-1");
+    EXPECT_EQ(bk::rtrim(rows->get("name").toString()), "First");
+    rows->skip();
+    EXPECT_EQ(rows->get("pk").toInt(), 2);
+    EXPECT_EQ(bk::rtrim(rows->get("sku").toString()), "B-2");
+    EXPECT_EQ(bk::rtrim(rows->get("name").toString()), "Second");
+    EXPECT_EQ(rows->get("price").toDouble(), 0.0);
+}
+
 // One product row with a value of every field type, some at their limits.
 inline const std::vector<std::string>& roundTripColumns()
 {

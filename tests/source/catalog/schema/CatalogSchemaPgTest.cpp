@@ -102,12 +102,7 @@ TEST_P(CatalogPg, FreshDatabaseGetsEveryTableTheSeedsAndTheVersion)
     EXPECT_FALSE(dm->getMeta({})->needsUpdate(SchemaManager::kAllTables));
     catalogtest::expectMatchesDeclaration(*dm->backend(), CatalogSchema::declaration());
 
-    auto types = dm->backend()->select("select pk, name from collectionType order by pk");
-    ASSERT_EQ(types->reccount(), 2);
-    types->goTop();
-    EXPECT_EQ(rtrim(types->get("name").toString()), "Global");
-    types->skip();
-    EXPECT_EQ(rtrim(types->get("name").toString()), "Member");
+    catalogtest::expectCollectionTypeSeeds(*dm->backend());
     // The server's key sequence goes on after the seeds.
     EXPECT_EQ(dm->backend()->insertRow("collectionType", {"name"}, {Value("Preferred")}), 3);
 
@@ -163,14 +158,7 @@ TEST_P(CatalogPg, OlderCatalogueIsUpdatedWithEveryRowKept)
     EXPECT_EQ(versionRow(), CatalogSchema::version());
     EXPECT_FALSE(dm->getMeta({})->needsUpdate(SchemaManager::kAllTables));
     catalogtest::expectMatchesDeclaration(*dm->backend(), CatalogSchema::declaration());
-    auto rows = dm->backend()->select("select pk, sku, name, price from product order by pk");
-    ASSERT_EQ(rows->reccount(), 2);
-    rows->goTop();
-    EXPECT_EQ(rtrim(rows->get("sku").toString()), "A-1");
-    rows->skip();
-    EXPECT_EQ(rows->get("pk").toInt(), 2);
-    EXPECT_EQ(rtrim(rows->get("name").toString()), "Second");
-    EXPECT_EQ(rows->get("price").toDouble(), 0.0);
+    catalogtest::expectFixtureProductsKept(*dm->backend());
 }
 
 TEST_P(CatalogPg, NewerCatalogueIsRefusedAndLeftAsItWas)

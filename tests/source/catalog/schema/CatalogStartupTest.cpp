@@ -85,13 +85,7 @@ TEST_F(CatalogStartup, FreshFileGetsEveryTableTheSeedsAndTheVersion)
     EXPECT_FALSE(dm->getMeta({})->needsUpdate(SchemaManager::kAllTables));
     catalogtest::expectMatchesDeclaration(*dm->backend(), CatalogSchema::declaration());
 
-    auto types = dm->backend()->select("select pk, name from collectionType order by pk");
-    ASSERT_EQ(types->reccount(), 2);
-    types->goTop();
-    EXPECT_EQ(rtrim(types->get("name").toString()), "Global");
-    types->skip();
-    EXPECT_EQ(types->get("pk").toInt(), 2);
-    EXPECT_EQ(rtrim(types->get("name").toString()), "Member");
+    catalogtest::expectCollectionTypeSeeds(*dm->backend());
     for (const char* legacy : {"category", "SUBCATEGORY", "SubcatLink"})
         EXPECT_EQ(dm->backend()->select(std::string("select pk from ") + legacy)->reccount(), 0) << legacy;
     // New rows of the seeded table come after the seeds.
@@ -131,14 +125,7 @@ TEST_F(CatalogStartup, OlderDatabaseIsUpdatedWithEveryRowKept)
     EXPECT_TRUE(dm->checkDatabaseVersion());
     EXPECT_FALSE(dm->getMeta({})->needsUpdate(SchemaManager::kAllTables));
     catalogtest::expectMatchesDeclaration(*dm->backend(), CatalogSchema::declaration());
-    auto rows = dm->backend()->select("select pk, sku, name, price from product order by pk");
-    ASSERT_EQ(rows->reccount(), 2);
-    rows->goTop();
-    EXPECT_EQ(rtrim(rows->get("sku").toString()), "A-1");
-    rows->skip();
-    EXPECT_EQ(rows->get("pk").toInt(), 2);
-    EXPECT_EQ(rtrim(rows->get("name").toString()), "Second");
-    EXPECT_EQ(rows->get("price").currency().units, 0);
+    catalogtest::expectFixtureProductsKept(*dm->backend());
 }
 
 // A workstation whose program is older than the database it is pointed at
