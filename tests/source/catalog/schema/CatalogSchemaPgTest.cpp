@@ -197,4 +197,34 @@ TEST_P(CatalogPg, DbMetaWithOnlyTheVersionOpensAndUpdates)
     EXPECT_FALSE(meta->needsUpdate(SchemaManager::kAllTables));
 }
 
+TEST_P(CatalogPg, ReindexAndKeyFixRunOnTheServer)
+{
+    settings.lQuietMode = false;
+    settings.yesNo = [](const std::string&) { return true; };
+    std::vector<std::string> log;
+    settings.sysLogMessage = [&](const std::string& m) { log.push_back(m); };
+    auto dm = make();
+    ASSERT_TRUE(catalogtest::startUp(*dm).updated) << dm->cErrorText().toStdString();
+    dm->reindex(true, false);
+    EXPECT_EQ(log.back(), "Reindex completed successfully.") << dm->cErrorText().toStdString();
+    // A key sequence set back below the rows is moved past them again.
+    backend().exec(backend().schema().setNextKey("collectiontype", 1));
+    EXPECT_TRUE(dm->fixUniquenessViolations()) << dm->cErrorText().toStdString();
+    EXPECT_EQ(dm->backend()->insertRow("collectionType", {"name"}, {Value("Preferred")}), 3);
+}
+
+// The audit rows of several workstations live in the server database, in a
+// table of the audit layout beside the catalogue.
+TEST_P(CatalogPg, AuditTableIsMadeBesideTheCatalogue)
+{
+    SchemaManager m("unused", DatabaseDef{"", {CatalogSchema::audit()}});
+    m.setCurrent(&backend());
+    ASSERT_TRUE(m.update(SchemaManager::kAllTables)) << m.cErrorText;
+    catalogtest::expectMatchesDeclaration(backend(), DatabaseDef{"", {CatalogSchema::audit()}});
+    backend().insertRow("audit", {"table", "fktable", "user", "action"},
+                        {Value("PRODUCT"), Value(7), Value("ann @ ws1"), Value("SAVE")});
+    auto c = backend().select("select \"table\", \"user\" from audit where upper(\"table\") = 'PRODUCT'");
+    EXPECT_EQ(c->reccount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CatalogPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

@@ -1,11 +1,13 @@
 #include "CatalogSchema.h"
 
 #include "Names.h"
+#include "FreeTable.h"
 #include "ServerSchema.h"
 #include "VersionCompare.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 using namespace bk;
@@ -150,6 +152,25 @@ TEST(CatalogSchema, SeedsTheTwoFixedCollectionTypes)
     EXPECT_EQ(d.seeds[0].values.at(0).text(), "Global");
     EXPECT_EQ(d.seeds[1].pk, 2);
     EXPECT_EQ(d.seeds[1].values.at(0).text(), "Member");
+}
+
+TEST(CatalogSchema, AuditLayoutMakesTheNativeFreeTable)
+{
+    char tmpl[] = "/tmp/wexmora-audit-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string path = std::string(tmpl) + "/audit.wxdb";
+    FreeTable::create(path, Schema(CatalogSchema::audit().fields));
+    {
+        auto t = FreeTable::open(path);
+        t->append({Value("PRODUCT"), Value(7), Value(DateTime::fromParts(2026, 12, 20, 9, 17, 40)), Value(""),
+                   Value(std::string(45, 'u')), Value("SAVEQTY"), Value("")});
+        auto rows = t->read();
+        ASSERT_EQ(rows->reccount(), 1);
+        rows->goTop();
+        EXPECT_EQ(rows->get("user").toString(), std::string(40, 'u')) << "the user text is cut to 40";
+        EXPECT_EQ(rows->get("action").toString(), "SAVEQTY   ");
+    }
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST(CatalogSchema, AuditTableIsDeclaredApart)
