@@ -353,14 +353,15 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
     };
     if (!tlQuiet) tell("Backing up database...", true);
     // The server database's own backup is its administrator's: here only the
-    // settings go with it, into the backup folder beside the native path.
+    // settings are kept, in the backup folder of the database folder (of the
+    // global folder when no native path is set).
     const bool server = isServer();
     if (m_cDatabase.isEmpty() && (!server || m_settings.cGlobalPath.empty()))
         return fail("There is no database to back up.");
 
-    const fs::path db = fs::absolute(m_cDatabase.isEmpty() ? fs::path(m_settings.cGlobalPath) / "data" / "catalogue"
-                                                           : fs::path(m_cDatabase.toStdString()));
-    const fs::path folder = db.parent_path() / ".backup";
+    const fs::path db = m_cDatabase.isEmpty() ? fs::path() : fs::absolute(m_cDatabase.toStdString());
+    const fs::path home = db.empty() ? fs::absolute(m_settings.cGlobalPath) : db.parent_path();
+    const fs::path folder = home / ".backup";
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return fail("Cannot make the backup folder '" + folder.string() + "'.");
@@ -376,7 +377,7 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
     std::vector<fs::path> data;
     if (!server) {
         data.push_back(db);
-        for (const fs::path& p : filesIn(db.parent_path()))
+        for (const fs::path& p : filesIn(home))
             if (p != db && !isCompanionFile(p.filename().string()) && p.filename().string()[0] != '.') data.push_back(p);
     }
     for (const fs::path& p : data) {
