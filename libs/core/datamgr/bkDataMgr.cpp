@@ -2,6 +2,7 @@
 
 #include "DataSession.h"
 #include "Names.h"
+#include "ServerBackend.h"
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 
@@ -144,12 +145,20 @@ QString bkDataMgr::getDatabaseName(const QVariant& tuData) const
     return {};
 }
 
+bool bkDataMgr::isServer() const { return iequals(rtrim(m_settings.cDBType), "sql"); }
+
 bool bkDataMgr::init(const QVariantList& values)
 {
     bkSession::init(values);
     if (values.isEmpty()) return true;
     std::string name = getDatabaseName(values.front()).toStdString();
     std::error_code ec;
+    // On the server the name still places the backups: it need not exist.
+    if (isServer()) {
+        m_cDatabase = QString::fromStdString(name);
+        if (m_lAutoOpen) openDatabase(false);
+        return true;
+    }
     // The container may be named without the file's extension.
     if (!name.empty() && !fs::is_regular_file(name, ec)) name = SqliteBackend::containerFile(name);
     if (name.empty() || !fs::is_regular_file(name, ec)) return true;
@@ -171,7 +180,7 @@ SchemaManager* bkDataMgr::getMeta(const QString& tcDatabase)
 SchemaManager* bkDataMgr::openDatabase(bool)
 {
     return guard("openDatabase", [&]() -> SchemaManager* {
-        if (m_cDatabase.isEmpty()) return getMeta(m_cDatabase);
+        if (m_cDatabase.isEmpty() && !isServer()) return getMeta(m_cDatabase);
         SchemaManager* meta = getMeta(m_cDatabase);
         const bool quiet = meta->lQuiet;
         meta->lQuiet = m_lQuiet;
@@ -181,7 +190,15 @@ SchemaManager* bkDataMgr::openDatabase(bool)
             ~Restore() { m->lQuiet = q; }
         } restore{meta, quiet};
 
-        if (!m_backend) {
+        if (!m_backend && isServer()) {
+            std::string why;
+            auto server = ServerBackend::open(m_settings.cDBConnectionString, why);
+            if (!server) {
+                m_cErrorText = QString::fromStdString("The server database could not be opened: " + why);
+                return meta;
+            }
+            m_backend = std::move(server);
+        } else if (!m_backend) {
             SqliteOptions options = m_settings.sqlite;
             options.exclusive = m_lExclusive;
             auto backend = std::make_unique<SqliteBackend>(m_cDatabase.toStdString(), options);
@@ -211,6 +228,7 @@ bool bkDataMgr::updateStructure(const QString& tcID)
             m_cErrorText = QStringLiteral("The database is not open.");
             return false;
         }
+        if (refuseNewerDatabase(*meta)) return false;
         if (!backup(true, tcID)) {
             // Changing the structure without a way back is not worth the risk.
             m_cErrorText = QStringLiteral("The structure update was not run because the backup failed: ") + m_cErrorText;
@@ -225,12 +243,24 @@ bool bkDataMgr::updateStructure(const QString& tcID)
     });
 }
 
+bool bkDataMgr::refuseNewerDatabase(SchemaManager& meta)
+{
+    if (!meta.storedVersionIsNewer()) return false;
+    // A workstation not yet upgraded must not take a shared database back
+    // to its own older structure.
+    m_cErrorText = QString::fromStdString("The structure update was not run: the database has version " +
+                                          meta.storedVersion() + ", which is newer than this program's version " +
+                                          meta.declaration().version + ". Update the program on this workstation.");
+    sysLog(m_cErrorText.toStdString());
+    return true;
+}
+
 std::vector<DataSession*> bkDataMgr::catalogueSessions()
 {
     std::set<int> ids{dataSessionId()};
     if (DataSession* cur = DataSession::currentOrNull()) ids.insert(cur->id());
-    if (m_backend)
-        for (int id : m_backend->sessionIds()) ids.insert(id);
+    if (auto* native = dynamic_cast<SqliteBackend*>(m_backend.get()))
+        for (int id : native->sessionIds()) ids.insert(id);
     std::vector<DataSession*> out;
     for (int id : ids)
         if (DataSession* s = DataSession::byId(id)) out.push_back(s);
@@ -253,8 +283,8 @@ bool bkDataMgr::closeDatabase(const QVariant&)
     if (m_meta) m_meta->setCurrent(nullptr);
     // The cursors of the sessions that worked on the catalogue go with it;
     // with no pending changes there is nothing they could still write.
-    if (m_backend)
-        for (int id : m_backend->sessionIds())
+    if (auto* native = dynamic_cast<SqliteBackend*>(m_backend.get()))
+        for (int id : native->sessionIds())
             if (DataSession* s = DataSession::byId(id); s && s != &dataSession()) s->closeAll();
     m_backend.reset();
     m_lDatabaseOpened = false;
@@ -272,15 +302,18 @@ void bkDataMgr::setExclusive(bool on)
 bool bkDataMgr::checkDatabaseVersion()
 {
     return guard("checkDatabaseVersion", [&] {
-        if (!m_meta || !m_meta->current()) return false;
-        const std::string db = fs::path(m_cDatabase.toStdString()).stem().string();
-        const std::string stored = rtrim(m_meta->databaseProperty(db, "Database", SchemaManager::kVersionProperty));
-        return stored == m_settings.cProgramVersion;
+        if (!m_meta || !m_meta->current()) {
+            m_cErrorText = QStringLiteral("The database is not open.");
+            return false;
+        }
+        // The native file's "Database Version", or dbMeta's dbVersion on the server.
+        return m_meta->storedVersion() == m_settings.cProgramVersion;
     });
 }
 
 void bkDataMgr::checkFor2gb()
 {
+    if (isServer()) return; // the server keeps no table files here
     const fs::path folder = fs::path(m_cDatabase.toStdString()).parent_path();
     const auto files = filesIn(folder);
     for (const char* kind : {".cdx", ".dbf", ".fpt"}) {
@@ -319,10 +352,16 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
         return false;
     };
     if (!tlQuiet) tell("Backing up database...", true);
-    if (m_cDatabase.isEmpty()) return fail("There is no database to back up.");
+    // The server database's own backup is its administrator's: here only the
+    // settings are kept, in the backup folder of the database folder (of the
+    // global folder when no native path is set).
+    const bool server = isServer();
+    if (m_cDatabase.isEmpty() && (!server || m_settings.cGlobalPath.empty()))
+        return fail("There is no database to back up.");
 
-    const fs::path db = fs::absolute(m_cDatabase.toStdString());
-    const fs::path folder = db.parent_path() / ".backup";
+    const fs::path db = m_cDatabase.isEmpty() ? fs::path() : fs::absolute(m_cDatabase.toStdString());
+    const fs::path home = db.empty() ? fs::absolute(m_settings.cGlobalPath) : db.parent_path();
+    const fs::path folder = home / ".backup";
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return fail("Cannot make the backup folder '" + folder.string() + "'.");
@@ -335,9 +374,12 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
     std::string why;
     const int timeout = m_settings.sqlite.busyTimeoutMs;
     // The catalogue first, then the other data files of its folder.
-    std::vector<fs::path> data{db};
-    for (const fs::path& p : filesIn(db.parent_path()))
-        if (p != db && !isCompanionFile(p.filename().string()) && p.filename().string()[0] != '.') data.push_back(p);
+    std::vector<fs::path> data;
+    if (!server) {
+        data.push_back(db);
+        for (const fs::path& p : filesIn(home))
+            if (p != db && !isCompanionFile(p.filename().string()) && p.filename().string()[0] != '.') data.push_back(p);
+    }
     for (const fs::path& p : data) {
         const std::string name = p.filename().string();
         if (isSqliteFile(p)) {

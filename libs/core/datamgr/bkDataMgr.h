@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogBackend.h"
 #include "SchemaManager.h"
 #include "SqliteBackend.h"
 #include "Value.h"
@@ -20,7 +21,9 @@ struct bkDataMgrSettings {
     std::string cAppCaption = "Wexmora";
     std::string cProgramVersion; // the version the database must have
     bool lQuietMode = false;     // every question answers no at once, nothing is shown
-    bk::DatabaseDef declaration; // the catalogue's tables
+    bk::DatabaseDef declaration; // the catalogue's tables; empty: the registered declaration
+    std::string cDBType;         // "sql": the catalogue is on a database server
+    std::string cDBConnectionString; // the server's; a secret, never logged or shown
     bk::SqliteOptions sqlite;
     std::function<bool(const std::string&)> yesNo;
     std::function<void(const std::string&, bool waitWindow)> postMessage;
@@ -31,7 +34,8 @@ struct bkDataMgrSettings {
 
 // Owns the catalogue database as a whole: open and close, structure update
 // with a backup first, version check, backups, reindex, repair and the reset
-// of the key sequences.
+// of the key sequences, on the native file or (cDBType "sql") on the server.
+// A database whose version is newer than the program's is never updated.
 class bkDataMgr : public bkSession {
     Q_OBJECT
     Q_PROPERTY(QString cDatabase MEMBER m_cDatabase)
@@ -62,7 +66,8 @@ public:
     bool checkDatabaseVersion();
     void checkFor2gb();
     bool backup(bool tlQuiet, const QString& tcID = {});
-    // A backup first; without one the structure is left as it is.
+    // A backup first; without one the structure is left as it is. Refused
+    // (false, cErrorText) on a database of a newer version.
     bool updateStructure(const QString& tcID);
     void reindex(bool tlAll, bool tlShowProgress);
     bk::RepairResult repair(const QString& tcTable);
@@ -75,7 +80,8 @@ public:
     QString cErrorText() const { return m_cErrorText; }
 
     // The back end of the open database; null while closed.
-    bk::SqliteBackend* backend() const { return m_backend.get(); }
+    bk::CatalogBackend* backend() const { return m_backend.get(); }
+    bool isServer() const;
     // The backup's file name for a moment and an id.
     static std::string backupFileName(bk::DateTime at, bool century, const std::string& id);
 
@@ -96,6 +102,7 @@ private:
     void tell(const std::string& message, bool waitWindow = false);
     void sysLog(const std::string& message);
     std::vector<bk::DataSession*> catalogueSessions();
+    bool refuseNewerDatabase(bk::SchemaManager& meta);
 
     bkDataMgrSettings m_settings;
     QString m_cDatabase;
@@ -107,5 +114,5 @@ private:
     bool m_lQuiet = true;
     bool m_inOpen = false;
     std::unique_ptr<bk::SchemaManager> m_meta;
-    std::unique_ptr<bk::SqliteBackend> m_backend;
+    std::unique_ptr<bk::CatalogBackend> m_backend;
 };

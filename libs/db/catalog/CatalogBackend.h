@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bk {
@@ -69,6 +70,13 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // A table or column name as this back end's statements name it.
+    virtual std::string quotedIdentifier(std::string_view name) const;
+    // A row with the key given, for rows other rows rely on by key; new rows
+    // get keys after it.
+    virtual void insertWithKey(const std::string& table, int64_t pk, const std::vector<std::string>& columns,
+                               const std::vector<Value>& values);
 
     virtual Value metaValue(const std::string& key) = 0;
     virtual void setMetaValue(const std::string& key, const std::string& value) = 0;

@@ -1,6 +1,8 @@
 #include "SchemaManager.h"
 
 #include "Names.h"
+#include "TextCompare.h"
+#include "VersionCompare.h"
 #include "bkRuntimeError.h"
 
 #include <algorithm>
@@ -31,17 +33,55 @@ const TagDef* findTag(const std::vector<TagDef>& tags, std::string_view name)
     return nullptr;
 }
 
+DatabaseDef& registry()
+{
+    static DatabaseDef d;
+    return d;
+}
+
 } // namespace
 
+void SchemaManager::registerDeclaration(DatabaseDef d) { registry() = std::move(d); }
+
+const DatabaseDef& SchemaManager::registeredDeclaration() { return registry(); }
+
 SchemaManager::SchemaManager(std::string folder, DatabaseDef declaration)
-    : m_folder(std::move(folder)), m_declaration(std::move(declaration))
+    : m_folder(std::move(folder)),
+      m_declaration(declaration.tables.empty() && declaration.version.empty() ? registry() : std::move(declaration))
 {
+}
+
+std::string SchemaManager::storedVersion()
+{
+    const Value v = backend().metaValue(kVersionProperty);
+    return v.isText() ? rtrim(v.text()) : std::string();
+}
+
+bool SchemaManager::storedVersionIsNewer()
+{
+    const std::string stored = storedVersion();
+    return !stored.empty() && !m_declaration.version.empty() && compareVersions(stored, m_declaration.version) > 0;
 }
 
 CatalogBackend& SchemaManager::backend()
 {
     if (!m_current) throw bkRuntimeError(err::InvalidOperation, "No database is current.");
     return *m_current;
+}
+
+bool SchemaManager::selectedTable(const std::string& spec, const std::string& table) const
+{
+    for (const TableDef* t : selected(spec))
+        if (iequals(t->name, table)) return true;
+    return false;
+}
+
+bool SchemaManager::hasRow(CatalogBackend& b, const SeedRow& seed)
+{
+    const auto rows = b.select("SELECT " + b.quotedIdentifier("pk") + " FROM " + b.quotedIdentifier(seed.table) +
+                                   " WHERE " + b.quotedIdentifier("pk") + " = ?",
+                               {Value(seed.pk)});
+    return rows && rows->reccount() > 0;
 }
 
 std::vector<const TableDef*> SchemaManager::selected(const std::string& spec) const
@@ -88,8 +128,10 @@ std::vector<std::string> SchemaManager::pendingChanges(const std::string& spec)
         for (const TagDef& have : tags)
             if (!findTag(t->tags, have.name)) out.push_back("dropped tag " + t->name + "." + have.name);
     }
-    const Value stored = b.metaValue(kVersionProperty);
-    if (!m_declaration.version.empty() && (!stored.isText() || stored.text() != m_declaration.version))
+    for (const SeedRow& seed : m_declaration.seeds)
+        if (selectedTable(spec, seed.table) && b.columns(seed.table) && !hasRow(b, seed))
+            out.push_back("seed row " + seed.table + "." + std::to_string(seed.pk));
+    if (!m_declaration.version.empty() && storedVersion() != m_declaration.version)
         out.push_back("version " + m_declaration.version);
     return out;
 }
@@ -98,6 +140,11 @@ bool SchemaManager::update(const std::string& spec)
 {
     cErrorText.clear();
     CatalogBackend& b = backend();
+    if (storedVersionIsNewer()) {
+        cErrorText = "The database has version " + storedVersion() + ", newer than this program's " +
+                     m_declaration.version + ": its structure is left as it is. Update the program.";
+        return false;
+    }
     try {
         b.begin();
         for (const TableDef* t : selected(spec)) {
@@ -132,6 +179,9 @@ bool SchemaManager::update(const std::string& spec)
                 if (!have || have->expr != tag.expr) b.createTag(t->name, tag);
             }
         }
+        for (const SeedRow& seed : m_declaration.seeds)
+            if (selectedTable(spec, seed.table) && !hasRow(b, seed))
+                b.insertWithKey(seed.table, seed.pk, seed.columns, seed.values);
         if (!m_declaration.version.empty()) b.setMetaValue(kVersionProperty, m_declaration.version);
         b.commit();
         return true;

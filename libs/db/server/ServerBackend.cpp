@@ -2,6 +2,7 @@
 
 #include "DataSession.h"
 #include "Names.h"
+#include "SchemaManager.h"
 #include "ServerTypes.h"
 #include "SqlSelect.h"
 #include "TextCompare.h"
@@ -208,7 +209,7 @@ std::vector<TagDef> ServerBackend::tags(const std::string& table)
     std::vector<TagDef> out;
     for (const std::string& n : names) {
         if (!istartsWith(n, stem)) continue;
-        const Value expr = metaValue(ServerSchema::kTagPrefix + lower(n));
+        const Value expr = tagExpression(lower(n));
         out.push_back(TagDef{n.substr(stem.size()), expr.isText() ? expr.text() : std::string()});
     }
     return out;
@@ -297,13 +298,13 @@ void ServerBackend::rebuildTable(const TableDef& def, const std::vector<Field>& 
 void ServerBackend::createTag(const std::string& table, const TagDef& tag)
 {
     connection().runScript(m_schema.createIndex(table, tag));
-    setMetaValue(ServerSchema::kTagPrefix + ServerSchema::indexName(table, tag.name), tag.expr);
+    setTagExpression(ServerSchema::indexName(table, tag.name), tag.expr);
 }
 
 void ServerBackend::dropTag(const std::string& table, const std::string& tag)
 {
     connection().runScript(m_schema.dropIndex(table, tag));
-    deleteMeta(ServerSchema::kTagPrefix + ServerSchema::indexName(table, tag));
+    deleteTagExpression(ServerSchema::indexName(table, tag));
 }
 
 void ServerBackend::begin() { connection().begin(); }
@@ -315,39 +316,99 @@ void ServerBackend::rollback()
     connection().rollback();
 }
 
+bool ServerBackend::hasColumn(const std::string& table, const std::string& column)
+{
+    const auto* cols = knownColumns(table);
+    return cols && std::any_of(cols->begin(), cols->end(), [&](const Field& f) { return iequals(f.name, column); });
+}
+
 Value ServerBackend::metaValue(const std::string& key)
 {
+    if (!iequals(key, SchemaManager::kVersionProperty)) return tagExpression(key);
     // Asked before the table exists: a failing select would spoil an open
     // PostgreSQL transaction, so its presence is looked up first.
-    if (!knownColumns(ServerSchema::kMetaTable)) return Value();
-    QSqlQuery q = connection().run("SELECT " + dialect().quoteName("value") + " FROM " +
-                                       dialect().quoteName(ServerSchema::kMetaTable) + " WHERE " +
-                                       dialect().quoteName("name") + " = ?",
-                                   {QVariant(QString::fromStdString(key))});
-    if (!q.next()) return Value();
+    if (!hasColumn(ServerSchema::kMetaTable, ServerSchema::kVersionColumn)) return Value();
+    QSqlQuery q = connection().run(dialect().limitSelect("SELECT " + dialect().quoteName(ServerSchema::kVersionColumn) +
+                                                             " FROM " + dialect().quoteName(ServerSchema::kMetaTable),
+                                                         1));
+    if (!q.next() || q.value(0).isNull()) return Value();
     return Value(q.value(0).toString().toStdString());
 }
 
 void ServerBackend::setMetaValue(const std::string& key, const std::string& value)
 {
+    if (!iequals(key, SchemaManager::kVersionProperty)) return setTagExpression(key, value);
     ServerConnection& c = connection();
     if (!knownColumns(ServerSchema::kMetaTable)) {
         c.runScript(m_schema.createMetaTable());
         forget(ServerSchema::kMetaTable);
+    } else if (!hasColumn(ServerSchema::kMetaTable, ServerSchema::kVersionColumn)) {
+        addColumn(ServerSchema::kMetaTable, Field{ServerSchema::kVersionColumn, FieldType::Character, 40, 0});
     }
     const std::string t = dialect().quoteName(ServerSchema::kMetaTable);
-    const std::string name = dialect().quoteName("name"), val = dialect().quoteName("value");
-    const QVariant k(QString::fromStdString(key)), v(QString::fromStdString(value));
+    const std::string col = dialect().quoteName(ServerSchema::kVersionColumn);
+    const QVariant v(QString::fromStdString(value));
+    QSqlQuery q = c.run("UPDATE " + t + " SET " + col + " = ?", {v});
+    if (q.numRowsAffected() <= 0) c.run("INSERT INTO " + t + " (" + col + ") VALUES (?)", {v});
+}
+
+Value ServerBackend::tagExpression(const std::string& index)
+{
+    if (!knownColumns(ServerSchema::kTagTable)) return Value();
+    QSqlQuery q = connection().run("SELECT " + dialect().quoteName("expr") + " FROM " +
+                                       dialect().quoteName(ServerSchema::kTagTable) + " WHERE " +
+                                       dialect().quoteName("name") + " = ?",
+                                   {QVariant(QString::fromStdString(index))});
+    if (!q.next()) return Value();
+    return Value(q.value(0).toString().toStdString());
+}
+
+void ServerBackend::setTagExpression(const std::string& index, const std::string& expr)
+{
+    ServerConnection& c = connection();
+    if (!knownColumns(ServerSchema::kTagTable)) {
+        c.runScript(m_schema.createTagTable());
+        forget(ServerSchema::kTagTable);
+    }
+    const std::string t = dialect().quoteName(ServerSchema::kTagTable);
+    const std::string name = dialect().quoteName("name"), val = dialect().quoteName("expr");
+    const QVariant k(QString::fromStdString(index)), v(QString::fromStdString(expr));
     QSqlQuery q = c.run("UPDATE " + t + " SET " + val + " = ? WHERE " + name + " = ?", {v, k});
     if (q.numRowsAffected() <= 0) c.run("INSERT INTO " + t + " (" + name + ", " + val + ") VALUES (?, ?)", {k, v});
 }
 
-void ServerBackend::deleteMeta(const std::string& key)
+void ServerBackend::deleteTagExpression(const std::string& index)
 {
-    if (!knownColumns(ServerSchema::kMetaTable)) return;
-    connection().run("DELETE FROM " + dialect().quoteName(ServerSchema::kMetaTable) + " WHERE " +
+    if (!knownColumns(ServerSchema::kTagTable)) return;
+    connection().run("DELETE FROM " + dialect().quoteName(ServerSchema::kTagTable) + " WHERE " +
                          dialect().quoteName("name") + " = ?",
-                     {QVariant(QString::fromStdString(key))});
+                     {QVariant(QString::fromStdString(index))});
+}
+
+std::string ServerBackend::quotedIdentifier(std::string_view name) const { return dialect().quoteName(name); }
+
+void ServerBackend::insertWithKey(const std::string& table, int64_t pk, const std::vector<std::string>& columns,
+                                  const std::vector<Value>& values)
+{
+    ServerConnection& c = connection();
+    std::vector<std::string> cols{"pk"};
+    cols.insert(cols.end(), columns.begin(), columns.end());
+    std::vector<Value> vals{Value(pk)};
+    vals.insert(vals.end(), values.begin(), values.end());
+    std::string names, marks;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        names += (i ? ", " : "") + dialect().quoteName(cols[i]);
+        marks += i ? ", ?" : "?";
+    }
+    const std::string on = m_schema.identityInsert(table, true);
+    if (!on.empty()) c.runScript(on);
+    c.run("INSERT INTO " + dialect().quoteName(table) + " (" + names + ") VALUES (" + marks + ")",
+          variants(table, cols, vals));
+    const std::string off = m_schema.identityInsert(table, false);
+    if (!off.empty()) c.runScript(off);
+    // PostgreSQL's sequence does not move for a key given explicitly.
+    const std::string sync = m_schema.syncIdentity(table);
+    if (!sync.empty()) c.runScript(sync);
 }
 
 bool ServerBackend::reindex(const std::vector<std::string>& list, bool pack, std::string& errorText)

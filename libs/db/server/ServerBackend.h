@@ -65,6 +65,11 @@ public:
     void rollback() override;
     // Open levels of the current session's connection.
     int transactionLevel();
+    std::string quotedIdentifier(std::string_view name) const override;
+    void insertWithKey(const std::string& table, int64_t pk, const std::vector<std::string>& columns,
+                       const std::vector<Value>& values) override;
+    // The version ("Database Version") is dbMeta's dbVersion; every other
+    // key is a tag's declared expression.
     Value metaValue(const std::string& key) override;
     void setMetaValue(const std::string& key, const std::string& value) override;
     bool reindex(const std::vector<std::string>& tables, bool pack, std::string& errorText) override;
@@ -87,7 +92,10 @@ private:
     const std::vector<Field>& cachedColumns(const std::string& table);
     const std::vector<Field>* knownColumns(const std::string& table); // null: no such table
     void forget(const std::string& table);
-    void deleteMeta(const std::string& key);
+    bool hasColumn(const std::string& table, const std::string& column);
+    Value tagExpression(const std::string& index);
+    void setTagExpression(const std::string& index, const std::string& expr);
+    void deleteTagExpression(const std::string& index);
 
     std::string m_connectionString;
     ServerSchema m_schema;

@@ -87,12 +87,24 @@ std::string ServerSchema::indexName(const std::string& table, const std::string&
 std::vector<std::string> ServerSchema::indexColumns(const std::string& expr)
 {
     std::vector<std::string> out;
+    const auto add = [&](std::string word) {
+        word = lower(word);
+        if (word != "asc" && word != "desc" && std::find(out.begin(), out.end(), word) == out.end())
+            out.push_back(std::move(word));
+    };
     std::size_t i = 0;
     while (i < expr.size()) {
         const char c = expr[i];
-        if (c == '\'' || c == '"') {
+        if (c == '\'') {
             const auto end = expr.find(c, i + 1);
             i = end == std::string::npos ? expr.size() : end + 1;
+            continue;
+        }
+        if (c == '"' || c == '[') {
+            const auto end = expr.find(c == '"' ? '"' : ']', i + 1);
+            if (end == std::string::npos) break;
+            add(expr.substr(i + 1, end - i - 1));
+            i = end + 1;
             continue;
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -105,12 +117,10 @@ std::vector<std::string> ServerSchema::indexColumns(const std::string& expr)
         }
         std::size_t j = i;
         while (j < expr.size() && identChar(expr[j])) ++j;
-        std::string word = lower(expr.substr(i, j - i));
         std::size_t k = j;
         while (k < expr.size() && std::isspace(static_cast<unsigned char>(expr[k]))) ++k;
         const bool isCall = k < expr.size() && expr[k] == '(';
-        if (!isCall && word != "asc" && word != "desc" && std::find(out.begin(), out.end(), word) == out.end())
-            out.push_back(word);
+        if (!isCall) add(expr.substr(i, j - i));
         i = j;
     }
     return out;
@@ -137,12 +147,21 @@ std::string ServerSchema::dropIndex(const std::string& table, const std::string&
     return "DROP INDEX IF EXISTS " + indexName(table, tag);
 }
 
+std::string ServerSchema::createIfMissing(const std::string& table, const std::vector<Field>& fields) const
+{
+    const std::string body = createTable(table, fields);
+    if (m_d.isSqlServer()) return "IF OBJECT_ID(N'" + SqlDialect::plainName(table) + "', N'U') IS NULL " + body;
+    return "CREATE TABLE IF NOT EXISTS" + body.substr(std::string("CREATE TABLE").size());
+}
+
 std::string ServerSchema::createMetaTable() const
 {
-    const std::string body = createTable(kMetaTable, {Field{"NAME", FieldType::Character, 128, 0},
-                                                      Field{"VALUE", FieldType::Memo, 4, 0}});
-    if (m_d.isSqlServer()) return "IF OBJECT_ID(N'dbmeta', N'U') IS NULL " + body;
-    return "CREATE TABLE IF NOT EXISTS" + body.substr(std::string("CREATE TABLE").size());
+    return createIfMissing(kMetaTable, {Field{kVersionColumn, FieldType::Character, 40, 0}});
+}
+
+std::string ServerSchema::createTagTable() const
+{
+    return createIfMissing(kTagTable, {Field{"NAME", FieldType::Character, 128, 0}, Field{"EXPR", FieldType::Memo, 4, 0}});
 }
 
 std::string ServerSchema::tablesQuery() const

@@ -8,17 +8,22 @@
 
 namespace bk {
 
-// The structure statements of the server back end: tables, columns, tags
-// and dbMeta, and the catalogue queries that read the structure back.
+// The structure statements of the server back end: tables, columns, tags,
+// dbMeta and the tag table, and the catalogue queries that read the
+// structure back.
 // Text only; ServerBackend runs them. Queries take the table name as their
 // one "?" parameter.
 class ServerSchema {
 public:
+    // dbMeta holds the catalogue's version in the column dbVersion of its
+    // first row, which is all that other programs reading the database expect
+    // of it.
     static constexpr const char* kMetaTable = "dbmeta";
-    // dbMeta also keeps each tag's expression as it was declared, under this
-    // prefix and the index name: the server gives an index's expression back
-    // in its own normal form (or, on SQL Server, not at all).
-    static constexpr const char* kTagPrefix = "Tag ";
+    static constexpr const char* kVersionColumn = "dbversion";
+    // Each tag's expression as it was declared, by index name: the server
+    // gives an index's expression back in its own normal form (or, on SQL
+    // Server, not at all).
+    static constexpr const char* kTagTable = "dbtags";
 
     explicit ServerSchema(SqlDialect dialect) : m_d(dialect) {}
     const SqlDialect& dialect() const { return m_d; }
@@ -38,10 +43,12 @@ public:
     std::string createIndex(const std::string& table, const TagDef& tag) const;
     std::string dropIndex(const std::string& table, const std::string& tag) const;
     // SQL Server indexes columns, not expressions: the columns an expression
-    // reads ("upper(name), sku" -> name, sku), in order, each once.
+    // reads ("upper(name), sku" -> name, sku; a quoted "name" or [name] is a
+    // column too), in order, each once.
     static std::vector<std::string> indexColumns(const std::string& expr);
 
     std::string createMetaTable() const;
+    std::string createTagTable() const;
     std::string tablesQuery() const;
     // column name, data type, character length, precision, scale
     std::string columnsQuery() const;
@@ -53,6 +60,8 @@ public:
     std::string emptyDefault(FieldType t) const;
 
 private:
+    std::string createIfMissing(const std::string& table, const std::vector<Field>& fields) const;
+
     SqlDialect m_d;
 };
 
