@@ -543,15 +543,16 @@ bool bkQuickBooksXML::judgeResponse()
     const bool firstPage = !m_lContinueIteration;
     m_oXML.reset();
     m_oXML.load_string(s(m_cResponseXML).c_str(), kParseFlags);
-    const QString rsName =
-        m_cXMLTranType == QLatin1String("ListDel") ? QStringLiteral("ListDelRs") : m_cXMLName + m_cXMLTranType + QStringLiteral("Rs");
+    // Named ranges keep a pointer to the name: it must outlive the loop.
+    const std::string rsName =
+        s(m_cXMLTranType == QLatin1String("ListDel") ? QStringLiteral("ListDelRs") : m_cXMLName + m_cXMLTranType + QStringLiteral("Rs"));
     const std::string retName = s(m_cXMLName + QStringLiteral("Ret"));
     const bool pagedQuery = m_cXMLTranType == QLatin1String("Query") && m_lUseIterator;
     bool any = false;
     bool ok = true;
     int rets = 0;
     pugi::xml_node onlyRet;
-    for (pugi::xml_node rs : m_oXML.child("QBXML").child("QBXMLMsgsRs").children(s(rsName).c_str())) {
+    for (pugi::xml_node rs : m_oXML.child("QBXML").child("QBXMLMsgsRs").children(rsName.c_str())) {
         any = true;
         const QString message = q(rs.attribute("statusMessage").value());
         // A warned answer that carries its record was written all the same.
