@@ -119,7 +119,6 @@ public:
 
     // Plain accessors for callers in C++.
     QString cXMLName() const { return m_cXMLName; }
-    QString cErrorTextValue() const { return m_cErrorText; }
     QString cXMLRequest() const { return m_cXMLRequest; }
     void setCXMLRequest(const QString& r) { m_cXMLRequest = r; }
     QString cResponseXML() const { return m_cResponseXML; }

@@ -1,4 +1,5 @@
 #include "QbTestSupport.h"
+#include "bkQBXCustomer.h"
 #include "bkQBXItemInventory.h"
 #include "bkQBXVendor.h"
 
@@ -181,4 +182,17 @@ TEST_F(QbQuery, DocumentModelSwitchReadsTheSameRowsAndParserLogOnlyWithItsFile)
     EXPECT_EQ(items->getValue(QStringLiteral("Parent"), bk::Value(true)).text(), "Bikes");
     EXPECT_EQ(items->getValue(QStringLiteral("UPC"), bk::Value(true)).text(), "012345678905");
     EXPECT_EQ(profile.read(QStringLiteral("QBItemInventoryQueryRequest.xml")), QString::fromStdString(requests().back()));
+}
+
+TEST_F(QbQuery, CustomerTagsAndAnExtensionNamedLikeAColumn)
+{
+    company->defineDataExt("Email", "Customer");
+    company->addRecord("Customer", {{"Name", "Ext Buyer"}}, {{"Email", "ext@buyer.example"}, {"Loyalty", "Gold"}});
+    auto* customers = make<bkQBXCustomer>(QStringLiteral("QBCustomer"));
+    EXPECT_EQ(customers->query(), 3);
+    EXPECT_TRUE(customers->seek(bk::Value("ext@buyer.example"), QStringLiteral("email")));
+    EXPECT_EQ(customers->getValue(QStringLiteral("Name"), bk::Value(true)).text(), "Ext Buyer");
+    EXPECT_TRUE(customers->seek(bk::Value("GARDEN SHOP 2"), QStringLiteral("fullname")));
+    EXPECT_EQ(customers->getValue(QStringLiteral("Email"), bk::Value(true)).text(), "other@garden.example");
+    EXPECT_FALSE(customers->isField(QStringLiteral("Loyalty")));
 }
