@@ -1,0 +1,54 @@
+#include "registerBackofficeClasses.h"
+
+#include "QbUnavailableProcessor.h"
+#include "bkObjectFactory.h"
+#include "bkQBXCustomer.h"
+#include "bkQBXDataExt.h"
+#include "bkQBXDepartment.h"
+#include "bkQBXItemGroup.h"
+#include "bkQBXItemInventory.h"
+#include "bkQBXItemInventoryAssembly.h"
+#include "bkQBXItemNonInventory.h"
+#include "bkQBXItemOtherCharge.h"
+#include "bkQBXItemSalesTax.h"
+#include "bkQBXMasterObject.h"
+#include "bkQBXSalesOrder.h"
+#include "bkQBXSalesReceipt.h"
+#include "bkQBXVendor.h"
+#include "bkQuickBooksXML.h"
+
+namespace bk::backoffice {
+
+namespace {
+// A key that the class lookup does not rewrite is itself the class name, so
+// the factory keys are registered beside the class names.
+template <typename T>
+void registerQb(const QString& className, const QString& key)
+{
+    bkObjectFactory::registerClass<T>(className);
+    if (!key.isEmpty()) bkObjectFactory::registerClass<T>(key);
+}
+} // namespace
+
+void registerClasses()
+{
+    bkObjectFactory::registerClass(QStringLiteral("QBXML"),
+                                   [](const QVariantList&) -> QObject* { return new QbUnavailableProcessor(); });
+    bkObjectFactory::registerClass<bkQBXMasterObject>(QStringLiteral("bkQBXMasterObject"));
+    registerQb<bkQuickBooksXML>(QStringLiteral("bkQuickBooksXML"), {});
+    registerQb<bkQBXCustomer>(QStringLiteral("bkQBXCustomer"), QStringLiteral("QBCustomer"));
+    registerQb<bkQBXVendor>(QStringLiteral("bkQBXVendor"), QStringLiteral("QBVendor"));
+    registerQb<bkQBXItemInventory>(QStringLiteral("bkQBXItemInventory"), QStringLiteral("QBItemInventory"));
+    registerQb<bkQBXItemInventoryAssembly>(QStringLiteral("bkQBXItemInventoryAssembly"),
+                                           QStringLiteral("QBItemInventoryAssembly"));
+    registerQb<bkQBXItemNonInventory>(QStringLiteral("bkQBXItemNonInventory"), QStringLiteral("QBItemNonInventory"));
+    registerQb<bkQBXItemGroup>(QStringLiteral("bkQBXItemGroup"), QStringLiteral("QBItemGroup"));
+    registerQb<bkQBXItemOtherCharge>(QStringLiteral("bkQBXItemOtherCharge"), QStringLiteral("QBItemOtherCharge"));
+    registerQb<bkQBXItemSalesTax>(QStringLiteral("bkQBXItemSalesTax"), QStringLiteral("QBItemSalesTax"));
+    registerQb<bkQBXDepartment>(QStringLiteral("bkQBXDepartment"), QStringLiteral("QBDepartment"));
+    registerQb<bkQBXSalesOrder>(QStringLiteral("bkQBXSalesOrder"), QStringLiteral("QBSalesOrder"));
+    registerQb<bkQBXSalesReceipt>(QStringLiteral("bkQBXSalesReceipt"), QStringLiteral("QBSalesReceipt"));
+    registerQb<bkQBXDataExt>(QStringLiteral("bkQBXDataExt"), QStringLiteral("qbDataExt"));
+}
+
+} // namespace bk::backoffice

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace bk {
+
+// What the qbXML layer needs of the application shell: the application
+// object's identity, company file and XML folder with its copy service, and
+// the QuickBooks desktop profile's qbXML version. The shell installs its own
+// implementation; without one the layer runs as the program alone, with no
+// company file configured and no debug copies written. Trace, quiet mode and
+// the application home come from AppServices.
+class QbDesktopProfile {
+public:
+    virtual ~QbDesktopProfile() = default;
+
+    // Null before the shell installed one. The caller keeps ownership.
+    static QbDesktopProfile* installed();
+    static void install(QbDesktopProfile* profile);
+
+    // oApp
+    virtual QString cAppName() const = 0;
+    virtual QString cAppLongName() const = 0;
+    virtual QString cQBFileName() const = 0;
+    // The XML and log folder, ending with a separator.
+    virtual QString cXMLPath() const = 0;
+    // Writes the text into the XML folder under the file name (its folder
+    // dropped), and also to "request.xml" or "response.xml" when the name
+    // holds that word.
+    virtual void saveXML(const QString& text, const QString& fileName) = 0;
+
+    // oBackOfficeApp (defaults 7 and 0)
+    virtual int nQBXMLMajorVersion() const { return 7; }
+    virtual int nQBXMLMinorVersion() const { return 0; }
+};
+
+} // namespace bk

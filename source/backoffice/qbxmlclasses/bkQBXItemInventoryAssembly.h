@@ -1,0 +1,17 @@
+#pragma once
+
+#include "bkQBXItem.h"
+
+// QuickBooks inventory assemblies.
+class bkQBXItemInventoryAssembly : public bkQBXItem {
+    Q_OBJECT
+    Q_PROPERTY(bool lQuantityOnly READ lQuantityOnly WRITE setQuantityOnly)
+
+public:
+    explicit bkQBXItemInventoryAssembly(QObject* parent = nullptr);
+    bool setupFieldArray(const QString& specs = {}) override;
+
+    // Only ListID and QuantityOnHand, asked for by name; switching it rebuilds the specs.
+    bool lQuantityOnly() const { return m_lQuantityOnly; }
+    void setQuantityOnly(bool on) { applyQuantityOnly(on); }
+};

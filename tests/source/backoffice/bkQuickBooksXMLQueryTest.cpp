@@ -1,0 +1,198 @@
+#include "QbTestSupport.h"
+#include "bkQBXCustomer.h"
+#include "bkQBXItemInventory.h"
+#include "bkQBXVendor.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace qbtest;
+
+namespace {
+
+class QbQuery : public QbTest {
+protected:
+    // Adds plain inventory items "Item 0001" ... to the company.
+    void addItems(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Item %04d", i);
+            company->addRecord("ItemInventory", {{"Name", name}, {"SalesPrice", "1.00"}});
+        }
+    }
+    static pugi::xml_node firstRq(pugi::xml_document& doc, const std::string& text)
+    {
+        doc.load_string(text.c_str());
+        return doc.child("QBXML").child("QBXMLMsgsRq").first_child();
+    }
+};
+
+} // namespace
+
+TEST_F(QbQuery, IteratedQueryPagesWithOneRequestIDAndKeepsEveryRow)
+{
+    addItems(450 - 3); // the fixture holds three inventory items
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->query(), 450);
+
+    const auto sent = requests();
+    ASSERT_EQ(sent.size(), 3u);
+    pugi::xml_document d1, d2, d3;
+    const pugi::xml_node r1 = firstRq(d1, sent[0]), r2 = firstRq(d2, sent[1]), r3 = firstRq(d3, sent[2]);
+    EXPECT_STREQ(r1.name(), "ItemInventoryQueryRq");
+    EXPECT_STREQ(r1.attribute("iterator").value(), "Start");
+    EXPECT_FALSE(r1.attribute("iteratorID"));
+    for (const pugi::xml_node& r : {r1, r2, r3}) {
+        EXPECT_STREQ(r.attribute("requestID").value(), r1.attribute("requestID").value());
+        EXPECT_STREQ(r.child("MaxReturned").text().get(), "200");
+        EXPECT_STREQ(r.child("ActiveStatus").text().get(), "All");
+        EXPECT_STREQ(r.child("OwnerID").text().get(), "0");
+    }
+    EXPECT_EQ(std::string(r1.attribute("requestID").value()).size(), 10u);
+    EXPECT_STREQ(r2.attribute("iterator").value(), "Continue");
+    EXPECT_STREQ(r3.attribute("iterator").value(), "Continue");
+    EXPECT_FALSE(std::string(r2.attribute("iteratorID").value()).empty());
+    EXPECT_STREQ(r3.attribute("iteratorID").value(), r2.attribute("iteratorID").value());
+
+    // The fixture's rows are read with their hierarchy and data extensions.
+    EXPECT_EQ(items->getListID(QStringLiteral("Road Bike")).isEmpty(), false);
+    EXPECT_EQ(items->getValue(QStringLiteral("FullName"), bk::Value(true)).text(), "Bikes:Road Bike");
+    EXPECT_EQ(items->getValue(QStringLiteral("Parent"), bk::Value(true)).text(), "Bikes");
+    EXPECT_EQ(items->getValue(QStringLiteral("WebItem"), bk::Value(true)).text(), "Y");
+    EXPECT_EQ(items->getValue(QStringLiteral("UPC"), bk::Value(true)).text(), "012345678905");
+    EXPECT_DOUBLE_EQ(items->getValue(QStringLiteral("QuantityOnHand")).toDouble(), 7.0);
+    EXPECT_EQ(items->getValue(QStringLiteral("IsActive")).toBool(), true);
+}
+
+TEST_F(QbQuery, FailingSecondPageKeepsTheFirstPage)
+{
+    addItems(450 - 3);
+    company->failStatusOnRequest(2, 3175, "This list has been modified by another user.");
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    EXPECT_EQ(items->query(), 200);
+    EXPECT_EQ(items->cErrorText(), QStringLiteral("This list has been modified by another user."));
+    EXPECT_EQ(requests().size(), 2u);
+}
+
+TEST_F(QbQuery, NoMatchAnswersZeroWithTheStatusMessage)
+{
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    items->setFromModifiedDate(bk::DateTime::fromParts(2030, 1, 1));
+    EXPECT_EQ(items->query(), 0);
+    EXPECT_EQ(items->cErrorText(), QString::fromLatin1(QbSimCompany::kNoMatch));
+}
+
+TEST_F(QbQuery, VendorListIDByName)
+{
+    auto* vendors = make<bkQBXVendor>(QStringLiteral("QBVendor"));
+    EXPECT_EQ(vendors->query(), 2);
+    EXPECT_EQ(requests().size(), 1u);
+    const QString id = vendors->getListID(QStringLiteral("Trek Wholesale"));
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(vendors->getValue(QStringLiteral("Email"), bk::Value(true)).text(), "orders@trek.example");
+    EXPECT_TRUE(vendors->getListID(QStringLiteral("Trek")).isEmpty()); // a name, not a prefix
+    EXPECT_TRUE(vendors->getListID(QStringLiteral("Nobody")).isEmpty());
+    EXPECT_TRUE(vendors->getListID(QString()).isEmpty());
+}
+
+TEST_F(QbQuery, QuantityOnlyAsksForTwoElementsAndFillsTwoColumns)
+{
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    items->setQuantityOnly(true);
+    EXPECT_EQ(items->query(), 3);
+    pugi::xml_document doc;
+    const pugi::xml_node rq = firstRq(doc, requests().back());
+    std::vector<std::string> asked;
+    for (pugi::xml_node n : rq.children("IncludeRetElement")) asked.push_back(n.text().get());
+    EXPECT_EQ(asked, (std::vector<std::string>{"ListID", "QuantityOnHand"}));
+    auto c = items->cursor();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->schema().size(), 2u);
+    EXPECT_TRUE(items->isField(QStringLiteral("QuantityOnHand")));
+
+    // Back to the normal specs: the elements stay named, DataExtRet too.
+    items->setQuantityOnly(false);
+    EXPECT_EQ(items->query(), 3);
+    const pugi::xml_node again = firstRq(doc, requests().back());
+    int named = 0;
+    bool dataExt = false;
+    for (pugi::xml_node n : again.children("IncludeRetElement")) {
+        ++named;
+        dataExt = dataExt || std::string(n.text().get()) == "DataExtRet";
+    }
+    EXPECT_EQ(named, 21);
+    EXPECT_TRUE(dataExt);
+    EXPECT_EQ(items->getListID(QStringLiteral("Road Bike")).isEmpty(), false);
+    EXPECT_EQ(items->getValue(QStringLiteral("WebItem"), bk::Value(true)).text(), "Y");
+}
+
+TEST_F(QbQuery, ModifiedDateCarriesTheOffsetInMinutes)
+{
+    struct ZoneCase {
+        const char* tz;
+        const char* text;
+    };
+    const ZoneCase cases[] = {
+        {"IST-5:30", "2026-02-10T09:15:00+05:30"},
+        {"NST+3:30", "2026-02-10T09:15:00-03:30"},
+        {"EST+5", "2026-02-10T09:15:00-05:00"},
+    };
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        setenv("TZ", c.tz, 1);
+        tzset();
+        EXPECT_EQ(bkQuickBooksXML::modifiedDateText(bk::DateTime::fromParts(2026, 2, 10, 9, 15, 0)),
+                  QString::fromLatin1(c.text));
+    }
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(QbQuery, ModifiedSinceSelectsTheChangedItems)
+{
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    items->setFromModifiedDate(bk::DateTime::fromParts(2026, 2, 1));
+    EXPECT_EQ(items->query(), 2); // Road Bike and Mountain Bike
+    pugi::xml_document doc;
+    EXPECT_FALSE(std::string(firstRq(doc, requests().back()).child("FromModifiedDate").text().get()).empty());
+}
+
+TEST_F(QbQuery, DocumentModelSwitchReadsTheSameRowsAndParserLogOnlyWithItsFile)
+{
+    QFile(profile.xmlPath + QStringLiteral("Kestrix.XML.log.txt")).open(QIODevice::WriteOnly);
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    EXPECT_EQ(items->query(), 3);
+    EXPECT_TRUE(profile.read(QStringLiteral("Kestrix.XML.log.txt")).contains(QLatin1String("ItemInventoryQueryRs")));
+    EXPECT_EQ(services.traced(QStringLiteral("component XML parser")), 1);
+
+    QFile(services.getAppHome() + QStringLiteral("UseMSXMLForQB.txt")).open(QIODevice::WriteOnly);
+    QFile::remove(profile.xmlPath + QStringLiteral("Kestrix.XML.log.txt"));
+    QFile(profile.xmlPath + QStringLiteral("Kestrix.XML.log.txt")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(items->query(), 3);
+    EXPECT_EQ(services.traced(QStringLiteral("document object model")), 1);
+    EXPECT_TRUE(profile.read(QStringLiteral("Kestrix.XML.log.txt")).isEmpty());
+    EXPECT_FALSE(items->getListID(QStringLiteral("Road Bike")).isEmpty());
+    EXPECT_EQ(items->getValue(QStringLiteral("Parent"), bk::Value(true)).text(), "Bikes");
+    EXPECT_EQ(items->getValue(QStringLiteral("UPC"), bk::Value(true)).text(), "012345678905");
+    EXPECT_EQ(profile.read(QStringLiteral("QBItemInventoryQueryRequest.xml")), QString::fromStdString(requests().back()));
+}
+
+TEST_F(QbQuery, CustomerTagsAndAnExtensionNamedLikeAColumn)
+{
+    company->defineDataExt("Email", "Customer");
+    company->addRecord("Customer", {{"Name", "Ext Buyer"}}, {{"Email", "ext@buyer.example"}, {"Loyalty", "Gold"}});
+    auto* customers = make<bkQBXCustomer>(QStringLiteral("QBCustomer"));
+    EXPECT_EQ(customers->query(), 3);
+    EXPECT_TRUE(customers->seek(bk::Value("ext@buyer.example"), QStringLiteral("email")));
+    EXPECT_EQ(customers->getValue(QStringLiteral("Name"), bk::Value(true)).text(), "Ext Buyer");
+    EXPECT_TRUE(customers->seek(bk::Value("GARDEN SHOP 2"), QStringLiteral("fullname")));
+    EXPECT_EQ(customers->getValue(QStringLiteral("Email"), bk::Value(true)).text(), "other@garden.example");
+    EXPECT_FALSE(customers->isField(QStringLiteral("Loyalty")));
+}
