@@ -187,6 +187,7 @@ QString bkCustom::getObjectDump() const
         }
         if (!text) continue;
         if (isSecretName(key) && !text->isEmpty()) text = QString::fromLatin1(kRedacted);
+        else text = redactSecrets(*text);
         out += n.toUpper() + QStringLiteral("\t\t") + *text + crlf;
     }
     return out;
