@@ -19,7 +19,9 @@ TEST_F(SecretBoxTest, SealedValuesOpenOnlyWithTheInstallationKey)
     QString altered = sealed;
     altered[altered.size() - 3] = altered.at(altered.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_FALSE(box.open(altered));
-    EXPECT_FALSE(bk::SecretBox(path(QStringLiteral("global/b.key"))).open(sealed));
+    bk::SecretBox other(path(QStringLiteral("global/b.key")));
+    other.seal(QStringLiteral("makes its key"));
+    EXPECT_FALSE(other.open(sealed));
     EXPECT_FALSE(box.open(QStringLiteral("aesgcm:not base64!")));
 }
 
