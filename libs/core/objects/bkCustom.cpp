@@ -207,7 +207,7 @@ bool bkCustom::debugLog(const QString& message)
     QFile f(QDir::current().filePath(m_name + QStringLiteral(".txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QString line = QString::fromStdString(formatDateTime(DateTime::now(), centuryInDump())) +
-                         QStringLiteral(" - ") + message + QStringLiteral("\r\n");
+                         QStringLiteral(" - ") + redactSecrets(message) + QStringLiteral("\r\n");
     return f.write(line.toUtf8()) >= 0;
 }
 

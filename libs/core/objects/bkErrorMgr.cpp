@@ -197,7 +197,8 @@ QString bkErrorMgr::getAction(bkException* ex)
 {
     if (!AppServices::installed()) {
         // No application to return to: the program ends here.
-        std::fprintf(stderr, "Error %d: %s\n", ex ? ex->errorno : 0, ex ? ex->message.toUtf8().constData() : "");
+        std::fprintf(stderr, "Error %d: %s\n", ex ? ex->errorno : 0,
+                     ex ? redactSecrets(ex->message).toUtf8().constData() : "");
         AppServices::current().exitProcess(1);
     }
     return QString::fromLatin1(kReturnToMaster);

@@ -64,8 +64,9 @@ TEST_F(RedactionKit, ErrorLogBoxAndTracesHideSecretsInMessagesAndMemory)
     expectNoSecret(services.traces.join(QLatin1Char('\n')), "traces");
 }
 
-// The application log and the debug log of the built-in services.
-TEST_F(RedactionKit, TraceAndDebugLogHideSecrets)
+// The application log and the debug log of the built-in services, and an
+// object's own debug log.
+TEST_F(RedactionKit, TraceAndDebugLogsHideSecrets)
 {
     const QString oldCwd = QDir::currentPath();
     const QByteArray oldTemp = qgetenv("TEMP");
@@ -78,6 +79,9 @@ TEST_F(RedactionKit, TraceAndDebugLogHideSecrets)
     app.setAppHome(tmp.qpath() + "/app/");
     app.setTrace(true, false);
     app.trace(QStringLiteral("GET https://clerk:hunter2@store.example.com X-Api: Bearer eyJtok"), "http");
+    KitSession owner;
+    owner.setProperty("lDebugLog", true);
+    EXPECT_TRUE(owner.debugLog(QStringLiteral("connecting with Server=db;Pwd=pa55")));
 
     QDir::setCurrent(oldCwd);
     if (oldTemp.isEmpty())
@@ -90,8 +94,10 @@ TEST_F(RedactionKit, TraceAndDebugLogHideSecrets)
     };
     const QString appLog = text(tmp.qpath() + "/app/log/Wexmora.log.txt");
     const QString debugLog = text(tmp.qpath() + "/temp/wxDebugLog.txt");
+    const QString objectLog = text(tmp.qpath() + "/cwd/kitSession.txt");
     EXPECT_TRUE(appLog.contains(QStringLiteral("https://********@store.example.com"))) << appLog.toStdString();
     EXPECT_TRUE(debugLog.contains(QStringLiteral("Bearer ********"))) << debugLog.toStdString();
     expectNoSecret(appLog, "application log");
     expectNoSecret(debugLog, "debug log");
+    EXPECT_TRUE(objectLog.contains(QStringLiteral("Server=db;Pwd=********"))) << objectLog.toStdString();
 }
