@@ -68,9 +68,9 @@ const QByteArray& SecretBox::key(bool makeWhenMissing)
         m_key = readKeyFile(path);
         return m_key;
     }
-    // Values sealed with a key that is gone: a new key would make them
-    // unreadable for good, and every other store of the installation's with
-    // them, once the old key file is put back.
+    // Values were sealed with a key that is gone: a new key would not open
+    // them, and once the old key file is put back, nothing sealed with the
+    // new one would open either.
     if (!makeWhenMissing || m_sealedWithoutKey) {
         m_sealedWithoutKey = true;
         throw bkRuntimeError(err::FileNotFound, "The key file " + fileText(path) + " is missing.");
@@ -96,8 +96,8 @@ namespace {
 
 // Owner only; when the folder is shared by a group (group-writable or
 // set-group-ID), readable by that group too, so that every user of the
-// installation reads the key. The group is only opened when the file is
-// the folder's group's.
+// installation reads the key. The group may read it only once the file
+// belongs to the folder's group.
 bool setKeyFileMode(int fd, const QString& folder)
 {
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return false;

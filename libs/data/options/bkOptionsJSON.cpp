@@ -208,14 +208,14 @@ bool bkOptionsJSON::loadScope(int i)
                     // as the target keeps the value it has now: a secret that
                     // cannot be read is never replaced by an empty one.
                     deciphered = false;
-                    note(!keyTrouble.isEmpty() ? keyTrouble
-                                               : QStringLiteral("The stored value of ") + row.name +
-                                                     QStringLiteral(" cannot be deciphered") +
-                                                     (bk::SecretBox::isSealed(stored)
-                                                          ? QStringLiteral(" with the key file ") +
-                                                                QDir::toNativeSeparators(secretBox().keyFile())
-                                                          : QString()) +
-                                                     QStringLiteral("; it is kept as stored."));
+                    if (!keyTrouble.isEmpty())
+                        note(keyTrouble + QStringLiteral(" The enciphered settings are kept as stored."));
+                    else
+                        note(QStringLiteral("The stored value of ") + row.name + QStringLiteral(" cannot be deciphered") +
+                             (bk::SecretBox::isSealed(stored) ? QStringLiteral(" with the key file ") +
+                                                                    QDir::toNativeSeparators(secretBox().keyFile())
+                                                              : QString()) +
+                             QStringLiteral("; it is kept as stored."));
                     if (bk::QObjectAdapter::readProperty(t, name).typeId() != QMetaType::QString)
                         bk::QObjectAdapter::writeProperty(t, name, QString());
                     m_kept[i][row.name] = {stored, bk::QObjectAdapter::readProperty(t, name)};
@@ -238,8 +238,7 @@ bool bkOptionsJSON::saveScope(int i)
     if (rows.empty()) return true;
     const QString scope = QLatin1String(kScopes[i]);
     if (m_unreadable[i] && QFileInfo::exists(fileOf(i))) {
-        note(QStringLiteral("The options file ") + QDir::toNativeSeparators(fileOf(i)) +
-             QStringLiteral(" could not be read; it is not saved over until it is read again or removed."));
+        note(bk::notSavedOverText(fileOf(i)));
         return false;
     }
     QObject* t = target();
@@ -303,8 +302,7 @@ bk::RecordPtr bkOptionsJSON::readOptionsFile(const QString& scope)
                                           : QString::fromStdString(json.cErrorText);
     }
     if (!why.isEmpty()) {
-        note(QStringLiteral("The options file ") + QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read (") +
-             why + QStringLiteral("); the settings in use are kept."));
+        note(bk::unreadableOptionsText(path, why));
     }
     return options;
 }
@@ -340,7 +338,8 @@ QString bkOptionsJSON::decrypt(const QString& text)
 {
     QString keyTrouble;
     if (const std::optional<QString> plain = decipher(text, keyTrouble)) return *plain;
-    note(!keyTrouble.isEmpty() ? keyTrouble : QStringLiteral("A stored value cannot be deciphered; it is read as empty."));
+    note((keyTrouble.isEmpty() ? QStringLiteral("A stored value cannot be deciphered.") : keyTrouble) +
+         QStringLiteral(" It is read as empty."));
     return {};
 }
 
@@ -351,7 +350,7 @@ std::optional<QString> bkOptionsJSON::decipher(const QString& text, QString& key
     try {
         return secretBox().open(text);
     } catch (const bkRuntimeError& e) {
-        keyTrouble = QString::fromStdString(e.message()) + QStringLiteral(" The enciphered settings are kept as stored.");
+        keyTrouble = QString::fromStdString(e.message());
         return std::nullopt;
     }
 }

@@ -286,8 +286,7 @@ bool bkOptionsMgr::loadMode(int m)
         // file is every workstation's.
         m_unreadable[m] = !why.isEmpty();
         if (!why.isEmpty()) {
-            m_cErrorText = QStringLiteral("The options file ") + QDir::toNativeSeparators(file) +
-                           QStringLiteral(" cannot be read (") + why + QStringLiteral("); the settings in use are kept.");
+            m_cErrorText = bk::unreadableOptionsText(file, why);
             trace(m_cErrorText);
             trace(QStringLiteral("Calling afterLoadOptions()"), true);
             afterLoadOptions(mode);
@@ -330,8 +329,7 @@ bool bkOptionsMgr::saveMode(int m)
     const QString& mode = m_aModes.at(m);
     trace(QStringLiteral("Saving ") + mode + QStringLiteral(" mode"), true);
     if (m_unreadable[m] && QFileInfo::exists(fileOf(m))) {
-        m_cErrorText = QStringLiteral("The options file ") + QDir::toNativeSeparators(fileOf(m)) +
-                       QStringLiteral(" could not be read; it is not saved over until it is read again or removed.");
+        m_cErrorText = bk::notSavedOverText(fileOf(m));
         trace(m_cErrorText);
         return false;
     }
