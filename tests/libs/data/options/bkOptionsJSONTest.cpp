@@ -263,6 +263,8 @@ TEST_F(OptionsJSONTest, MissingReplacedOrDamagedKeyCostsNoSecret)
         EXPECT_EQ(prop(&later, "cDBType").toString(), QStringLiteral("sql"));
         EXPECT_EQ(prop(&later, "cUserName").toString(), QStringLiteral("ann"));
         EXPECT_EQ(prop(&later, "cApiPassword").toString(), QString());
+        EXPECT_FALSE(later.load(QStringLiteral("user")));
+        EXPECT_FALSE(later.load(QStringLiteral("global")));
 
         // A save writes the stored texts back as they were, and makes no key.
         EXPECT_TRUE(later.save()) << later.cErrorText().toStdString();
