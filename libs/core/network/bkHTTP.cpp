@@ -192,7 +192,12 @@ bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_
     cErrorMsg.clear();
     cResponseHeaders.clear();
     lCancelDownload = false;
-    if (auto parts = bk::crackUrl(url)) cServer = parts->get("cServer").text();
+    // The host alone: credentials written into the URL stay out of the
+    // object's state, its dumps and its scripts.
+    if (auto parts = bk::crackUrl(url)) {
+        const std::string server = parts->get("cServer").text();
+        cServer = server.substr(server.rfind('@') + 1);
+    }
 
     CURL* c = m_curl.get();
     m_curl.reset();

@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "QObjectAdapter.h"
+#include "SecretNames.h"
 #include "debugutils.h"
 
 #include <QDir>
@@ -49,8 +50,10 @@ AppServices& AppServices::current() { return g_installed ? *g_installed : builtI
 
 void AppServices::install(AppServices* services) { g_installed = services; }
 
-void AppServices::trace(const QString& message, const QString& origin, bool toFile, bool verbose)
+void AppServices::trace(const QString& text, const QString& origin, bool toFile, bool verbose)
 {
+    // Traces quote requests, replies and connection texts as they are.
+    const QString message = redactSecrets(text);
     debuglog(message, origin);
     if (!lTraceEnabled() || (verbose && !lTraceVerbose())) return;
     if (!toFile) {

@@ -187,6 +187,7 @@ QString bkCustom::getObjectDump() const
         }
         if (!text) continue;
         if (isSecretName(key) && !text->isEmpty()) text = QString::fromLatin1(kRedacted);
+        else text = redactSecrets(*text);
         out += n.toUpper() + QStringLiteral("\t\t") + *text + crlf;
     }
     return out;
@@ -206,7 +207,7 @@ bool bkCustom::debugLog(const QString& message)
     QFile f(QDir::current().filePath(m_name + QStringLiteral(".txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QString line = QString::fromStdString(formatDateTime(DateTime::now(), centuryInDump())) +
-                         QStringLiteral(" - ") + message + QStringLiteral("\r\n");
+                         QStringLiteral(" - ") + redactSecrets(message) + QStringLiteral("\r\n");
     return f.write(line.toUtf8()) >= 0;
 }
 

@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "QObjectAdapter.h"
 #include "Schema.h"
+#include "SecretNames.h"
 #include "TransactionLevels.h"
 
 #include <QDir>
@@ -147,18 +148,20 @@ void bkErrorMgr::writeLogRow(bkException* ex, const QString& report)
         AppServices& app = AppServices::current();
         const QString origin = ex->procedure;
         app.trace(traceEntry(QStringLiteral("Global error:"), report), origin);
-        app.trace(traceEntry(QStringLiteral("Call stack:"), ex->stack), origin);
-        app.trace(traceEntry(QStringLiteral("Memory dump:"), ex->memory), origin);
+        app.trace(traceEntry(QStringLiteral("Call stack:"), redactSecrets(ex->stack)), origin);
+        app.trace(traceEntry(QStringLiteral("Memory dump:"), redactSecrets(ex->memory)), origin);
         if (!m_log) return;
         Record r;
         r.set("errorno", Value(ex->errorno));
         r.set("lineno", Value(ex->lineno));
-        r.set("procedure", Value(ex->procedure.toStdString()));
-        r.set("message", Value(ex->message.toStdString()));
-        r.set("memory", Value(ex->memory.toStdString()));
-        r.set("objects", Value(ex->objects.toStdString()));
-        r.set("status", Value(ex->status.toStdString()));
-        r.set("stack", Value(ex->stack.toStdString()));
+        // The texts may have been set after the exception was made (by a
+        // script, by the error hook's dump): the log redacts them itself.
+        r.set("procedure", Value(redactSecrets(ex->procedure.toStdString())));
+        r.set("message", Value(redactSecrets(ex->message.toStdString())));
+        r.set("memory", Value(redactSecrets(ex->memory.toStdString())));
+        r.set("objects", Value(redactSecrets(ex->objects.toStdString())));
+        r.set("status", Value(redactSecrets(ex->status.toStdString())));
+        r.set("stack", Value(redactSecrets(ex->stack.toStdString())));
         r.set("datetime", Value(DateTime::now()));
         r.set("longdesc", Value(report.toStdString()));
         m_lastRecno = m_log->append(r);
@@ -194,7 +197,8 @@ QString bkErrorMgr::getAction(bkException* ex)
 {
     if (!AppServices::installed()) {
         // No application to return to: the program ends here.
-        std::fprintf(stderr, "Error %d: %s\n", ex ? ex->errorno : 0, ex ? ex->message.toUtf8().constData() : "");
+        std::fprintf(stderr, "Error %d: %s\n", ex ? ex->errorno : 0,
+                     ex ? redactSecrets(ex->message).toUtf8().constData() : "");
         AppServices::current().exitProcess(1);
     }
     return QString::fromLatin1(kReturnToMaster);
@@ -223,7 +227,7 @@ QString bkErrorMgr::getMessageString(const bkException* ex) const
     if (pc.isEmpty()) pc = QSysInfo::machineHostName();
     lines << QStringLiteral("  PC:          ") + pc;
     lines << QStringLiteral("  User:        ") + environmentName({"USERNAME", "USER", "LOGNAME"});
-    return lines.join(crlf());
+    return redactSecrets(lines.join(crlf()));
 }
 
 QString bkErrorMgr::dumpToStr(const QString& type) const

@@ -60,7 +60,7 @@ QString valueText(const Value& v)
 {
     if (v.isNull()) return {};
     if (v.isObject()) return QStringLiteral("(Object)");
-    return QString::fromStdString(v.toString());
+    return QString::fromStdString(redactSecrets(v.toString()));
 }
 
 QString memoryListing()
@@ -112,7 +112,7 @@ QString statusListing()
 
 bkException::bkException(int errorNo, const QString& message_, const QString& procedure_, int lineNo,
                          QObject* parent)
-    : QObject(parent), errorno(errorNo), message(message_), procedure(procedure_), lineno(lineNo)
+    : QObject(parent), errorno(errorNo), message(redactSecrets(message_)), procedure(procedure_), lineno(lineNo)
 {
     if (bkErrorMgr* em = bkErrorMgr::global()) em->setProcessingError(true);
     objects = dumpToStr(QStringLiteral("object"));
@@ -155,7 +155,7 @@ bkException* bkException::fromPending(int errorNo, const QString& procedure, int
         msg = QStringLiteral("Unknown fault.");
     }
     auto* ex = new bkException(errorNo ? errorNo : number, msg, proc, line);
-    ex->details = details;
+    ex->details = redactSecrets(details);
     return ex;
 }
 

@@ -4,6 +4,7 @@
 #include "DataSession.h"
 #include "Expr.h"
 #include "QObjectAdapter.h"
+#include "SecretNames.h"
 #include "Value.h"
 #include "bkObjectFactory.h"
 #include "bkRuntimeError.h"
@@ -39,7 +40,7 @@ void debuglog(const QString& message, const QString& origin)
 {
     if (!markerPresent()) return;
     QString line = QString::fromStdString(formatDateTime(DateTime::now(), DataSession::current().settings().century)) +
-                   QLatin1Char('\t') + message;
+                   QLatin1Char('\t') + redactSecrets(message);
     if (!origin.isEmpty()) {
         const int first = int(origin.indexOf(QLatin1Char(' ')));
         const int second = first >= 0 ? int(origin.indexOf(QLatin1Char(' '), first + 1)) : -1;

@@ -60,11 +60,22 @@ QString SecretBox::defaultKeyFile()
 
 QString SecretBox::keyFile() const { return m_keyFile.isEmpty() ? defaultKeyFile() : m_keyFile; }
 
-const QByteArray& SecretBox::key()
+const QByteArray& SecretBox::key(bool makeWhenMissing)
 {
     if (!m_key.isEmpty()) return m_key;
     const QString path = keyFile();
-    m_key = QFileInfo::exists(path) ? readKeyFile(path) : createKeyFile(path);
+    if (QFileInfo::exists(path)) {
+        m_key = readKeyFile(path);
+        return m_key;
+    }
+    // Values were sealed with a key that is gone: a new key would not open
+    // them, and once the old key file is put back, nothing sealed with the
+    // new one would open either.
+    if (!makeWhenMissing || m_sealedWithoutKey) {
+        m_sealedWithoutKey = true;
+        throw bkRuntimeError(err::FileNotFound, "The key file " + fileText(path) + " is missing.");
+    }
+    m_key = createKeyFile(path);
     return m_key;
 }
 
@@ -81,6 +92,64 @@ QByteArray SecretBox::readKeyFile(const QString& path) const
     return decoded.decoded;
 }
 
+namespace {
+
+// Owner only; when the folder is shared by a group (group-writable or
+// set-group-ID), readable by that group too, so that every user of the
+// installation reads the key. The group may read it only once the file
+// belongs to the folder's group.
+bool setKeyFileMode(int fd, const QString& folder)
+{
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return false;
+    struct stat dir {};
+    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0) return true;
+    if ((dir.st_mode & (S_IWGRP | S_ISGID)) == 0) return true;
+    if (::fchown(fd, uid_t(-1), dir.st_gid) == 0) ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP);
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& text)
+{
+    return ::write(fd, text.constData(), std::size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+}
+
+enum class Made { Made, Exists, Refused };
+
+// Written whole under a scratch name, then linked to its name: two
+// workstations starting at once both end up with the key that got there
+// first, and no one ever reads half a key. Refused where the file system
+// has no hard links (a network share) or no scratch file can be made there.
+Made makeLinked(const QByteArray& finalName, const QByteArray& text, const QString& folder)
+{
+    QByteArray tmpl = finalName + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return Made::Refused;
+    const bool written = setKeyFileMode(fd, folder) && writeAll(fd, text);
+    ::close(fd);
+    const bool linked = written && ::link(tmpl.constData(), finalName.constData()) == 0;
+    const int linkError = errno;
+    ::unlink(tmpl.constData());
+    if (linked) return Made::Made;
+    if (written && linkError == EEXIST) return Made::Exists;
+    return Made::Refused;
+}
+
+// The final name made exclusively: of two workstations one makes it and the
+// other reads it (a reader that comes in while it is being written finds it
+// damaged and fails its load, which costs nothing).
+Made makeExclusive(const QByteArray& finalName, const QByteArray& text, const QString& folder)
+{
+    const int fd = ::open(finalName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return errno == EEXIST ? Made::Exists : Made::Refused;
+    const bool written = setKeyFileMode(fd, folder) && writeAll(fd, text);
+    ::close(fd);
+    if (written) return Made::Made;
+    ::unlink(finalName.constData());
+    return Made::Refused;
+}
+
+} // namespace
+
 QByteArray SecretBox::createKeyFile(const QString& path) const
 {
     QByteArray key(kKeyBytes, '\0');
@@ -91,21 +160,12 @@ QByteArray SecretBox::createKeyFile(const QString& path) const
     if (!QDir().mkpath(folder))
         throw bkRuntimeError(err::FileAccessDenied, "The folder " + fileText(folder) + " cannot be made.");
 
-    // Written whole under a scratch name, then linked to its name: two
-    // workstations starting at once both end up with the key that got there
-    // first, and no one ever reads half a key.
-    QByteArray tmpl = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw bkRuntimeError(err::FileAccessDenied, "The key file " + fileText(path) + " cannot be made.");
+    const QByteArray finalName = QFile::encodeName(path);
     const QByteArray text = key.toBase64() + '\n';
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-                         ::write(fd, text.constData(), std::size_t(text.size())) == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    const bool linked = written && ::link(tmpl.constData(), QFile::encodeName(path).constData()) == 0;
-    const int linkError = errno;
-    ::unlink(tmpl.constData());
-    if (linked) return key;
-    if (written && linkError == EEXIST) return readKeyFile(path);
+    Made made = makeLinked(finalName, text, folder);
+    if (made == Made::Refused) made = makeExclusive(finalName, text, folder);
+    if (made == Made::Made) return key;
+    if (made == Made::Exists) return readKeyFile(path);
     throw bkRuntimeError(err::FileAccessDenied, "The key file " + fileText(path) + " cannot be made.");
 }
 
@@ -113,7 +173,7 @@ bool SecretBox::isSealed(const QString& text) { return text.startsWith(kSealedPr
 
 QString SecretBox::seal(const QString& plain)
 {
-    const QByteArray& k = key();
+    const QByteArray& k = key(true);
     const QByteArray in = plain.toUtf8();
     QByteArray nonce(kNonceBytes, '\0');
     if (RAND_bytes(bytes(nonce), kNonceBytes) != 1)
@@ -146,7 +206,7 @@ std::optional<QString> SecretBox::open(const QString& sealed)
     const QByteArray nonce = all.left(kNonceBytes);
     const QByteArray body = all.mid(kNonceBytes, all.size() - kNonceBytes - kTagBytes);
     QByteArray tag = all.right(kTagBytes);
-    const QByteArray& k = key();
+    const QByteArray& k = key(false);
 
     CipherCtx ctx = newCtx();
     QByteArray out(body.size() + 16, '\0');

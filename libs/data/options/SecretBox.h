@@ -10,7 +10,12 @@ namespace bk {
 // Enciphers the secrets of the option files with the installation's own key
 // (AES-256-GCM). The key lives in a key file in the global folder, so that
 // every workstation of the installation can read what another one wrote; it
-// is made with random bytes at first use, readable by its owner only.
+// is made with random bytes at the first seal, readable by its owner only,
+// or also by the folder's group when the folder is shared by a group.
+//
+// A key file that is missing, damaged or unreadable is a run-time error
+// that names it. It is never made anew to open a value, and a box that met
+// a sealed value without its key makes none to seal either.
 //
 // A sealed value is text: "aesgcm:" and the base64 of nonce, cipher text and
 // tag. Values of the older scheme (plain base64, a key text shared by every
@@ -27,6 +32,7 @@ public:
     static QString defaultKeyFile();
     QString keyFile() const;
 
+    // Makes the key file when there is none (see above).
     QString seal(const QString& plain);
     // Null when the text is not a sealed value or was not sealed with this
     // installation's key (or was altered).
@@ -39,12 +45,13 @@ public:
     static std::optional<QString> openLegacy(const QString& base64, const QString& keyText);
 
 private:
-    const QByteArray& key();
+    const QByteArray& key(bool makeWhenMissing);
     QByteArray readKeyFile(const QString& path) const;
     QByteArray createKeyFile(const QString& path) const;
 
     QString m_keyFile;
     QByteArray m_key;
+    bool m_sealedWithoutKey = false;
 };
 
 } // namespace bk

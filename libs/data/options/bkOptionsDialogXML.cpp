@@ -35,6 +35,8 @@ bool bkOptionsDialogXML::save()
     bk::AppServices& app = bk::AppServices::current();
     app.postMessage(QStringLiteral("Saving..."), true);
     const bool saved = !m_optionsMgr || (m_optionsMgr->save() && m_optionsMgr->load());
+    // The dialog stays open; the user is told why rather than left waiting.
+    if (!saved && !m_optionsMgr->cErrorText().isEmpty()) app.postMessage(m_optionsMgr->cErrorText());
     return saved;
 }
 

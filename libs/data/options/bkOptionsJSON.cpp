@@ -166,9 +166,12 @@ bool bkOptionsJSON::load(const QString& scope)
 bool bkOptionsJSON::save(const QString& scope)
 {
     return guard("save", [&]() -> bool {
+        m_cErrorText.clear();
+        bool ok = true;
         for (int i = 0; i < 2; ++i)
-            if (scope.isEmpty() || scope.compare(QLatin1String(kScopes[i]), Qt::CaseInsensitive) == 0) saveScope(i);
-        return true;
+            if (scope.isEmpty() || scope.compare(QLatin1String(kScopes[i]), Qt::CaseInsensitive) == 0)
+                ok = saveScope(i) && ok;
+        return ok;
     });
 }
 
@@ -177,13 +180,16 @@ bool bkOptionsJSON::loadScope(int i)
     const QString scope = QLatin1String(kScopes[i]);
     trace(QStringLiteral("Loading ") + scope + QStringLiteral(" options..."));
     const std::vector<Option> rows = rowsOf(i);
+    bool deciphered = true;
     if (!rows.empty()) {
         const bk::RecordPtr file = readOptionsFile(scope);
         // An unreadable file (cut off, hand-edited) leaves the target as it
-        // is and is not rewritten: defaults here would silently replace the
+        // is and is not saved over: defaults here would silently replace the
         // installation's settings, the database back end among them.
+        m_unreadable[i] = !file;
         if (!file) return false;
         QObject* t = target();
+        const bool apply = !(m_lNoFile && m_lNoDefaults);
         for (const Option& row : rows) {
             const std::string name = row.name.toStdString();
             QVariant value = row.defaultValue;
@@ -191,32 +197,83 @@ bool bkOptionsJSON::loadScope(int i)
                 const bk::Value v = file->get(name);
                 value = sameKind(v, row.defaultValue) ? bk::QObjectAdapter::toVariant(v) : convertTo(v, row.defaultValue);
             }
-            if (row.encrypted) value = decrypt(value.toString());
             if (!bk::QObjectAdapter::hasProperty(t, name)) bk::QObjectAdapter::writeProperty(t, name, false);
-            if (!(m_lNoFile && m_lNoDefaults)) bk::QObjectAdapter::writeProperty(t, name, value);
+            if (!apply) continue;
+            if (row.encrypted) {
+                const QString stored = value.toString();
+                QString keyTrouble;
+                const std::optional<QString> plain = decipher(stored, keyTrouble);
+                if (!plain) {
+                    // The stored text is what a save writes back for as long
+                    // as the target keeps the value it has now: a secret that
+                    // cannot be read is never replaced by an empty one.
+                    deciphered = false;
+                    if (!keyTrouble.isEmpty())
+                        note(keyTrouble + QStringLiteral(" The enciphered settings are kept as stored."));
+                    else
+                        note(QStringLiteral("The stored value of ") + row.name + QStringLiteral(" cannot be deciphered") +
+                             (bk::SecretBox::isSealed(stored) ? QStringLiteral(" with the key file ") +
+                                                                    QDir::toNativeSeparators(secretBox().keyFile())
+                                                              : QString()) +
+                             QStringLiteral("; it is kept as stored."));
+                    if (bk::QObjectAdapter::readProperty(t, name).typeId() != QMetaType::QString)
+                        bk::QObjectAdapter::writeProperty(t, name, QString());
+                    m_kept[i][row.name] = {stored, bk::QObjectAdapter::readProperty(t, name)};
+                    continue;
+                }
+                m_kept[i].erase(row.name);
+                value = *plain;
+            }
+            bk::QObjectAdapter::writeProperty(t, name, value);
         }
-        if (m_lNoFile) saveScope(i);
+        if (m_lNoFile && !saveScope(i)) return false;
     }
     trace(scope + QStringLiteral(" options loaded"));
-    return true;
+    return deciphered;
 }
 
-void bkOptionsJSON::saveScope(int i)
+bool bkOptionsJSON::saveScope(int i)
 {
     const std::vector<Option>& rows = rowsOf(i);
-    if (rows.empty()) return;
+    if (rows.empty()) return true;
+    const QString scope = QLatin1String(kScopes[i]);
+    if (m_unreadable[i] && QFileInfo::exists(fileOf(i))) {
+        note(bk::notSavedOverText(fileOf(i)));
+        return false;
+    }
     QObject* t = target();
     auto options = bk::Record::make();
+    QStringList sealedAnew;
     for (const Option& row : rows) {
         const std::string name = row.name.toStdString();
         QVariant value = row.defaultValue; // an enciphered default is written as held
         if (bk::QObjectAdapter::hasProperty(t, name)) {
             value = bk::QObjectAdapter::readProperty(t, name);
-            if (row.encrypted) value = encrypt(value.toString());
+            if (row.encrypted) {
+                const auto kept = m_kept[i].find(row.name);
+                if (kept != m_kept[i].end() && kept->second.given == value) {
+                    value = kept->second.stored;
+                } else if (!rtrimBlanks(value.toString()).isEmpty()) {
+                    // An empty secret needs no key: it is written as empty.
+                    try {
+                        value = encrypt(value.toString());
+                    } catch (const bkRuntimeError& e) {
+                        note(QString::fromStdString(e.message()) + QStringLiteral(" The ") + scope +
+                             QStringLiteral(" options are not saved."));
+                        return false;
+                    }
+                    sealedAnew << row.name;
+                } else {
+                    value = QString();
+                }
+            }
         }
         options->set(name, jsonValue(value));
     }
-    writeOptionsFile(options, QLatin1String(kScopes[i]));
+    writeOptionsFile(options, scope);
+    m_unreadable[i] = false;
+    for (const QString& name : sealedAnew) m_kept[i].erase(name);
+    return true;
 }
 
 bk::RecordPtr bkOptionsJSON::readOptionsFile(const QString& scope)
@@ -245,9 +302,7 @@ bk::RecordPtr bkOptionsJSON::readOptionsFile(const QString& scope)
                                           : QString::fromStdString(json.cErrorText);
     }
     if (!why.isEmpty()) {
-        m_cErrorText = QStringLiteral("The options file ") + QDir::toNativeSeparators(path) +
-                       QStringLiteral(" cannot be read (") + why + QStringLiteral("); the settings in use are kept.");
-        trace(m_cErrorText);
+        note(bk::unreadableOptionsText(path, why));
     }
     return options;
 }
@@ -281,14 +336,32 @@ QString bkOptionsJSON::encrypt(const QString& text) { return secretBox().seal(rt
 
 QString bkOptionsJSON::decrypt(const QString& text)
 {
-    if (text.isEmpty()) return {};
-    const std::optional<QString> plain = bk::SecretBox::isSealed(text) ? secretBox().open(text)
-                                                                       : bk::SecretBox::openLegacy(text, m_cLegacyKey);
-    if (plain) return *plain;
-    // The text itself is never traced: it may be a secret stored by hand.
-    m_cErrorText = QStringLiteral("A stored value cannot be deciphered; it is read as empty.");
-    trace(m_cErrorText);
+    QString keyTrouble;
+    if (const std::optional<QString> plain = decipher(text, keyTrouble)) return *plain;
+    note((keyTrouble.isEmpty() ? QStringLiteral("A stored value cannot be deciphered.") : keyTrouble) +
+         QStringLiteral(" It is read as empty."));
     return {};
+}
+
+std::optional<QString> bkOptionsJSON::decipher(const QString& text, QString& keyTrouble)
+{
+    if (text.isEmpty()) return QString();
+    if (!bk::SecretBox::isSealed(text)) return bk::SecretBox::openLegacy(text, m_cLegacyKey);
+    try {
+        return secretBox().open(text);
+    } catch (const bkRuntimeError& e) {
+        keyTrouble = QString::fromStdString(e.message());
+        return std::nullopt;
+    }
+}
+
+void bkOptionsJSON::note(const QString& text)
+{
+    // The stored texts themselves are never traced: they may be secrets
+    // written there by hand.
+    if (m_cErrorText.contains(text)) return;
+    m_cErrorText += (m_cErrorText.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+    trace(text);
 }
 
 void bkOptionsJSON::trace(const QString& message, const QString& origin, bool toFile, bool verbose)

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Keeps registered options of a target object in two JSON files, a user file
@@ -21,8 +23,12 @@
 //
 // Enciphered values are sealed with the installation's key (SecretBox);
 // values of the older scheme are still read, with cLegacyKey, and sealed anew
-// at the next save. Files are rewritten whole without locking: the last
-// writer wins.
+// at the next save. A value that cannot be deciphered (its key file missing,
+// damaged or another one) is kept as stored: the load answers false and says
+// why, and a save writes the stored text back unchanged for as long as the
+// target's value is the one the load left. Files are rewritten whole without
+// locking: the last writer wins; a file that could not be read is not saved
+// over until a load reads it or it is removed.
 class bkOptionsJSON : public bkCustom {
     Q_OBJECT
     Q_PROPERTY(QObject* oParent READ oParent WRITE setOParent)
@@ -66,9 +72,14 @@ public:
 
     // "user", "global" (case ignored) or empty for both, user first; any
     // other scope reads and writes nothing. False when a file exists but
-    // cannot be read as a JSON object: that scope's values on the target
-    // stay as they are and cErrorText says why.
+    // cannot be read as a JSON object (that scope's values on the target
+    // stay as they are) or holds a value that cannot be deciphered (the
+    // others are applied); cErrorText says why.
     bool load(const QString& scope = {});
+    // False, writing nothing for that scope, when its file could not be read
+    // at the last load and is still there, or a new secret cannot be sealed
+    // (no key file while values sealed with one await it); cErrorText says
+    // which file.
     bool save(const QString& scope = {});
     // The object of the scope's file; an empty one when the file is missing
     // (lNoFile set); null when it cannot be read as a JSON object.
@@ -80,7 +91,8 @@ public:
     // Sealed text of the text without its trailing blanks.
     QString encrypt(const QString& text);
     // The text of a sealed value or of one of the older scheme; empty (and
-    // cErrorText) for text that is neither.
+    // cErrorText) for text that is neither, or when the key file is missing,
+    // damaged or unreadable.
     QString decrypt(const QString& text);
 
     // The store's name, ": " and the message, to the application's trace, or
@@ -108,8 +120,20 @@ private:
     const std::vector<Option>& rowsOf(int scope) const { return scope == 0 ? m_userOptions : m_globalOptions; }
     const QString& fileOf(int scope) const { return scope == 0 ? m_cFileUser : m_cFileGlobal; }
     bool loadScope(int scope);
-    void saveScope(int scope);
+    bool saveScope(int scope);
     bk::SecretBox& secretBox();
+    // Null for a value that cannot be deciphered; keyTrouble then says why
+    // when the key file is to blame.
+    std::optional<QString> decipher(const QString& text, QString& keyTrouble);
+    // Adds the text to cErrorText, once, and traces it.
+    void note(const QString& text);
+
+    // A stored value that could not be deciphered and the target's value it
+    // stands for.
+    struct Kept {
+        QString stored;
+        QVariant given;
+    };
 
     QPointer<QObject> m_oParent;
     std::vector<Option> m_userOptions;
@@ -125,4 +149,8 @@ private:
     QString m_cLegacyKey = QStringLiteral("%k1ndl3b0x9");
     QString m_cErrorText;
     std::unique_ptr<bk::SecretBox> m_secretBox;
+    // Per scope: the file could not be read at the last load; the values kept
+    // as stored, by option name.
+    bool m_unreadable[2] = {false, false};
+    std::map<QString, Kept> m_kept[2];
 };

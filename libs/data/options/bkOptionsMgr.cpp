@@ -188,9 +188,11 @@ bool bkOptionsMgr::load(const QString& mode)
 bool bkOptionsMgr::save(const QString& mode)
 {
     return guard("save", [&]() -> bool {
+        m_cErrorText.clear();
         if (!mode.isEmpty()) return saveMode(modeIndex(mode));
-        saveMode(0);
-        return saveMode(1);
+        const bool user = saveMode(0);
+        const bool global = saveMode(1);
+        return user && global;
     });
 }
 
@@ -279,16 +281,19 @@ bool bkOptionsMgr::loadMode(int m)
         }
         // A file that cannot be read never resets what is in use: the
         // values stay as they are (defaults included, or the database back
-        // end would switch), and the next save writes them back whole.
+        // end would switch). Nor is it saved over until it is read again or
+        // removed: at start those values are the defaults, and the global
+        // file is every workstation's.
+        m_unreadable[m] = !why.isEmpty();
         if (!why.isEmpty()) {
-            m_cErrorText = QStringLiteral("The options file ") + QDir::toNativeSeparators(file) +
-                           QStringLiteral(" cannot be read (") + why + QStringLiteral("); the settings in use are kept.");
+            m_cErrorText = bk::unreadableOptionsText(file, why);
             trace(m_cErrorText);
             trace(QStringLiteral("Calling afterLoadOptions()"), true);
             afterLoadOptions(mode);
             return false;
         }
     } else {
+        m_unreadable[m] = false;
         m_lFirstRun = true;
         trace(QStringLiteral("Loading XML header"), true);
         doc.load_string(m_cXMLHeader.toStdString().c_str());
@@ -323,6 +328,11 @@ bool bkOptionsMgr::saveMode(int m)
     if (!holder) return true;
     const QString& mode = m_aModes.at(m);
     trace(QStringLiteral("Saving ") + mode + QStringLiteral(" mode"), true);
+    if (m_unreadable[m] && QFileInfo::exists(fileOf(m))) {
+        m_cErrorText = bk::notSavedOverText(fileOf(m));
+        trace(m_cErrorText);
+        return false;
+    }
     refresh();
 
     // Always from the empty root: the file holds the listed values only.
@@ -349,5 +359,6 @@ bool bkOptionsMgr::saveMode(int m)
     }
     trace(QStringLiteral("Saving XML (") + mode + QStringLiteral(")"), true);
     bk::writeFileAtomically(fileOf(m), QByteArray::fromStdString(text));
+    m_unreadable[m] = false;
     return true;
 }

@@ -25,7 +25,8 @@
 // element is the part after its second underscore ("_filter_name": name).
 //
 // The global file is rewritten whole on each save, without locking: the last
-// writer wins.
+// writer wins. A file that could not be read is kept as it is: no save
+// writes over it until a load reads it or it is removed.
 class bkOptionsMgr : public bkCustom {
     Q_OBJECT
     Q_PROPERTY(QObject* oParent READ oParent WRITE setOParent)
@@ -61,6 +62,8 @@ public:
     // An empty mode means both, "User" first. Any mode other than "User" or
     // "Global" (case ignored) is a run-time error.
     bool load(const QString& mode = {});
+    // False, writing nothing for that mode, while the mode's file could not
+    // be read at the last load and is still there; cErrorText says which.
     bool save(const QString& mode = {});
     // False when the mode's file exists but cannot be read as XML: holders
     // and parent keep their values, cErrorText says why (traced), and only
@@ -115,9 +118,11 @@ private:
     QStringList m_aModes{QStringLiteral("User"), QStringLiteral("Global")};
     QString m_cErrorText;
 
-    // Per mode: the holder and the listed names in their order.
+    // Per mode: the holder and the listed names in their order; whether the
+    // file could not be read at the last load.
     QPointer<QObject> m_holders[2];
     QStringList m_names[2];
+    bool m_unreadable[2] = {false, false};
 
     std::unique_ptr<bkHTML> m_html;
     bkCast m_cast;

@@ -47,6 +47,18 @@ QByteArray readWholeFile(const QString& path)
     return f.readAll();
 }
 
+QString unreadableOptionsText(const QString& path, const QString& why)
+{
+    return QStringLiteral("The options file ") + QDir::toNativeSeparators(path) + QStringLiteral(" cannot be read (") +
+           why + QStringLiteral("); the settings in use are kept.");
+}
+
+QString notSavedOverText(const QString& path)
+{
+    return QStringLiteral("The options file ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" could not be read; it is not saved over until it is read again or removed.");
+}
+
 bool hasMethod(const QObject* o, const char* name)
 {
     if (!o) return false;

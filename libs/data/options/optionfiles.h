@@ -16,6 +16,11 @@ void writeFileAtomically(const QString& path, const QByteArray& content);
 // The whole file; a run-time error when it exists but cannot be read.
 QByteArray readWholeFile(const QString& path);
 
+// What both option stores say of a file that cannot be read: at the load,
+// and at a save refused for as long as the file is neither read nor removed.
+QString unreadableOptionsText(const QString& path, const QString& why);
+QString notSavedOverText(const QString& path);
+
 // Invokable methods of any QObject by name, case ignored, as the option
 // stores call their owners' hooks (setPropertyDefaults, getAppHome, refresh,
 // trace).

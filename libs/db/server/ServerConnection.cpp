@@ -8,7 +8,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <regex>
 
 namespace bk {
 
@@ -114,14 +113,7 @@ SqlDialect::Kind ServerConnection::dialectFor(const std::string& cs)
     return driver.find("postgres") != std::string::npos ? SqlDialect::Kind::PostgreSql : SqlDialect::Kind::SqlServer;
 }
 
-std::string ServerConnection::redact(const std::string& text)
-{
-    static const std::regex kv(R"((\b(?:pwd|passwd|password|secret|token|key|authorization)\s*=\s*)(\{[^}]*\}|'[^']*'|[^;\s]*))",
-                               std::regex::icase);
-    static const std::regex uri(R"((://[^:/@\s]*:)([^@\s]*)(@))");
-    std::string s = std::regex_replace(text, kv, std::string("$1") + kRedacted);
-    return std::regex_replace(s, uri, std::string("$1") + kRedacted + "$3");
-}
+std::string ServerConnection::redact(const std::string& text) { return redactSecrets(text); }
 
 ServerConnection::ServerConnection(std::string connectionString)
     : m_connectionString(std::move(connectionString)),

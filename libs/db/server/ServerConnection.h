@@ -62,7 +62,8 @@ public:
     static QString driverFor(const std::string& connectionString);
     static SqlDialect::Kind dialectFor(const std::string& connectionString);
     // The text with every secret value of a connection string masked
-    // (PWD=, Password=, a URI's password).
+    // (PWD=, Password=, a URI's user info) and whatever else redactSecrets
+    // finds.
     static std::string redact(const std::string& text);
 
 private:

@@ -59,6 +59,15 @@ TEST_F(HttpFake, EveryVerbWithBody)
     }
 }
 
+TEST_F(HttpFake, ServerKeepsNoUserInfo)
+{
+    bkHTTP http;
+    const std::string withUser = "http://clerk:hunter2@127.0.0.1:" + std::to_string(m_fake.port(0)) + "/echo";
+    http.httpGet(withUser);
+    ASSERT_EQ(http.cResultCode, "200") << http.cErrorMsg;
+    EXPECT_EQ(http.cServer, "127.0.0.1:" + std::to_string(m_fake.port(0)));
+}
+
 TEST_F(HttpFake, ExtraHeadersAndRemoval)
 {
     bkHTTP http;

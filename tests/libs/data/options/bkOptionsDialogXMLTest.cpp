@@ -57,6 +57,19 @@ TEST_F(OptionsDialogTest, CancelPutsBackTheStoredValueAndOkSavesTheEdit)
     EXPECT_TRUE(read(path(QStringLiteral("Shop.xml"))).contains("<companyname>Saved Co</companyname>"));
 }
 
+TEST_F(OptionsDialogTest, OkOnAnUnreadableFileStaysOpenAndSaysWhy)
+{
+    write(path(QStringLiteral("Shop.xml")), "<Shop><companyname>Cut");
+    bkOptionsDialogXML dialog(&mgr);
+    EXPECT_FALSE(dialog.init());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_FALSE(services.messages.isEmpty());
+    EXPECT_TRUE(services.messages.last().contains(QDir::toNativeSeparators(path(QStringLiteral("Shop.xml")))))
+        << services.messages.last().toStdString();
+    EXPECT_EQ(read(path(QStringLiteral("Shop.xml"))), QByteArray("<Shop><companyname>Cut"));
+}
+
 TEST_F(OptionsDialogTest, WizardCheckBoxIsBoundToTheApplication)
 {
     QObject app;

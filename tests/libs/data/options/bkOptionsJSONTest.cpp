@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <openssl/evp.h>
 
@@ -157,10 +159,11 @@ TEST_F(OptionsJSONTest, EncipheredValuesAreNotReadableInTheFile)
     EXPECT_EQ(prop(&other, "cUserToken").toString(), QStringLiteral("tok-42"));
 
     // Another installation, with a key of its own, cannot.
+    bk::SecretBox(path(QStringLiteral("elsewhere.key"))).seal(QStringLiteral("makes its key"));
     ShopOptions stranger;
     stranger.setProperty("cKeyFile", path(QStringLiteral("elsewhere.key")));
     start(stranger);
-    ASSERT_TRUE(stranger.load());
+    EXPECT_FALSE(stranger.load());
     EXPECT_EQ(prop(&stranger, "cApiPassword").toString(), QString());
     EXPECT_TRUE(stranger.cErrorText().contains(QStringLiteral("cannot be deciphered")));
     for (const QString& t : services.traces) EXPECT_FALSE(t.contains(QStringLiteral("aesgcm:")));
@@ -213,6 +216,127 @@ TEST_F(OptionsJSONTest, UnreadableFileLeavesTheLoadedValuesUntouched)
         EXPECT_TRUE(store.cErrorText().contains(QStringLiteral("cannot be read"))) << store.cErrorText().toStdString();
         EXPECT_TRUE(services.traces.contains(QStringLiteral("bkOptionsJSON: ") + store.cErrorText()));
         EXPECT_EQ(read(path(QStringLiteral("global/Shop.json"))), broken) << "not rewritten with defaults";
+    }
+}
+
+// The text a member of an options file holds.
+QString member(const QByteArray& text, const char* name)
+{
+    return QJsonDocument::fromJson(text).object().value(QLatin1String(name)).toString();
+}
+
+TEST_F(OptionsJSONTest, MissingReplacedOrDamagedKeyCostsNoSecret)
+{
+    struct KeyCase { const char* name; const char* says; QByteArray key; };
+    const KeyCase cases[] = {
+        {"missing", "is missing", {}},
+        {"replaced", "cannot be deciphered", QByteArray(32, 'x').toBase64() + '\n'},
+        {"damaged", "is damaged", "c2hvcnQ=\n"},
+    };
+    const QString keyFile = path(QStringLiteral("global/Wexmora.key"));
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : {userFile(), globalFile(), keyFile}) QFile::remove(f);
+        {
+            ShopOptions first;
+            start(first);
+            ASSERT_TRUE(first.load());
+            bk::QObjectAdapter::writeProperty(&first, "cDBType", QStringLiteral("sql"));
+            bk::QObjectAdapter::writeProperty(&first, "cApiPassword", QStringLiteral("s3cret-pass"));
+            bk::QObjectAdapter::writeProperty(&first, "cUserName", QStringLiteral("ann"));
+            bk::QObjectAdapter::writeProperty(&first, "cUserToken", QStringLiteral("tok-42"));
+            ASSERT_TRUE(first.save());
+        }
+        const QByteArray key = read(keyFile);
+        const QString password = member(read(globalFile()), "capipassword");
+        const QString token = member(read(userFile()), "cusertoken");
+        ASSERT_TRUE(bk::SecretBox::isSealed(password));
+        QFile::remove(keyFile);
+        if (!c.key.isEmpty()) write(keyFile, c.key);
+
+        // Both scopes fail alike; what is not enciphered is the file's.
+        ShopOptions later;
+        start(later);
+        EXPECT_FALSE(later.load());
+        EXPECT_TRUE(later.cErrorText().contains(QDir::toNativeSeparators(keyFile))) << later.cErrorText().toStdString();
+        EXPECT_TRUE(later.cErrorText().contains(QLatin1String(c.says))) << later.cErrorText().toStdString();
+        EXPECT_EQ(prop(&later, "cDBType").toString(), QStringLiteral("sql"));
+        EXPECT_EQ(prop(&later, "cUserName").toString(), QStringLiteral("ann"));
+        EXPECT_EQ(prop(&later, "cApiPassword").toString(), QString());
+        EXPECT_FALSE(later.load(QStringLiteral("user")));
+        EXPECT_FALSE(later.load(QStringLiteral("global")));
+
+        // A save writes the stored texts back as they were, and makes no key.
+        EXPECT_TRUE(later.save()) << later.cErrorText().toStdString();
+        EXPECT_EQ(member(read(globalFile()), "capipassword"), password);
+        EXPECT_EQ(member(read(userFile()), "cusertoken"), token);
+        EXPECT_EQ(member(read(globalFile()), "cdbtype"), QStringLiteral("sql"));
+        EXPECT_EQ(read(keyFile), c.key);
+        EXPECT_EQ(QFile::exists(keyFile), !c.key.isEmpty());
+
+        // With the key back, nothing was lost.
+        write(keyFile, key);
+        ShopOptions restored;
+        start(restored);
+        EXPECT_TRUE(restored.load()) << restored.cErrorText().toStdString();
+        EXPECT_EQ(prop(&restored, "cApiPassword").toString(), QStringLiteral("s3cret-pass"));
+        EXPECT_EQ(prop(&restored, "cUserToken").toString(), QStringLiteral("tok-42"));
+    }
+}
+
+TEST_F(OptionsJSONTest, NoNewKeyIsMadeForANewSecretWhileTheKeyIsMissing)
+{
+    const QString keyFile = path(QStringLiteral("global/Wexmora.key"));
+    {
+        ShopOptions first;
+        start(first);
+        ASSERT_TRUE(first.load());
+        bk::QObjectAdapter::writeProperty(&first, "cApiPassword", QStringLiteral("s3cret-pass"));
+        ASSERT_TRUE(first.save());
+    }
+    const QByteArray global = read(globalFile());
+    QFile::remove(keyFile);
+
+    ShopOptions later;
+    start(later);
+    EXPECT_FALSE(later.load());
+    bk::QObjectAdapter::writeProperty(&later, "cApiPassword", QStringLiteral("typed-anew"));
+    EXPECT_FALSE(later.save(QStringLiteral("global")));
+    EXPECT_TRUE(later.cErrorText().contains(QDir::toNativeSeparators(keyFile) + QStringLiteral(" is missing")))
+        << later.cErrorText().toStdString();
+    EXPECT_EQ(read(globalFile()), global);
+    EXPECT_FALSE(QFile::exists(keyFile));
+}
+
+TEST_F(OptionsJSONTest, UnreadableFileIsNotSavedOver)
+{
+    const QString file = path(QStringLiteral("global/Shop.json"));
+    const QByteArray cases[] = {"{\"cdbtype\": \"sql\", \"capipassw", "", "\x8f\x01\xfe random", "[1, 2]"};
+    for (const QByteArray& broken : cases) {
+        SCOPED_TRACE(broken.constData());
+        write(file, broken);
+        ShopOptions store;
+        store.setFiles(userFile(), file);
+        ASSERT_TRUE(store.init(nullptr));
+        EXPECT_FALSE(store.load());
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(store.cErrorText().contains(QDir::toNativeSeparators(file))) << store.cErrorText().toStdString();
+        EXPECT_EQ(read(file), broken) << "not saved over with defaults";
+        EXPECT_FALSE(store.save(QStringLiteral("global")));
+        EXPECT_TRUE(store.save(QStringLiteral("user")));
+
+        // Read again once mended, it is saved as usual.
+        write(file, "{\"cdbtype\": \"sql\"}");
+        ASSERT_TRUE(store.load());
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(member(read(file), "cdbtype"), QStringLiteral("sql"));
+
+        // Removed on purpose, it is written anew.
+        write(file, broken);
+        EXPECT_FALSE(store.load());
+        QFile::remove(file);
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(member(read(file), "cdbtype"), QStringLiteral("sql")) << "the values in use";
     }
 }
 

@@ -242,6 +242,42 @@ TEST_F(OptionsMgrTest, UnreadableFileKeepsTheValuesInUseAndSaysSo)
     }
 }
 
+// A global file that cannot be read at start leaves the defaults in use:
+// saving them would reset every workstation of the installation.
+TEST_F(OptionsMgrTest, UnreadableFileIsNotSavedOver)
+{
+    const BrokenCase cases[] = {
+        {"cut off", "<Shop><markup>2.75</markup><mark"},
+        {"random bytes", "\x8f\x01\xfe random"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(globalFile(), c.text);
+        Settings parent;
+        RecordingMgr mgr;
+        ASSERT_TRUE(start(mgr, parent, QStringLiteral("cCompanyName")));
+        ASSERT_EQ(parent.nMarkup, 1.5);
+        EXPECT_FALSE(mgr.save());
+        EXPECT_TRUE(mgr.cErrorText().contains(QDir::toNativeSeparators(globalFile()))) << mgr.cErrorText().toStdString();
+        EXPECT_EQ(read(globalFile()), c.text);
+        EXPECT_FALSE(mgr.save(QStringLiteral("Global")));
+        EXPECT_TRUE(mgr.save(QStringLiteral("User")));
+
+        // Read again once mended, it is saved as usual.
+        write(globalFile(), "<Shop><markup>2.75</markup></Shop>");
+        ASSERT_TRUE(mgr.load(QStringLiteral("Global")));
+        EXPECT_TRUE(mgr.save());
+        EXPECT_TRUE(read(globalFile()).contains("<markup>2.75</markup>"));
+
+        // Removed on purpose, it is written anew.
+        write(globalFile(), c.text);
+        EXPECT_FALSE(mgr.load(QStringLiteral("Global")));
+        QFile::remove(globalFile());
+        EXPECT_TRUE(mgr.save());
+        EXPECT_TRUE(read(globalFile()).contains("<markup>2.75</markup>")) << "the values in use";
+    }
+}
+
 TEST_F(OptionsMgrTest, MissingFileAtLaterLoadSetsFirstRunAndKeepsValues)
 {
     Settings parent;

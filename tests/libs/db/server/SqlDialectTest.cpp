@@ -184,6 +184,11 @@ TEST(ServerConnectionText, DriverChosenByConnectionStringAndSecretsRedacted)
                                                    "postgresql://wx:topsecret@host/db password='a b'");
     for (const char* secret : {"p;w", "abc", "topsecret", "a b"}) EXPECT_EQ(r.find(secret), std::string::npos) << r;
     EXPECT_NE(r.find("UID=wx"), std::string::npos);
+    // A driver's message may quote more than the connection string.
+    EXPECT_EQ(ServerConnection::redact("login failed for https://tok3n@db.local; Authorization: Bearer abc.def; "
+                                       "sslpassword=x dsn=prod"),
+              "login failed for https://********@db.local; Authorization: Bearer ********; "
+              "sslpassword=******** dsn=********");
     EXPECT_EQ(ServerConnection("DRIVER={FreeTDS};SERVER=sql1;DATABASE=cat;PWD=x").describe(), "server sql1, database cat");
 }
 
