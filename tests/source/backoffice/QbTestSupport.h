@@ -125,7 +125,7 @@ protected:
         auto* o = qobject_cast<T*>(bkObjectFactory::instance().make(key, {}, {}, QVariantList{true}));
         if (!o) return nullptr;
         owned.emplace_back(o);
-        if (connect) EXPECT_TRUE(o->connect()) << o->cErrorText().toStdString();
+        if (connect) { EXPECT_TRUE(o->connect()) << o->cErrorText().toStdString(); }
         return o;
     }
     void releaseAll()
