@@ -168,15 +168,19 @@ void SqliteDatabase::registerFunctions()
     // language's function of the same name refuses, keep their meaning:
     // max(x) stays the aggregate and date('now') SQLite's date.
     std::set<std::pair<std::string, int>> aggregates;
-    {
-        SqliteStatement st(m_db, "SELECT name, narg, type FROM pragma_function_list WHERE builtin = 1");
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            const std::string type = SqliteTypes::readRaw(st.get(), 2).toString();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, narg, type FROM pragma_function_list WHERE builtin = 1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string type = SqliteTypes::readRaw(st, 2).toString();
             if (type != "a" && type != "w") continue;
-            aggregates.emplace(lower(SqliteTypes::readRaw(st.get(), 0).toString()),
-                               static_cast<int>(sqlite3_column_int(st.get(), 1)));
+            aggregates.emplace(lower(SqliteTypes::readRaw(st, 0).toString()), sqlite3_column_int(st, 1));
         }
+    } else {
+        // A library built without the list: its aggregates that the language shares a name with.
+        aggregates = {{"max", 1}, {"min", 1}};
     }
+    sqlite3_finalize(st);
     auto isAggregate = [&](const std::string& name, int n) {
         return aggregates.count({name, n}) > 0 || aggregates.count({name, -1}) > 0;
     };

@@ -583,7 +583,7 @@ void Cursor::moveTo(Pos p, RecNo r, bool noneVisible)
     if (changed) leaveRow(r);
     m_pos = p;
     m_cur = r;
-    m_noneVisible = noneVisible && p == Pos::PastLast;
+    m_noneVisible = p == Pos::PastLast && (noneVisible || (!changed && m_noneVisible));
     if (changed && onMove) onMove(*this);
 }
 
@@ -610,6 +610,7 @@ void Cursor::skip(int64_t count)
     if (count == 0) return;
     Pos pos = m_pos;
     RecNo cur = m_cur;
+    bool none = false;
     if (count > 0) {
         for (int64_t i = 0; i < count; ++i) {
             if (pos == Pos::PastLast) break;
@@ -633,6 +634,7 @@ void Cursor::skip(int64_t count)
                 if (!first) {
                     pos = Pos::PastLast;
                     cur = 0;
+                    none = true;
                 } else {
                     pos = Pos::BeforeFirst;
                     cur = first;
@@ -643,7 +645,7 @@ void Cursor::skip(int64_t count)
             cur = prev;
         }
     }
-    moveTo(pos, cur);
+    moveTo(pos, cur, none);
 }
 
 bool Cursor::locate(std::string_view condition)

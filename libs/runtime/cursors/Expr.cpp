@@ -773,6 +773,7 @@ struct CallNode : Node {
         }
         Args vals = evalArgs(c, args);
         tmp = d->fn(vals);
+        if (tmp.kind() == Value::Kind::Number && std::isinf(tmp.number())) numericOverflow("Numeric overflow.");
         return tmp;
     }
     std::string name;

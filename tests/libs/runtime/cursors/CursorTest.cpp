@@ -544,6 +544,10 @@ TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
         c->goBottom();
         EXPECT_TRUE(c->bof());
         EXPECT_TRUE(c->eof());
+        c->skip();
+        EXPECT_TRUE(c->bof() && c->eof());
+        c->skip(-1);
+        EXPECT_TRUE(c->bof() && c->eof());
     }
     // A cursor with rows is at neither after goTop, and only at eof past the last.
     hidden->setFilter("");

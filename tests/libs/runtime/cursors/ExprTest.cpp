@@ -310,6 +310,7 @@ TEST_F(ExprTest, TextFunctions)
         {"val('  -3')", Value(-3.0)},
         {"val('.5')", Value(0.5)},
         {"val('1e3')", Value(1000.0)},
+        {"val('1e-999')", Value(0.0)}, // too small is zero, not an overflow
         {"val('')", Value(0.0)},
         {"val('abc')", Value(0.0)},
         {"transform(12.50)", Value("12.5")},
@@ -465,6 +466,7 @@ TEST_F(ExprTest, ErrorsCarryTheRuntimeNumbers)
         {"10 ^ 400", err::NumericOverflow},
         {"val('1e999')", err::NumericOverflow},
         {"val('-1e999')", err::NumericOverflow},
+        {"exp(1000)", err::NumericOverflow},
         {"nosuchvar", err::VariableNotFound},
         {"m.nosuchvar", err::VariableNotFound},
         {"nosuchalias.field", err::AliasNotFound},
