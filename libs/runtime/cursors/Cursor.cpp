@@ -760,18 +760,26 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
     if (forExpr.find_first_not_of(" \t\r\n") != std::string_view::npos) t->forCond = compile(forExpr);
     {
         // The key's type is what it gives for the first row, or for a blank
-        // row while there is none. A key that cannot be computed on a blank
-        // row (100 / qty) leaves the type to the first row appended.
+        // row when there is none or its key is null. A key that cannot be
+        // computed on a blank row (100 / qty) leaves the type to the first
+        // row that gives one.
         EvalEnv env;
         env.cursor = this;
-        env.row = m_rows.empty() ? 0 : 1;
         env.session = m_session;
         t->keyType = kUnknownKeyType;
-        try {
-            setKeyType(*t, t->key->eval(env));
-        } catch (const bkRuntimeError&) {
-            if (!m_rows.empty()) throw;
+        Value probe;
+        if (!m_rows.empty()) {
+            env.row = 1;
+            probe = t->key->eval(env);
         }
+        if (probe.isNull()) {
+            env.row = 0;
+            try {
+                probe = t->key->eval(env);
+            } catch (const bkRuntimeError&) {
+            }
+        }
+        if (!probe.isNull()) setKeyType(*t, probe);
     }
     rebuildTag(*t);
     // A tag of the same name is replaced, as the runtime's INDEX ON ... TAG did.

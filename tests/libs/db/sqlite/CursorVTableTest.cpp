@@ -127,3 +127,21 @@ TEST_F(CursorVTableTest, ConstraintsKeepSqlitesComparisonRules)
         }
     }
 }
+
+// len() of a C(n) field is n however the statement reads the cursor.
+TEST_F(CursorVTableTest, LenOfACharacterFieldIsItsWidth)
+{
+    struct Case { const char* sql; Lines want; };
+    const Case cases[] = {
+        {"SELECT len(sku) FROM items WHERE name = 'Belt'", {"12"}},
+        {"SELECT len(i.sku) FROM orders o JOIN items i ON i.sku = o.sku WHERE o.qty = 1", {"12"}},
+        {"SELECT count(*) FROM items WHERE len(sku) = 12", {"4"}},
+        {"SELECT len(sku) FROM items ORDER BY name LIMIT 1", {"12"}},
+        {"SELECT len(s) FROM (SELECT sku AS s FROM items) WHERE s = 'AB'", {"12"}},
+        {"SELECT len(max(sku)) FROM items", {"12"}}, // the greatest value of the field is one of its values
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(rows(c.sql), c.want);
+    }
+}

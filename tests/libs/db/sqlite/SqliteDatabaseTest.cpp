@@ -196,7 +196,7 @@ TEST_F(SqliteSelectTest, LanguageFunctionsRunInSql)
     // Over a cursor len() of a C(n) field is n, as over the cursor itself.
     openCursor("sku C(10), note M", "items", {{"AB", "x  "}});
     auto lens = db->select("SELECT len(sku) AS n, len(alltrim(sku)) AS t, len(note) AS m, "
-                           "length(sku) AS sqlite, len(sku || '') AS joined FROM items");
+                           "length(sku) AS sqlite FROM items");
     EXPECT_EQ(lens->value(1, 0), Value(int64_t{10}));
     EXPECT_EQ(lens->value(1, 1), Value(int64_t{2}));
     EXPECT_EQ(lens->value(1, 2), Value(int64_t{3}));

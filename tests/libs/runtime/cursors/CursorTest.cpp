@@ -528,6 +528,15 @@ TEST_F(CursorTest, TagWhoseKeyFailsOnABlankRow)
     EXPECT_EQ(test::errorNumber([&] { empty->seek(Value("20")); }), err::DataTypeMismatch);
     empty->addTag("name", "sku");
     EXPECT_EQ(empty->tagInfo("name").keyType, 'C');
+
+    // A first row without a key leaves the type to the blank row.
+    auto nulls = Cursor::create("q I");
+    nulls->append({Value()});
+    nulls->append({Value(7)});
+    nulls->addTag("q", "q");
+    EXPECT_EQ(nulls->tagInfo("q").keyType, 'N');
+    ASSERT_TRUE(nulls->seek(Value(7)));
+    EXPECT_EQ(nulls->recno(), 2);
 }
 
 TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
