@@ -2,10 +2,14 @@
 
 #include "DataSession.h"
 #include "SqliteTypes.h"
+#include "TextCompare.h"
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace bk {
@@ -23,16 +27,97 @@ struct CursorTab {
     std::weak_ptr<Cursor> cursor;
 };
 
+// Fields whose equality SQLite decides as the lookups below do: texts by
+// their bytes, numbers by their value. Dates, logicals and blobs are scanned.
+bool canLookUp(const Field& f)
+{
+    switch (f.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Currency: return true;
+    default: return false;
+    }
+}
+
+bool isText(const Field& f) { return f.type == FieldType::Character || f.type == FieldType::Memo; }
+
+// The rows of one column by the value SQLite sees, built on the first lookup
+// of a statement and kept for the rest of it.
+struct ColumnKeys {
+    std::unordered_map<std::string, std::vector<RecNo>> texts;
+    std::unordered_map<double, std::vector<RecNo>> numbers;
+
+    void build(const Cursor& c, int col)
+    {
+        const Field& f = c.schema()[static_cast<std::size_t>(col)];
+        for (RecNo r = 1; r <= c.reccount(); ++r) {
+            const Value& v = c.value(r, col);
+            if (v.isNull()) continue;
+            if (isText(f))
+                texts[std::string(f.type == FieldType::Character ? rtrimView(v.text()) : v.text())].push_back(r);
+            else
+                numbers[v.toDouble()].push_back(r);
+        }
+    }
+};
+
 struct CursorScan {
     sqlite3_vtab_cursor base;
     std::shared_ptr<Cursor> cursor;
     bool hideDeleted = true;
     RecNo row = 0;
     RecNo last = 0;
+    // While a constraint is looked up: the candidate rows, a superset of the
+    // matches (SQLite tests each row against the constraint again).
+    bool listed = false;
+    std::vector<RecNo> candidates;
+    std::size_t next = 0;
+    std::map<int, ColumnKeys> keys;
 
-    void skipHidden()
+    bool hidden(RecNo r) const { return r > cursor->reccount() || (hideDeleted && cursor->isDeleted(r)); }
+    void advance()
     {
-        while (hideDeleted && row <= last && cursor->isDeleted(row)) ++row;
+        if (listed) {
+            while (next < candidates.size() && hidden(candidates[next])) ++next;
+            row = next < candidates.size() ? candidates[next++] : 0;
+            return;
+        }
+        while (row <= last && hideDeleted && cursor->isDeleted(row)) ++row;
+    }
+    bool atEnd() const
+    {
+        if (listed) return row == 0;
+        return row > last || row > cursor->reccount();
+    }
+
+    // The rows that may equal the value; false when it cannot be looked up
+    // exactly (another storage class than the field's, which SQLite's
+    // affinity rules compare in their own way).
+    bool lookUp(int col, sqlite3_value* v)
+    {
+        const Field& f = cursor->schema()[static_cast<std::size_t>(col)];
+        const int type = sqlite3_value_type(v);
+        candidates.clear();
+        next = 0;
+        if (type == SQLITE_NULL) return true; // "=" null is never true
+        const bool text = isText(f);
+        if (text ? type != SQLITE_TEXT : (type != SQLITE_INTEGER && type != SQLITE_FLOAT)) return false;
+        const Value key = SqliteTypes::fromSqlite(v);
+        if (const int tag = cursor->tagOfField(col); tag >= 0) {
+            candidates = cursor->rowsWithKey(tag, key);
+            return true;
+        }
+        auto [it, fresh] = keys.try_emplace(col);
+        if (fresh) it->second.build(*cursor, col);
+        const ColumnKeys& k = it->second;
+        if (text) {
+            if (auto found = k.texts.find(key.text()); found != k.texts.end()) candidates = found->second;
+        } else {
+            if (auto found = k.numbers.find(key.toDouble()); found != k.numbers.end()) candidates = found->second;
+        }
+        return true;
     }
 };
 
@@ -84,13 +169,41 @@ int xDisconnect(sqlite3_vtab* v)
     return SQLITE_OK;
 }
 
+// An equality on a column that can be looked up (by its tag, or else by
+// keys built once per statement) is offered back to SQLite, so a join reads
+// the matching rows instead of every row for every row of the other side.
 int xBestIndex(sqlite3_vtab* v, sqlite3_index_info* info)
 {
     auto* tab = reinterpret_cast<CursorTab*>(v);
     const auto c = tab->cursor.lock();
     const double rows = c ? static_cast<double>(c->reccount()) : 1.0;
-    info->estimatedCost = rows + 1;
-    info->estimatedRows = static_cast<sqlite3_int64>(rows) + 1;
+    int best = -1;
+    bool bestTagged = false;
+    for (int i = 0; c && i < info->nConstraint; ++i) {
+        const auto& k = info->aConstraint[i];
+        if (!k.usable || k.op != SQLITE_INDEX_CONSTRAINT_EQ || k.iColumn < 0 ||
+            k.iColumn >= static_cast<int>(c->schema().size()))
+            continue;
+        if (!canLookUp(c->schema()[static_cast<std::size_t>(k.iColumn)])) continue;
+        // Another collation (NOCASE, RTRIM) matches rows the lookup would not find.
+        const char* coll = sqlite3_vtab_collation(info, i);
+        if (coll && sqlite3_stricmp(coll, "BINARY") != 0) continue;
+        const bool tagged = c->tagOfField(k.iColumn) >= 0;
+        if (best < 0 || (tagged && !bestTagged)) {
+            best = i;
+            bestTagged = tagged;
+        }
+    }
+    if (best < 0) {
+        info->estimatedCost = rows + 1;
+        info->estimatedRows = static_cast<sqlite3_int64>(rows) + 1;
+        return SQLITE_OK;
+    }
+    info->aConstraintUsage[best].argvIndex = 1;
+    info->aConstraintUsage[best].omit = 0;
+    info->idxNum = info->aConstraint[best].iColumn + 1;
+    info->estimatedCost = bestTagged ? 2.0 + std::log2(rows + 1) : 4.0;
+    info->estimatedRows = 4;
     return SQLITE_OK;
 }
 
@@ -113,28 +226,25 @@ int xClose(sqlite3_vtab_cursor* cur)
     return SQLITE_OK;
 }
 
-int xFilter(sqlite3_vtab_cursor* cur, int, const char*, int, sqlite3_value**)
+int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3_value** argv)
 {
     auto* scan = reinterpret_cast<CursorScan*>(cur);
+    scan->listed = idxNum > 0 && argc >= 1 && scan->lookUp(idxNum - 1, argv[0]);
     scan->row = 1;
     scan->last = scan->cursor->reccount();
-    scan->skipHidden();
+    scan->advance();
     return SQLITE_OK;
 }
 
 int xNext(sqlite3_vtab_cursor* cur)
 {
     auto* scan = reinterpret_cast<CursorScan*>(cur);
-    ++scan->row;
-    scan->skipHidden();
+    if (!scan->listed) ++scan->row;
+    scan->advance();
     return SQLITE_OK;
 }
 
-int xEof(sqlite3_vtab_cursor* cur)
-{
-    auto* scan = reinterpret_cast<CursorScan*>(cur);
-    return scan->row > scan->last || scan->row > scan->cursor->reccount();
-}
+int xEof(sqlite3_vtab_cursor* cur) { return reinterpret_cast<CursorScan*>(cur)->atEnd(); }
 
 int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col)
 {

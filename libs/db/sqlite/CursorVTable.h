@@ -18,7 +18,10 @@ class DataSession;
 // of the database with the same name wins, so a query of a table never reads
 // the cursor it fills. Rows marked deleted are left out while the session
 // hides them. Columns are declared with the field types (see SqliteTypes),
-// so a selected column keeps its type and width.
+// so a selected column keeps its type and width. An equality on a text or
+// number column is looked up, through a tag on the field or else keys built
+// once per statement, so joins of cursors do not scan one for each row of
+// the other.
 class CursorVTable {
 public:
     // Registers the session's cursors that are not yet, or no longer the same,

@@ -9,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace bk {
@@ -63,6 +65,7 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     case Value::Kind::Null: ++nulls; return;
     case Value::Kind::Integer: {
         ++ints;
+        if (raw.integer() < Schema::kMinInteger || raw.integer() > Schema::kMaxInteger) intsFitInteger = false;
         intDigits = std::max(intDigits, digitsOf(static_cast<double>(raw.integer())));
         const int len = static_cast<int>(std::to_string(raw.integer()).size());
         maxNumberTextLen = std::max(maxNumberTextLen, len);
@@ -115,6 +118,8 @@ Field SqlSelect::typeColumn(const std::string& name, const std::optional<Field>&
             }
             break;
         case FieldType::Integer:
+            if (s.reals + s.texts + s.blobs == 0 && s.intsFitInteger) return f;
+            break;
         case FieldType::Logical:
             if (s.reals + s.texts + s.blobs == 0) return f;
             break;
@@ -133,6 +138,7 @@ Field SqlSelect::typeColumn(const std::string& name, const std::optional<Field>&
     if (s.blobs > 0) return Field{name, s.texts + numbers ? FieldType::Memo : FieldType::General, 4, 0};
     if (s.texts == 0) {
         if (s.reals > 0) return numericField(name, s.intDigits, s.decimals);
+        if (s.ints > 0 && !s.intsFitInteger) return numericField(name, s.intDigits, 0);
         if (s.ints > 0) return Field{name, FieldType::Integer, 4, 0};
         return textField(name, 1);
     }
@@ -141,6 +147,96 @@ Field SqlSelect::typeColumn(const std::string& name, const std::optional<Field>&
         if (s.textsAreDateTimes) return Field{name, FieldType::DateTime, 8, 0};
     }
     return textField(name, std::max(s.maxTextLen, s.maxNumberTextLen));
+}
+
+namespace {
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The parts of a compound select at its top level: the texts between UNION
+// [ALL], INTERSECT and EXCEPT outside quotes, comments and parentheses.
+std::vector<std::string> compoundParts(const std::string& sql)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0, i = 0;
+    int depth = 0;
+    const std::size_t n = sql.size();
+    auto wordAt = [&](std::size_t at, const char* w) {
+        const std::size_t len = std::strlen(w);
+        if (at + len > n || (at > 0 && isWordChar(sql[at - 1]))) return std::size_t{0};
+        for (std::size_t k = 0; k < len; ++k)
+            if (std::toupper(static_cast<unsigned char>(sql[at + k])) != w[k]) return std::size_t{0};
+        if (at + len < n && isWordChar(sql[at + len])) return std::size_t{0};
+        return len;
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const std::size_t end = sql.find(close, i + 1);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const std::size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == '(') {
+            ++depth, ++i;
+        } else if (c == ')') {
+            --depth, ++i;
+        } else if (depth == 0 && isWordChar(c)) {
+            std::size_t len = 0;
+            for (const char* w : {"UNION", "INTERSECT", "EXCEPT"})
+                if ((len = wordAt(i, w)) != 0) break;
+            if (len == 0) {
+                while (i < n && isWordChar(sql[i])) ++i;
+                continue;
+            }
+            parts.push_back(sql.substr(start, i - start));
+            i += len;
+            while (i < n && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+            if (const std::size_t all = wordAt(i, "ALL")) i += all;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.push_back(sql.substr(start));
+    return parts;
+}
+
+} // namespace
+
+void SqlSelect::mergeCompoundParts(SqliteDatabase& db, const std::string& sql,
+                                   std::vector<std::optional<Field>>& declared)
+{
+    const std::vector<std::string> parts = compoundParts(sql);
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+        sqlite3_stmt* st = nullptr;
+        // A part that does not stand alone (it names a common table of the
+        // first, say) tells nothing; its values still widen the column.
+        if (sqlite3_prepare_v2(db.handle(), parts[p].c_str(), -1, &st, nullptr) != SQLITE_OK || !st) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        const int n = std::min(sqlite3_column_count(st), static_cast<int>(declared.size()));
+        for (int i = 0; i < n; ++i) {
+            auto& d = declared[static_cast<std::size_t>(i)];
+            const char* origin = sqlite3_column_origin_name(st, i);
+            const char* decl = sqlite3_column_decltype(st, i);
+            if (!d || !origin || !decl) continue;
+            const auto f = SqliteTypes::fieldFromDeclaredType(decl, "");
+            if (!f || f->type != d->type) continue;
+            if (d->type != FieldType::Character && d->type != FieldType::Numeric) continue;
+            const int whole = std::max(d->width - (d->decimals ? d->decimals + 1 : 0),
+                                       f->width - (f->decimals ? f->decimals + 1 : 0));
+            d->decimals = std::max(d->decimals, f->decimals);
+            d->width = std::max({d->width, f->width, whole + (d->decimals ? d->decimals + 1 : 0)});
+            if (d->type == FieldType::Numeric) d->width = std::min(d->width, kMaxNumericWidth);
+        }
+        sqlite3_finalize(st);
+    }
 }
 
 std::vector<std::string> SqlSelect::fieldNames(const std::vector<std::string>& columnNames)
@@ -177,6 +273,7 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         const char* decl = sqlite3_column_decltype(s, i);
         if (origin && decl) declared[static_cast<std::size_t>(i)] = SqliteTypes::fieldFromDeclaredType(decl, "");
     }
+    mergeCompoundParts(db, sql, declared);
     const std::vector<std::string> names = fieldNames(columnNames);
 
     std::vector<Value> raw;

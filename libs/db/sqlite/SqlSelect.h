@@ -32,9 +32,16 @@ public:
         bool textsAreDates = true;     // every non-empty text is an ISO date
         bool textsAreDateTimes = true; // every non-empty text is an ISO date-time
         bool nonEmptyText = false;
+        bool intsFitInteger = true;    // every integer fits an I field
         void add(const Value& raw);
     };
     static Field typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s);
+    // The declared fields of the columns of each part of a compound select
+    // (union, intersect, except) merged: each C and N column as wide, and
+    // each N with as many decimals, as its widest part. Parts that name no
+    // field (expressions) leave the typing to the values.
+    static void mergeCompoundParts(SqliteDatabase& db, const std::string& sql,
+                                   std::vector<std::optional<Field>>& declared);
     // Field names of the result: upper case, plain identifiers (EXP_n for an
     // expression without a name), unique.
     static std::vector<std::string> fieldNames(const std::vector<std::string>& columnNames);

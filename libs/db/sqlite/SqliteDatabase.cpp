@@ -2,9 +2,11 @@
 
 #include "DataSession.h"
 #include "Expr.h"
+#include "Names.h"
 #include "SqlSelect.h"
 #include "SqliteStatement.h"
 #include "SqliteTypes.h"
+#include "TextCompare.h"
 #include "bkRuntimeError.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -36,6 +39,7 @@ int64_t nowMs()
 struct FunctionAux {
     SqliteDatabase* db;
     const FunctionDef* def;
+    bool seesFieldWidth = false; // a C field of a cursor comes padded, as the cursor holds it
 };
 
 bool isTypeFault(int n)
@@ -66,7 +70,12 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     auto* aux = static_cast<FunctionAux*>(sqlite3_user_data(ctx));
     std::vector<Value> args;
     args.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) args.push_back(SqliteTypes::fromSqlite(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(SqliteTypes::fromSqlite(argv[i]));
+        if (!aux->seesFieldWidth) continue;
+        if (const int width = SqliteTypes::paddedWidth(argv[i]); width > 0)
+            args.back() = Value(padToWidth(args.back().text(), width));
+    }
     try {
         try {
             SqliteTypes::resultPlain(ctx, aux->def->fn(args));
@@ -155,17 +164,41 @@ int SqliteDatabase::busyHandler(void* self, int count)
 
 void SqliteDatabase::registerFunctions()
 {
+    // SQLite's own aggregates, and its scalar functions at the counts the
+    // language's function of the same name refuses, keep their meaning:
+    // max(x) stays the aggregate and date('now') SQLite's date.
+    std::set<std::pair<std::string, int>> aggregates;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, narg, type FROM pragma_function_list WHERE builtin = 1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string type = SqliteTypes::readRaw(st, 2).toString();
+            if (type != "a" && type != "w") continue;
+            aggregates.emplace(lower(SqliteTypes::readRaw(st, 0).toString()), sqlite3_column_int(st, 1));
+        }
+    } else {
+        // A library built without the list: its aggregates that the language shares a name with.
+        aggregates = {{"max", 1}, {"min", 1}};
+    }
+    sqlite3_finalize(st);
+    auto isAggregate = [&](const std::string& name, int n) {
+        return aggregates.count({name, n}) > 0 || aggregates.count({name, -1}) > 0;
+    };
+
     const auto defs = Functions::all();
     m_functionCount = defs.size();
     for (const FunctionDef* def : defs) {
-        // The language's max() and min() take two values or more; SQL's
-        // aggregates of the same names take one and must stay reachable.
+        const std::string name = lower(def->name);
+        const bool seesWidth = name == "len";
         const int from = def->minArgs;
         const int to = def->maxArgs < 0 ? std::max(def->minArgs, 2) + 14 : def->maxArgs;
         for (int n = from; n <= to; ++n) {
-            if (n == 1 && (def->name == "max" || def->name == "min")) continue;
-            sqlite3_create_function_v2(m_db, def->name.c_str(), n, SQLITE_UTF8, new FunctionAux{this, def},
-                                       callFunction, nullptr, nullptr, destroyFunctionAux);
+            if (isAggregate(name, n)) continue;
+            if (std::find(def->refusedCounts.begin(), def->refusedCounts.end(), n) != def->refusedCounts.end())
+                continue;
+            sqlite3_create_function_v2(m_db, def->name.c_str(), n, SQLITE_UTF8 | (seesWidth ? SQLITE_SUBTYPE : 0),
+                                       new FunctionAux{this, def, seesWidth}, callFunction, nullptr, nullptr,
+                                       destroyFunctionAux);
         }
     }
 }

@@ -42,7 +42,23 @@ void bindText(sqlite3_stmt* s, int index, std::string_view t)
     sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
 }
 
+// The width travels as the value's subtype, which SQLite hands on from a
+// column to the function that reads it and to nothing else. Subtypes are
+// eight bits and 'J' (74) is SQLite's own mark of JSON text, so the marks
+// run 1..73 and 75..255 for the widths 1..254.
+constexpr int kJsonSubtype = 74;
+constexpr int kMaxMarkedWidth = 254;
+unsigned widthMark(int width) { return static_cast<unsigned>(width < kJsonSubtype ? width : width + 1); }
+
 } // namespace
+
+int SqliteTypes::paddedWidth(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return 0;
+    const int mark = static_cast<int>(sqlite3_value_subtype(v));
+    if (mark == 0 || mark == kJsonSubtype) return 0;
+    return mark < kJsonSubtype ? mark : mark - 1;
+}
 
 std::string SqliteTypes::declaredType(const Field& f) { return std::string(affinityOf(f.type)) + " " + typePart(f); }
 
@@ -257,6 +273,7 @@ void SqliteTypes::resultField(sqlite3_context* ctx, const Field& f, const Value&
         // The cursor pads; the database and so every comparison in SQL does not.
         const std::string_view t = rtrimView(v.text());
         sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        if (f.width >= 1 && f.width <= kMaxMarkedWidth) sqlite3_result_subtype(ctx, widthMark(f.width));
         return;
     }
     case FieldType::General:

@@ -45,7 +45,12 @@ public:
     // The stored form of a value as a plain SQLite value, for the virtual
     // table over cursors and for function results.
     static void resultPlain(sqlite3_context* ctx, const Value& v);
+    // A C field's text goes without its blanks, marked with the field's
+    // width (see paddedWidth), so that len() in SQL still sees the field.
     static void resultField(sqlite3_context* ctx, const Field& f, const Value& v);
+    // The width of the C field a function argument was read from, or 0 when
+    // it is no such field (an expression, a table column).
+    static int paddedWidth(sqlite3_value* v);
     static Value fromSqlite(sqlite3_value* v);
 
     // A raw value (as readRaw gives it) in the form of the field; a value

@@ -92,6 +92,9 @@ bool typesFit(char keyType, const Value& v)
 
 } // namespace
 
+// The type of a tag whose key no row has given yet.
+constexpr char kUnknownKeyType = '?';
+
 struct Cursor::Tag {
     std::string name;
     std::string keyText;
@@ -587,26 +590,27 @@ void Cursor::leaveRow(RecNo newRow)
     if (isPending(m_cur)) commitRow(m_cur);
 }
 
-void Cursor::moveTo(Pos p, RecNo r)
+void Cursor::moveTo(Pos p, RecNo r, bool noneVisible)
 {
     if (p == Pos::PastLast) r = 0;
     const bool changed = p != m_pos || r != m_cur;
     if (changed) leaveRow(r);
     m_pos = p;
     m_cur = r;
+    m_noneVisible = p == Pos::PastLast && (noneVisible || (!changed && m_noneVisible));
     if (changed && onMove) onMove(*this);
 }
 
 void Cursor::goTop()
 {
     const RecNo r = firstVisible(false);
-    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r, r == 0);
 }
 
 void Cursor::goBottom()
 {
     const RecNo r = firstVisible(true);
-    moveTo(r ? Pos::OnRow : Pos::PastLast, r);
+    moveTo(r ? Pos::OnRow : Pos::PastLast, r, r == 0);
 }
 
 void Cursor::goTo(RecNo r)
@@ -620,6 +624,7 @@ void Cursor::skip(int64_t count)
     if (count == 0) return;
     Pos pos = m_pos;
     RecNo cur = m_cur;
+    bool none = false;
     if (count > 0) {
         for (int64_t i = 0; i < count; ++i) {
             if (pos == Pos::PastLast) break;
@@ -643,6 +648,7 @@ void Cursor::skip(int64_t count)
                 if (!first) {
                     pos = Pos::PastLast;
                     cur = 0;
+                    none = true;
                 } else {
                     pos = Pos::BeforeFirst;
                     cur = first;
@@ -653,7 +659,7 @@ void Cursor::skip(int64_t count)
             cur = prev;
         }
     }
-    moveTo(pos, cur);
+    moveTo(pos, cur, none);
 }
 
 bool Cursor::locate(std::string_view condition)
@@ -683,6 +689,14 @@ Cursor::Tag* Cursor::findTag(std::string_view name) const
     return nullptr;
 }
 
+void Cursor::setKeyType(Tag& t, const Value& key)
+{
+    if (t.keyType != kUnknownKeyType) return;
+    t.keyType = key.isNull() ? 'C' : key.typeLetter();
+    if (t.keyType == 'O' || t.keyType == 'X')
+        throw bkRuntimeError(err::InvalidArgument, "The key of tag " + upper(t.name) + " must be a simple value.");
+}
+
 void Cursor::insertKey(Tag& t, RecNo r)
 {
     EvalEnv env;
@@ -691,6 +705,7 @@ void Cursor::insertKey(Tag& t, RecNo r)
     env.session = m_session;
     const std::size_t i = static_cast<std::size_t>(r - 1);
     t.keyOf[i] = t.key->eval(env);
+    if (t.keyType == kUnknownKeyType && !t.keyOf[i].isNull()) setKeyType(t, t.keyOf[i]);
     t.inTag[i] = !t.forCond || t.forCond->test(env);
     if (t.inTag[i]) t.entries.insert(KeyEntry{t.keyOf[i], r});
     ++t.version;
@@ -737,6 +752,7 @@ void Cursor::rebuildTag(Tag& t)
     for (std::size_t i = 0; i < n; ++i) {
         env.row = static_cast<RecNo>(i + 1);
         t.keyOf[i] = t.key->eval(env);
+        if (t.keyType == kUnknownKeyType && !t.keyOf[i].isNull()) setKeyType(t, t.keyOf[i]);
         t.inTag[i] = !t.forCond || t.forCond->test(env);
         if (t.inTag[i]) sorted.push_back(KeyEntry{t.keyOf[i], env.row});
     }
@@ -757,15 +773,27 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
     t->key = compile(keyExpr);
     if (forExpr.find_first_not_of(" \t\r\n") != std::string_view::npos) t->forCond = compile(forExpr);
     {
-        // The key's type is what it gives for an empty row.
+        // The key's type is what it gives for the first row, or for a blank
+        // row when there is none or its key is null. A key that cannot be
+        // computed on a blank row (100 / qty) leaves the type to the first
+        // row that gives one.
         EvalEnv env;
         env.cursor = this;
-        env.row = 0;
         env.session = m_session;
-        const Value probe = t->key->eval(env);
-        t->keyType = probe.isNull() ? 'C' : probe.typeLetter();
-        if (t->keyType == 'O' || t->keyType == 'X')
-            throw bkRuntimeError(err::InvalidArgument, "The key of tag " + upper(name) + " must be a simple value.");
+        t->keyType = kUnknownKeyType;
+        Value probe;
+        if (!m_rows.empty()) {
+            env.row = 1;
+            probe = t->key->eval(env);
+        }
+        if (probe.isNull()) {
+            env.row = 0;
+            try {
+                probe = t->key->eval(env);
+            } catch (const bkRuntimeError&) {
+            }
+        }
+        if (!probe.isNull()) setKeyType(*t, probe);
     }
     rebuildTag(*t);
     // A tag of the same name is replaced, as the runtime's INDEX ON ... TAG did.
@@ -780,6 +808,32 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
     }
     m_order = idx;
     m_orderDescending = false;
+}
+
+int Cursor::tagOfField(int field) const
+{
+    if (field < 0 || field >= static_cast<int>(m_schema.size())) return -1;
+    const std::string& name = m_schema[static_cast<std::size_t>(field)].name;
+    for (std::size_t i = 0; i < m_tags.size(); ++i) {
+        const Tag& t = *m_tags[i];
+        const auto from = t.keyText.find_first_not_of(" \t");
+        const auto to = t.keyText.find_last_not_of(" \t");
+        if (t.forCond || from == std::string::npos) continue;
+        if (iequals(std::string_view(t.keyText).substr(from, to - from + 1), name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<RecNo> Cursor::rowsWithKey(int tag, const Value& key) const
+{
+    std::vector<RecNo> rows;
+    if (tag < 0 || tag >= static_cast<int>(m_tags.size()) || key.isNull()) return rows;
+    const Tag& t = *m_tags[static_cast<std::size_t>(tag)];
+    if (!typesFit(t.keyType, key)) return rows;
+    for (auto it = t.entries.lower_bound(KeyEntry{key, 0}); it != t.entries.end() && compareKeys(it->key, key) == 0;
+         ++it)
+        rows.push_back(it->rec);
+    return rows;
 }
 
 bool Cursor::deleteTag(std::string_view name)

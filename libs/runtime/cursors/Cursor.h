@@ -118,7 +118,9 @@ public:
     int fieldIndex(std::string_view name) const { return m_schema.indexOf(name); }
 
     // ---- pointer ----
-    bool bof() const { return m_pos == Pos::BeforeFirst; }
+    // With no row visible (none at all, or all filtered out or deleted) the
+    // pointer is at bof and eof at once after goTop or goBottom.
+    bool bof() const { return m_pos == Pos::BeforeFirst || m_noneVisible; }
     bool eof() const { return m_pos == Pos::PastLast; }
     // The current record number: reccount() + 1 past the last row.
     RecNo recno() const;
@@ -170,6 +172,13 @@ public:
     // off finds the first key that begins with it. The value's type must fit
     // the key's (error 9). Exact: -1 the session's setting, 0 off, 1 on.
     bool seek(const Value& key, std::string_view tag = {}, int exact = -1);
+
+    // For lookups that must not move the pointer (SQL over the cursor): the
+    // tag whose key is the field itself over every row, -1 when none is; and
+    // the rows whose key in a tag equals the value by the tag's order (texts
+    // without trailing blanks), in key order.
+    int tagOfField(int field) const;
+    std::vector<RecNo> rowsWithKey(int tag, const Value& key) const;
 
     // ---- change buffer ----
     Buffering buffering() const { return m_buffering; }
@@ -227,7 +236,8 @@ private:
     Tag* findTag(std::string_view name) const;
     RecNo firstVisible(bool fromEnd) const;
     RecNo nextVisible(RecNo from, bool forward) const;
-    void moveTo(Pos p, RecNo r);
+    void moveTo(Pos p, RecNo r, bool noneVisible = false);
+    void setKeyType(Tag& t, const Value& key);
     void leaveRow(RecNo newRow);
     void touchRow(RecNo r);
     void updateKeys(RecNo r);
@@ -248,6 +258,7 @@ private:
 
     Pos m_pos = Pos::PastLast;
     RecNo m_cur = 0;
+    bool m_noneVisible = false; // past the last row because no row is visible
 
     std::string m_filterText;
     std::shared_ptr<const Expr> m_filter;

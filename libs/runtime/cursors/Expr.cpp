@@ -206,6 +206,14 @@ long double amountOf(const Value& v)
     return static_cast<long double>(v.toDouble());
 }
 
+// A result beyond the range of a number is an overflow, never an infinity
+// that a field could not hold.
+Value finite(double v)
+{
+    if (!std::isfinite(v)) numericOverflow("Numeric overflow.");
+    return Value(v);
+}
+
 Value currencyFromUnits(long double units)
 {
     if (!(std::fabs(units) < 9.2233720368547758e18L)) numericOverflow("Numeric overflow: currency out of range.");
@@ -240,7 +248,7 @@ Value currencyArith(char op, const Value& a, const Value& b)
         if (y == 0) divisionByZero();
         return currencyFromUnits(static_cast<long double>(floorMod(static_cast<double>(x), static_cast<double>(y))) *
                                  10000.0L);
-    case '^': return Value(std::pow(static_cast<double>(x), static_cast<double>(y)));
+    case '^': return finite(std::pow(static_cast<double>(x), static_cast<double>(y)));
     }
     mismatch();
 }
@@ -272,16 +280,16 @@ Value numberArith(char op, const Value& a, const Value& b)
     }
     const double x = a.toDouble(), y = b.toDouble();
     switch (op) {
-    case '+': return Value(x + y);
-    case '-': return Value(x - y);
-    case '*': return Value(x * y);
+    case '+': return finite(x + y);
+    case '-': return finite(x - y);
+    case '*': return finite(x * y);
     case '/':
         if (y == 0) divisionByZero();
-        return Value(x / y);
+        return finite(x / y);
     case '%':
         if (y == 0) divisionByZero();
-        return Value(floorMod(x, y));
-    case '^': return Value(std::pow(x, y));
+        return finite(floorMod(x, y));
+    case '^': return finite(std::pow(x, y));
     }
     mismatch();
 }
@@ -729,7 +737,7 @@ struct ContainsNode : BinaryNode {
         return both(c, [&](const Value& a, const Value& b) -> const Value& {
             if (a.isNull() || b.isNull()) return kNull;
             if (!a.isText() || !b.isText()) mismatch();
-            return boolRef(a.text().empty() || b.text().find(a.text()) != std::string::npos);
+            return boolRef(!a.text().empty() && b.text().find(a.text()) != std::string::npos);
         });
     }
 };
@@ -765,6 +773,7 @@ struct CallNode : Node {
         }
         Args vals = evalArgs(c, args);
         tmp = d->fn(vals);
+        if (tmp.kind() == Value::Kind::Number && std::isinf(tmp.number())) numericOverflow("Numeric overflow.");
         return tmp;
     }
     std::string name;
@@ -1673,7 +1682,7 @@ Value transformFn(const Args& a)
     return Value(std::move(out));
 }
 
-Value valFn(const std::string& s) { return Value(bk::val(s)); }
+Value valFn(const std::string& s) { return finite(bk::val(s)); }
 
 std::string padText(const Value& v, std::size_t width, const Args& a, int side)
 {
@@ -1786,7 +1795,7 @@ int isAsciiLower(int c) { return c >= 'a' && c <= 'z'; }
 
 using Fn = std::function<Value(const Args&)>;
 
-void addTo(Registry& r, std::string name, int minArgs, int maxArgs, Fn fn, bool nullGivesNull = true)
+FunctionDef& addTo(Registry& r, std::string name, int minArgs, int maxArgs, Fn fn, bool nullGivesNull = true)
 {
     FunctionDef d;
     d.name = std::move(name);
@@ -1804,7 +1813,9 @@ void addTo(Registry& r, std::string name, int minArgs, int maxArgs, Fn fn, bool 
     auto p = std::make_unique<FunctionDef>(std::move(d));
     r.builtins.insert(p.get());
     const std::string key = p->name;
+    FunctionDef& added = *p;
     r.defs[key] = std::move(p);
+    return added;
 }
 
 void registerBuiltins(Registry& r)
@@ -1869,7 +1880,8 @@ void registerBuiltins(Registry& r)
     });
     addTo(r, "val", 1, 1, [](const Args& a) { return valFn(textArg(a, 0)); });
     addTo(r, "transform", 1, 2, transformFn, false);
-    addTo(r, "empty", 1, 1, [](const Args& a) { return Value(a[0].isEmpty()); }, false);
+    // Null is a value of its own, not an empty one: empty(.NULL.) is false.
+    addTo(r, "empty", 1, 1, [](const Args& a) { return Value(!a[0].isNull() && a[0].isEmpty()); }, false);
     addTo(r, "isnull", 1, 1, [](const Args& a) { return Value(a[0].isNull()); }, false);
     addTo(r, "nvl", 2, 2, [](const Args& a) { return a[0].isNull() ? a[1] : a[0]; }, false);
     addTo(r, "vartype", 1, 1, [](const Args& a) { return Value(std::string(1, a[0].typeLetter())); }, false);
@@ -1901,7 +1913,7 @@ void registerBuiltins(Registry& r)
             !Date::isValidYmd(int(y), int(m), int(d)))
             badArg();
         return Value(Date::fromYmd(int(y), int(m), int(d)));
-    });
+    }).refusedCounts = {1, 2};
     addTo(r, "datetime", 0, 6, [](const Args& a) {
         if (a.empty()) return Value(DateTime::now());
         if (a.size() < 3) tooFew();
@@ -1912,7 +1924,7 @@ void registerBuiltins(Registry& r)
         const DateTime t = DateTime::fromParts(int(p[0]), int(p[1]), int(p[2]), int(p[3]), int(p[4]), int(p[5]));
         if (t.isEmpty()) badArg();
         return Value(t);
-    });
+    }).refusedCounts = {1, 2};
     addTo(r, "dtos", 1, 1, [](const Args& a) { return Value(dtos(dateArg(a, 0))); });
     addTo(r, "ttos", 1, 1, [](const Args& a) { return Value(ttos(dateTimeArg(a, 0))); });
     addTo(r, "dtoc", 1, 2, [](const Args& a) {
@@ -2149,7 +2161,8 @@ std::string quoteDouble(double d)
 {
     if (std::isnan(d))
         throw bkRuntimeError(err::InvalidArgument, "A number that is not a number has no literal.");
-    if (std::isinf(d)) return d < 0 ? "(-1e308 * 10)" : "(1e308 * 10)";
+    // No expression gives an infinity (it is an overflow), so none has a literal.
+    if (std::isinf(d)) throw bkRuntimeError(err::NumericOverflow, "Numeric overflow: an infinite number has no literal.");
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     std::string s(buf, r.ptr);

@@ -46,6 +46,9 @@ struct FunctionDef {
     int minArgs = 0;
     int maxArgs = 0; // -1: any number
     std::function<Value(const std::vector<Value>&)> fn;
+    // Counts between the two that the function refuses all the same (date()
+    // takes none or three), so that SQL keeps its own function of the name there.
+    std::vector<int> refusedCounts = {};
 };
 
 class Functions {

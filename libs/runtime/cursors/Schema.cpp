@@ -216,6 +216,29 @@ namespace {
                                                    v.typeLetter() + ".");
 }
 
+[[noreturn]] void overflow(const Field& f)
+{
+    throw bkRuntimeError(err::NumericOverflow, "Numeric overflow: the value does not fit field " + f.name + " (" +
+                                                   f.definition().substr(f.name.size() + 1) + ").");
+}
+
+// Whether a rounded number, written with the field's decimals, fits its
+// width: sign, whole digits (none for a zero whole part) and ".dd".
+bool fitsWidth(double v, const Field& f)
+{
+    if (f.width <= 0) return true;
+    double whole = std::trunc(std::fabs(v));
+    int digits = 0;
+    while (whole >= 1.0 && digits < 400) {
+        whole = std::trunc(whole / 10.0);
+        ++digits;
+    }
+    const int needed = (v < 0 ? 1 : 0) + std::max(digits, f.decimals ? 0 : 1) + (f.decimals ? f.decimals + 1 : 0);
+    return needed <= f.width;
+}
+
+constexpr double kMaxCurrency = 922337203685477.5807;
+
 } // namespace
 
 Value Schema::coerce(const Field& f, const Value& v)
@@ -230,17 +253,33 @@ Value Schema::coerce(const Field& f, const Value& v)
     case FieldType::General:
         if (!v.isText()) mismatch(f, v);
         return v;
-    case FieldType::Numeric:
-        if (!v.isNumeric() ) mismatch(f, v);
-        return Value(roundDecimal(v.toDouble(), f.decimals));
-    case FieldType::Integer:
+    // A number that does not fit is refused rather than cut, so that no
+    // row ever holds a value other than the one written.
+    case FieldType::Numeric: {
         if (!v.isNumeric()) mismatch(f, v);
-        if (v.kind() == Value::Kind::Integer) return v;
-        return Value(static_cast<int64_t>(std::llround(std::trunc(v.toDouble()))));
-    case FieldType::Currency:
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) overflow(f);
+        const double r = roundDecimal(d, f.decimals);
+        if (!fitsWidth(r, f)) overflow(f);
+        return Value(r);
+    }
+    case FieldType::Integer: {
+        if (!v.isNumeric()) mismatch(f, v);
+        if (v.kind() == Value::Kind::Integer) {
+            if (v.integer() < kMinInteger || v.integer() > kMaxInteger) overflow(f);
+            return v;
+        }
+        const double d = std::trunc(v.toDouble());
+        if (!std::isfinite(d) || d < kMinInteger || d > kMaxInteger) overflow(f);
+        return Value(static_cast<int64_t>(d));
+    }
+    case FieldType::Currency: {
         if (v.isCurrency()) return v;
         if (!v.isNumber()) mismatch(f, v);
-        return Value(Currency::fromDouble(v.toDouble()));
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(roundDecimal(d, 4)) >= kMaxCurrency) overflow(f);
+        return Value(Currency::fromDouble(d));
+    }
     case FieldType::Logical:
         if (!v.isLogical()) mismatch(f, v);
         return v;

@@ -47,10 +47,16 @@ public:
     bool has(std::string_view name) const { return indexOf(name) >= 0; }
     void add(Field f);
 
+    // The range of an I field: four bytes in the runtime's tables.
+    static constexpr int64_t kMinInteger = -2147483648LL;
+    static constexpr int64_t kMaxInteger = 2147483647;
+
     // A value converted to the field's type and form: C padded or cut to its
     // width, N rounded to its decimals, I truncated, Y to four decimals, dates
     // from date-times and back. Null stays null. A value that cannot be
-    // converted (text into a number field, say) is error 9.
+    // converted (text into a number field, say) is error 9; a number that
+    // does not fit (N beyond its width, I beyond 32 bits, Y beyond its
+    // range, an infinity or NaN anywhere) is error 39.
     static Value coerce(const Field& f, const Value& v);
 
     friend bool operator==(const Schema& a, const Schema& b);

@@ -25,9 +25,8 @@ int textCompare(std::string_view a, std::string_view b)
 bool textEquals(std::string_view left, std::string_view right, bool exact)
 {
     if (exact) return textCompare(left, right) == 0;
-    const std::string_view r = rtrimView(right);
-    if (r.size() > left.size()) return false;
-    return left.substr(0, r.size()) == r;
+    if (right.size() > left.size()) return false;
+    return left.substr(0, right.size()) == right;
 }
 
 bool keyMatches(std::string_view key, std::string_view value, bool exact)

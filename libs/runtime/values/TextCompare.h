@@ -14,10 +14,12 @@ namespace bk {
 std::string_view rtrimView(std::string_view s);
 inline std::string rtrim(std::string_view s) { return std::string(rtrimView(s)); }
 
-// The "=" of the language. With exact off the right side, without its
-// trailing blanks, must be a prefix of the left ("ABCD" = "AB" is true,
-// "AB" = "ABCD" false, an empty right side matches everything). With exact on
-// both sides are compared as if padded to the same length with blanks.
+// The "=" of the language. With exact off the comparison runs to the end of
+// the right side, its trailing blanks included: the right side must be a
+// prefix of the left ("ABCD" = "AB" is true, "AB" = "ABCD" and "ab" = "ab "
+// false, an empty right side matches everything), so two C(10) values
+// "ABC" and "AB" padded to their width differ. With exact on trailing blanks
+// of both sides are ignored.
 bool textEquals(std::string_view left, std::string_view right, bool exact);
 
 // The "==" of the language: byte for byte, trailing blanks included.

@@ -131,8 +131,9 @@ public:
     // The runtime's type letter: C, N, Y, D, T, L, O, X (null).
     char typeLetter() const;
 
-    // The empty() test of the language: empty text or only blanks, 0, .F.,
-    // empty date or date-time, null.
+    // Blank or missing: empty text or only blanks, 0, .F., empty date or
+    // date-time, and null. The language's empty() differs for null, which it
+    // does not count as empty.
     bool isEmpty() const;
 
     // The value's text form as the data session writes it: numbers as digits,

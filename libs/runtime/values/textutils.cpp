@@ -289,7 +289,12 @@ double val(std::string_view s)
     if (num.back() == '.') num.pop_back();
     double d = 0;
     auto r = std::from_chars(num.data(), num.data() + num.size(), d);
-    if (r.ec == std::errc::result_out_of_range) return num[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small underflows to zero; too large is an infinity for the caller to refuse.
+        const bool tiny = num.find("e-") != std::string::npos;
+        const double mag = tiny ? 0.0 : HUGE_VAL;
+        return num[0] == '-' ? -mag : mag;
+    }
     return d;
 }
 

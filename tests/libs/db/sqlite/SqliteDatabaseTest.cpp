@@ -124,6 +124,27 @@ TEST_F(SqliteSelectTest, UnionWidensACharacterColumnRatherThanCutting)
     EXPECT_EQ(c->value(2, 0), Value("abcdefgh"));
 }
 
+// Each numeric column takes the widest width and the most decimals of its parts.
+TEST_F(SqliteSelectTest, UnionAllTakesTheWidestNumericOfItsParts)
+{
+    SessionScope scope(session);
+    openCursor("n N(5,0), q N(4,1)", "a", {{2.0, 1.5}});
+    openCursor("n N(10,2), q N(3,0)", "b", {{3.75, 100.0}});
+    auto c = db->select("SELECT n, q FROM a UNION ALL SELECT n, q FROM b");
+    EXPECT_EQ(c->schema().fieldList(), "N N(10,2),Q N(5,1)"); // 100 needs the whole digits of N(3,0)
+    ASSERT_EQ(c->reccount(), 2);
+    EXPECT_EQ(c->value(2, 0), Value(3.75));
+    EXPECT_EQ(c->value(2, 1), Value(100.0));
+    // Also when the part with more decimals has no row.
+    openCursor("n N(12,3)", "none", {});
+    auto d = db->select("SELECT n FROM a UNION ALL SELECT n FROM none ORDER BY 1");
+    EXPECT_EQ(d->schema().fieldList(), "N N(12,3)");
+    // A count that outgrows 32 bits is a number, not an integer field it could not fit.
+    auto big = db->select("SELECT 5000000000 AS n UNION ALL SELECT 1");
+    EXPECT_EQ(big->schema()[0].type, FieldType::Numeric);
+    EXPECT_EQ(big->value(1, 0), Value(5000000000.0));
+}
+
 TEST_F(SqliteSelectTest, ExpressionColumnsAreTypedFromTheirValues)
 {
     SessionScope scope(session);
@@ -172,6 +193,22 @@ TEST_F(SqliteSelectTest, LanguageFunctionsRunInSql)
         if (got.isText()) got = Value(std::string(rtrimView(got.text())));
         EXPECT_EQ(got, cs.want);
     }
+    // Over a cursor len() of a C(n) field is n, as over the cursor itself.
+    openCursor("sku C(10), note M", "items", {{"AB", "x  "}});
+    auto lens = db->select("SELECT len(sku) AS n, len(alltrim(sku)) AS t, len(note) AS m, "
+                           "length(sku) AS sqlite FROM items");
+    EXPECT_EQ(lens->value(1, 0), Value(int64_t{10}));
+    EXPECT_EQ(lens->value(1, 1), Value(int64_t{2}));
+    EXPECT_EQ(lens->value(1, 2), Value(int64_t{3}));
+    EXPECT_EQ(lens->value(1, 3), Value(int64_t{2})); // SQLite's own sees the stored text
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM items WHERE sku = 'AB'"), Value(int64_t{1}));
+    // SQLite's built-ins keep their meaning where the language's take other counts.
+    EXPECT_EQ(db->scalar("SELECT date('now')"), Value(dtos(Date::today()).insert(4, "-").insert(7, "-")));
+    EXPECT_EQ(db->scalar("SELECT date('2024-01-31', '+1 day')"), Value("2024-02-01"));
+    EXPECT_EQ(db->scalar("SELECT dtos(date(2024, 1, 31))"), Value("20240131"));
+    EXPECT_EQ(db->scalar("SELECT datetime('2024-01-31 10:00:00', '+1 hour')"), Value("2024-01-31 11:00:00"));
+    EXPECT_EQ(db->scalar("SELECT trim('xxabxx', 'x')"), Value("ab"));
+    EXPECT_EQ(db->scalar("SELECT round(2.5)"), Value(3.0));
     // A fault inside a function comes back with its own number.
     EXPECT_EQ(test::errorNumber([&] { db->select("SELECT left('abc')"); }), err::SyntaxError);
     EXPECT_NE(test::errorNumber([&] { db->select("SELECT chr('x')"); }), 0);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace bk;
 
 namespace {
@@ -445,4 +448,122 @@ TEST_F(CursorTest, IsTagByPrefixInTheAliasSession)
     EXPECT_TRUE(istag("skuu", "products"));
     EXPECT_FALSE(istag("name", "products"));
     DataSession::setCurrent(&session);
+}
+
+// "=" with exact off compares up to the end of the right side, blanks and all.
+TEST_F(CursorTest, EqualsCountsTheRightSidesTrailingBlanks)
+{
+    auto c = products();
+    EXPECT_EQ(c->countFor("sku = 'AB'"), 3);       // ABCD, ABC and AB begin with it
+    EXPECT_EQ(c->countFor("sku = 'AB      '"), 1); // only AB is blank after it
+    ASSERT_TRUE(c->locate("sku = 'AB        '"));
+    EXPECT_EQ(c->recno(), 4);
+
+    auto pair = Cursor::create("a C(10),b C(10)");
+    pair->append({Value("ABC"), Value("AB")});
+    pair->append({Value("AB"), Value("AB")});
+    EXPECT_EQ(pair->countFor("a = b"), 1);
+    session.settings().exact = true;
+    EXPECT_EQ(c->countFor("sku = 'AB  '"), 1);
+    EXPECT_EQ(pair->countFor("a = b"), 1);
+}
+
+// A value that does not fit its field is refused whole: nothing is written.
+TEST_F(CursorTest, ValueThatDoesNotFitItsFieldIsOverflow)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* field; Value value; };
+    const Case cases[] = {
+        {"qty", Value(1e30)},
+        {"qty", Value(int64_t{5000000000})},
+        {"cost", Value(1e20)},
+        {"price", Value(123456789.12)},
+        {"price", Value(-9999999.99)},
+        {"price", Value(inf)},
+        {"price", Value(std::nan(""))},
+        {"qty", Value(-inf)},
+        {"cost", Value(std::nan(""))},
+    };
+    auto c = Cursor::create("price N(10,2),qty I,cost Y");
+    c->append({Value(1.5), Value(2), Value(Currency::fromDouble(3))});
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " " + k.value.toString());
+        EXPECT_EQ(test::errorNumber([&] { c->replace(k.field, k.value); }), err::NumericOverflow);
+        EXPECT_EQ(test::errorNumber([&] { c->append({k.value, k.value, k.value}); }), err::NumericOverflow);
+    }
+    EXPECT_EQ(c->reccount(), 1);
+    EXPECT_EQ(c->value(1, "price").number(), 1.5);
+    EXPECT_EQ(c->value(1, "qty").integer(), 2);
+    EXPECT_EQ(c->value(1, "cost").currency(), Currency::fromDouble(3));
+
+    // What fits is written: the widest values of each field.
+    c->replace("price", Value(9999999.99));
+    c->replace("qty", Value(int64_t{-2147483647}));
+    c->replace("cost", Value(922337203685477.0));
+    EXPECT_EQ(c->get("price").number(), 9999999.99);
+    EXPECT_EQ(c->get("qty").integer(), -2147483647);
+}
+
+// The key of a blank row may not be computable; the rows' keys are.
+TEST_F(CursorTest, TagWhoseKeyFailsOnABlankRow)
+{
+    auto c = Cursor::create("sku C(10),q I");
+    c->append({Value("AB-1"), Value(4)});
+    c->append({Value("C-22"), Value(50)});
+    c->addTag("per", "100 / q");
+    EXPECT_EQ(c->tagInfo("per").keyType, 'N');
+    ASSERT_TRUE(c->seek(Value(2)));
+    EXPECT_EQ(c->recno(), 2);
+    c->addTag("stem", "substr(sku, 1, at('-', sku) - 1)");
+    EXPECT_EQ(c->tagInfo("stem").keyType, 'C');
+    ASSERT_TRUE(c->seek(Value("AB")));
+    EXPECT_EQ(c->recno(), 1);
+
+    // Without rows the type is the blank row's, once a row gives one.
+    auto empty = Cursor::create("sku C(10),q I");
+    empty->addTag("per", "100 / q");
+    empty->append({Value("X-1"), Value(5)});
+    ASSERT_TRUE(empty->seek(Value(20)));
+    EXPECT_EQ(empty->tagInfo("per").keyType, 'N');
+    EXPECT_EQ(test::errorNumber([&] { empty->seek(Value("20")); }), err::DataTypeMismatch);
+    empty->addTag("name", "sku");
+    EXPECT_EQ(empty->tagInfo("name").keyType, 'C');
+
+    // A first row without a key leaves the type to the blank row.
+    auto nulls = Cursor::create("q I");
+    nulls->append({Value()});
+    nulls->append({Value(7)});
+    nulls->addTag("q", "q");
+    EXPECT_EQ(nulls->tagInfo("q").keyType, 'N');
+    ASSERT_TRUE(nulls->seek(Value(7)));
+    EXPECT_EQ(nulls->recno(), 2);
+}
+
+TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
+{
+    auto none = Cursor::create("sku C(10)");
+    auto hidden = products();
+    hidden->setFilter("sku = 'ZZ'");
+    auto deleted = products();
+    for (RecNo r = 1; r <= deleted->reccount(); ++r) deleted->deleteRow(r);
+    for (Cursor* c : {none.get(), hidden.get(), deleted.get()}) {
+        c->goTop();
+        EXPECT_TRUE(c->bof());
+        EXPECT_TRUE(c->eof());
+        c->goBottom();
+        EXPECT_TRUE(c->bof());
+        EXPECT_TRUE(c->eof());
+        c->skip();
+        EXPECT_TRUE(c->bof() && c->eof());
+        c->skip(-1);
+        EXPECT_TRUE(c->bof() && c->eof());
+    }
+    // A cursor with rows is at neither after goTop, and only at eof past the last.
+    hidden->setFilter("");
+    hidden->goTop();
+    EXPECT_FALSE(hidden->bof() || hidden->eof());
+    hidden->goBottom();
+    hidden->skip();
+    EXPECT_FALSE(hidden->bof());
+    EXPECT_TRUE(hidden->eof());
 }

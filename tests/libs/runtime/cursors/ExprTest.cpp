@@ -142,8 +142,8 @@ TEST_F(ExprTest, TextOperators)
         {"'AB' - 'CD  '", Value("ABCD  ")},
         {"[a'b] + \"c\"", Value("a'bc")},
         {"\"it's\"", Value("it's")},
-        {"'' $ 'abc'", Value(true)},
-        {"'' $ ''", Value(true)},
+        {"'' $ 'abc'", Value(false)},
+        {"'' $ ''", Value(false)},
         {"'b' $ 'abc'", Value(true)},
         {"'B' $ 'abc'", Value(false)},
         {"'abc' $ 'ab'", Value(false)},
@@ -168,7 +168,9 @@ TEST_F(ExprTest, TextEqualityFollowsExactSetting)
     const Row rows[] = {
         {"'ABCD' = 'AB'", true, false},
         {"'AB' = 'ABCD'", false, false},
-        {"'AB' = 'AB   '", true, true},
+        {"'AB' = 'AB   '", false, true},
+        {"'ab' = 'ab '", false, true},
+        {"'' = '   '", false, true},
         {"'AB   ' = 'AB'", true, true},
         {"'AB' = ''", true, false},
         {"'ABCD' <> 'AB'", false, true},
@@ -255,7 +257,7 @@ TEST_F(ExprTest, NullPropagation)
         {"inlist(2, 1, .NULL.)", Value()},
         {"inlist(1, 1, .NULL.)", Value(true)},
         {"iif(.NULL., 1, 2)", I(2)},
-        {"empty(.NULL.)", Value(true)},
+        {"empty(.NULL.)", Value(false)},
         {"vartype(.NULL.)", Value("X")},
         {"transform(.NULL.)", Value(".NULL.")},
     });
@@ -308,6 +310,7 @@ TEST_F(ExprTest, TextFunctions)
         {"val('  -3')", Value(-3.0)},
         {"val('.5')", Value(0.5)},
         {"val('1e3')", Value(1000.0)},
+        {"val('1e-999')", Value(0.0)}, // too small is zero, not an overflow
         {"val('')", Value(0.0)},
         {"val('abc')", Value(0.0)},
         {"transform(12.50)", Value("12.5")},
@@ -457,6 +460,13 @@ TEST_F(ExprTest, ErrorsCarryTheRuntimeNumbers)
         {"5 % 0", err::DivisionByZero},
         {"mod(5, 0)", err::DivisionByZero},
         {"$1 / 0", err::DivisionByZero},
+        {"1e308 * 10", err::NumericOverflow},
+        {"-1e308 - 1e308", err::NumericOverflow},
+        {"1e200 / 1e-200", err::NumericOverflow},
+        {"10 ^ 400", err::NumericOverflow},
+        {"val('1e999')", err::NumericOverflow},
+        {"val('-1e999')", err::NumericOverflow},
+        {"exp(1000)", err::NumericOverflow},
         {"nosuchvar", err::VariableNotFound},
         {"m.nosuchvar", err::VariableNotFound},
         {"nosuchalias.field", err::AliasNotFound},
@@ -629,7 +639,6 @@ TEST_F(ExprTest, QuoteReadsBackAsTheSameValue)
         Value(1e20),
         Value(1e-300),
         Value(0.1 + 0.2),
-        Value(std::numeric_limits<double>::infinity()),
         Y(12.3456),
         Y(-1),
         Value(Currency::fromUnits(std::numeric_limits<int64_t>::min())),
@@ -660,6 +669,12 @@ TEST_F(ExprTest, QuoteReadsBackAsTheSameValue)
     const std::string allThree = "a'b\"c]d";
     EXPECT_TRUE(same(evaluate("'AB  ' - " + quote(Value(allThree))), Value("AB" + allThree + "  ")));
     EXPECT_THROW(quote(Value(std::nan(""))), bkRuntimeError);
+    try {
+        quote(Value(std::numeric_limits<double>::infinity()));
+        ADD_FAILURE() << "an infinity has no literal";
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(e.number(), err::NumericOverflow);
+    }
     EXPECT_THROW(quote(obj(Record::make())), bkRuntimeError);
 }
 

@@ -12,7 +12,10 @@ TEST(TextRules, EqualsWithAndWithoutExact)
         {"ABCD", "AB", true, false},        // prefix while exact is off
         {"AB", "ABCD", false, false},       // the right side is longer
         {"AB   ", "AB", true, true},        // trailing blanks of the left side
-        {"AB", "AB   ", true, true},        // trailing blanks of the right side
+        {"AB", "AB   ", false, true},       // the right side's blanks count while exact is off
+        {"ab", "ab ", false, true},
+        {"", "   ", false, true},
+        {"ABC       ", "AB        ", false, false}, // two C(10) values
         {"ABC", "", true, false},           // an empty right side matches with exact off
         {"", "", true, true},
         {"ab", "AB", false, false},         // case counts

@@ -1,0 +1,147 @@
+#include "CursorVTable.h"
+
+#include "DataSession.h"
+#include "SqliteDatabase.h"
+#include "TextCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace bk;
+
+namespace {
+
+// Two session cursors and a catalogue table in a database of its own.
+class CursorVTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/wexmora-vtab-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        db = SqliteDatabase::open((dir / "join.wxdb").string(), session.id(), {}, true);
+        db->execScript("CREATE TABLE codes (\"N\" INTEGER, \"LABEL\" TEXT C(8))");
+        db->exec("INSERT INTO codes VALUES (123, 'digits'), (7, 'seven')");
+        orders = Cursor::create("sku C(10), qty I, price N(8,2)", "orders");
+        for (const auto& r : std::vector<std::vector<Value>>{{"AB", 1, 2.5},
+                                                             {"ABC", 2, 3.0},
+                                                             {"00123", 3, 7.0},
+                                                             {"AB", 4, 2.5},
+                                                             {"X", 5, 9.0}})
+            orders->append(r);
+        orders->deleteRow(5);
+        items = Cursor::create("sku C(12), name C(10), price N(8,2)", "items");
+        for (const auto& r : std::vector<std::vector<Value>>{{"AB", "Belt", 2.5},
+                                                             {"abc", "lower", 3.0},
+                                                             {"00123", "Digits", 7.0},
+                                                             {"X", "Gone", 9.0}})
+            items->append(r);
+        session.open(orders);
+        session.open(items);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::vector<std::string> rows(const std::string& sql)
+    {
+        auto c = db->select(sql);
+        std::vector<std::string> out;
+        for (RecNo r = 1; r <= c->reccount(); ++r) {
+            std::string line;
+            for (int f = 0; f < static_cast<int>(c->schema().size()); ++f)
+                line += (f ? "|" : "") + rtrim(c->value(r, f).toString());
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // Whether the plan reads a cursor through one of its constraints.
+    bool planUsesConstraint(const std::string& sql)
+    {
+        auto plan = db->select("EXPLAIN QUERY PLAN " + sql);
+        for (RecNo r = 1; r <= plan->reccount(); ++r) {
+            const std::string detail = plan->value(r, "detail").text();
+            if (detail.find("VIRTUAL TABLE INDEX") != std::string::npos && detail.find("INDEX 0:") == std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path dir;
+    DataSession session;
+    SessionScope scope{session};
+    std::unique_ptr<SqliteDatabase> db;
+    CursorPtr orders, items;
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+// The join gives what a scan of every pair gives, with a tag on the column or without.
+TEST_F(CursorVTableTest, JoinOfTwoCursorsReadsThroughTheEqualityConstraint)
+{
+    const std::string sql =
+        "SELECT o.qty, i.name FROM orders o JOIN items i ON i.sku = o.sku ORDER BY o.qty";
+    const Lines want = {"1|Belt", "3|Digits", "4|Belt"};
+    EXPECT_TRUE(planUsesConstraint(sql));
+    EXPECT_EQ(rows(sql), want);
+    items->addTag("sku", "sku");
+    EXPECT_TRUE(planUsesConstraint(sql));
+    EXPECT_EQ(rows(sql), want);
+    // A tag over another expression is no index of the column.
+    items->addTag("sku", "upper(sku)");
+    EXPECT_EQ(rows(sql), want);
+    // Rows changed between statements are seen by the next one.
+    items->goTo(2);
+    items->replace("sku", Value("ABC"));
+    EXPECT_EQ(rows(sql), (Lines{"1|Belt", "2|lower", "3|Digits", "4|Belt"}));
+}
+
+// What the constraint cannot look up exactly, SQLite's own comparison decides.
+TEST_F(CursorVTableTest, ConstraintsKeepSqlitesComparisonRules)
+{
+    struct Case { const char* sql; Lines want; };
+    const Case cases[] = {
+        {"SELECT o.qty FROM orders o JOIN items i ON i.sku = o.sku COLLATE NOCASE WHERE i.name = 'lower'", {"2"}},
+        {"SELECT i.name FROM codes c JOIN items i ON i.sku = c.n", {"Digits"}}, // '00123' = 123 by affinity
+        {"SELECT o.qty FROM orders o JOIN items i ON i.price = o.price ORDER BY 1", {"1", "2", "3", "4"}},
+        {"SELECT name FROM items WHERE sku = 'AB  '", {}},
+        {"SELECT name FROM items WHERE sku = 'AB'", {"Belt"}},
+        {"SELECT name FROM items WHERE price = 3", {"lower"}},
+        {"SELECT name FROM items WHERE sku = NULL", {}},
+        {"SELECT o.qty FROM orders o JOIN items i ON i.sku = o.sku WHERE i.name = 'Gone'", {}}, // deleted order
+    };
+    for (bool tagged : {false, true}) {
+        if (tagged) {
+            items->addTag("sku", "sku");
+            items->addTag("price", "price");
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.sql) + (tagged ? " (tagged)" : ""));
+            EXPECT_EQ(rows(c.sql), c.want);
+        }
+    }
+}
+
+// len() of a C(n) field is n however the statement reads the cursor.
+TEST_F(CursorVTableTest, LenOfACharacterFieldIsItsWidth)
+{
+    struct Case { const char* sql; Lines want; };
+    const Case cases[] = {
+        {"SELECT len(sku) FROM items WHERE name = 'Belt'", {"12"}},
+        {"SELECT len(i.sku) FROM orders o JOIN items i ON i.sku = o.sku WHERE o.qty = 1", {"12"}},
+        {"SELECT count(*) FROM items WHERE len(sku) = 12", {"4"}},
+        {"SELECT len(sku) FROM items ORDER BY name LIMIT 1", {"12"}},
+        {"SELECT len(s) FROM (SELECT sku AS s FROM items) WHERE s = 'AB'", {"12"}},
+        {"SELECT len(max(sku)) FROM items", {"12"}}, // the greatest value of the field is one of its values
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(rows(c.sql), c.want);
+    }
+}
