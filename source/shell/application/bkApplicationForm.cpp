@@ -91,8 +91,8 @@ void bkApplicationForm::restoreGeometryRow()
         const int top = asInt(rows->value(r, rows->fieldIndex("top")));
         const int width = asInt(rows->value(r, rows->fieldIndex("width")));
         const int height = asInt(rows->value(r, rows->fieldIndex("height")));
-        if (width > 0 && height > 0) resize(width, height);
-        move(left, top);
+        // The inner place and size, as saved: the frame is the desktop's.
+        if (width > 0 && height > 0) setGeometry(left, top, width, height);
         keepPlace();
         return;
     }
