@@ -15,19 +15,6 @@ namespace bk::ui {
 
 namespace {
 template <typename T>
-void registerKit(const QString& className)
-{
-    bkObjectFactory::registerClass(className, [](const QVariantList& values) -> QObject* {
-        auto* o = new T();
-        if (!o->init(values)) {
-            o->release();
-            return nullptr;
-        }
-        return o;
-    });
-}
-
-template <typename T>
 void registerPlain(const QString& className)
 {
     bkObjectFactory::registerClass(className, [](const QVariantList&) -> QObject* { return new T(); });

@@ -1,5 +1,6 @@
 #include "bkApplication.h"
 
+#include "BuiltClasses.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
 #include "ShutdownHook.h"
@@ -95,17 +96,6 @@ bool bkApplication::init(const QVariantList& values)
 }
 
 bkCommandLineLoader* bkApplication::loader() const { return qobject_cast<bkCommandLineLoader*>(m_oCommandLineLoader); }
-
-QObject* bkApplication::makeIfBuilt(const QString& key, const QVariantList& values)
-{
-    bkObjectFactory& f = bkObjectFactory::instance();
-    QString cls, lib, app;
-    if (!bkObjectFactory::parseCreationText(f.getClass(key), cls, lib, app) || !bkObjectFactory::isRegistered(cls)) {
-        trace(QStringLiteral("No class for \"") + key + QStringLiteral("\" in this build; skipped."));
-        return nullptr;
-    }
-    return f.make(key, {}, {}, values);
-}
 
 // ---- defaults and settings ----
 

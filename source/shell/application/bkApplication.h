@@ -153,9 +153,6 @@ protected:
     // Hooks of start, empty in the base.
     virtual void executeCommandLine() {}
     virtual void beforeReadEvents() {}
-    // A member made by a key whose class this build has: null (and traced)
-    // when the class is still to come.
-    QObject* makeIfBuilt(const QString& key, const QVariantList& values = {});
     void releaseMembers() override;
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
     // What the window to raise for a box is: the main window, else none.

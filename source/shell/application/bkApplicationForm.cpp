@@ -1,5 +1,6 @@
 #include "bkApplicationForm.h"
 
+#include "BuiltClasses.h"
 #include "FreeTable.h"
 #include "QObjectAdapter.h"
 #include "bkApplication.h"
@@ -61,13 +62,7 @@ void bkApplicationForm::setup()
 void bkApplicationForm::doMenu()
 {
     if (m_cMenu.isEmpty()) return;
-    bkObjectFactory& f = bkObjectFactory::instance();
-    QString cls, lib, appName;
-    if (!bkObjectFactory::parseCreationText(f.getClass(m_cMenu), cls, lib, appName) || !bkObjectFactory::isRegistered(cls)) {
-        AppServices::current().trace(QStringLiteral("No menu program \"") + m_cMenu + QStringLiteral("\" in this build."));
-        return;
-    }
-    QObject* menu = f.make(m_cMenu, {}, {}, {QObjectAdapter::fromObject(this), true});
+    QObject* menu = makeIfBuilt(m_cMenu, {QObjectAdapter::fromObject(this), true});
     if (menu && !menu->parent()) menu->setParent(this);
 }
 

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "BuiltClasses.h"
 #include "CommandLine.h"
 #include "DataSession.h"
 #include "Globals.h"
@@ -89,7 +90,6 @@ public:
 
 private:
     void status(const QString& text);
-    QObject* makeIfBuilt(const QString& key, const QVariantList& values = {});
     void shutdownSignal();
     void benchmarkLogLimit();
     void openDatabase();
@@ -110,18 +110,6 @@ private:
 void StartUp::status(const QString& text)
 {
     if (m_splash) QObjectAdapter::writeProperty(m_splash, "cStatus", text);
-}
-
-QObject* StartUp::makeIfBuilt(const QString& key, const QVariantList& values)
-{
-    bkObjectFactory& f = bkObjectFactory::instance();
-    QString cls, lib, app;
-    if (!bkObjectFactory::parseCreationText(f.getClass(key), cls, lib, app) || !bkObjectFactory::isRegistered(cls)) {
-        AppServices::current().trace(QStringLiteral("No class for \"") + key + QStringLiteral("\" in this build; skipped."),
-                                     QString::fromLatin1(kOrigin));
-        return nullptr;
-    }
-    return f.make(key, {}, {}, values);
 }
 
 void StartUp::shutdownSignal()
