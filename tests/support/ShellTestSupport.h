@@ -38,6 +38,8 @@ public:
     };
     QList<Box> boxes;
     int answer = 1;
+    // The real box instead of the record.
+    bool realBoxes = false;
     QStringList traces;
     void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
     {
@@ -48,6 +50,7 @@ public:
 protected:
     int showBox(const QString& text, const QString& caption, int style, int timeoutMs) override
     {
+        if (realBoxes) return bkWexmora::showBox(text, caption, style, timeoutMs);
         boxes.push_back({text, style, timeoutMs});
         return answer;
     }

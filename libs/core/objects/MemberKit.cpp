@@ -61,13 +61,10 @@ void MemberKit::releaseChildren()
     const QObjectList kids = m_self->children();
     for (QObject* c : kids)
         if (MemberKit* k = of(c)) k->releaseObject();
-    for (const QPointer<QObject>& w : std::exchange(m_ownedWidgets, {})) {
-        if (!w) continue;
-        if (MemberKit* k = of(w.data()))
-            k->releaseObject();
-        else
-            delete w.data();
-    }
+    // A window member goes with its owner even when it would only hide
+    // itself on release; its destructor runs its own steps.
+    for (const QPointer<QObject>& w : std::exchange(m_ownedWidgets, {}))
+        if (w) delete w.data();
 }
 
 bool MemberKit::owns(const QObject* member) const

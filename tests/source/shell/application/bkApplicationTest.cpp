@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 #include "bkCommandLineLoader.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 
 using shelltest::RecordingApp;
@@ -99,6 +100,17 @@ TEST_F(ShellTest, BoxStyleAndTimeOut)
     EXPECT_EQ(a.boxes[2].style, 64);
     EXPECT_EQ(a.boxes[3].style, 36 + 256 + 4096);
     EXPECT_TRUE(a.boxes[0].text.startsWith(QString(80, QLatin1Char(' ')) + QStringLiteral("\rSoon")));
+}
+
+TEST_F(ShellTest, UnansweredBoxClosesAfterItsTimeOut)
+{
+    RecordingApp& a = makeApp();
+    a.realBoxes = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(a.postMessage(QStringLiteral("Nobody is there"), false, 4 + 32, 50, true), -1);
+    EXPECT_FALSE(a.yesNo(QStringLiteral("Still nobody?"), 50));
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(ShellTest, ExitRunsOnceAndReleasesTheApplication)
