@@ -28,16 +28,16 @@ struct Outcome {
 // The built program under temporary per-user and shared roots, with no display.
 class Program : public ::testing::Test {
 protected:
-    Outcome run(const QStringList& args = {}, const QByteArray& platform = {})
+    Outcome run(const QStringList& args = {}, const QString& sharedRoot = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
-        env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"), root.filePath(QStringLiteral("shared")));
+        env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"),
+                   sharedRoot.isEmpty() ? root.filePath(QStringLiteral("shared")) : sharedRoot);
         env.insert(QStringLiteral("TEMP"), root.path());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(root.path());
@@ -164,6 +164,17 @@ TEST_F(Program, AnotherDatabaseVersionStopsTheRun)
     EXPECT_EQ(r.code, 96);
     EXPECT_TRUE(r.err.contains(QLatin1String("Database version does not match application version.")));
     EXPECT_EQ(bk::test::readFile(catalogue()), before);
+}
+
+TEST_F(Program, CatalogueThatCannotBeMadeStopsTheRun)
+{
+    // The shared root is a file: no folder can be made below it.
+    const QString blocked = root.filePath(QStringLiteral("blocked"));
+    write(blocked, "not a folder");
+    const Outcome r = run({}, blocked);
+    EXPECT_EQ(r.code, 98);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Database not open.  Please verify database location.")))
+        << r.err.toStdString();
 }
 
 TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
