@@ -131,10 +131,7 @@ void StartUp::shutdownSignal()
 
 void StartUp::benchmarkLogLimit()
 {
-    const QString folder = m_app->property("cXMLPath").toString();
-    if (folder.isEmpty()) return;
-    const QFileInfo log(QDir(folder).filePath(QStringLiteral("benchMarkLog.db")));
-    if (log.exists() && log.size() > kBenchmarkLogLimit) m_app->setProperty("lBenchmarkLog", false);
+    if (benchmarkLogOverLimit(m_app->property("cXMLPath").toString())) m_app->setProperty("lBenchmarkLog", false);
 }
 
 void StartUp::openDatabase()
@@ -301,6 +298,13 @@ int StartUp::run()
 }
 
 } // namespace
+
+bool benchmarkLogOverLimit(const QString& logFolder)
+{
+    if (logFolder.isEmpty()) return false;
+    const QFileInfo log(QDir(logFolder).filePath(QStringLiteral("benchMarkLog.db")));
+    return log.exists() && log.size() > kBenchmarkLogLimit;
+}
 
 QString loginName()
 {

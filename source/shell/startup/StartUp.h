@@ -24,6 +24,10 @@ bool hasDisplay();
 // as false) are passed, else all of them.
 QObject* makeobject(const QVariantList& arguments);
 
+// Whether the benchmark table in the log folder has grown past the size at
+// which benchmark logging is switched off (1,750,000,000 bytes).
+bool benchmarkLogOverLimit(const QString& logFolder);
+
 // The whole run of the program, from the command line to the exit code.
 int runProgram(int argc, char** argv);
 

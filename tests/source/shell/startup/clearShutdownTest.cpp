@@ -61,3 +61,16 @@ TEST(ClearShutdown, OnlyThisWorkstationAndUserMatch)
     }
     EXPECT_FALSE(bk::clearShutdown(dir.filePath(QStringLiteral("missing.txt"))));
 }
+
+TEST(BenchmarkLog, SwitchedOffOnlyPastItsLimit)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(bk::benchmarkLogOverLimit(dir.path()));
+    QFile log(dir.filePath(QStringLiteral("benchMarkLog.db")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    // Sparse files: the sizes cost no disk.
+    ASSERT_TRUE(log.resize(1750000000));
+    EXPECT_FALSE(bk::benchmarkLogOverLimit(dir.path()));
+    ASSERT_TRUE(log.resize(1750000001));
+    EXPECT_TRUE(bk::benchmarkLogOverLimit(dir.path()));
+}
