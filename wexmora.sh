@@ -10,7 +10,12 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 
-if [ -x "$BUILD_DIR/source/shell/wexmora" ]; then
-  exec "$BUILD_DIR/source/shell/wexmora" "$@"
+# The folders shared by every user of the workstation (the catalogue, the
+# shared options) lie under /var/lib/wexmora; a user who may not write there
+# gets a folder of their own.
+if [ -z "${WEXMORA_COMMON_ROOT:-}" ] && ! { mkdir -p /var/lib/wexmora 2>/dev/null && [ -w /var/lib/wexmora ]; }; then
+  export WEXMORA_COMMON_ROOT="${XDG_DATA_HOME:-$HOME/.local/share}/wexmora"
+  echo "Shared folders: $WEXMORA_COMMON_ROOT (/var/lib/wexmora is not writable)"
 fi
-echo "Built the Wexmora libraries; the program itself is not part of this build yet."
+
+exec "$BUILD_DIR/source/shell/wexmora" "$@"

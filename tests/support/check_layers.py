@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Fails when a file of a library includes a header that belongs to a library
-above it (or to no library below it): runtime <- db <- core <- data."""
+above it (or to no library below it): runtime <- db <- core <- data <- ui."""
 import os
 import re
 import sys
 
-LAYERS = ["runtime", "db", "core", "data"]
+LAYERS = ["runtime", "db", "core", "data", "ui"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+
+class QObject;
 
 #include <map>
 #include <optional>
@@ -55,6 +58,14 @@ public:
                                                         const QString& origin, int verbosity,
                                                         const QString& message = {});
     virtual void writeBenchmark(const BenchmarkEntry& entry);
+
+    // The plug-in script of the calling routine (its identity), run with the
+    // caller and the values; an invalid value when none ran. The default
+    // has no scripts.
+    virtual QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values = {})
+    {
+        return {};
+    }
 
     // ---- messages ----
     // Quiet: -1 at once. With waitNotice a passing notice, answering 0.

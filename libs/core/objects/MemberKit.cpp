@@ -1,0 +1,207 @@
+#include "MemberKit.h"
+
+#include "Names.h"
+#include "QObjectAdapter.h"
+#include "bkErrorMgr.h"
+#include "bkObjectFactory.h"
+
+#include <algorithm>
+
+namespace bk {
+
+namespace {
+
+bool errorBeingHandled()
+{
+    const bkErrorMgr* em = bkErrorMgr::global();
+    return em && em->lProcessingError();
+}
+
+// The text of a property in the dump; none for values without one (lists, maps).
+std::optional<QString> dumpText(const QVariant& v)
+{
+    if (QObjectAdapter::holdsObjectType(v)) return QObjectAdapter::objectOf(v) ? QStringLiteral("(Object)") : QString();
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QStringList: return std::nullopt;
+    default: break;
+    }
+    const Value value = QObjectAdapter::toValue(v);
+    if (value.isNull()) return std::nullopt;
+    return QString::fromStdString(value.toString());
+}
+
+QStringList sortedProperties(const QObject* o)
+{
+    QStringList names = QObjectAdapter::propertyList(o);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return icompare(a.toStdString(), b.toStdString()) < 0; });
+    return names;
+}
+
+} // namespace
+
+MemberKit::Operation::Operation(MemberKit& owner, const char* method, int line)
+    : m_frame(owner.m_self, owner.m_name, QString::fromLatin1(method), line)
+{
+    if (DataSession* s = owner.operationSession()) m_session.emplace(*s);
+}
+
+MemberKit::MemberKit(QObject* self, QString name) : m_name(std::move(name)), m_self(self) {}
+
+MemberKit::~MemberKit() = default;
+
+void MemberKit::releaseChildren()
+{
+    m_tearingDown = true;
+    m_lDestroying = true;
+    const QObjectList kids = m_self->children();
+    for (QObject* c : kids)
+        if (MemberKit* k = of(c)) k->releaseObject();
+    // A window member goes with its owner even when it would only hide
+    // itself on release; its destructor runs its own steps.
+    for (const QPointer<QObject>& w : std::exchange(m_ownedWidgets, {}))
+        if (w) delete w.data();
+}
+
+bool MemberKit::owns(const QObject* member) const
+{
+    if (member->parent() == m_self) return true;
+    return std::any_of(m_ownedWidgets.begin(), m_ownedWidgets.end(),
+                       [member](const QPointer<QObject>& w) { return w.data() == member; });
+}
+
+QObject* MemberKit::getObjectRef(const QString& keyIn, const QString& propertyIn)
+{
+    m_lIsNewObjRef = false;
+    QString key = keyIn;
+    QString property = propertyIn;
+    beforeGetObjectRef(key, property);
+    const QString prop = property.isEmpty() ? QStringLiteral("o") + key : property;
+    QObject* member = QObjectAdapter::objectOf(QObjectAdapter::readProperty(m_self, prop.toStdString()));
+    if (!member) {
+        member = getMemberObject(key, {}, prop);
+        if (member) m_lIsNewObjRef = true;
+    }
+    afterGetObjectRef(key.toLower(), member);
+    return member;
+}
+
+QObject* MemberKit::getMemberObject(const QString& key, const QString& classLib, const QString& property)
+{
+    if (errorBeingHandled() || m_lDestroying) return nullptr;
+    bkObjectFactory& factory = bkObjectFactory::instance();
+    // Set immediately before the make it is meant for: nDataSession is one-shot.
+    factory.setNDataSession(memberDataSession());
+    QObject* member = classLib.isEmpty() ? factory.make(key) : factory.make(key, classLib);
+    if (member) {
+        // A window made as a member stays a window of its own; only its
+        // lifetime follows the owner.
+        if (member->isWidgetType())
+            m_ownedWidgets.emplace_back(member);
+        else
+            member->setParent(m_self);
+        watchMember(member);
+        if (QObjectAdapter::hasProperty(member, "lGenerateUniqueAlias"))
+            QObjectAdapter::writeProperty(member, "lGenerateUniqueAlias", true);
+    }
+    if (!property.isEmpty())
+        QObjectAdapter::writeProperty(m_self, property.toStdString(), QObjectAdapter::fromObject(member));
+    return member;
+}
+
+// A member deleted by someone else must not leave a dangling pointer behind
+// in its property.
+void MemberKit::watchMember(QObject* member)
+{
+    QObject::connect(member, &QObject::destroyed, m_self, [this](QObject* gone) {
+        if (m_tearingDown) return;
+        for (const QString& p : QObjectAdapter::propertyList(m_self)) {
+            const std::string n = p.toStdString();
+            if (QObjectAdapter::objectOf(QObjectAdapter::readProperty(m_self, n)) == gone)
+                QObjectAdapter::writeProperty(m_self, n, QObjectAdapter::fromObject(nullptr));
+        }
+    });
+}
+
+bool MemberKit::releaseMember(const QString& propertyName)
+{
+    QString name = propertyName;
+    if (name.startsWith(QLatin1String("this."), Qt::CaseInsensitive)) name = name.mid(5);
+    const std::string n = name.toStdString();
+    if (QObjectAdapter::isReadOnly(m_self, n)) return false;
+    QObject* member = QObjectAdapter::objectOf(QObjectAdapter::readProperty(m_self, n));
+    if (!member) return true;
+    QObjectAdapter::writeProperty(m_self, n, QObjectAdapter::fromObject(nullptr));
+    // Only what this object owns is destroyed; a reference to an object
+    // owned elsewhere (a global, a sibling) is only dropped.
+    if (owns(member)) {
+        if (MemberKit* k = of(member))
+            k->releaseObject();
+        else
+            delete member;
+    }
+    return true;
+}
+
+void MemberKit::autoReleaseMembers()
+{
+    const bool every = releasesEveryObject();
+    for (const QString& n : sortedProperties(m_self))
+        if (every || n.startsWith(QLatin1Char('o'), Qt::CaseInsensitive)) releaseMember(n.toUpper());
+}
+
+bool MemberKit::centuryInDump() const { return DataSession::current().settings().century; }
+
+int MemberKit::memberDataSession() const { return DataSession::current().id(); }
+
+QString MemberKit::getObjectDump() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString out = QString::fromStdString(formatDateTime(DateTime::now(), centuryInDump())) +
+                  QStringLiteral(" - Object dump for ") + m_name + QLatin1Char(':') + crlf + crlf;
+    for (const QString& n : sortedProperties(m_self)) {
+        const std::string key = n.toStdString();
+        std::optional<QString> text;
+        try {
+            text = dumpText(QObjectAdapter::readProperty(m_self, key));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!text) continue;
+        if (isSecretName(key) && !text->isEmpty()) text = QString::fromLatin1(kRedacted);
+        else text = redactSecrets(*text);
+        out += n.toUpper() + QStringLiteral("\t\t") + *text + crlf;
+    }
+    return out;
+}
+
+QString MemberKit::error(int errorNo, const QString& method, int lineNo, const QString& message)
+{
+    bkErrorMgr* em = bkErrorMgr::global();
+    if (!em) throw bkRuntimeError(errorNo, message.toStdString());
+    bkException ex(errorNo, message, m_name + QLatin1Char(':') + method, lineNo);
+    if (std::exception_ptr p = std::current_exception()) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const bkRaisedError& e) {
+            ex.details = e.details();
+        } catch (...) {
+        }
+    }
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    ex.objects = getObjectDump() + crlf2 + QString(50, QLatin1Char('-')) + crlf2 + ex.objects;
+    return em->handleError(&ex);
+}
+
+void MemberKit::performAction(const QString& action, int errorNo)
+{
+    if (action.isEmpty()) return; // continue: the operation answers its neutral result
+    // "return to master" and every other action abandon the running code.
+    throw ReturnToMaster{errorNo};
+}
+
+} // namespace bk

@@ -1,0 +1,7 @@
+#include "bkLabel.h"
+
+bkLabel::bkLabel(QObject* parent) : bkContainer(parent)
+{
+    m_name = QStringLiteral("bkLabel");
+    setProperty("visible", false);
+}

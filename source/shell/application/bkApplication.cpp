@@ -1,0 +1,421 @@
+#include "bkApplication.h"
+
+#include "BuiltClasses.h"
+#include "Globals.h"
+#include "QObjectAdapter.h"
+#include "ShutdownHook.h"
+#include "bkCollection.h"
+#include "bkCommandLineLoader.h"
+#include "bkErrorMgr.h"
+#include "bkImageControl.h"
+#include "bkObjectFactory.h"
+#include "bkSettingsMgr.h"
+#include "procutils.h"
+#include "tmrAppTimer.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace bk;
+
+namespace {
+
+bool g_startQuiet = false;
+
+constexpr int kStyleYesNo = 4;
+constexpr int kStyleSecondDefault = 256;
+constexpr int kStyleSystemModal = 4096;
+
+QString withSeparator(QString path)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+} // namespace
+
+bkApplication::bkApplication(QObject* parent) : bkContainer(parent)
+{
+    m_name = QStringLiteral("bkApplication");
+    m_lQuiet = std::exchange(g_startQuiet, false);
+    if (m_lQuiet) m_lShowMainForm = false;
+}
+
+bkApplication::~bkApplication()
+{
+    // A plain delete (exit's deferred one among them) still releases the
+    // settings manager first, so the runtime settings are put back.
+    releaseMembers();
+    ShutdownHook::remove();
+    if (AppServices::installed() == this) AppServices::install(nullptr);
+}
+
+void bkApplication::setStartQuiet(bool quiet) { g_startQuiet = quiet; }
+
+bool bkApplication::init(const QVariantList& values)
+{
+    AppServices::install(this);
+    // The loader comes first: the home folder and the runtime settings must
+    // be in place before any other member starts.
+    auto* loader = new bkCommandLineLoader(this);
+    m_oCommandLineLoader = loader;
+    loader->init({QObjectAdapter::fromObject(this)});
+    if (m_lExiting) return true;
+
+    auto* timer = new tmrAppTimer(this);
+    m_oAppTimer = timer;
+    m_oBenchmarks = new bkCollection(this);
+    // The icon is a picture control; a run without widgets has no pictures.
+    if (widgetsRun()) {
+        auto* icon = new bkImageControl();
+        m_oIcon = icon;
+        connect(this, &QObject::destroyed, icon, [icon] { delete icon; });
+    }
+    initMembers();
+
+    if (!m_lPropertyDefaultsSet) setPropertyDefaults();
+    if (m_lUseCaptions) {
+        trace(QStringLiteral("Getting captions manager"));
+        m_oCaptions = makeIfBuilt(QStringLiteral("captions"));
+        if (m_oCaptions && !m_oCaptions->parent()) m_oCaptions->setParent(this);
+    }
+    m_cSessionID = uniqueToken();
+    getVersion();
+    return bkContainer::init(values);
+}
+
+bkCommandLineLoader* bkApplication::loader() const { return qobject_cast<bkCommandLineLoader*>(m_oCommandLineLoader); }
+
+// ---- defaults and settings ----
+
+void bkApplication::setPropertyDefaults()
+{
+    trace(QStringLiteral("Setting property defaults"));
+    if (m_cAppCaption.isEmpty()) m_cAppCaption = m_cAppLongName;
+    if (m_cAppLogFile.isEmpty()) m_cAppLogFile = m_cAppLongName + QStringLiteral(" Log File.txt");
+    const QString documents = withSeparator(specialfolders(Value(std::string("COMMONDOCUMENTS"))));
+    setCDatabase(documents + m_cAppName + QStringLiteral("/data/") + QFileInfo(m_cDatabase).fileName());
+    m_cGlobalPath = withSeparator(QFileInfo(QFileInfo(m_cDatabase).absolutePath()).absolutePath());
+    m_lPropertyDefaultsSet = true;
+    trace(QStringLiteral("Property defaults set"));
+}
+
+// Of the runtime settings only those the data sessions have are made: the
+// menu bar to return to, the date format shown, the query engine's level
+// and the limit on condition complexity have no counterpart here.
+void bkApplication::setSettings()
+{
+    trace(QStringLiteral("Setting settings"));
+    auto* mgr = new bkSettingsMgr(this);
+    m_oSettingsMgr = mgr;
+    mgr->set(QStringLiteral("safety"), QStringLiteral("OFF"));
+    mgr->set(QStringLiteral("exclusive"), QStringLiteral("OFF"));
+    mgr->set(QStringLiteral("deleted"), QStringLiteral("ON"));
+    mgr->set(QStringLiteral("reprocess"), QStringLiteral("AUTOMATIC"));
+    mgr->set(QStringLiteral("escape"), QStringLiteral("OFF"));
+}
+
+void bkApplication::setQuietMode(bool quiet)
+{
+    if (!quiet) return;
+    m_lQuiet = true;
+    m_lShowMainForm = false;
+    if (bkErrorMgr* em = bkErrorMgr::global()) em->setQuiet(true);
+}
+
+void bkApplication::setCommandLineSwitches()
+{
+    trace(QStringLiteral("Setting command line switches..."));
+    const QVariant home = getSwitchValue(QStringLiteral("home"));
+    if (home.typeId() != QMetaType::QString || home.toString().isEmpty()) return;
+    const QString value = home.toString();
+    // The home switch names a sub-folder of the per-user folder, never a
+    // path elsewhere.
+    if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')) || value.contains(QLatin1String(".."))) {
+        trace(QStringLiteral("Home switch ignored: \"") + value + QStringLiteral("\" is not a folder name."));
+        return;
+    }
+    m_cAppHome = value;
+}
+
+QVariant bkApplication::getSwitchValue(const QString& name) const
+{
+    if (bkCommandLineLoader* l = loader()) return l->getSwitchValue(name);
+    return false;
+}
+
+QString bkApplication::getSwitchMessage()
+{
+    return m_cAppName + QStringLiteral(" supports the following command line switches: \r\n\r\n") +
+           getSwitchListMessage();
+}
+
+QString bkApplication::getSwitchListMessage()
+{
+    return QStringLiteral("/? or /Help\tThis message\r\n"
+                          "/Home\t\tPoint to alternate home folder\r\n"
+                          "/NoSplash\t\tSuppress splash screen\r\n");
+}
+
+QString bkApplication::getAppHome() const
+{
+    QString home = withSeparator(specialfolders(Value(std::string("APPDATA")))) + m_cAppName + QLatin1Char('/');
+    if (!m_cAppHome.isEmpty()) home += m_cAppHome + QLatin1Char('/');
+    return home;
+}
+
+QString bkApplication::versionFromFileVersion(const QString& fileVersion)
+{
+    QStringList parts = fileVersion.split(QLatin1Char('.'));
+    if (parts.size() != 4) return {};
+    for (const QString& p : parts) {
+        bool ok = false;
+        p.toUInt(&ok);
+        if (!ok) return {};
+    }
+    parts.removeLast();
+    parts.last() = parts.last().rightJustified(4, QLatin1Char('0'));
+    return parts.join(QLatin1Char('.'));
+}
+
+QString bkApplication::programFileVersion() { return QStringLiteral(WEXMORA_FILE_VERSION); }
+
+QString bkApplication::getVersion()
+{
+    if (m_cAppVersion.isEmpty()) m_cAppVersion = versionFromFileVersion(programFileVersion());
+    return m_cAppVersion;
+}
+
+void bkApplication::setCDatabase(const QString& path)
+{
+    if (path == m_cDatabase) return;
+    trace(QStringLiteral("Database changed:\r\n\tOld: ") + m_cDatabase + QStringLiteral("\r\n\tNew: ") + path);
+    m_cDatabase = path;
+}
+
+// ---- start and exit ----
+
+void bkApplication::start()
+{
+    trace(QStringLiteral("******") + m_cAppCaption + QStringLiteral(" app starting******"));
+    trace(QStringLiteral("Creating main form."));
+    m_oAppMainForm = makeIfBuilt(m_cAppMainForm, {QObjectAdapter::fromObject(this)});
+    executeCommandLine();
+    if (!m_lShowMainForm || m_lExiting) return;
+    auto* window = qobject_cast<QWidget*>(m_oAppMainForm);
+    if (window) {
+        if (m_lMaximizeAtStartup) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        QMetaObject::invokeMethod(window, "show", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(window, "animate");
+    }
+    if (m_lForceOptions) {
+        trace(QStringLiteral("Forcing options dialog."));
+        if (QObject* forms = QObjectAdapter::globalObject("oForms"))
+            QMetaObject::invokeMethod(forms, "openForm", Q_ARG(QString, m_cOptionsFormClass),
+                                      Q_ARG(QString, m_cOptionsFormClassLib));
+    }
+    if (m_lAutoShutdown)
+        if (auto* t = qobject_cast<tmrAppTimer*>(m_oAppTimer)) t->setEnabled(true);
+    ShutdownHook::install([this] { exit(); });
+    beforeReadEvents();
+    if (!m_lExiting) QCoreApplication::exec();
+}
+
+void bkApplication::exit()
+{
+    if (m_lExiting) return;
+    m_lExiting = true;
+    if (!m_lQuiet) consoleMessage(QStringLiteral("Shutting down..."));
+    trace(QStringLiteral("******") + m_cAppCaption + QStringLiteral(" app shutting down******"));
+    ShutdownHook::remove();
+    if (auto* t = qobject_cast<tmrAppTimer*>(m_oAppTimer)) t->setEnabled(false);
+    releaseMember(QStringLiteral("oBenchmark"));
+    if (QObject* forms = QObjectAdapter::globalObject("oForms"))
+        if (forms->metaObject()->indexOfMethod("closeAll()") >= 0) QMetaObject::invokeMethod(forms, "closeAll");
+    if (QObject* form = std::exchange(m_oAppMainForm, nullptr)) {
+        if (MemberKit* k = MemberKit::of(form))
+            k->releaseObject();
+        else
+            form->deleteLater();
+    }
+    QCoreApplication::exit(0);
+    if (QObject* data = QObjectAdapter::globalObject("oData")) {
+        Globals::release("oData");
+        if (MemberKit* k = MemberKit::of(data))
+            k->releaseObject();
+        else
+            delete data;
+    }
+    m_lExitComplete = true;
+    // The object may be ending from inside one of its own calls (a timer
+    // tick, a box): it goes once control is back in the event loop.
+    if (Globals::exists("oApp") && QObjectAdapter::globalObject("oApp") == this) Globals::release("oApp");
+    deleteLater();
+}
+
+void bkApplication::releaseMembers()
+{
+    releaseMember(QStringLiteral("oSettingsMgr"));
+    if (QObject* form = std::exchange(m_oAppMainForm, nullptr))
+        if (MemberKit* k = MemberKit::of(form)) k->releaseObject();
+    releaseMember(QStringLiteral("oSystemLog"));
+}
+
+void bkApplication::afterGetObjectRef(const QString& keyLower, QObject* member)
+{
+    if (keyLower == QLatin1String("benchmark") && member) QObjectAdapter::writeProperty(member, "lAppendOnly", true);
+}
+
+void bkApplication::shutdownWarning()
+{
+    const QString when = QLocale().toString(QDateTime::currentDateTime().addMSecs(m_nShutdownWarnInterval),
+                                            QLocale::ShortFormat);
+    consoleMessage(m_cAppName + QStringLiteral(" will be shutdown at ") + when + QStringLiteral(".  Please exit now."));
+}
+
+// ---- messages ----
+
+QWidget* bkApplication::boxOwner() const { return qobject_cast<QWidget*>(m_oAppMainForm); }
+
+int bkApplication::postMessage(const QString& text, bool waitNotice, int type, int timeoutMs, bool forceOnTop)
+{
+    if (m_lQuiet) return -1;
+    const int timeout = timeoutMs != 0 ? timeoutMs : m_nMessageTimeout * 1000;
+    int style = type;
+    QWidget* owner = boxOwner();
+    if (forceOnTop) {
+        if (owner && owner->isMinimized()) owner->showNormal();
+        if (style < kStyleSystemModal) style += kStyleSystemModal;
+    }
+    if (waitNotice) {
+        consoleMessage(text, timeoutMs / 1000);
+        return 0;
+    }
+    return messageBox(QString(80, QLatin1Char(' ')) + QStringLiteral("\r") + text + QStringLiteral("\r"), m_cAppName,
+                      style, timeout);
+}
+
+int bkApplication::messageBox(const QString& text, const QString& caption, int type, int timeoutMs)
+{
+    if (m_lQuiet) return -1;
+    return showBox(text, caption, type, timeoutMs);
+}
+
+int bkApplication::showBox(const QString& text, const QString& caption, int style, int timeoutMs)
+{
+    if (!widgetsRun()) return AppServices::messageBox(text, caption, style, timeoutMs);
+    QMessageBox box(boxOwner());
+    box.setWindowTitle(caption);
+    box.setText(text.trimmed());
+    switch (style & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    // Button numbers as the callers know them: 1 OK, 2 Cancel, 6 Yes, 7 No.
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    const auto add = [&](QMessageBox::StandardButton b, int number) { buttons.emplace_back(box.addButton(b), number); };
+    switch (style & 0x0F) {
+    case 1: add(QMessageBox::Ok, 1); add(QMessageBox::Cancel, 2); break;
+    case 3: add(QMessageBox::Yes, 6); add(QMessageBox::No, 7); add(QMessageBox::Cancel, 2); break;
+    case kStyleYesNo: add(QMessageBox::Yes, 6); add(QMessageBox::No, 7); break;
+    default: add(QMessageBox::Ok, 1); break;
+    }
+    if ((style & kStyleSecondDefault) && buttons.size() > 1)
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[1].first));
+    if (style & kStyleSystemModal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    bool timedOut = false;
+    QTimer timer;
+    if (timeoutMs > 0) {
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &box, [&] {
+            timedOut = true;
+            box.done(0);
+        });
+        timer.start(timeoutMs);
+    }
+    box.exec();
+    if (timedOut) return -1;
+    for (const auto& [b, number] : buttons)
+        if (box.clickedButton() == b) return number;
+    return -1;
+}
+
+bool bkApplication::yesNo(const QString& text, int timeoutMs, bool secondButtonDefault)
+{
+    return postMessage(text, false, 36 + (secondButtonDefault ? kStyleSecondDefault : 0), timeoutMs, true) == 6;
+}
+
+void bkApplication::consoleMessage(const QString& text, int timeoutSeconds)
+{
+    if (text.isEmpty()) return;
+    if (auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm); w && w->isVisible()) {
+        w->statusBar()->showMessage(text, timeoutSeconds * 1000);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void bkApplication::clearMessage()
+{
+    if (auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm); w && w->statusBar()) w->statusBar()->clearMessage();
+}
+
+QVariant bkApplication::getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue)
+{
+    const QString kind = type.trimmed().toUpper();
+    QString answer = defaultValue.isValid() && !defaultValue.isNull() ? defaultValue.toString() : QString();
+    bool logical = defaultValue.toBool();
+    if (!m_lQuiet) {
+        if (kind == QLatin1String("L")) {
+            logical = showBox(prompt, m_cAppCaption, 36, 0) == 6;
+        } else if (widgetsRun()) {
+            answer = QInputDialog::getText(boxOwner(), m_cAppCaption, prompt, QLineEdit::Normal, answer).trimmed();
+        }
+    }
+    if (kind == QLatin1String("L")) return logical;
+    if (kind == QLatin1String("D")) {
+        if (m_lQuiet && defaultValue.typeId() == QMetaType::QDate) return defaultValue;
+        return QDate::fromString(answer, QLocale().dateFormat(QLocale::ShortFormat));
+    }
+    if (kind == QLatin1String("N")) return answer.toDouble();
+    if (kind == QLatin1String("I")) return qlonglong(answer.toDouble());
+    return answer;
+}
+
+QString bkApplication::getCaption(const QString& field, const QString& defaultText)
+{
+    QString caption;
+    if (m_oCaptions && m_oCaptions->metaObject()->indexOfMethod("getCaption(QString)") >= 0)
+        QMetaObject::invokeMethod(m_oCaptions, "getCaption", Q_RETURN_ARG(QString, caption), Q_ARG(QString, field));
+    return caption.isEmpty() ? defaultText : caption;
+}
+
+void bkApplication::about()
+{
+    if (!m_cAboutFormClass.isEmpty() && !m_cAboutFormClassLib.isEmpty()) {
+        if (QObject* form = makeIfBuilt(m_cAboutFormClass)) {
+            QMetaObject::invokeMethod(form, "show", Q_ARG(int, 1));
+            return;
+        }
+    }
+    postMessage(m_cAppCaption + QStringLiteral("\rVersion ") + m_cVersion);
+}
+
+void bkApplication::openURL(const QString& address) { shellexec(address, {}, QStringLiteral("Open")); }

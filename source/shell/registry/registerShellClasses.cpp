@@ -1,0 +1,18 @@
+#include "registerShellClasses.h"
+
+#include "bkApplicationForm.h"
+#include "bkObjectFactory.h"
+#include "bkWexmora.h"
+#include "bkWexmoraForm.h"
+#include "registerUiClasses.h"
+
+namespace bk::shell {
+
+void registerClasses()
+{
+    ui::registerKit<bkWexmora>(QStringLiteral("bkWexmora"));
+    ui::registerKit<bkApplicationForm>(QStringLiteral("bkApplicationForm"));
+    ui::registerKit<bkWexmoraForm>(QStringLiteral("bkWexmoraForm"));
+}
+
+} // namespace bk::shell

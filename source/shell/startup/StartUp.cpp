@@ -1,0 +1,380 @@
+#include "StartUp.h"
+
+#include "BuiltClasses.h"
+#include "CommandLine.h"
+#include "DataSession.h"
+#include "Globals.h"
+#include "QObjectAdapter.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
+#include "VersionCompare.h"
+#include "bkApplication.h"
+#include "bkDataMgr.h"
+#include "bkErrorMgr.h"
+#include "bkObjectFactory.h"
+#include "bkWinAPI.h"
+#include "debugutils.h"
+#include "procutils.h"
+#include "registerClasses.h"
+#include "registerDataClasses.h"
+#include "registerShellClasses.h"
+#include "registerUiClasses.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace bk {
+
+namespace {
+
+constexpr const char* kOrigin = "Procedure main StartUp.cpp";
+constexpr qint64 kBenchmarkLogLimit = 1750000000;
+
+// Documented outcomes of a start-up that stops.
+constexpr int kShutdownSignal = 9005;
+constexpr int kVersionMismatch = 9006;
+constexpr int kStructureUpdateFailed = 9007;
+constexpr int kDatabaseNotOpened = 9008;
+
+QStringList hostAddresses()
+{
+    QStringList out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (a->ifa_addr->sa_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+        else if (a->ifa_addr->sa_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr, text, sizeof text);
+        else
+            continue;
+        out << QString::fromLatin1(text);
+    }
+    freeifaddrs(list);
+    return out;
+}
+
+void setGlobal(const char* name, QObject* o) { Globals::set(name, QObjectAdapter::wrap(o)); }
+
+// The start-up's own record of why it stops, for an unattended run's exit.
+struct Outcome {
+    int code = 0;
+    QString message;
+    void set(int c, const QString& m)
+    {
+        if (code) return; // the first reason is the one reported
+        code = c;
+        message = m;
+    }
+};
+
+class StartUp {
+public:
+    StartUp(const QString& commandLine, bool quiet) : m_commandLine(commandLine), m_quiet(quiet) {}
+    int run();
+
+private:
+    void status(const QString& text);
+    void shutdownSignal();
+    void benchmarkLogLimit();
+    void openDatabase();
+    void checkVersion();
+    void updateStructure();
+    void end();
+
+    QString m_commandLine;
+    bool m_quiet;
+    // exit releases both; once the event loop has run they may be gone.
+    QPointer<bkApplication> m_app;
+    QPointer<bkDataMgr> m_data;
+    SchemaManager* m_meta = nullptr;
+    QObject* m_splash = nullptr;
+    Outcome m_outcome;
+};
+
+void StartUp::status(const QString& text)
+{
+    if (m_splash) QObjectAdapter::writeProperty(m_splash, "cStatus", text);
+}
+
+void StartUp::shutdownSignal()
+{
+    const QString file = m_app->cShutdownFile();
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    if (clearShutdown(file)) {
+        // The one who posted the signal withdraws it for every workstation.
+        QFile::remove(file);
+        m_app->trace(QStringLiteral("Shutdown signal of this workstation withdrawn: ") + file);
+        return;
+    }
+    if (QFileInfo::exists(m_app->cNoShutdownFile())) return;
+    const QString message = m_app->cAppName() + QStringLiteral(" disabled for maintenance.");
+    m_app->postMessage(message, false, 48, 10000, true);
+    m_app->setShutdown(true);
+    m_outcome.set(kShutdownSignal, message);
+}
+
+void StartUp::benchmarkLogLimit()
+{
+    if (benchmarkLogOverLimit(m_app->property("cXMLPath").toString())) m_app->setProperty("lBenchmarkLog", false);
+}
+
+void StartUp::openDatabase()
+{
+    status(QStringLiteral("Opening database..."));
+    m_app->trace(QStringLiteral("Database: ") + m_app->cDatabase(), QString::fromLatin1(kOrigin));
+    QObject* made = makeIfBuilt(QStringLiteral("DataMgr"), {QObjectAdapter::fromObject(m_app)});
+    m_data = qobject_cast<bkDataMgr*>(made);
+    if (!m_data) return;
+    setGlobal("oData", m_data);
+    m_data->setProperty("lUpdateDBStructuresAtStartup", false);
+
+    bkDataMgrSettings& s = m_data->settings();
+    s.cGlobalPath = m_app->cGlobalPath().toStdString();
+    s.cAppName = m_app->cAppName().toStdString();
+    s.cAppCaption = m_app->cAppCaption().toStdString();
+    s.cProgramVersion = m_app->cAppVersion().toStdString();
+    s.lQuietMode = m_app->lQuiet();
+    if (s.declaration.version.empty()) s.declaration.version = s.cProgramVersion;
+    bkApplication* app = m_app;
+    s.yesNo = [app](const std::string& q) { return app->yesNo(QString::fromStdString(q)); };
+    s.postMessage = [app](const std::string& m, bool wait) { app->postMessage(QString::fromStdString(m), wait); };
+    s.clearMessage = [app] { app->clearMessage(); };
+
+    // A first start makes the catalogue where the settings name it, in the
+    // structure and version of this program.
+    const bool makeNew = m_data->cDatabase().isEmpty();
+    if (makeNew) {
+        const QString file = QString::fromStdString(SqliteBackend::containerFile(m_app->cDatabase().toStdString()));
+        if (!QDir().mkpath(QFileInfo(file).absolutePath())) return;
+        SqliteBackend(file.toStdString(), {}, true);
+        m_data->setProperty("cDatabase", file);
+    }
+    m_meta = m_data->openDatabase(true);
+    if (makeNew && m_meta && m_data->lDatabaseOpened() && !m_meta->update(SchemaManager::kAllTables))
+        m_app->trace(QStringLiteral("The new catalogue was not set up: ") + QString::fromStdString(m_meta->cErrorText),
+                     QString::fromLatin1(kOrigin));
+}
+
+void StartUp::checkVersion()
+{
+    if (!m_data || !m_data->lDatabaseOpened() || m_data->checkDatabaseVersion()) return;
+    m_app->setShutdown(true);
+    status(QStringLiteral("Database version mismatch..."));
+    m_app->trace(QStringLiteral("Database version mismatch"), QString::fromLatin1(kOrigin));
+    if (m_app->yesNo(QStringLiteral("Database version does not match application version.  Do you wish to update?")))
+        m_app->trace(QStringLiteral("The update check is not part of this build."), QString::fromLatin1(kOrigin));
+    else
+        m_app->postMessage(QStringLiteral("Application cannot continue and will shutdown."));
+    m_outcome.set(kVersionMismatch, QStringLiteral("Database version does not match application version."));
+}
+
+void StartUp::updateStructure()
+{
+    if (!m_data || !m_meta || !m_data->lDatabaseOpened()) return;
+    const bool quiet = m_meta->lQuiet;
+    m_meta->lQuiet = true;
+    const std::string program = m_app->cAppVersion().toStdString();
+    const std::string name = QFileInfo(m_data->cDatabase()).completeBaseName().toStdString();
+    const std::string stored = m_meta->databaseProperty(name, "Database", SchemaManager::kVersionProperty);
+    if (!stored.empty() && compareVersions(stored, program) > 0) {
+        // An older program never rewrites a newer catalogue.
+        m_app->trace(QString::fromStdString("The database's version " + stored + " is newer than the program's " +
+                                            program + "; its structure is left as it is."),
+                     QString::fromLatin1(kOrigin));
+        if (!m_app->lShutdown()) m_app->setShutdown(true);
+        m_outcome.set(kVersionMismatch, QStringLiteral("Database version does not match application version."));
+    } else if (m_meta->needsUpdate(SchemaManager::kAllTables)) {
+        status(QStringLiteral("Backing up database..."));
+        // Without a backup the structure stays as it is and the run stops.
+        const bool saved = m_data->backup(true, QStringLiteral("preStructureUpdate"));
+        status(QStringLiteral("Updating database structure..."));
+        if (saved) m_meta->update(SchemaManager::kAllTables);
+        if (!saved || m_meta->needsUpdate(SchemaManager::kAllTables)) {
+            m_app->setShutdown(true);
+            const QString message =
+                QStringLiteral("Your data structures did not update properly. Please contact Support at ") +
+                m_app->property("cSupportPhone").toString();
+            m_app->postMessage(message);
+            m_outcome.set(kStructureUpdateFailed, message);
+        } else {
+            m_meta->lQuiet = false;
+            m_meta->reindex(SchemaManager::kAllTables, true, false);
+        }
+    }
+    m_meta->lQuiet = quiet;
+    m_meta = nullptr;
+}
+
+void StartUp::end()
+{
+    if (m_app && !m_app->lExitComplete()) m_app->exit();
+    // exit leaves the application object to the event loop; nothing runs it now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int StartUp::run()
+{
+    m_splash = makeIfBuilt(QStringLiteral("bkwSplashForm"));
+    if (m_splash && !suppressesSplash(m_commandLine)) QMetaObject::invokeMethod(m_splash, "show", Q_ARG(int, 2));
+    status(QStringLiteral("Loading application object..."));
+    debuglog(QStringLiteral("Before oApp instatiate."), QString::fromLatin1(kOrigin));
+    bkApplication::setStartQuiet(m_quiet);
+    m_app = qobject_cast<bkApplication*>(makeIfBuilt(QStringLiteral("Wexmora")));
+    if (!m_app || m_app->lExiting()) {
+        end();
+        return 0;
+    }
+    setGlobal("oApp", m_app);
+    m_app->trace(QStringLiteral("Loaded oApp version ") + m_app->cVersion(), QString::fromLatin1(kOrigin));
+    m_app->trace(QStringLiteral("******Starting main process******"), QString::fromLatin1(kOrigin));
+
+    shutdownSignal();
+    if (!m_app->lShutdown()) {
+        if (auto* em = qobject_cast<bkErrorMgr*>(makeIfBuilt(QStringLiteral("ErrorMgr")))) {
+            setGlobal("oErrorMgr", em);
+            em->setVerbose(true);
+            if (m_app->lQuiet()) em->setQuiet(true);
+        }
+        // From here every fault that no object takes goes to the error
+        // manager; the start-up goes on with its next step.
+        const auto step = [](const char* name, const std::function<void()>& work) { atBoundary(work, name); };
+        step("main.benchmarkLogLimit", [&] { benchmarkLogLimit(); });
+        step("main.openDatabase", [&] { openDatabase(); });
+        step("main.checkVersion", [&] { checkVersion(); });
+        step("main.updateStructure", [&] { updateStructure(); });
+        step("main.formManager", [&] {
+            if (QObject* forms = makeIfBuilt(QStringLiteral("FormMgr"))) setGlobal("oForms", forms);
+        });
+        if (!m_app->lShutdown()) {
+            if (!m_data || !m_data->lDatabaseOpened()) {
+                const QString message = QStringLiteral("Database not open.  Please verify database location.");
+                m_app->postMessage(message);
+                m_app->setProperty("lForceOptions", true);
+                // Nobody could correct the location in an unattended run.
+                if (m_app->lQuiet()) {
+                    m_app->setShutdown(true);
+                    m_outcome.set(kDatabaseNotOpened, message + QStringLiteral(" (") + m_app->cDatabase() +
+                                                          QStringLiteral(")"));
+                }
+            }
+        }
+        if (!m_app->lShutdown()) {
+            step("main.remoteConfig", [&] {
+                if (QObject* rc = makeIfBuilt(QStringLiteral("remoteConfig"))) setGlobal("oRemoteConfig", rc);
+            });
+            status(QStringLiteral("Starting application..."));
+            step("main.start", [&] { m_app->start(); });
+        }
+    }
+
+    const bool quiet = m_quiet || (m_app && m_app->lQuiet());
+    if (quiet && m_outcome.code) {
+        // The reason is kept where the scheduler's operator looks first.
+        m_app->writeAutoRunLog(m_outcome.message);
+        std::fprintf(stderr, "%s\n", m_outcome.message.toUtf8().constData());
+    }
+    end();
+    if (quiet && m_outcome.code) {
+        bkWinAPI winApi;
+        winApi.exitProcess(m_outcome.code);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool benchmarkLogOverLimit(const QString& logFolder)
+{
+    if (logFolder.isEmpty()) return false;
+    const QFileInfo log(QDir(logFolder).filePath(QStringLiteral("benchMarkLog.db")));
+    return log.exists() && log.size() > kBenchmarkLogLimit;
+}
+
+QString loginName()
+{
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+bool clearShutdown(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    if (!bytes.startsWith('{')) return false;
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(bytes.toStdString(), nullptr, false);
+    if (!doc.is_object() || !doc.contains("ip") || !doc.contains("user")) return false;
+    if (!doc["ip"].is_string() || !doc["user"].is_string()) return false;
+    const QString ip = QString::fromStdString(doc["ip"].get<std::string>());
+    const QString user = QString::fromStdString(doc["user"].get<std::string>());
+    return user == loginName() && hostAddresses().contains(ip);
+}
+
+bool hasDisplay()
+{
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(v)) return true;
+    return false;
+}
+
+QObject* makeobject(const QVariantList& arguments)
+{
+    bkObjectFactory& f = bkObjectFactory::instance();
+    f.setNDataSession(DataSession::current().id());
+    const QString cls = arguments.value(0).toString();
+    const QString lib = arguments.size() > 1 ? arguments[1].toString() : QString();
+    const QString module = arguments.size() > 2 ? arguments[2].toString() : QString();
+    return f.make(cls, lib, module, arguments.size() > 3 ? arguments.mid(3) : QVariantList{});
+}
+
+int runProgram(int argc, char** argv)
+{
+    const QString commandLine = joinArguments(argc, argv);
+    const auto switches = parseCommandLine(commandLine);
+    // Decided before the application object exists, so that no question of
+    // the start-up can wait for a person who is not there.
+    const bool quiet = isUnattendedRun(switches) || !hasDisplay();
+    if (quiet && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QString root = qEnvironmentVariable("WEXMORA_COMMON_ROOT"); !root.isEmpty()) setCommonFoldersRoot(root);
+
+    QApplication qapp(argc, argv);
+    // The event loop ends with exit, not with the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Globals::set("gcCommandLine", Value(commandLine.toStdString()));
+
+    core::registerClasses();
+    data::registerClasses();
+    ui::registerClasses();
+    shell::registerClasses();
+
+    auto* factory = new bkObjectFactory();
+    factory->init();
+    setGlobal("oFactory", factory);
+
+    StartUp startUp(commandLine, quiet);
+    // The splash window is made in every run; whether it shows depends on the switches.
+    const int code = startUp.run();
+
+    for (const char* name : {"oRemoteConfig", "oForms", "oErrorMgr", "oData", "oApp"}) Globals::release(name);
+    Globals::release("oFactory");
+    delete factory;
+    return code;
+}
+
+} // namespace bk

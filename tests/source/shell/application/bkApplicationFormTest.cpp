@@ -1,0 +1,133 @@
+#include "FreeTable.h"
+#include "ShellTestSupport.h"
+#include "bkApplicationForm.h"
+#include "bkWexmoraForm.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+
+using shelltest::RecordingApp;
+using shelltest::ShellTest;
+
+namespace {
+
+class MainForm : public ShellTest {
+protected:
+    bkApplicationForm* makeForm(bool closeBoxSaves = true)
+    {
+        auto* f = qobject_cast<bkApplicationForm*>(
+            factory->make(QStringLiteral("bkWexmoraForm"), {}, {}, {bk::QObjectAdapter::fromObject(app.data())}));
+        return f;
+    }
+    void makeFormSettings()
+    {
+        QDir().mkpath(app->getAppHome());
+        bk::FreeTable::create((app->getAppHome() + QStringLiteral("formSettings.db")).toStdString(),
+                              bk::Schema::parse("class C(60), top I, left I, width I, height I"));
+    }
+    std::shared_ptr<bk::Cursor> rows()
+    {
+        return bk::FreeTable::open((app->getAppHome() + QStringLiteral("formSettings.db")).toStdString())->read();
+    }
+};
+
+} // namespace
+
+TEST_F(MainForm, WindowTakesCaptionFromTheApplicationAndHasNoMenuYet)
+{
+    makeApp();
+    QPointer<bkApplicationForm> f = makeForm();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Wexmora"));
+    EXPECT_EQ(f->oApp(), app.data());
+    // The menu program is still to come: no menu bar is made for it.
+    EXPECT_EQ(f->menuWidget(), nullptr);
+    f->setProperty("cMenu", QString());
+    f->doMenu();
+    EXPECT_EQ(f->menuWidget(), nullptr);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowCloseButtonHint);
+
+    f->show(2);
+    QCoreApplication::processEvents();
+    const QImage shot = f->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(WEXMORA_TEST_BINARY_DIR "/wexmora-main-window.png")));
+    f->release();
+}
+
+TEST_F(MainForm, FirstCloseWithoutTableWritesNothing)
+{
+    makeApp();
+    bkApplicationForm* f = makeForm();
+    f->show(2);
+    EXPECT_FALSE(f->close()); // the window goes through release, later
+    EXPECT_TRUE(app.isNull() || app->lExiting());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(userRoot() + QStringLiteral("/Wexmora/formSettings.db")));
+}
+
+TEST_F(MainForm, CloseBoxSavesThePlaceAndTheNextStartRestoresIt)
+{
+    makeApp();
+    makeFormSettings();
+    bkApplicationForm* f = makeForm();
+    f->show(2);
+    f->setGeometry(40, 50, 700, 420);
+    const QRect placed = f->geometry();
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(app.isNull());
+    makeApp();
+    auto r = rows();
+    ASSERT_EQ(r->reccount(), 1);
+    EXPECT_EQ(bk::rtrim(r->value(1, "class").text()), "bkWexmoraForm");
+    EXPECT_EQ(r->value(1, "width").toInt(), placed.width());
+
+    bkApplicationForm* again = makeForm();
+    EXPECT_EQ(again->geometry().size(), placed.size());
+    EXPECT_EQ(again->geometry().topLeft(), placed.topLeft());
+    // Leaving through exit keeps the place saved last.
+    again->setGeometry(0, 0, 300, 200);
+    app->setProperty("oAppMainForm", bk::QObjectAdapter::fromObject(again));
+    app->exit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    makeApp();
+    r = rows();
+    ASSERT_EQ(r->reccount(), 1);
+    EXPECT_EQ(r->value(1, "width").toInt(), placed.width());
+}
+
+TEST_F(MainForm, WindowWithAnIconOfItsOwnKeepsIt)
+{
+    makeApp();
+    const QString iconFile = root.path() + QStringLiteral("/app.png");
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(iconFile));
+    app->property("oIcon").value<QObject*>()->setProperty("picture", iconFile);
+
+    bkWexmoraForm own;
+    QPixmap blue(8, 8);
+    blue.fill(Qt::blue);
+    own.setWindowIcon(QIcon(blue));
+    own.init({bk::QObjectAdapter::fromObject(app.data())});
+    EXPECT_EQ(own.windowIcon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::blue));
+
+    bkApplicationForm* taken = makeForm();
+    ASSERT_FALSE(taken->windowIcon().isNull());
+    EXPECT_EQ(taken->windowIcon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    taken->release();
+}
+
+TEST_F(ShellTest, EveryShippedLookupRowNamesARegisteredClass)
+{
+    bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
+    ASSERT_GT(t->reccount(), 0);
+    for (bk::RecNo r = 1; r <= t->reccount(); ++r) {
+        const QString cls = QString::fromStdString(bk::rtrim(t->value(r, "class").text()));
+        SCOPED_TRACE(cls.toStdString());
+        EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
+    }
+}

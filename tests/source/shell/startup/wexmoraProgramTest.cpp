@@ -1,0 +1,198 @@
+#include "StartUp.h"
+
+#include "fileBytes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The built program under temporary per-user and shared roots, with no display.
+class Program : public ::testing::Test {
+protected:
+    Outcome run(const QStringList& args = {}, const QString& sharedRoot = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
+        env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"),
+                   sharedRoot.isEmpty() ? root.filePath(QStringLiteral("shared")) : sharedRoot);
+        env.insert(QStringLiteral("TEMP"), root.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(root.path());
+        p.start(QStringLiteral(WEXMORA_PROGRAM), args);
+        Outcome r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    QString globalPath() const { return root.filePath(QStringLiteral("shared/Documents/Wexmora/")); }
+    QString catalogue() const { return globalPath() + QStringLiteral("data/riRadUdira.wxdb"); }
+    QString home() const { return root.filePath(QStringLiteral("user/Wexmora/")); }
+    void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void setStoredVersion(const char* version)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(catalogue().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE dbMeta SET value = ?1 WHERE name = 'Database Version'", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, version, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    static QString hostAddress()
+    {
+        QString found;
+        ifaddrs* list = nullptr;
+        if (getifaddrs(&list) != 0) return found;
+        for (ifaddrs* a = list; a && found.isEmpty(); a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+            found = QString::fromLatin1(text);
+        }
+        freeifaddrs(list);
+        return found;
+    }
+
+    QTemporaryDir root;
+};
+
+} // namespace
+
+TEST_F(Program, HelpWithoutDisplayListsTheSwitchesAndMakesNoCatalogue)
+{
+    for (const char* help : {"/?", "/Help"}) {
+        SCOPED_TRACE(help);
+        const Outcome r = run({QString::fromLatin1(help)});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.out.contains(QLatin1String("Wexmora supports the following command line switches:")));
+        EXPECT_TRUE(r.out.contains(QLatin1String("/NoSplash\t\tSuppress splash screen")));
+        EXPECT_FALSE(QFileInfo::exists(catalogue()));
+    }
+}
+
+TEST_F(Program, RunWithoutDisplayMakesTheCatalogueAndSaysWhereItIs)
+{
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Outcome r = run();
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("catalogue: ") + catalogue())) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("\"/?\" lists the unattended runs")));
+        EXPECT_TRUE(QFileInfo::exists(catalogue()));
+    }
+}
+
+TEST_F(Program, ShutdownSignalStopsTheRun)
+{
+    write(globalPath() + QStringLiteral("WXShutdown.txt"), "600000");
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 95);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Wexmora disabled for maintenance."))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(catalogue()));
+    QFile log(home() + QStringLiteral("log/AutoRun.log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Wexmora disabled for maintenance."));
+}
+
+TEST_F(Program, ExemptWorkstationKeepsTheSignalAndRuns)
+{
+    write(globalPath() + QStringLiteral("WXShutdown.txt"), "600000");
+    write(home() + QStringLiteral("NoWXShutdown.txt"), "");
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(globalPath() + QStringLiteral("WXShutdown.txt")));
+}
+
+TEST_F(Program, SignalOfThisWorkstationAndUserIsWithdrawn)
+{
+    const QString ip = hostAddress();
+    if (ip.isEmpty()) GTEST_SKIP() << "this host has no address other than loopback";
+    write(globalPath() + QStringLiteral("WXShutdown.txt"),
+          QStringLiteral("{\"ip\":\"%1\",\"user\":\"%2\"}").arg(ip, bk::loginName()).toUtf8());
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(globalPath() + QStringLiteral("WXShutdown.txt")));
+}
+
+TEST_F(Program, AnotherDatabaseVersionStopsTheRun)
+{
+    ASSERT_EQ(run().code, 0);
+    setStoredVersion("0.10.0001");
+    EXPECT_EQ(run().code, 96);
+
+    // A newer catalogue is never rewritten by an older program.
+    setStoredVersion("99.1.0001");
+    const QByteArray before = bk::test::readFile(catalogue());
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 96);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Database version does not match application version.")));
+    EXPECT_EQ(bk::test::readFile(catalogue()), before);
+}
+
+TEST_F(Program, CatalogueThatCannotBeMadeStopsTheRun)
+{
+    // The shared root is a file: no folder can be made below it.
+    const QString blocked = root.filePath(QStringLiteral("blocked"));
+    write(blocked, "not a folder");
+    const Outcome r = run({}, blocked);
+    EXPECT_EQ(r.code, 98);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Database not open.  Please verify database location.")))
+        << r.err.toStdString();
+}
+
+TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
+    env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"), root.filePath(QStringLiteral("shared")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(WEXMORA_PROGRAM), {});
+    ASSERT_TRUE(p.waitForStarted());
+    // The window is up once the catalogue exists and the loop runs.
+    for (int i = 0; i < 100 && !QFileInfo::exists(catalogue()); ++i) p.waitForFinished(100);
+    p.waitForFinished(500);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
