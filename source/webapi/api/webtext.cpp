@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "Win1252.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace bk::webapi {
@@ -94,6 +95,28 @@ std::string escapeNonAscii(std::string_view textIn, bool translateNbsp)
         }
     }
     return out;
+}
+
+} // namespace bk::webapi
+
+namespace bk::webapi {
+
+RecordPtr asRecord(const Value& v)
+{
+    return v.isObject() ? std::dynamic_pointer_cast<Record>(v.object()) : nullptr;
+}
+
+CollectionPtr asCollection(const Value& v)
+{
+    return v.isObject() ? std::dynamic_pointer_cast<Collection>(v.object()) : nullptr;
+}
+
+QString idText(const Value& v)
+{
+    if (v.kind() == Value::Kind::Integer) return QString::number(v.integer());
+    if (v.isNumeric()) return QString::number(static_cast<qlonglong>(std::llround(v.toDouble())));
+    if (v.isText()) return QString::fromStdString(v.text()).trimmed();
+    return {};
 }
 
 } // namespace bk::webapi

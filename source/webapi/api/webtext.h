@@ -21,3 +21,18 @@ std::string getHttpHeader(std::string_view responseHeaders, std::string_view nam
 std::string escapeNonAscii(std::string_view text, bool translateNbsp);
 
 } // namespace bk::webapi
+
+#include "Record.h"
+
+#include <QString>
+
+namespace bk::webapi {
+
+// The record or list a value of a deserialised answer holds; null for any
+// other value.
+RecordPtr asRecord(const Value& v);
+CollectionPtr asCollection(const Value& v);
+// A store id as plain decimal text; empty for a value that holds none.
+QString idText(const Value& v);
+
+} // namespace bk::webapi

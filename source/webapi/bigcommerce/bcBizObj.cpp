@@ -12,21 +12,14 @@
 #include <cmath>
 
 using namespace bk;
+using bk::webapi::asCollection;
+using bk::webapi::asRecord;
+using bk::webapi::idText;
 using bk::webapi::WebApiHost;
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-RecordPtr asRecord(const Value& v)
-{
-    return v.isObject() ? std::dynamic_pointer_cast<Record>(v.object()) : nullptr;
-}
-
-CollectionPtr asCollection(const Value& v)
-{
-    return v.isObject() ? std::dynamic_pointer_cast<Collection>(v.object()) : nullptr;
-}
 
 QString stripJson(QString ep)
 {
@@ -42,14 +35,6 @@ QString lastSegment(const QString& ep)
     if (q >= 0) path = path.left(q);
     while (path.endsWith(QLatin1Char('/'))) path.chop(1);
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString idText(const Value& v)
-{
-    if (v.kind() == Value::Kind::Integer) return QString::number(v.integer());
-    if (v.isNumeric()) return QString::number(static_cast<qlonglong>(std::llround(v.toDouble())));
-    if (v.isText()) return q(v.text()).trimmed();
-    return {};
 }
 
 bool isEmptyId(const Value& v)
@@ -509,6 +494,7 @@ bool bcBizObj::save(const RecordPtr& given)
         bool ok = false;
         Value payload;
         for (;;) {
+            bool unreadable = false;
             QCoreApplication::processEvents();
             const RecordPtr local = given ? given : getRecord();
             RecordPtr remote = remapToBC(local);
@@ -539,6 +525,7 @@ bool bcBizObj::save(const RecordPtr& given)
                 ok = false;
             } else {
                 const Value answer = deserialize(response);
+                unreadable = !answer.isObject() || !answer.object();
                 payload = getDataObject(answer);
                 ok = success(answer);
             }
@@ -559,7 +546,7 @@ bool bcBizObj::save(const RecordPtr& given)
                 ++m_nRetryCount;
                 // An add is never sent blind again: the lost answer may have
                 // followed a record the store made.
-                if (m_lAdd && adoptExisting(remote, payload)) {
+                if (m_lAdd && unreadable && adoptExisting(remote, payload)) {
                     ok = true;
                     break;
                 }

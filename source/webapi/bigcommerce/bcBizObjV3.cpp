@@ -1,13 +1,11 @@
 #include "bcBizObjV3.h"
 
+#include "webtext.h"
+
 using namespace bk;
+using bk::webapi::asRecord;
 
 namespace {
-
-RecordPtr asRecord(const Value& v)
-{
-    return v.isObject() ? std::dynamic_pointer_cast<Record>(v.object()) : nullptr;
-}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 

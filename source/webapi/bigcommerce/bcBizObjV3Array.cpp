@@ -1,19 +1,14 @@
 #include "bcBizObjV3Array.h"
 
 #include "jsontext.h"
+#include "webtext.h"
 
 #include <cmath>
 
 using namespace bk;
-
-namespace {
-
-RecordPtr asRecord(const Value& v)
-{
-    return v.isObject() ? std::dynamic_pointer_cast<Record>(v.object()) : nullptr;
-}
-
-} // namespace
+using bk::webapi::asCollection;
+using bk::webapi::asRecord;
+using bk::webapi::idText;
 
 bcBizObjV3Array::bcBizObjV3Array(QObject* parent) : bcBizObjV3(parent)
 {
@@ -39,10 +34,7 @@ bool bcBizObjV3Array::isIDInStore(const Value& id)
 {
     return guard("isIDInStore", [&] {
         m_cErrorText.clear();
-        QString text;
-        if (id.kind() == Value::Kind::Integer) text = QString::number(id.integer());
-        else if (id.isNumeric()) text = QString::number(static_cast<qlonglong>(std::llround(id.toDouble())));
-        else if (id.isText()) text = QString::fromStdString(id.text()).trimmed();
+        const QString text = idText(id);
         if (text.isEmpty() || text == QLatin1String("0")) {
             m_cErrorText = QStringLiteral("No ID specified.");
             return false;
@@ -57,11 +49,7 @@ bool bcBizObjV3Array::isIDInStore(const Value& id)
             return false;
         }
         Value first;
-        if (auto list = std::dynamic_pointer_cast<Collection>(getDataObject(answer).isObject()
-                                                                  ? getDataObject(answer).object()
-                                                                  : nullptr);
-            list && list->count() > 0)
-            first = list->item(1);
+        if (auto list = asCollection(getDataObject(answer)); list && list->count() > 0) first = list->item(1);
         const RecordPtr rec = asRecord(first);
         if (!rec) {
             isInStoreHook(Value());
