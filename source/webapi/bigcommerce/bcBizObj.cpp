@@ -4,6 +4,7 @@
 #include "WebApiHost.h"
 #include "bkHTTP.h"
 #include "jsontext.h"
+#include "nameobj.h"
 #include "urlutils.h"
 #include "webtext.h"
 
@@ -497,8 +498,10 @@ bool bcBizObj::save(const RecordPtr& given)
             bool unreadable = false;
             QCoreApplication::processEvents();
             const RecordPtr local = given ? given : getRecord();
+            if (local) traceText(q(listprops(local)), true);
             RecordPtr remote = remapToBC(local);
             preSaveHook(remote);
+            traceText(q(listprops(remote)), true);
             m_cRequestURL = m_cAPIPath + getSaveEndpoint(remote);
             if (remote->hasProperty("id")) {
                 m_nWebPK = remote->get("id").toInt();

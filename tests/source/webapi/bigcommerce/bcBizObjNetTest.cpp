@@ -167,6 +167,15 @@ TEST_F(Store, ATooManyRequestsAnswerIsWaitedOutAndSentAgain)
     EXPECT_EQ(sent(), (std::vector<std::string>{"GET " + prefix() + "products/count", "GET " + prefix() + "products/count",
                                                 "PUT " + prefix() + "products/5", "PUT " + prefix() + "products/5"}));
     EXPECT_EQ(store.control("records/v2/products")[0]["name"], "Renamed");
+
+    // A store that keeps answering 429 is given up after three resends.
+    host.pauses.clear();
+    store.control("faults", json::array({{{"method", "PUT"}, {"kind", "status"}, {"status", 429}, {"times", 9},
+                                          {"body", "[{\"status\":429,\"message\":\"Too many requests\"}]"}}}));
+    EXPECT_FALSE(p->save());
+    EXPECT_EQ(host.pauses.size(), 3u);
+    EXPECT_EQ(p->cErrorText(), "429: Too many requests");
+    EXPECT_EQ(sent().size(), 8u);
 }
 
 TEST_F(Store, DeleteThenLookUpSendsTheVerbOfEachRequest)
@@ -226,7 +235,10 @@ TEST_F(Store, RequestCopiesInTheXMLFolderNeverHoldCredentials)
     }
     EXPECT_GE(files, 8);
     for (const QString& line : host.traces) EXPECT_FALSE(line.contains("fake-token"));
-    EXPECT_EQ(store.requests()[0]["headers"]["X-Auth-Token"], "fake-token");
+    const json first = store.requests()[0]["headers"];
+    EXPECT_EQ(first["X-Auth-Token"], "fake-token");
+    EXPECT_EQ(first["Accept"], "application/json");
+    EXPECT_EQ(first["Content-Type"], "application/json");
 }
 
 TEST_F(Store, ContentHostDownloadsCarryNoApiHeaders)
@@ -279,6 +291,14 @@ TEST_F(Store, V3BrandsByIdPagesAndBlankMembers)
     ASSERT_TRUE(b->save()) << b->cErrorText().toStdString();
     EXPECT_EQ(json::parse(store.requests().back()["body"].get<std::string>()), json({{"name", "Acme"}}));
     EXPECT_EQ(b->m_nWebPK, 121);
+
+    // An update of a brand the store no longer has is added anew.
+    b->insert(rec);
+    b->replace("webPK", Value(int64_t(500)));
+    b->replace("name", Value("Zeta"));
+    ASSERT_TRUE(b->save()) << b->cErrorText().toStdString();
+    EXPECT_EQ(sent().end()[-2], "PUT " + v3 + "catalog/brands/500");
+    EXPECT_EQ(sent().back(), "POST " + v3 + "catalog/brands");
 
     b->new_();
     b->setRecord(rec);

@@ -37,7 +37,8 @@ TEST_F(Resource, PathsEndpointsAndCursorFromTheProfileAndTheMap)
     EXPECT_EQ(oauth->cEndPoint(), "products");
     EXPECT_EQ(oauth->alias(), "bcProducts");
     EXPECT_EQ(oauth->getFields(),
-              "webPK I,name C(60),sku C(40),price N(12,2),qty I,hidden L,description M,lastModified T,releaseDate D");
+              "webPK I,name C(60),sku C(40),price N(12,2),qty I,hidden L,description M,lastModified T,releaseDate D,"
+              "imageId I");
     EXPECT_EQ(oauth->getQueryParms(), "?limit=50");
 
     host.setUseOAuth(false);
@@ -92,6 +93,14 @@ TEST_F(Resource, RemapToStoreDropsReadOnlyAndUnmappedMembersAndInvertsFlags)
     EXPECT_EQ(back->get("price"), Value(89.5));
     EXPECT_EQ(back->get("hidden"), Value(false));
     EXPECT_FALSE(back->hasProperty("brand"));
+
+    // A nested object listed as a sub-node is flattened without a request:
+    // mapped members by their row, the others as parent_member.
+    p->m_cParseSubNodes = "primary_image";
+    const bk::RecordPtr flat = p->remapToWX(std::dynamic_pointer_cast<bk::Record>(
+        parse("{\"id\":5,\"primary_image\":{\"id\":\"31\",\"zoom_url\":\"z.jpg\"}}").object()));
+    EXPECT_EQ(flat->get("imageId"), Value(int64_t(31)));
+    EXPECT_EQ(flat->get("primary_image_zoom_url"), Value("z.jpg"));
 }
 
 TEST_F(Resource, V2SuccessAndErrorTexts)
