@@ -602,7 +602,8 @@ bool bkAPIBizObj::ftpIsFile(const QString& name)
     if (!lFTPLoggedIn()) return false;
     std::vector<std::string> entries;
     getFTP()->ftpGetDirectory(entries, name.toStdString());
-    return !entries.empty();
+    // An empty listing still holds its one blank entry.
+    return std::any_of(entries.begin(), entries.end(), [](const std::string& e) { return !e.empty(); });
 }
 
 bool bkAPIBizObj::httpDownload(const QString& url, const QString& localFile)

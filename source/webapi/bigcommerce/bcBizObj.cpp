@@ -360,7 +360,8 @@ int bcBizObj::query(bool additive, const Value& id)
                 break;
             }
             if (m_cResultCode != QLatin1String("200")) {
-                m_cErrorText = response.empty() ? httpMessage() : q(response);
+                // Without any answer the client's reason is all there is to say.
+                m_cErrorText = m_cResultCode.isEmpty() ? httpMessage() : q(response);
                 ok = false;
             } else {
                 answer = deserialize(response);

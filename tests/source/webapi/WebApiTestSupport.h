@@ -34,8 +34,9 @@ inline std::string readFile(const QString& path)
     return ss.str();
 }
 
-// The shipped reference tables with the test resources' map rows appended,
-// in a folder of their own for the whole test program.
+// The shipped reference tables with the test resources' map rows and the
+// store's class-lookup rows appended (those name the resource classes, which
+// ship with their own rows), in a folder of their own for the whole program.
 inline void ensureTables()
 {
     static QTemporaryDir folder;
@@ -49,6 +50,7 @@ inline void ensureTables()
         };
         append(QStringLiteral("bcMap.csv"), QStringLiteral("bcMapRows.csv"));
         append(QStringLiteral("dataMap.csv"), QStringLiteral("dataMapRows.csv"));
+        append(QStringLiteral("classFactory.csv"), QStringLiteral("classFactoryRows.csv"));
         bk::ReferenceTables::setFolder(folder.path().toStdString());
         return true;
     }();
