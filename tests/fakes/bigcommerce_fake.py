@@ -65,9 +65,9 @@ def v2_members(guide):
     return set(names), read_only("Create a"), read_only("Update a")
 
 
-def v3_members(spec, schema):
+def v3_members(openapi, schema):
     """Property names of one schema of an OpenAPI file and its read-only ones."""
-    lines = open(spec, encoding="utf-8").read().splitlines()
+    lines = open(openapi, encoding="utf-8").read().splitlines()
     start = lines.index("    %s:" % schema)
     names, ro, in_props, current = set(), set(), False, None
     for line in lines[start + 1:]:
@@ -261,14 +261,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         kind = "/".join(parts[:3 if version == 3 else 2])
         if kind not in STORE.kinds:
             return self.error(version, 404, "The requested resource was not found.", rate)
-        spec = STORE.kinds[kind]
+        res = STORE.kinds[kind]
         tail = parts[3 if version == 3 else 2:]
         with STORE.lock:
             if not tail:
                 if self.command == "GET":
-                    return self.list(spec, kind, query, rate)
+                    return self.list(res, kind, query, rate)
                 if self.command == "POST":
-                    return self.write(spec, kind, None, body, rate, drop)
+                    return self.write(res, kind, None, body, rate, drop)
                 if self.command == "DELETE":
                     STORE.records[kind] = []
                     return self.answer(204, rate=rate)
@@ -278,17 +278,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 record = STORE.find(kind, tail[0])
                 if record is None:
                     return self.error(version, 404, "The requested resource was not found." if version == 2
-                                      else "%s not found" % spec["noun"].capitalize(), rate)
+                                      else "%s not found" % res["noun"].capitalize(), rate)
                 if self.command == "GET":
                     return self.answer(200, record if version == 2 else {"data": record, "meta": {}}, rate=rate)
                 if self.command == "PUT":
-                    return self.write(spec, kind, record, body, rate, drop)
+                    return self.write(res, kind, record, body, rate, drop)
                 if self.command == "DELETE":
                     STORE.records[kind].remove(record)
                     return self.answer(204, rate=rate)
         return self.error(version, 405, "The method is not allowed for this resource.", rate)
 
-    def list(self, spec, kind, query, rate):
+    def list(self, res, kind, query, rate):
         rows = STORE.records[kind]
         for name in ("name", "sku"):
             if name in query:
@@ -301,7 +301,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         limit = min(int(query.get("limit", ["50"])[0]), 250)
         page = int(query.get("page", ["1"])[0])
         chunk = rows[(page - 1) * limit:page * limit]
-        if spec["version"] == 2:
+        if res["version"] == 2:
             if not chunk:
                 return self.answer(204, rate=rate)
             return self.answer(200, chunk, rate=rate)
@@ -310,25 +310,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                "current_page": page, "total_pages": pages, "links": {}}}
         return self.answer(200, {"data": chunk, "meta": meta}, rate=rate)
 
-    def write(self, spec, kind, record, body, rate, drop):
-        version = spec["version"]
+    def write(self, res, kind, record, body, rate, drop):
+        version = res["version"]
         if not isinstance(body, dict):
             return self.error(version, 400, "The request body must be an object.", rate)
-        unknown = sorted(k for k in body if k not in spec["members"])
+        unknown = sorted(k for k in body if k not in res["members"])
         if unknown:
             if version == 2:
                 return self.v2_error(400, "The field '%s' is not supported by this resource." % unknown[0], rate,
                                      {"invalid_reason": "unknown field"})
             return self.v3_error(422, "JSON data is missing or invalid", rate,
                                  {unknown[0]: "The field is not supported by this resource."})
-        read_only = sorted(k for k in body if k in (spec["ro_add"] if record is None else spec["ro_update"]))
+        read_only = sorted(k for k in body if k in (res["ro_add"] if record is None else res["ro_update"]))
         if read_only:
             if version == 2:
                 return self.v2_error(400, "The field '%s' cannot be written to." % read_only[0], rate,
                                      {"invalid_reason": "read-only field"})
             return self.v3_error(422, "JSON data is missing or invalid", rate,
                                  {read_only[0]: "The field is read-only."})
-        unique = spec["unique"]
+        unique = res["unique"]
         if record is None and not str(body.get(unique, "")).strip():
             return self.error(version, 400 if version == 2 else 422, "The field '%s' is required." % unique, rate,
                               None if version == 2 else {unique: "The field is required."})
@@ -337,10 +337,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if clash:
             if version == 2:
                 return self.v2_error(409, "The %s was not %s because a %s with the same name already exists."
-                                     % (spec["noun"], "created" if record is None else "updated", spec["noun"]),
+                                     % (res["noun"], "created" if record is None else "updated", res["noun"]),
                                      rate, {"conflict_reason": "The name '%s' is already in use." % name})
-            return self.v3_error(409, "%s name already exists" % spec["noun"].capitalize(), rate,
-                                 {unique: "%s name already exists" % spec["noun"].capitalize()})
+            return self.v3_error(409, "%s name already exists" % res["noun"].capitalize(), rate,
+                                 {unique: "%s name already exists" % res["noun"].capitalize()})
         if record is None:
             saved = STORE.add(kind, body)
             status = 201 if version == 2 else 200

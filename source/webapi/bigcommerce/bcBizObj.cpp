@@ -501,6 +501,7 @@ bool bcBizObj::save(const RecordPtr& given)
             const RecordPtr local = given ? given : getRecord();
             if (local) traceText(q(listprops(local)), true);
             RecordPtr remote = remapToBC(local);
+            if (!remote) remote = Record::make();
             preSaveHook(remote);
             traceText(q(listprops(remote)), true);
             m_cRequestURL = m_cAPIPath + getSaveEndpoint(remote);
@@ -588,9 +589,10 @@ bool bcBizObj::deleteRecord(const RecordPtr& given, bool all)
         m_cErrorText.clear();
         m_lDeleteNotFound = false;
         const RecordPtr local = given ? given : getRecord();
-        const RecordPtr remote = remapToBC(local);
+        RecordPtr remote = remapToBC(local);
+        if (!remote) remote = Record::make();
         preDeleteHook(remote);
-        const Value id = remote ? remote->get("id") : Value();
+        const Value id = remote->get("id");
         if (!all && isEmptyId(id)) {
             m_lDeleteNotFound = true;
             return false;
