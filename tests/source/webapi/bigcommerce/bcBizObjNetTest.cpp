@@ -57,6 +57,25 @@ TEST_F(Store, ReadsAllPagesWithTheirQueryStrings)
     EXPECT_EQ(p->m_nWebPK, 120);
 }
 
+TEST_F(Store, PagesByMinIdAndTheLegacyPath)
+{
+    store.control("seed/v2/products", products(120));
+    Owned<bcTestProducts> p(makeObject<bcTestProducts>());
+    p->clearParms();
+    p->addParm("min_id=1");
+    EXPECT_EQ(p->query(), 120);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"GET " + prefix() + "products?min_id=1",
+                                                "GET " + prefix() + "products?min_id=51",
+                                                "GET " + prefix() + "products?min_id=101"}));
+
+    store.control("reset", json::object());
+    host.setUseOAuth(false);
+    host.setAPIPath(store.base() + "stores/fakestore/v2/");
+    Owned<bcTestProducts> legacy(makeObject<bcTestProducts>());
+    EXPECT_EQ(legacy->query(), 0); // an empty store answers 204 at once
+    EXPECT_EQ(sent(), std::vector<std::string>{"GET " + prefix() + "products.json?limit=50"});
+}
+
 TEST_F(Store, AnEmptyPageAfterAFullOneEndsTheQuery)
 {
     store.control("seed/v2/products", products(100));
