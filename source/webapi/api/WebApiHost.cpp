@@ -1,0 +1,64 @@
+#include "WebApiHost.h"
+
+#include "AppServices.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace bk::webapi {
+
+namespace {
+WebApiHost* g_installed = nullptr;
+
+WebApiHost& builtIn()
+{
+    static WebApiHost h;
+    return h;
+}
+} // namespace
+
+WebApiHost::WebApiHost() = default;
+
+WebApiHost::~WebApiHost()
+{
+    if (g_installed == this) g_installed = nullptr;
+}
+
+WebApiHost* WebApiHost::installed() { return g_installed; }
+
+WebApiHost& WebApiHost::current() { return g_installed ? *g_installed : builtIn(); }
+
+void WebApiHost::install(WebApiHost* host) { g_installed = host; }
+
+QString WebApiHost::cXMLPath() const
+{
+    QString p = m_xmlPath.isEmpty() ? AppServices::current().getAppHome() + QStringLiteral("xml/") : m_xmlPath;
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return p;
+}
+
+void WebApiHost::trace(const QString& text, const QString& origin, bool verbose)
+{
+    AppServices::current().trace(text, origin, true, verbose);
+}
+
+int WebApiHost::postMessage(const QString& text) { return AppServices::current().postMessage(text); }
+
+QString WebApiHost::benchmarkStart() { return AppServices::current().benchmarkStart(); }
+
+void WebApiHost::benchmarkStop(const QString& key, const QString& label, const QString& origin)
+{
+    AppServices::current().benchmarkStop(key, label, origin, 0);
+}
+
+void WebApiHost::pause(int seconds)
+{
+    QDeadlineTimer until(qint64(seconds) * 1000);
+    while (!until.hasExpired()) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, std::max<qint64>(1, until.remainingTime()))));
+    }
+}
+
+} // namespace bk::webapi

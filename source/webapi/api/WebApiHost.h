@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+namespace bk::webapi {
+
+// What the web API objects need of the application object (oApp) and of the
+// web-store profile (oWebApp): a handful of settings, the trace, messages,
+// benchmarks and the pause of a rate-limit wait. The application shell
+// installs its own implementation over its profiles; until then (and in
+// tools) the built-in one answers with the settings given to it, its trace,
+// messages and benchmarks going to the core's AppServices.
+//
+// Credentials are read here only to be put into request headers: nothing in
+// this library writes them to a file, a trace or an error text.
+class WebApiHost {
+public:
+    WebApiHost();
+    virtual ~WebApiHost();
+    WebApiHost(const WebApiHost&) = delete;
+    WebApiHost& operator=(const WebApiHost&) = delete;
+
+    // Null before one is installed.
+    static WebApiHost* installed();
+    // The installed host, else the built-in one.
+    static WebApiHost& current();
+    // Null uninstalls. The caller keeps ownership.
+    static void install(WebApiHost* host);
+
+    // ---- oApp ----
+    // The configured web store: "BigCommerce", "B2BWave", "Shopify".
+    virtual QString cWebApp() const { return m_webApp; }
+    // The request and response copies go here; ends with a separator.
+    virtual QString cXMLPath() const;
+    // "Sku", "UPC" or "Name".
+    virtual QString cMatchProductsBy() const { return m_matchProductsBy; }
+    virtual bool lTranslateNBSP() const { return m_translateNBSP; }
+    // Nothing is written while tracing is off, and a verbose line only while
+    // verbose tracing is on.
+    virtual void trace(const QString& text, const QString& origin, bool verbose);
+    virtual int postMessage(const QString& text);
+    virtual QString benchmarkStart();
+    virtual void benchmarkStop(const QString& key, const QString& label, const QString& origin);
+
+    // ---- oWebApp ----
+    virtual bool lUseOAuth() const { return m_useOAuth; }
+    virtual QString cStoreHash() const { return m_storeHash; }
+    // The store's own API URL of the legacy (non-OAuth) path.
+    virtual QString cAPIPath() const { return m_apiPath; }
+    virtual QString cClientID() const { return m_clientId; }
+    virtual QString cAccessToken() const { return m_accessToken; }
+    // Scheme and host of the store's API for OAuth apps, ending in "/".
+    virtual QString cAPIHost() const { return m_apiHost; }
+
+    // ---- waits ----
+    // Holds the caller for that many seconds while the event loop runs.
+    virtual void pause(int seconds);
+
+    // Settings of the built-in host.
+    void setWebApp(QString v) { m_webApp = std::move(v); }
+    void setXMLPath(QString v) { m_xmlPath = std::move(v); }
+    void setMatchProductsBy(QString v) { m_matchProductsBy = std::move(v); }
+    void setTranslateNBSP(bool v) { m_translateNBSP = v; }
+    void setUseOAuth(bool v) { m_useOAuth = v; }
+    void setStoreHash(QString v) { m_storeHash = std::move(v); }
+    void setAPIPath(QString v) { m_apiPath = std::move(v); }
+    void setClientID(QString v) { m_clientId = std::move(v); }
+    void setAccessToken(QString v) { m_accessToken = std::move(v); }
+    void setAPIHost(QString v) { m_apiHost = std::move(v); }
+
+private:
+    QString m_webApp = QStringLiteral("BigCommerce");
+    QString m_xmlPath;
+    QString m_matchProductsBy = QStringLiteral("Sku");
+    bool m_translateNBSP = false;
+    bool m_useOAuth = true;
+    QString m_storeHash;
+    QString m_apiPath;
+    QString m_clientId;
+    QString m_accessToken;
+    QString m_apiHost = QStringLiteral("https://api.bigcommerce.com/");
+};
+
+} // namespace bk::webapi

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bk::webapi {
+
+// Makes the web API classes known to the object factory by class name. The
+// entry program calls it once, after the data layer's; again changes nothing.
+void registerClasses();
+
+} // namespace bk::webapi

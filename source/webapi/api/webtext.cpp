@@ -1,0 +1,122 @@
+#include "webtext.h"
+
+#include "Names.h"
+#include "Win1252.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace bk::webapi {
+
+std::string urlencode(std::string_view text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string getHttpHeader(std::string_view headers, std::string_view name)
+{
+    std::string found;
+    std::size_t pos = 0;
+    while (pos < headers.size()) {
+        std::size_t end = headers.find('\n', pos);
+        if (end == std::string_view::npos) end = headers.size();
+        std::string_view line = headers.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view key = line.substr(0, colon);
+        while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+        if (!iequals(key, name)) continue;
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        found = std::string(value);
+    }
+    return found;
+}
+
+namespace {
+
+// The next code point of UTF-8 text known to be well formed.
+char32_t nextCodePoint(std::string_view s, std::size_t& i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    char32_t cp = c & (0x3F >> more);
+    while (more-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return cp;
+}
+
+void appendUnit(std::string& out, unsigned unit)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\u%04x", unit);
+    out += buf;
+}
+
+} // namespace
+
+std::string escapeNonAscii(std::string_view textIn, bool translateNbsp)
+{
+    std::string converted;
+    std::string_view text = textIn;
+    if (!isValidUtf8(text)) {
+        converted = win1252ToUtf8(text);
+        text = converted;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = nextCodePoint(text, i);
+        if (cp < 127) {
+            out += static_cast<char>(cp);
+        } else if (cp == 0xA0 && translateNbsp) {
+            out += ' ';
+        } else if (cp > 0xFFFF) {
+            const char32_t v = cp - 0x10000;
+            appendUnit(out, 0xD800 + (v >> 10));
+            appendUnit(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            appendUnit(out, cp);
+        }
+    }
+    return out;
+}
+
+} // namespace bk::webapi
+
+namespace bk::webapi {
+
+RecordPtr asRecord(const Value& v)
+{
+    return v.isObject() ? std::dynamic_pointer_cast<Record>(v.object()) : nullptr;
+}
+
+CollectionPtr asCollection(const Value& v)
+{
+    return v.isObject() ? std::dynamic_pointer_cast<Collection>(v.object()) : nullptr;
+}
+
+QString idText(const Value& v)
+{
+    if (v.kind() == Value::Kind::Integer) return QString::number(v.integer());
+    if (v.isNumeric()) return QString::number(static_cast<qlonglong>(std::llround(v.toDouble())));
+    if (v.isText()) return QString::fromStdString(v.text()).trimmed();
+    return {};
+}
+
+} // namespace bk::webapi

@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""A BigCommerce store on 127.0.0.1 for the web API tests.
+
+The store's REST API under /stores/<hash>/v2/ and /stores/<hash>/v3/, as
+the store's own reference documents describe it (they are read at start
+from --peers; the members a body may carry are the ones they name):
+
+  v2 products            /v2/products[.json], /v2/products/<id>[.json],
+                         /v2/products/count[.json]; limit, page, min_id,
+                         name and sku filters; 204 for an empty page; errors
+                         as arrays of {status, message[, details]}
+  v3 brands              /v3/catalog/brands, /v3/catalog/brands/<id>; the
+                         data/meta envelope and {status, title, type[,
+                         errors]} errors
+
+Every API answer carries the rate-limit headers; a spent window answers 429.
+Requests need X-Auth-Client and X-Auth-Token (401 without). /content/<name>
+stands for the storefront's content host (images, downloads).
+
+Control routes (no rate limit, no credentials):
+  POST /_fake/reset                  empty store, log and faults
+  POST /_fake/seed/<v2/products>     body: list of records; answers the ids
+  GET  /_fake/records/<v3/catalog/brands>
+  GET  /_fake/requests               the request log
+  POST /_fake/rate                   {"quota", "window_ms", "manual_clock"}
+  POST /_fake/advance                {"ms"}: moves the store's clock
+  POST /_fake/faults                 list of {"method", "path" (a part of the
+                                     path after the hash), "kind": status |
+                                     empty | html | delay | drop_after,
+                                     "status", "body", "ms", "times"}
+"""
+import argparse
+import http.server
+import json
+import os
+import re
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fakeutil  # noqa: E402
+
+
+# ---------------------------------------------------------------- reference documents
+
+def v2_members(guide):
+    """Member names of the guide's object table, and the read-only members
+    of its create and update operations."""
+    text = open(guide, encoding="utf-8").read()
+    names = []
+    table = text.split("Object – Properties", 1)[1].split("\n## ", 1)[0]
+    for line in table.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) >= 2 and re.fullmatch(r"[a-z_0-9]+", cells[0]):
+            names.append(cells[0])
+
+    def read_only(section):
+        part = text.split("\n## " + section, 1)[1].split("\n## ", 1)[0]
+        part = part.split("### Read-only Properties", 1)[1].split("###", 1)[0]
+        return {m.group(1) for m in re.finditer(r"^\*\s+(\w+)", part, re.M)}
+
+    return set(names), read_only("Create a"), read_only("Update a")
+
+
+def v3_members(openapi, schema):
+    """Property names of one schema of an OpenAPI file and its read-only ones."""
+    lines = open(openapi, encoding="utf-8").read().splitlines()
+    start = lines.index("    %s:" % schema)
+    names, ro, in_props, current = set(), set(), False, None
+    for line in lines[start + 1:]:
+        indent = len(line) - len(line.lstrip())
+        if line.strip() and indent <= 4:
+            break
+        if line.strip() == "properties:" and indent == 6:
+            in_props = True
+            continue
+        if in_props and indent == 6 and line.strip():
+            in_props = False
+        if in_props and indent == 8 and line.strip().endswith(":"):
+            current = line.strip()[:-1]
+            names.add(current)
+        elif in_props and indent == 10 and line.strip() == "readOnly: true" and current:
+            ro.add(current)
+    return names, ro
+
+
+# ---------------------------------------------------------------- the store
+
+class Store:
+    def __init__(self, peers):
+        guides = os.path.join(peers, "guides")
+        members, ro_add, ro_update = v2_members(os.path.join(guides, "v2-products.mdx"))
+        brand, brand_ro = v3_members(os.path.join(peers, "v3", "brands_catalog.v3.yml"), "brand_Full")
+        self.kinds = {
+            "v2/products": {"version": 2, "members": members, "ro_add": ro_add, "ro_update": ro_update,
+                            "unique": "name", "noun": "product"},
+            "v3/catalog/brands": {"version": 3, "members": brand, "ro_add": brand_ro, "ro_update": brand_ro,
+                                  "unique": "name", "noun": "brand"},
+        }
+        self.lock = threading.RLock()
+        self.reset()
+
+    def reset(self):
+        with self.lock:
+            self.records = {k: [] for k in self.kinds}
+            self.next_id = {k: 1 for k in self.kinds}
+            self.log = []
+            self.faults = []
+            self.quota = 150
+            self.window_ms = 30000
+            self.manual_clock = False
+            self.clock_ms = 0.0
+            self.window_start = self.now()
+            self.used = 0
+
+    # ---- clock and rate window ----
+    def now(self):
+        return self.clock_ms if self.manual_clock else time.monotonic() * 1000.0 + self.clock_ms
+
+    def take(self):
+        """Counts one request; answers (allowed, left, reset_ms)."""
+        with self.lock:
+            now = self.now()
+            if now - self.window_start >= self.window_ms:
+                self.window_start, self.used = now, 0
+            reset = int(round(self.window_ms - (now - self.window_start)))
+            if self.used >= self.quota:
+                return False, 0, reset
+            self.used += 1
+            return True, self.quota - self.used, reset
+
+    # ---- records ----
+    def add(self, kind, record):
+        with self.lock:
+            rec = dict(record)
+            if not rec.get("id"):
+                rec["id"] = self.next_id[kind]
+            self.next_id[kind] = max(self.next_id[kind], int(rec["id"])) + 1
+            stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
+            if self.kinds[kind]["version"] == 2:
+                rec.setdefault("date_created", stamp)
+                rec["date_modified"] = stamp
+            self.records[kind].append(rec)
+            return rec
+
+    def find(self, kind, rid):
+        for r in self.records[kind]:
+            if str(r["id"]) == str(rid):
+                return r
+        return None
+
+    def fault_for(self, method, path):
+        with self.lock:
+            for f in self.faults:
+                if f.get("method", method).upper() == method and f.get("path", "") in path \
+                        and f.get("times", 1) > 0:
+                    f["times"] = f.get("times", 1) - 1
+                    return dict(f)
+        return None
+
+
+STORE = None
+HASH = None
+CLIENT = None
+TOKEN = None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    # ---- answers ----
+    def answer(self, status, payload=None, text=None, content_type="application/json", rate=None):
+        body = b""
+        if payload is not None:
+            body = json.dumps(payload).encode()
+        elif text is not None:
+            body = text.encode()
+        self.send_response(status)
+        if rate:
+            left, reset = rate
+            self.send_header("X-Rate-Limit-Requests-Left", str(left))
+            self.send_header("X-Rate-Limit-Requests-Quota", str(STORE.quota))
+            self.send_header("X-Rate-Limit-Time-Reset-Ms", str(reset))
+            self.send_header("X-Rate-Limit-Time-Window-Ms", str(STORE.window_ms))
+        if status not in (204, 304):
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if status not in (204, 304) and self.command != "HEAD":
+            self.wfile.write(body)
+
+    def v2_error(self, status, message, rate, details=None):
+        item = {"status": status, "message": message}
+        if details:
+            item["details"] = details
+        self.answer(status, [item], rate=rate)
+
+    def v3_error(self, status, title, rate, errors=None):
+        payload = {"status": status, "title": title, "type": "/docs/start/about/status-codes"}
+        if errors is not None:
+            payload["errors"] = errors
+        self.answer(status, payload, rate=rate)
+
+    def error(self, version, status, message, rate, extra=None):
+        if version == 2:
+            self.v2_error(status, message, rate, extra)
+        else:
+            self.v3_error(status, message, rate, extra)
+
+    # ---- dispatch ----
+    def handle_any(self):
+        url = urllib.parse.urlsplit(self.path)
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length else b""
+        if url.path.startswith("/_fake/"):
+            return self.control(url, raw)
+        STORE.log.append({"method": self.command, "path": self.path,
+                          "headers": {k: v for k, v in self.headers.items()},
+                          "body": raw.decode("utf-8", "replace")})
+        if url.path.startswith("/content/"):
+            return self.answer(200, text="content of " + url.path[9:], content_type="image/jpeg")
+        prefix = "/stores/%s/" % HASH
+        if not url.path.startswith(prefix):
+            return self.answer(404, text="Not Found", content_type="text/plain")
+        rest = url.path[len(prefix):]
+        version = 3 if rest.startswith("v3/") else 2
+        if self.headers.get("X-Auth-Client") != CLIENT or self.headers.get("X-Auth-Token") != TOKEN:
+            return self.answer(401, text="Unauthorized", content_type="text/plain")
+        allowed, left, reset = STORE.take()
+        rate = (left, reset)
+        if not allowed:
+            return self.error(version, 429, "Too many requests", rate)
+        fault = STORE.fault_for(self.command, rest + ("?" + url.query if url.query else ""))
+        if fault:
+            kind = fault.get("kind", "status")
+            if kind == "status":
+                return self.answer(int(fault.get("status", 500)), text=fault.get("body", ""), rate=rate)
+            if kind == "empty":
+                return self.answer(int(fault.get("status", 200)), text="", rate=rate)
+            if kind == "html":
+                page = fault.get("body") or "<html><body><h1>502 Bad Gateway</h1></body></html>"
+                return self.answer(int(fault.get("status", 502)), text=page, content_type="text/html", rate=rate)
+            if kind == "delay":
+                time.sleep(int(fault.get("ms", 1000)) / 1000.0)
+        try:
+            body = json.loads(raw) if raw.strip() else None
+        except ValueError:
+            return self.error(version, 400, "The request body is not valid JSON.", rate)
+        self.api(version, rest, urllib.parse.parse_qs(url.query), body, rate,
+                 drop=fault is not None and fault.get("kind") == "drop_after")
+
+    def api(self, version, rest, query, body, rate, drop):
+        parts = [p for p in rest.split("/") if p]
+        parts = [p[:-5] if p.endswith(".json") and version == 2 else p for p in parts]
+        kind = "/".join(parts[:3 if version == 3 else 2])
+        if kind not in STORE.kinds:
+            return self.error(version, 404, "The requested resource was not found.", rate)
+        res = STORE.kinds[kind]
+        tail = parts[3 if version == 3 else 2:]
+        with STORE.lock:
+            if not tail:
+                if self.command == "GET":
+                    return self.list(res, kind, query, rate)
+                if self.command == "POST":
+                    return self.write(res, kind, None, body, rate, drop)
+                if self.command == "DELETE":
+                    STORE.records[kind] = []
+                    return self.answer(204, rate=rate)
+            elif tail == ["count"] and version == 2 and self.command == "GET":
+                return self.answer(200, {"count": len(STORE.records[kind])}, rate=rate)
+            elif len(tail) == 1:
+                record = STORE.find(kind, tail[0])
+                if record is None:
+                    return self.error(version, 404, "The requested resource was not found." if version == 2
+                                      else "%s not found" % res["noun"].capitalize(), rate)
+                if self.command == "GET":
+                    return self.answer(200, record if version == 2 else {"data": record, "meta": {}}, rate=rate)
+                if self.command == "PUT":
+                    return self.write(res, kind, record, body, rate, drop)
+                if self.command == "DELETE":
+                    STORE.records[kind].remove(record)
+                    return self.answer(204, rate=rate)
+        return self.error(version, 405, "The method is not allowed for this resource.", rate)
+
+    def list(self, res, kind, query, rate):
+        rows = STORE.records[kind]
+        for name in ("name", "sku"):
+            if name in query:
+                rows = [r for r in rows if str(r.get(name, "")) == query[name][0]]
+        if "id:in" in query:
+            ids = query["id:in"][0].split(",")
+            rows = [r for r in rows if str(r["id"]) in ids]
+        if "min_id" in query:
+            rows = [r for r in rows if int(r["id"]) >= int(query["min_id"][0])]
+        limit = min(int(query.get("limit", ["50"])[0]), 250)
+        page = int(query.get("page", ["1"])[0])
+        chunk = rows[(page - 1) * limit:page * limit]
+        if res["version"] == 2:
+            if not chunk:
+                return self.answer(204, rate=rate)
+            return self.answer(200, chunk, rate=rate)
+        pages = max(1, (len(rows) + limit - 1) // limit)
+        meta = {"pagination": {"total": len(rows), "count": len(chunk), "per_page": limit,
+                               "current_page": page, "total_pages": pages, "links": {}}}
+        return self.answer(200, {"data": chunk, "meta": meta}, rate=rate)
+
+    def write(self, res, kind, record, body, rate, drop):
+        version = res["version"]
+        if not isinstance(body, dict):
+            return self.error(version, 400, "The request body must be an object.", rate)
+        unknown = sorted(k for k in body if k not in res["members"])
+        if unknown:
+            if version == 2:
+                return self.v2_error(400, "The field '%s' is not supported by this resource." % unknown[0], rate,
+                                     {"invalid_reason": "unknown field"})
+            return self.v3_error(422, "JSON data is missing or invalid", rate,
+                                 {unknown[0]: "The field is not supported by this resource."})
+        read_only = sorted(k for k in body if k in (res["ro_add"] if record is None else res["ro_update"]))
+        if read_only:
+            if version == 2:
+                return self.v2_error(400, "The field '%s' cannot be written to." % read_only[0], rate,
+                                     {"invalid_reason": "read-only field"})
+            return self.v3_error(422, "JSON data is missing or invalid", rate,
+                                 {read_only[0]: "The field is read-only."})
+        unique = res["unique"]
+        if record is None and not str(body.get(unique, "")).strip():
+            return self.error(version, 400 if version == 2 else 422, "The field '%s' is required." % unique, rate,
+                              None if version == 2 else {unique: "The field is required."})
+        name = body.get(unique, record.get(unique) if record else None)
+        clash = [r for r in STORE.records[kind] if r.get(unique) == name and r is not record]
+        if clash:
+            if version == 2:
+                return self.v2_error(409, "The %s was not %s because a %s with the same name already exists."
+                                     % (res["noun"], "created" if record is None else "updated", res["noun"]),
+                                     rate, {"conflict_reason": "The name '%s' is already in use." % name})
+            return self.v3_error(409, "%s name already exists" % res["noun"].capitalize(), rate,
+                                 {unique: "%s name already exists" % res["noun"].capitalize()})
+        if record is None:
+            saved = STORE.add(kind, body)
+            status = 201 if version == 2 else 200
+        else:
+            record.update(body)
+            if version == 2:
+                record["date_modified"] = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
+            saved, status = record, 200
+        if drop:
+            # The store made the change but its answer never reaches the client.
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return None
+        return self.answer(status, saved if version == 2 else {"data": saved, "meta": {}}, rate=rate)
+
+    # ---- control ----
+    def control(self, url, raw):
+        body = json.loads(raw) if raw.strip() else None
+        route = url.path[len("/_fake/"):]
+        with STORE.lock:
+            if route == "reset":
+                STORE.reset()
+                return self.answer(200, {"ok": True})
+            if route.startswith("seed/"):
+                kind = route[5:]
+                ids = [STORE.add(kind, r)["id"] for r in body]
+                return self.answer(200, ids)
+            if route.startswith("records/"):
+                return self.answer(200, STORE.records[route[8:]])
+            if route == "requests":
+                return self.answer(200, STORE.log)
+            if route == "rate":
+                STORE.quota = int(body.get("quota", STORE.quota))
+                STORE.window_ms = int(body.get("window_ms", STORE.window_ms))
+                STORE.manual_clock = bool(body.get("manual_clock", STORE.manual_clock))
+                STORE.clock_ms = 0.0
+                STORE.window_start, STORE.used = STORE.now(), 0
+                return self.answer(200, {"ok": True})
+            if route == "advance":
+                STORE.clock_ms += float(body.get("ms", 0))
+                return self.answer(200, {"ok": True})
+            if route == "faults":
+                STORE.faults.extend(body)
+                return self.answer(200, {"ok": True})
+        return self.answer(404, text="no such control route", content_type="text/plain")
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_OPTIONS = handle_any
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # dropped answers and clients that hang up are expected
+
+
+def main():
+    global STORE, HASH, CLIENT, TOKEN
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--peers", default="/work/shared/peers/bigcommerce")
+    parser.add_argument("--hash", default="fakestore")
+    parser.add_argument("--client-id", default="fake-client")
+    parser.add_argument("--token", default="fake-token")
+    args = parser.parse_args()
+    STORE = Store(args.peers)
+    HASH, CLIENT, TOKEN = args.hash, args.client_id, args.token
+
+    server = Server(("127.0.0.1", 0), Handler)
+    fakeutil.exit_with_parent()
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    fakeutil.report(server.server_address[1])
+    threading.Event().wait()
+
+
+if __name__ == "__main__":
+    main()

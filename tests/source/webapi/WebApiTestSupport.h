@@ -1,0 +1,196 @@
+#pragma once
+
+#include "FakeServer.h"
+#include "ReferenceTable.h"
+#include "WebApiHost.h"
+#include "bcBizObjV3.h"
+#include "bkHTTP.h"
+#include "bkObjectFactory.h"
+#include "registerClasses.h"
+#include "registerDataClasses.h"
+#include "registerWebApiClasses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace webapitest {
+
+inline std::string readFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The shipped reference tables with the test resources' map rows and the
+// store's class-lookup rows appended (those name the resource classes, which
+// ship with their own rows), in a folder of their own for the whole program.
+inline void ensureTables()
+{
+    static QTemporaryDir folder;
+    static const bool done = [] {
+        const QDir shipped(QStringLiteral(WEXMORA_TABLES_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.csv")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), folder.filePath(name));
+        const auto append = [](const QString& table, const QString& rows) {
+            std::ofstream out(folder.filePath(table).toStdString(), std::ios::app);
+            out << readFile(QStringLiteral(WEBAPI_FIXTURES_DIR "/") + rows);
+        };
+        append(QStringLiteral("bcMap.csv"), QStringLiteral("bcMapRows.csv"));
+        append(QStringLiteral("dataMap.csv"), QStringLiteral("dataMapRows.csv"));
+        append(QStringLiteral("classFactory.csv"), QStringLiteral("classFactoryRows.csv"));
+        bk::ReferenceTables::setFolder(folder.path().toStdString());
+        return true;
+    }();
+    (void)done;
+}
+
+// The classes made known and the factory made outside every object's session.
+inline void ensureFactory()
+{
+    static const bool done = [] {
+        ensureTables();
+        bk::DataSession* previous = bk::DataSession::currentOrNull();
+        bk::DataSession::setCurrent(nullptr);
+        bkObjectFactory::instance();
+        bk::DataSession::setCurrent(previous);
+        bk::core::registerClasses();
+        bk::data::registerClasses();
+        bk::webapi::registerClasses();
+        return true;
+    }();
+    (void)done;
+}
+
+// The application shell's stand-in: settings for the fake store, the trace
+// and the messages kept, and pauses recorded instead of waited.
+class TestHost : public bk::webapi::WebApiHost {
+public:
+    TestHost()
+    {
+        setXMLPath(xmlFolder.path() + QLatin1Char('/'));
+        setStoreHash(QStringLiteral("fakestore"));
+        setClientID(QStringLiteral("fake-client"));
+        setAccessToken(QStringLiteral("fake-token"));
+        m_previous = installed();
+        install(this);
+    }
+    ~TestHost() override { install(m_previous); }
+
+    void trace(const QString& text, const QString& origin, bool verbose) override { traces << text; }
+    int postMessage(const QString& text) override
+    {
+        messages << text;
+        return -1;
+    }
+    QString benchmarkStart() override { return QStringLiteral("b"); }
+    void benchmarkStop(const QString&, const QString&, const QString&) override {}
+    void pause(int seconds) override
+    {
+        pauses.push_back(seconds);
+        if (onPause) onPause(seconds);
+    }
+
+    QString xmlFile(const QString& name) const { return xmlFolder.filePath(name); }
+
+    QTemporaryDir xmlFolder;
+    QStringList traces;
+    QStringList messages;
+    std::vector<int> pauses;
+    std::function<void(int)> onPause;
+
+private:
+    WebApiHost* m_previous = nullptr;
+};
+
+// A product resource of the v2 family over the test map rows.
+class bcTestProducts : public bcBizObj {
+public:
+    bcTestProducts()
+    {
+        m_name = QStringLiteral("bcTestProducts");
+        m_cResource = QStringLiteral("Products");
+    }
+    void postQueryHook(const bk::Value&) override { ++postQueryRuns; }
+    int postQueryRuns = 0;
+};
+
+// A brand resource of the v3 family over the test data-map rows.
+class bcTestBrands : public bcBizObjV3 {
+public:
+    bcTestBrands()
+    {
+        m_name = QStringLiteral("bcTestBrands");
+        m_cResource = QStringLiteral("Brands");
+        m_cBaseAPI = QStringLiteral("catalog");
+    }
+};
+
+// Makes an object of the family as the factory does: construction, then init.
+template <typename T>
+T* makeObject()
+{
+    ensureFactory();
+    auto* o = new T();
+    if (!o->init({})) {
+        delete o;
+        return nullptr;
+    }
+    return o;
+}
+
+template <typename T>
+struct Owned {
+    T* p;
+    explicit Owned(T* o) : p(o) {}
+    ~Owned()
+    {
+        if (p) p->release();
+    }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+// The fake store and its control routes.
+class FakeStore {
+public:
+    bool start() { return m_server.start(QStringLiteral("bigcommerce_fake.py"), {}); }
+    QString why() const { return m_server.why(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port()); }
+
+    nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
+    {
+        bkHTTP http;
+        http.cContentType = "application/json";
+        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
+        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
+        const std::string url = base().toStdString() + "_fake/" + route;
+        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
+        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+    }
+    nlohmann::json requests() { return control("requests"); }
+    // The requests after the control routes, as "METHOD path?query".
+    std::vector<std::string> requestLines()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : requests()) out.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
+        return out;
+    }
+
+private:
+    FakeServer m_server;
+};
+
+} // namespace webapitest
