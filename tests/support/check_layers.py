@@ -1,43 +1,73 @@
 #!/usr/bin/python3
-"""Fails when a file of a library includes a header that belongs to a library
-above it (or to no library below it): runtime <- db <- core <- data <- ui."""
+"""Fails when a file includes a header of a library it may not stand on.
+
+The libraries are layered runtime <- db <- core <- data <- ui <- shell. The
+application subsystems under source/ (catalog, webapi, backoffice, ...) stand
+on data, and meet each other only through the factory or small interface
+headers, never through each other's internals. The shell reaches them the
+same way; only its entry program (main.cpp) names their registration headers.
+"""
 import os
 import re
 import sys
 
-LAYERS = ["runtime", "db", "core", "data", "ui"]
+LIBS = ["runtime", "db", "core", "data", "ui"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+REGISTRATION = re.compile(r"^register\w*Classes\.h$")
+
+
+def units(root):
+    """(name, folder) of every library and subsystem, bottom up."""
+    found = [(lib, os.path.join(root, "libs", lib)) for lib in LIBS]
+    source = os.path.join(root, "source")
+    if os.path.isdir(source):
+        for sub in sorted(os.listdir(source)):
+            if sub != "shell" and os.path.isdir(os.path.join(source, sub)):
+                found.append((sub, os.path.join(source, sub)))
+        if os.path.isdir(os.path.join(source, "shell")):
+            found.append(("shell", os.path.join(source, "shell")))
+    return [(n, f) for n, f in found if os.path.isdir(f)]
+
+
+def allowed_for(unit):
+    if unit in LIBS:
+        return set(LIBS[: LIBS.index(unit) + 1])
+    if unit == "shell":
+        return set(LIBS) | {"shell"}
+    # An application subsystem stands on data; windows of its own may use ui.
+    return set(LIBS) | {unit}
 
 
 def main(root):
-    libs = os.path.join(root, "libs")
-    owner = {}  # header file name -> library
+    owner = {}  # header file name -> unit
     files = []
-    for lib in LAYERS:
-        for folder, _, names in os.walk(os.path.join(libs, lib)):
+    for unit, folder in units(root):
+        for here, _, names in os.walk(folder):
             for name in names:
-                path = os.path.join(folder, name)
+                path = os.path.join(here, name)
                 if name.endswith(".h"):
-                    owner[name] = lib
+                    owner[name] = unit
                 if name.endswith((".h", ".cpp")):
-                    files.append((lib, path))
+                    files.append((unit, path))
     faults = []
-    for lib, path in files:
-        allowed = set(LAYERS[: LAYERS.index(lib) + 1])
+    for unit, path in files:
+        allowed = allowed_for(unit)
+        entry = unit == "shell" and os.path.basename(path) == "main.cpp"
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         for header in INCLUDE.findall(text):
             name = os.path.basename(header)
             if name.endswith(".moc"):
                 continue
+            rel = os.path.relpath(path, root)
             if "/" in header or name not in owner:
-                faults.append(f"{os.path.relpath(path, root)}: include \"{header}\" is not a header of a library")
-            elif owner[name] not in allowed:
-                faults.append(f"{os.path.relpath(path, root)}: includes {name} of {owner[name]}, above {lib}")
+                faults.append(f'{rel}: include "{header}" is not a header of a library')
+            elif owner[name] not in allowed and not (entry and REGISTRATION.match(name)):
+                faults.append(f"{rel}: includes {name} of {owner[name]}, which {unit} may not stand on")
     for line in faults:
         print(line)
     if not files:
-        print("no library sources found under", libs)
+        print("no library sources found under", root)
         return 1
     return 1 if faults else 0
 

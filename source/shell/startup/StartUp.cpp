@@ -150,6 +150,8 @@ void StartUp::openDatabase()
     s.cAppCaption = m_app->cAppCaption().toStdString();
     s.cProgramVersion = m_app->cAppVersion().toStdString();
     s.lQuietMode = m_app->lQuiet();
+    // The catalogue's tables as the entry program registered them.
+    if (s.declaration.tables.empty()) s.declaration = SchemaManager::registeredDeclaration();
     if (s.declaration.version.empty()) s.declaration.version = s.cProgramVersion;
     bkApplication* app = m_app;
     s.yesNo = [app](const std::string& q) { return app->yesNo(QString::fromStdString(q)); };

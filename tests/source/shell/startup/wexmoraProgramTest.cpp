@@ -119,6 +119,35 @@ TEST_F(Program, RunWithoutDisplayMakesTheCatalogueAndSaysWhereItIs)
     }
 }
 
+// The entry program registers the catalogue's declaration, so the first
+// start makes every table of it and writes its seeds.
+TEST_F(Program, FirstRunMakesTheDeclaredCatalogue)
+{
+    const Outcome r = run();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(catalogue().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto count = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    for (const char* table : {"product", "family", "category", "CatLink", "GROUP", "CUSTOMER", "INVOICE",
+                              "invoiceDetail", "textTemplate", "systemlog", "benchmark"}) {
+        SCOPED_TRACE(table);
+        const std::string sql = std::string("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") +
+                                table + "'";
+        EXPECT_EQ(count(sql.c_str()), 1);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM collectionType WHERE (pk = 1 AND name = 'Global') OR "
+                    "(pk = 2 AND name = 'Member')"),
+              2);
+    sqlite3_close(db);
+}
+
 TEST_F(Program, ShutdownSignalStopsTheRun)
 {
     write(globalPath() + QStringLiteral("WXShutdown.txt"), "600000");
