@@ -29,6 +29,7 @@ class bkCustom : public QObject {
     Q_PROPERTY(bool lDestroying READ lDestroying)
     Q_PROPERTY(bool lIsNewObjRef READ lIsNewObjRef)
     Q_PROPERTY(bool lDebugLog MEMBER m_lDebugLog)
+    Q_PROPERTY(int DataSessionID READ DataSessionID)
 
 public:
     explicit bkCustom(QObject* parent = nullptr);
@@ -43,32 +44,34 @@ public:
     void setName(const QString& n) { m_name = n; }
     bool lDestroying() const { return m_lDestroying; }
     bool lIsNewObjRef() const { return m_lIsNewObjRef; }
+    // The data session the object's operations run in and its members are made in.
+    int DataSessionID() const { return memberDataSession(); }
 
     // ---- member objects ----
     // The member for a factory key, made on first use (also when the
     // property holds null); null when none can be made.
-    QObject* getObjectRef(const QString& key, const QString& property = {});
+    Q_INVOKABLE QObject* getObjectRef(const QString& key, const QString& property = {});
     // Always a new object from the factory, stored in the property when one
     // is named; null while an error is being handled or while destroying.
-    QObject* getMemberObject(const QString& key, const QString& classLib = {}, const QString& property = {});
+    Q_INVOKABLE QObject* getMemberObject(const QString& key, const QString& classLib = {}, const QString& property = {});
     // False when the property is read-only. A leading "this." is allowed.
-    bool releaseMember(const QString& propertyName);
+    Q_INVOKABLE bool releaseMember(const QString& propertyName);
     // Releases every member in a property whose name begins with O.
-    void autoReleaseMembers();
+    Q_INVOKABLE void autoReleaseMembers();
     // Runs the steps of destruction and deletes the object.
     void release();
     // A property that holds a new object of the class, made directly by
     // class name rather than through the class lookup.
-    QObject* newObject(const QString& property, const QString& className, const QString& classLib = {},
+    Q_INVOKABLE QObject* newObject(const QString& property, const QString& className, const QString& classLib = {},
                        const QString& application = {});
 
     // Date and time, the name, then one line per property in alphabetical
     // order: NAME, two TABs, the value. Secret values are redacted.
-    QString getObjectDump() const;
+    Q_INVOKABLE QString getObjectDump() const;
     // Whether the operation that called the running one belongs to this object.
     bool calledFromThisClass() const;
     // One line to "<name>.txt" in the current folder while lDebugLog is on.
-    bool debugLog(const QString& message);
+    Q_INVOKABLE bool debugLog(const QString& message);
 
     // ---- the error hook as an operation boundary ----
     // Runs one operation of this object. A fault inside goes to the error
