@@ -290,12 +290,17 @@ Value QObjectAdapter::invoke(QObject* o, std::string_view name, const std::vecto
 
     // Texts behind std::string_view parameters live until the call returns.
     std::deque<std::string> texts;
-    std::vector<QVariant> values;
-    values.reserve(args.size());
+    std::deque<QVariant> values; // stays where it is while it grows
     QGenericArgument a[10];
     for (std::size_t i = 0; i < args.size(); ++i) {
         const QMetaType type = chosen->parameterMetaType(int(i));
         QVariant v;
+        if (type == QMetaType::fromType<QVariant>()) {
+            // The parameter is the variant itself.
+            values.push_back(toVariant(args[i]));
+            a[i] = QGenericArgument("QVariant", &values.back());
+            continue;
+        }
         if (type == QMetaType::fromType<std::string_view>()) {
             texts.push_back(args[i].isNull() ? std::string() : args[i].toString());
             v = QVariant::fromValue(std::string_view(texts.back()));

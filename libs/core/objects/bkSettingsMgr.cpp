@@ -137,16 +137,20 @@ void bkSettingsMgr::applySetting(SessionSettings& s, const QString& name, const 
     unknownSetting(name);
 }
 
+void bkSettingsMgr::record(const QString& name, const QString& old)
+{
+    if (m_aSettings.size() == 1 && m_aSettings.front().first.isEmpty())
+        m_aSettings.front() = {name.toLower(), old};
+    else
+        m_aSettings.emplace_back(name.toLower(), old);
+}
+
 void bkSettingsMgr::saveSetting(const QString& name)
 {
     guard("saveSetting", [&] {
         DataSession* s = session();
         if (!s) throw bkRuntimeError(err::InvalidOperation, "The data session of the settings manager is gone.");
-        const QString old = readSetting(s->settings(), name);
-        if (m_aSettings.size() == 1 && m_aSettings.front().first.isEmpty())
-            m_aSettings.front() = {name.toLower(), old};
-        else
-            m_aSettings.emplace_back(name.toLower(), old);
+        record(name, readSetting(s->settings(), name));
     });
 }
 
@@ -155,12 +159,12 @@ void bkSettingsMgr::set(const QString& name, const QVariant& value)
     guard("set", [&] {
         DataSession* s = session();
         if (!s) throw bkRuntimeError(err::InvalidOperation, "The data session of the settings manager is gone.");
-        // Both checked before anything is recorded, so a refused change
-        // leaves no row that would restore a value never changed.
-        readSetting(s->settings(), name);
+        // Read before anything changes: the process-wide settings change
+        // with the trial below already. A refused change records nothing.
+        const QString old = readSetting(s->settings(), name);
         SessionSettings probe = s->settings();
         applySetting(probe, name, valueText(value));
-        saveSetting(name);
+        record(name, old);
         s->settings() = probe;
     });
 }

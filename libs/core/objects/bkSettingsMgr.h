@@ -46,6 +46,7 @@ protected:
 
 private:
     bk::DataSession* session() const;
+    void record(const QString& name, const QString& old);
 
     int m_sessionId = 0;
     bool m_restored = false;
