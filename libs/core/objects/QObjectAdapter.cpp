@@ -214,6 +214,13 @@ QVariant QObjectAdapter::coerce(const QVariant& value, QMetaType type)
         return QVariant::fromValue(text);
     }
     if (type == QMetaType::fromType<Value>()) return QVariant::fromValue(toValue(value));
+    if (type == QMetaType::fromType<std::optional<double>>()) {
+        // An optional number: null or missing leaves it out.
+        const Value v = value.isValid() ? toValue(value) : Value();
+        if (v.isNull()) return QVariant::fromValue(std::optional<double>());
+        if (!v.isNumeric()) return {};
+        return QVariant::fromValue(std::optional<double>(v.toDouble()));
+    }
     if (type == QMetaType::fromType<Date>() || type == QMetaType::fromType<DateTime>()) {
         const Value v = value.isValid() ? toValue(value) : Value();
         DateTime t;

@@ -5,6 +5,7 @@
 #include "bkFileDownload.h"
 #include "bkHTTP.h"
 #include "bkMime.h"
+#include "bkPrice.h"
 #include "bkSFTP.h"
 #include "bkSettingsMgr.h"
 #include "bkSlack.h"
@@ -81,6 +82,11 @@ TEST_F(AdapterKit, OperationsByName)
     EXPECT_EQ(QObjectAdapter::invoke(&cast, "intToHex", {Value(int64_t(255))}), Value("FF"));
     EXPECT_EQ(QObjectAdapter::invoke(&cast, "toN", {Value("$1,234.50")}), Value(1234.5));
     EXPECT_EQ(QObjectAdapter::invoke(&upc, "calcCheckDigit", {Value("03600029145")}), Value("2"));
+
+    bkPrice price;
+    ASSERT_TRUE(QObjectAdapter::writeProperty(&price, "nCost", 10));
+    EXPECT_TRUE(QObjectAdapter::invoke(&price, "calcPrice", {}).isLogical());
+    EXPECT_TRUE(QObjectAdapter::invoke(&price, "calcPrice", {Value(25.0)}).isLogical());
 
     QObjectAdapter::invoke(&settings, "set", {Value("exact"), Value(true)});
     const QVariantList rows = QObjectAdapter::readProperty(&settings, "aSettings").toList();
