@@ -126,12 +126,9 @@ QVariant AppServices::getUserValue(const QString&, const QString&, const QVarian
     return defaultValue;
 }
 
-void AppServices::sysLogMessage(const QString& text)
-{
-    debuglog(text, QStringLiteral("system log"));
-    appendLine(appLogFile(), QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
-                                 QLatin1Char('\t') + text);
-}
+// The system log is a catalogue table of the application; the default has
+// none and passes the record on to the trace.
+void AppServices::sysLogMessage(const QString& text) { trace(text, QStringLiteral("system log")); }
 
 namespace {
 

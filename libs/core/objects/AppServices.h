@@ -74,8 +74,8 @@ public:
     virtual void clearMessage() { postMessage(QString(), true); }
 
     // ---- system log ----
-    // One record of the system log. The default writes it to the
-    // application log, whether tracing is on or not.
+    // One record of the system log. The default, which has no system log
+    // table, hands it to trace.
     virtual void sysLogMessage(const QString& text);
 
     // ---- progress of long jobs (the application's progress window) ----
