@@ -241,10 +241,6 @@ QVariant QObjectAdapter::coerce(const QVariant& value, QMetaType type)
     QVariant source = value;
     if (value.metaType() == QMetaType::fromType<std::string>())
         source = QString::fromStdString(*static_cast<const std::string*>(value.constData()));
-    if (type.id() == QMetaType::QString && source.typeId() != QMetaType::QString) {
-        const Value v = toValue(source);
-        return v.isNull() ? QVariant(QString()) : QVariant(QString::fromStdString(v.toString()));
-    }
     QVariant out = source;
     if (!out.convert(type)) return {};
     return out;
