@@ -48,7 +48,7 @@ public:
     Q_INVOKABLE bool downloadFile(std::string_view serverFolder, std::string_view serverName, std::string_view localFile);
     Q_INVOKABLE bool deleteFile(std::string_view serverFolder, std::string_view serverName);
     // The names in the folder, without "." and ".."; nothing on failure.
-    std::optional<std::vector<std::string>> getFilesByFolder(std::string_view folder);
+    Q_INVOKABLE std::optional<std::vector<std::string>> getFilesByFolder(std::string_view folder);
 
     Q_INVOKABLE static std::string remotePath(std::string_view folder, std::string_view name);
 

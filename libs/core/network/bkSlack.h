@@ -40,7 +40,7 @@ public:
     Q_INVOKABLE void addText(std::string_view text);
     // One field of the single attachment; pretext and colour count on the
     // first call only (left out of the message when not given).
-    void addAttachment(std::string_view title, std::string_view value, bool isShort,
+    Q_INVOKABLE void addAttachment(std::string_view title, std::string_view value, bool isShort,
                        std::optional<std::string> pretext = std::nullopt,
                        std::optional<std::string> color = std::nullopt);
     Q_INVOKABLE bool hasAttachments() const { return m_attachment.has_value(); }

@@ -134,6 +134,18 @@ QObject* QObjectAdapter::objectOf(const QVariant& v)
     return *static_cast<QObject* const*>(v.constData());
 }
 
+namespace {
+
+// A list of texts as the collection scripts and expressions know.
+Value textList(const std::vector<std::string>& texts)
+{
+    auto list = Collection::make();
+    for (const std::string& t : texts) list->add(Value(t));
+    return Value(std::static_pointer_cast<Object>(list));
+}
+
+} // namespace
+
 Value QObjectAdapter::toValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -149,6 +161,12 @@ Value QObjectAdapter::toValue(const QVariant& v)
     if (v.metaType() == QMetaType::fromType<std::shared_ptr<Object>>())
         return Value(*static_cast<const std::shared_ptr<Object>*>(v.constData()));
     if (v.metaType() == QMetaType::fromType<QVariant>()) return toValue(*static_cast<const QVariant*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<std::vector<std::string>>())
+        return textList(*static_cast<const std::vector<std::string>*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<std::optional<std::vector<std::string>>>()) {
+        const auto& list = *static_cast<const std::optional<std::vector<std::string>>*>(v.constData());
+        return list ? textList(*list) : Value();
+    }
     if (v.metaType() == QMetaType::fromType<Date>()) return Value(*static_cast<const Date*>(v.constData()));
     if (v.metaType() == QMetaType::fromType<DateTime>()) return Value(*static_cast<const DateTime*>(v.constData()));
     switch (v.typeId()) {
@@ -214,6 +232,11 @@ QVariant QObjectAdapter::coerce(const QVariant& value, QMetaType type)
         return QVariant::fromValue(text);
     }
     if (type == QMetaType::fromType<Value>()) return QVariant::fromValue(toValue(value));
+    if (type == QMetaType::fromType<std::optional<std::string>>()) {
+        const Value v = value.isValid() ? toValue(value) : Value();
+        if (v.isNull()) return QVariant::fromValue(std::optional<std::string>());
+        return QVariant::fromValue(std::optional<std::string>(v.toString()));
+    }
     if (type == QMetaType::fromType<std::optional<double>>()) {
         // An optional number: null or missing leaves it out.
         const Value v = value.isValid() ? toValue(value) : Value();

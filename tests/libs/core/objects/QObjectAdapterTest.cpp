@@ -93,6 +93,17 @@ TEST_F(AdapterKit, OperationsByName)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toList().value(0).toString(), QStringLiteral("exact"));
 
+    // Optional texts may be left out; a list of texts comes back as a collection.
+    bkSlack slack;
+    QObjectAdapter::invoke(&slack, "addAttachment", {Value("Error"), Value("1705"), Value(true)});
+    QObjectAdapter::invoke(&slack, "addAttachment",
+                           {Value("Method"), Value("save"), Value(false), Value("Order 7"), Value("#FF0000")});
+    const std::string message = QObjectAdapter::invoke(&slack, "buildMessage", {}).toString();
+    EXPECT_NE(message.find("\"title\":\"Method\""), std::string::npos) << message;
+    const Value names = QObjectAdapter::toValue(QVariant::fromValue(std::vector<std::string>{"a.csv", "b.csv"}));
+    ASSERT_TRUE(names.isObject());
+    EXPECT_EQ(names.object()->getProperty("count"), Value(int64_t(2)));
+
     struct Fault { const char* method; std::vector<Value> args; int number; };
     const Fault faults[] = {
         {"charToHex", {}, 1229},
