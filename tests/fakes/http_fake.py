@@ -9,6 +9,10 @@ HTTP and, with --tls-dir, on HTTPS with a throw-away CA written there
   /slow?ms=<n>   waits n ms before answering
   /download/<n>  n bytes; ?nolength=1 sends no Content-Length
   /cut/<n>       announces n bytes, sends a quarter, drops the connection
+  /endless       a body without end (no Content-Length)
+  /huge          claims 10^12 bytes and sends for as long as it is read
+  /drip?ms=<n>   claims 10^6 bytes and sends one every n ms
+  /redirect?to=<url>&code=<n>  answers n (302 unless given) with Location url
 """
 import argparse
 import http.server
@@ -108,8 +112,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(pattern(n // 4))
             self.wfile.flush()
             self.close_connection = True
+        elif route in ("endless", "huge", "drip"):
+            self.hostile(route, int(query.get("ms", ["400"])[0]) / 1000.0)
+        elif route == "redirect":
+            self.send_response(int(query.get("code", ["302"])[0]))
+            self.send_header("Location", query["to"][0])
+            self.send_header("Content-Length", "9")
+            self.end_headers()
+            self.wfile.write(b"moved on\n")
         else:
             self.send(404, b"not found")
+
+    def hostile(self, route, pause):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if route == "huge":
+            self.send_header("Content-Length", str(10 ** 12))
+        elif route == "drip":
+            self.send_header("Content-Length", str(10 ** 6))
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        block = pattern(64 * 1024)
+        try:
+            while True:
+                if route == "drip":
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(pause)
+                else:
+                    self.wfile.write(block)
+        except OSError:
+            pass  # the client gave up, as it should
 
     do_GET = do_POST = do_PUT = do_DELETE = do_OPTIONS = do_PATCH = do_HEAD = handle_any
 

@@ -65,6 +65,12 @@ public:
         return 1;
     }
     void trace(const QString& message, const QString&, bool, bool) override { traces << message; }
+    bool yesNo(const QString& text, int timeoutMs, bool secondButtonDefault) override
+    {
+        if (!answerYes || lQuiet()) return bk::AppServices::yesNo(text, timeoutMs, secondButtonDefault);
+        questions << text;
+        return true;
+    }
     bool lQuiet() const override { return quiet; }
     void setQuietMode(bool q) override
     {
@@ -75,7 +81,8 @@ public:
     void writeAutoRunLog(const QString& line) override { autoRunLog << line; }
 
     bool quiet = false;
-    QStringList boxes, captions, traces, autoRunLog;
+    bool answerYes = false;
+    QStringList boxes, captions, traces, autoRunLog, questions;
     QList<int> exitCodes;
 };
 

@@ -1,5 +1,7 @@
 #include "bkDataMgr.h"
 
+#include "AppServices.h"
+
 #include "DataSession.h"
 #include "Names.h"
 #include "ServerBackend.h"
@@ -97,9 +99,36 @@ struct TempDir {
 
 } // namespace
 
-bkDataMgr::bkDataMgr(bkDataMgrSettings settings, QObject* parent) : bkSession(parent), m_settings(std::move(settings))
+bkDataMgr::bkDataMgr(bkDataMgrSettings settings, QObject* parent)
+    : bkCustom(parent), m_settings(std::move(settings)), m_sessionId(DataSession::current().id())
 {
     m_name = QStringLiteral("bkDataMgr");
+    AppServices::relayProgress(this);
+}
+
+bkDataMgrSettings bkDataMgrSettings::fromServices()
+{
+    const AppServices& app = AppServices::current();
+    bkDataMgrSettings s;
+    s.cGlobalPath = app.cGlobalPath().toStdString();
+    s.cAppName = app.cAppName().toStdString();
+    s.cAppCaption = app.cAppCaption().toStdString();
+    s.cProgramVersion = app.cVersion().toStdString();
+    s.lQuietMode = app.lQuiet();
+    s.yesNo = [](const std::string& q) { return AppServices::current().yesNo(QString::fromStdString(q)); };
+    s.postMessage = [](const std::string& m, bool waitWindow) {
+        AppServices::current().postMessage(QString::fromStdString(m), waitWindow);
+    };
+    s.clearMessage = [] { AppServices::current().clearMessage(); };
+    s.sysLogMessage = [](const std::string& m) { AppServices::current().sysLogMessage(QString::fromStdString(m)); };
+    return s;
+}
+
+DataSession& bkDataMgr::dataSession() const
+{
+    DataSession* s = DataSession::byId(m_sessionId);
+    if (!s) throw bkRuntimeError(err::InvalidOperation, "The data session of the data manager is gone.");
+    return *s;
 }
 
 bkDataMgr::~bkDataMgr()
@@ -116,7 +145,7 @@ void bkDataMgr::destroySteps()
         m_backend.reset();
         m_lDatabaseOpened = false;
     }
-    bkSession::destroySteps();
+    bkCustom::destroySteps();
 }
 
 bool bkDataMgr::ask(const std::string& question)
@@ -149,7 +178,7 @@ bool bkDataMgr::isServer() const { return iequals(rtrim(m_settings.cDBType), "sq
 
 bool bkDataMgr::init(const QVariantList& values)
 {
-    bkSession::init(values);
+    bkCustom::init(values);
     if (values.isEmpty()) return true;
     std::string name = getDatabaseName(values.front()).toStdString();
     std::error_code ec;

@@ -4,7 +4,8 @@
 #include "SchemaManager.h"
 #include "SqliteBackend.h"
 #include "Value.h"
-#include "bkSession.h"
+#include "DataSession.h"
+#include "bkCustom.h"
 
 #include <QString>
 #include <QVariant>
@@ -30,13 +31,20 @@ struct bkDataMgrSettings {
     std::function<void()> clearMessage;
     std::function<void(const std::string&)> sysLogMessage;
     std::function<bk::DateTime()> now; // the clock of backup names; null: the system's
+
+    // Paths, names, version and questions from the application services, as
+    // the factory hands them to a data manager it makes; the questions go to
+    // the services current when each one is asked.
+    static bkDataMgrSettings fromServices();
 };
 
 // Owns the catalogue database as a whole: open and close, structure update
 // with a backup first, version check, backups, reindex, repair and the reset
 // of the key sequences, on the native file or (cDBType "sql") on the server.
-// A database whose version is newer than the program's is never updated.
-class bkDataMgr : public bkSession {
+// A database whose version is newer than the program's is never updated. It
+// has no data session of its own: it works in the one it was made in, the
+// application's main session.
+class bkDataMgr : public bkCustom {
     Q_OBJECT
     Q_PROPERTY(QString cDatabase MEMBER m_cDatabase)
     Q_PROPERTY(QString cErrorText MEMBER m_cErrorText)
@@ -53,25 +61,28 @@ public:
     ~bkDataMgr() override;
 
     bkDataMgrSettings& settings() { return m_settings; }
+    // The data session the manager was made in.
+    bk::DataSession& dataSession() const;
+    int dataSessionId() const { return m_sessionId; }
 
     // values[0]: the database's file name, or an object whose cDatabase names it.
     bool init(const QVariantList& values = {}) override;
-    QString getDatabaseName(const QVariant& tuData) const;
+    Q_INVOKABLE QString getDatabaseName(const QVariant& tuData) const;
     bk::SchemaManager* getMeta(const QString& tcDatabase);
 
-    bk::SchemaManager* openDatabase(bool tlNoCheck = false);
+    Q_INVOKABLE bk::SchemaManager* openDatabase(bool tlNoCheck = false);
     // Refused (false, cErrorText naming the cursor) while a cursor of a
     // session holds changes not yet saved: they would be lost.
-    bool closeDatabase(const QVariant& tuData = {});
-    bool checkDatabaseVersion();
-    void checkFor2gb();
-    bool backup(bool tlQuiet, const QString& tcID = {});
+    Q_INVOKABLE bool closeDatabase(const QVariant& tuData = {});
+    Q_INVOKABLE bool checkDatabaseVersion();
+    Q_INVOKABLE void checkFor2gb();
+    Q_INVOKABLE bool backup(bool tlQuiet, const QString& tcID = {});
     // A backup first; without one the structure is left as it is. Refused
     // (false, cErrorText) on a database of a newer version.
-    bool updateStructure(const QString& tcID);
-    void reindex(bool tlAll, bool tlShowProgress);
+    Q_INVOKABLE bool updateStructure(const QString& tcID);
+    Q_INVOKABLE void reindex(bool tlAll, bool tlShowProgress);
     bk::RepairResult repair(const QString& tcTable);
-    bool fixUniquenessViolations();
+    Q_INVOKABLE bool fixUniquenessViolations();
 
     bool lDatabaseOpened() const { return m_lDatabaseOpened; }
     bool lExclusive() const { return m_lExclusive; }
@@ -96,6 +107,8 @@ signals:
 
 protected:
     void destroySteps() override;
+    bk::DataSession* operationSession() override { return bk::DataSession::byId(m_sessionId); }
+    int memberDataSession() const override { return m_sessionId; }
 
 private:
     bool ask(const std::string& question);
@@ -105,6 +118,7 @@ private:
     bool refuseNewerDatabase(bk::SchemaManager& meta);
 
     bkDataMgrSettings m_settings;
+    int m_sessionId = 0;
     QString m_cDatabase;
     QString m_cErrorText;
     bool m_lAutoOpen = false;

@@ -1,5 +1,7 @@
 #include "bkXMLSerializer.h"
 
+#include "AppServices.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -115,8 +117,13 @@ bk::RecordPtr bkXMLSerializer::deserializeNode(pugi::xml_node node)
     std::string lastTag;
     int pos = 0;
     for (pugi::xml_node c = first; c; c = nextElement(c), ++pos) {
-        if (pos >= 1000 && pos % 1000 == 0 && onTrace)
-            onTrace("Processing node " + std::to_string(pos) + " of " + node.name());
+        if (pos >= 1000 && pos % 1000 == 0) {
+            const std::string text = "Processing node " + std::to_string(pos) + " of " + node.name();
+            if (onTrace)
+                onTrace(text);
+            else
+                bk::AppServices::current().trace(QString::fromStdString(text), QStringLiteral("bkXMLSerializer"));
+        }
         bk::Value v = hasChildElements(c) ? obj(deserializeNode(c)) : getFieldValue(c);
         if (list) {
             items->add(std::move(v));

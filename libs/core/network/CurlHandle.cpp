@@ -71,9 +71,14 @@ size_t TransferSink::write(const char* data, size_t n)
         m_started = true;
         if (beforeBody) beforeBody();
     }
+    if (discard && *discard) return n;
     if (cancel && *cancel) {
         m_cancelled = true;
         return 0; // makes libcurl abort the transfer
+    }
+    if (text && textLimit > 0 && static_cast<int64_t>(text->size() + n) > textLimit) {
+        m_tooLarge = true;
+        return 0;
     }
     if (text) text->append(data, n);
     if (file && file->write(data, static_cast<qint64>(n)) != static_cast<qint64>(n)) {

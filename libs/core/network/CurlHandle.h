@@ -61,6 +61,10 @@ public:
     // Read by reference so that a callback can change it between reads.
     const int* workBufferSize = nullptr;
     const bool* cancel = nullptr;
+    // While set, bytes are taken and dropped.
+    const bool* discard = nullptr;
+    // Most bytes the text may take; 0: no limit. A file has none.
+    int64_t textLimit = 0;
     Progress progress;
     // Called once before the first byte of the body.
     std::function<void()> beforeBody;
@@ -69,6 +73,7 @@ public:
     int reads() const { return m_reads; }
     bool cancelled() const { return m_cancelled; }
     bool writeFailed() const { return m_writeFailed; }
+    bool tooLarge() const { return m_tooLarge; }
 
     // Reports what is left in the work buffer as a last read.
     void flush();
@@ -82,6 +87,7 @@ private:
     bool m_started = false;
     bool m_cancelled = false;
     bool m_writeFailed = false;
+    bool m_tooLarge = false;
 };
 
 // The failure text of a transfer. The texts that callers test for

@@ -25,6 +25,18 @@ struct FtpFileText {
 // relative to the folder set with ftpSetDirectory.
 class bkFTP : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::string cServer MEMBER cServer)
+    Q_PROPERTY(std::string cUsername MEMBER cUsername)
+    Q_PROPERTY(std::string cPassword MEMBER cPassword)
+    Q_PROPERTY(bool lPassiveFTP MEMBER lPassiveFTP)
+    Q_PROPERTY(int nBinary MEMBER nBinary)
+    Q_PROPERTY(int nConnectTimeout MEMBER nConnectTimeout)
+    Q_PROPERTY(int nResponseTimeout MEMBER nResponseTimeout)
+    Q_PROPERTY(int nWorkBufferSize MEMBER nWorkBufferSize)
+    Q_PROPERTY(bool lCancelDownload MEMBER lCancelDownload)
+    Q_PROPERTY(int64_t nCurrentFileSize MEMBER nCurrentFileSize)
+    Q_PROPERTY(int nError MEMBER nError)
+    Q_PROPERTY(std::string cErrorMsg MEMBER cErrorMsg)
 public:
     explicit bkFTP(QObject* parent = nullptr);
     ~bkFTP() override;
@@ -47,17 +59,17 @@ public:
     int nError = 0;
     std::string cErrorMsg;
 
-    int ftpConnect();
-    int ftpClose();
-    bool isConnected() const { return m_session != nullptr; }
-    int ftpSetDirectory(std::string_view folder);
-    int ftpGetFileEx(std::string_view remoteFile, std::string_view localFile);
-    int ftpDeleteFile(std::string_view remoteFile);
+    Q_INVOKABLE int ftpConnect();
+    Q_INVOKABLE int ftpClose();
+    Q_INVOKABLE bool isConnected() const { return m_session != nullptr; }
+    Q_INVOKABLE int ftpSetDirectory(std::string_view folder);
+    Q_INVOKABLE int ftpGetFileEx(std::string_view remoteFile, std::string_view localFile);
+    Q_INVOKABLE int ftpDeleteFile(std::string_view remoteFile);
     // The names matching the mask ("*" and "?" wildcards); one empty element
     // when none matches.
     int ftpGetDirectory(std::vector<std::string>& files, std::string_view mask = "*");
     // A raw command, "NOOP" to test the session.
-    int ftpCommand(std::string_view command, std::string_view argument = {});
+    Q_INVOKABLE int ftpCommand(std::string_view command, std::string_view argument = {});
 
     FtpFileText FtpGetFileText(std::string_view remoteFile);
 

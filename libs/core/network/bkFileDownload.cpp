@@ -1,5 +1,7 @@
 #include "bkFileDownload.h"
 
+#include "AppServices.h"
+
 #include "urlutils.h"
 
 #include <QCoreApplication>
@@ -97,6 +99,7 @@ void fdHTTPClient::OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_view
 
 bkFileDownload::bkFileDownload(QObject* parent) : bkCustom(parent)
 {
+    bk::AppServices::relayProgress(this);
     m_name = QStringLiteral("bkFileDownload");
     const QByteArray temp = qgetenv("TEMP");
     cDownloadPath = temp.isEmpty() ? QDir::tempPath().toStdString() : temp.toStdString();

@@ -13,6 +13,10 @@
 // transfer's buffer reads into progress events for a progress window.
 class fdHTTPClient : public bkHTTP {
     Q_OBJECT
+    Q_PROPERTY(bool lShowDialog MEMBER lShowDialog)
+    Q_PROPERTY(std::string cCaptionRoot MEMBER cCaptionRoot)
+    Q_PROPERTY(std::string cCaption MEMBER cCaption)
+    Q_PROPERTY(int64_t nContentSize MEMBER nContentSize)
 public:
     explicit fdHTTPClient(QObject* parent = nullptr);
     ~fdHTTPClient() override;
@@ -23,9 +27,9 @@ public:
     // From the response's Content-Length; 0 when it sent none.
     int64_t nContentSize = 0;
 
-    void SetCaption(std::string_view text) { cCaption = cCaptionRoot + std::string(text); }
+    Q_INVOKABLE void SetCaption(std::string_view text) { cCaption = cCaptionRoot + std::string(text); }
     // Hides the progress window if one is shown.
-    void hideProgress();
+    Q_INVOKABLE void hideProgress();
 
 signals:
     void progressReset();
@@ -47,6 +51,13 @@ private:
 // received as progress events; Cancel stops the transfer.
 class bkFileDownload : public bkCustom {
     Q_OBJECT
+    Q_PROPERTY(std::string cOnlineFileURL MEMBER cOnlineFileURL)
+    Q_PROPERTY(std::string cDownloadPath MEMBER cDownloadPath)
+    Q_PROPERTY(bool lShowDialog MEMBER lShowDialog)
+    Q_PROPERTY(int nConnectTimeout MEMBER nConnectTimeout)
+    Q_PROPERTY(std::string cCAFile MEMBER cCAFile)
+    Q_PROPERTY(bool lError MEMBER lError)
+    Q_PROPERTY(std::string cErrorMsg MEMBER cErrorMsg)
 public:
     explicit bkFileDownload(QObject* parent = nullptr);
     ~bkFileDownload() override;
@@ -63,12 +74,12 @@ public:
 
     // True when the file was stored whole in cDownloadPath. A URL without
     // "://" gives false and leaves lError and cErrorMsg as they were.
-    bool Download();
-    fdHTTPClient* getHTTPClient();
+    Q_INVOKABLE bool Download();
+    Q_INVOKABLE fdHTTPClient* getHTTPClient();
     // The local name of the URL's file: its last path segment, decoded,
     // without characters a file name cannot hold. Empty when nothing usable
     // is left ("", ".", "..").
-    static std::string cleanFileName(std::string_view url);
+    Q_INVOKABLE static std::string cleanFileName(std::string_view url);
 
 public slots:
     void Cancel();

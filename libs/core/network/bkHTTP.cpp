@@ -1,5 +1,6 @@
 #include "bkHTTP.h"
 
+#include "SecretNames.h"
 #include "urlutils.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace {
 
@@ -121,28 +123,12 @@ std::string bkHTTP::httpGet(std::string_view url, std::string_view user, std::st
         perform(verb, url, user, password, body, &text, nullptr);
         return text;
     }
-    QSaveFile file(qpath(outputFile));
-    if (!file.open(QIODevice::WriteOnly)) {
-        cErrorMsg = "Cannot write the file " + std::string(outputFile);
-        return {};
-    }
-    if (perform(verb, url, user, password, body, nullptr, &file)) {
-        if (!file.commit()) cErrorMsg = "Cannot write the file " + std::string(outputFile);
-    } else {
-        file.cancelWriting();
-    }
+    writeToFile(verb, url, user, password, body, outputFile);
     return {};
 }
 
-std::string bkHTTP::httpPost(std::string_view url, std::string_view user, std::string_view password)
-{
-    const std::string verb = cHTTPVerb.empty() ? std::string("POST") : upper(trim(cHTTPVerb));
-    std::string text;
-    perform(verb, url, user, password, verb != "GET" && verb != "HEAD", &text, nullptr);
-    return text;
-}
-
-bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
+bool bkHTTP::writeToFile(const std::string& verb, std::string_view url, std::string_view user,
+                         std::string_view password, bool sendBody, std::string_view outputFile)
 {
     const QString path = qpath(outputFile);
     QSaveFile file(path);
@@ -150,7 +136,7 @@ bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
         cErrorMsg = "Cannot write the file " + QFileInfo(path).fileName().toStdString();
         return false;
     }
-    if (!perform("GET", url, {}, {}, false, nullptr, &file)) {
+    if (!perform(verb, url, user, password, sendBody, nullptr, &file)) {
         file.cancelWriting();
         return false;
     }
@@ -168,6 +154,19 @@ bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
     return true;
 }
 
+std::string bkHTTP::httpPost(std::string_view url, std::string_view user, std::string_view password)
+{
+    const std::string verb = cHTTPVerb.empty() ? std::string("POST") : upper(trim(cHTTPVerb));
+    std::string text;
+    perform(verb, url, user, password, verb != "GET" && verb != "HEAD", &text, nullptr);
+    return text;
+}
+
+bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
+{
+    return writeToFile("GET", url, {}, {}, false, outputFile);
+}
+
 size_t bkHTTP::headerCallback(char* data, size_t size, size_t count, void* self)
 {
     auto* http = static_cast<bkHTTP*>(self);
@@ -176,13 +175,76 @@ size_t bkHTTP::headerCallback(char* data, size_t size, size_t count, void* self)
     if (line.substr(0, 5) == "HTTP/") {
         http->cResponseHeaders.clear();
         http->cResultCodeMessage.clear();
+        http->m_hopStatus = 0;
+        http->m_hopHasLocation = false;
         const auto sp1 = line.find(' ');
         const auto sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+        if (sp1 != std::string_view::npos) http->m_hopStatus = std::atol(std::string(line.substr(sp1 + 1, 3)).c_str());
         if (sp2 != std::string_view::npos) http->cResultCodeMessage = trim(line.substr(sp2 + 1));
+    } else if (lower(line.substr(0, 9)) == "location:") {
+        http->m_hopHasLocation = true;
     }
     http->cResponseHeaders.append(line);
     return size * count;
 }
+
+namespace {
+
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// scheme://host:port in lower case, the port always written.
+std::string originOf(const std::string& url)
+{
+    CURLU* u = curl_url();
+    std::string origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+        origin = lower(std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" + (port ? port : ""));
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+std::string schemeOf(const std::string& origin) { return origin.substr(0, origin.find(':')); }
+
+// Headers that carry a credential: those of the stores' APIs and any whose
+// name reads like a secret.
+bool isCredentialHeader(std::string_view name)
+{
+    static const char* const known[] = {"authorization", "proxy-authorization", "cookie", "x-auth-token",
+                                        "x-auth-client", "x-shopify-access-token"};
+    const std::string n = lower(trim(name));
+    for (const char* k : known)
+        if (n == k) return true;
+    return bk::isSecretName(n);
+}
+
+std::string withoutCredentialHeaders(const std::string& headers)
+{
+    std::string kept;
+    std::size_t pos = 0;
+    while (pos < headers.size()) {
+        std::size_t end = headers.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = headers.size();
+        const std::string line = headers.substr(pos, end - pos);
+        pos = end + 1;
+        const auto colon = line.find(':');
+        if (trim(line).empty() || (colon != std::string::npos && isCredentialHeader(line.substr(0, colon)))) continue;
+        kept += line + "\r\n";
+    }
+    return kept;
+}
+
+} // namespace
 
 bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_view user,
                      std::string_view password, bool sendBody, std::string* text, QFileDevice* file)
@@ -199,35 +261,100 @@ bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_
         cServer = server.substr(server.rfind('@') + 1);
     }
 
+    // Redirects are followed here rather than by libcurl, which would send
+    // every extra header (the stores' tokens among them) to whatever host
+    // the Location names.
+    const auto started = std::chrono::steady_clock::now();
+    const std::string origin = originOf(std::string(url));
+    std::string current(url), currentVerb = verb, headerText = cExtraHeaders;
+    std::string userText(user), passwordText(password);
+    bool body = sendBody;
+    for (int hop = 0;; ++hop) {
+        long leftMs = 0;
+        if (nTotalTimeout > 0) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            leftMs = long(nTotalTimeout) * 1000 - long(spent.count());
+            if (leftMs <= 0) {
+                cErrorMsg = bk::curlErrorText(CURLE_OPERATION_TIMEDOUT, nullptr);
+                if (text) text->clear();
+                return false;
+            }
+        }
+        std::string location;
+        const bool ok = performOnce(currentVerb, current, userText, passwordText, headerText, body, text, file, leftMs,
+                                    location);
+        if (!ok || location.empty()) return ok;
+        const std::string next = originOf(location);
+        const std::string scheme = schemeOf(next);
+        std::string refused;
+        if (hop >= 10)
+            refused = "Too many redirects";
+        else if (scheme != "http" && scheme != "https")
+            refused = "A redirect to an address that is not http or https was refused";
+        else if (schemeOf(originOf(current)) == "https" && scheme != "https")
+            refused = "A redirect from https to http was refused";
+        if (!refused.empty()) {
+            cErrorMsg = refused;
+            if (text) text->clear();
+            OnHTTPBufferUpdate(0, -1, {});
+            return false;
+        }
+        // Once dropped, credentials stay dropped, also when a later redirect
+        // leads back to the first host.
+        if (next != origin) {
+            headerText = withoutCredentialHeaders(headerText);
+            userText.clear();
+            passwordText.clear();
+        }
+        if ((m_hopStatus == 303 && currentVerb != "HEAD") ||
+            ((m_hopStatus == 301 || m_hopStatus == 302) && currentVerb == "POST")) {
+            currentVerb = "GET";
+            body = false;
+        }
+        current = location;
+    }
+}
+
+bool bkHTTP::performOnce(const std::string& verb, const std::string& url, const std::string& user,
+                         const std::string& password, const std::string& headerText, bool sendBody,
+                         std::string* text, QFileDevice* file, long timeLeftMs, std::string& location)
+{
+    cResultCode.clear();
+    cResultCodeMessage.clear();
+    cResponseHeaders.clear();
+    m_hopStatus = 0;
+    m_hopHasLocation = false;
+    if (text) text->clear();
+
     CURL* c = m_curl.get();
     m_curl.reset();
     m_curl.setTls(cCAFile);
-    const std::string u(url);
-    curl_easy_setopt(c, CURLOPT_URL, u.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, nConnectTimeout)));
     if (nResponseTimeout > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max(1, nLowSpeedLimit)));
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(nResponseTimeout));
     }
-    const std::string userText(user), passwordText(password);
-    if (!userText.empty()) {
+    if (timeLeftMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeLeftMs);
+    const qint64 limit = text && nMaxBodySize > 0 ? nMaxBodySize : 0;
+    // A body announced larger than the limit is refused before it comes.
+    if (limit) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+    if (!user.empty()) {
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(c, CURLOPT_USERNAME, userText.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, passwordText.c_str());
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
     }
 
     bk::CurlHeaders headers;
     bool hasContentType = false;
     {
         std::size_t pos = 0;
-        while (pos < cExtraHeaders.size()) {
-            std::size_t end = cExtraHeaders.find_first_of("\r\n", pos);
-            if (end == std::string::npos) end = cExtraHeaders.size();
-            const std::string line = trim(std::string_view(cExtraHeaders).substr(pos, end - pos));
+        while (pos < headerText.size()) {
+            std::size_t end = headerText.find_first_of("\r\n", pos);
+            if (end == std::string::npos) end = headerText.size();
+            const std::string line = trim(std::string_view(headerText).substr(pos, end - pos));
             pos = end + 1;
             if (line.empty() || line.find(':') == std::string::npos) continue;
             if (lower(line.substr(0, line.find(':'))) == "content-type") hasContentType = true;
@@ -253,12 +380,19 @@ bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
     }
 
+    // The body of a redirect that is followed is nobody's: it is dropped.
+    bool redirecting = false;
     bk::TransferSink sink;
     sink.text = text;
     sink.file = file;
+    sink.textLimit = limit;
+    sink.discard = &redirecting;
     sink.workBufferSize = &nWorkBufferSize;
     sink.cancel = &lCancelDownload;
-    sink.beforeBody = [this] { OnHTTPBufferUpdate(0, 0, cResponseHeaders); };
+    sink.beforeBody = [this, &redirecting] {
+        redirecting = isRedirect(m_hopStatus) && m_hopHasLocation;
+        if (!redirecting) OnHTTPBufferUpdate(0, 0, cResponseHeaders);
+    };
     sink.progress = [this](int64_t total, int reads, std::string_view chunk) { OnHTTPBufferUpdate(total, reads, chunk); };
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &bk::TransferSink::writeCallback);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
@@ -266,9 +400,17 @@ bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
 
     CURLcode rc = curl_easy_perform(c);
-    if (rc == CURLE_OK) sink.flush();
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (rc == CURLE_OK && isRedirect(status)) {
+        char* next = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &next);
+        if (next && *next) {
+            location = next;
+            return true;
+        }
+    }
+    if (rc == CURLE_OK) sink.flush();
     if (status > 0) {
         cResultCode = std::to_string(status);
         if (cResultCodeMessage.empty()) cResultCodeMessage = GetMessageFromResultCode(cResultCode);
@@ -277,6 +419,8 @@ bool bkHTTP::perform(const std::string& verb, std::string_view url, std::string_
         cErrorMsg = "The transfer was cancelled";
     } else if (sink.writeFailed()) {
         cErrorMsg = "The response could not be written to the file";
+    } else if (sink.tooLarge() || rc == CURLE_FILESIZE_EXCEEDED) {
+        cErrorMsg = "The response is larger than the limit of " + std::to_string(limit) + " bytes";
     } else if (rc != CURLE_OK) {
         cErrorMsg = bk::curlErrorText(rc, m_curl.errorBuffer());
     }

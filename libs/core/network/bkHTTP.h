@@ -18,6 +18,23 @@ class QFileDevice;
 // an error text.
 class bkHTTP : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::string cHTTPVerb MEMBER cHTTPVerb)
+    Q_PROPERTY(std::string cPostBuffer MEMBER cPostBuffer)
+    Q_PROPERTY(std::string cContentType MEMBER cContentType)
+    Q_PROPERTY(std::string cExtraHeaders MEMBER cExtraHeaders)
+    Q_PROPERTY(int nConnectTimeout MEMBER nConnectTimeout)
+    Q_PROPERTY(int nResponseTimeout MEMBER nResponseTimeout)
+    Q_PROPERTY(int nLowSpeedLimit MEMBER nLowSpeedLimit)
+    Q_PROPERTY(int nTotalTimeout MEMBER nTotalTimeout)
+    Q_PROPERTY(qint64 nMaxBodySize MEMBER nMaxBodySize)
+    Q_PROPERTY(std::string cCAFile MEMBER cCAFile)
+    Q_PROPERTY(int nWorkBufferSize MEMBER nWorkBufferSize)
+    Q_PROPERTY(bool lCancelDownload MEMBER lCancelDownload)
+    Q_PROPERTY(std::string cResultCode MEMBER cResultCode)
+    Q_PROPERTY(std::string cResultCodeMessage MEMBER cResultCodeMessage)
+    Q_PROPERTY(std::string cErrorMsg MEMBER cErrorMsg)
+    Q_PROPERTY(std::string cServer MEMBER cServer)
+    Q_PROPERTY(std::string cResponseHeaders MEMBER cResponseHeaders)
 public:
     explicit bkHTTP(QObject* parent = nullptr);
     ~bkHTTP() override;
@@ -31,8 +48,16 @@ public:
     std::string cExtraHeaders;
     // Seconds to open the connection.
     int nConnectTimeout = 30;
-    // Seconds the peer may stay silent, before or during the response.
+    // Seconds the peer may stay silent, before or during the response; a
+    // transfer slower than nLowSpeedLimit bytes a second for that long ends
+    // with a time-out as well, so a peer that drips bytes cannot hold it.
     int nResponseTimeout = 60;
+    int nLowSpeedLimit = 100;
+    // Seconds a whole request may take, redirects included; 0: no limit.
+    int nTotalTimeout = 600;
+    // Bytes of a body kept in memory; a larger one fails the request. A body
+    // written to a file has no limit. 0: no limit.
+    qint64 nMaxBodySize = 256LL * 1024 * 1024;
     std::string cCAFile;
     // Bytes per progress read of a response body.
     int nWorkBufferSize = 8192;
@@ -45,24 +70,24 @@ public:
     std::string cServer;            // host of the last request
     std::string cResponseHeaders;   // header lines of the last response
 
-    void addHeader(std::string_view name, std::string_view value);
-    void appendHeader(std::string_view name, std::string_view value);
+    Q_INVOKABLE void addHeader(std::string_view name, std::string_view value);
+    Q_INVOKABLE void appendHeader(std::string_view name, std::string_view value);
     // Removes every line beginning with the name, but only when "name:"
     // occurs in the headers at all.
-    void removeHeader(std::string_view name);
+    Q_INVOKABLE void removeHeader(std::string_view name);
 
     // The response body; with an output file the body goes there instead
-    // (and only a complete body replaces the file).
-    std::string httpGet(std::string_view url, std::string_view user = {}, std::string_view password = {},
+    // (and only a complete body with a status below 400 replaces the file).
+    Q_INVOKABLE std::string httpGet(std::string_view url, std::string_view user = {}, std::string_view password = {},
                         std::string_view outputFile = {});
-    std::string httpPost(std::string_view url, std::string_view user = {}, std::string_view password = {});
+    Q_INVOKABLE std::string httpPost(std::string_view url, std::string_view user = {}, std::string_view password = {});
     // The body of a GET straight into a file; false on failure, an HTTP error
     // status included (cErrorMsg says which). The file is written only when
     // the whole body came.
-    bool httpGetToFile(std::string_view url, std::string_view outputFile);
+    Q_INVOKABLE bool httpGetToFile(std::string_view url, std::string_view outputFile);
 
-    bk::RecordPtr InternetCrackURL(std::string_view url) const;
-    std::string GetMessageFromResultCode(std::string_view code) const;
+    Q_INVOKABLE bk::RecordPtr InternetCrackURL(std::string_view url) const;
+    Q_INVOKABLE std::string GetMessageFromResultCode(std::string_view code) const;
 
 protected:
     // Called with reads 0 and the response header before the body, once per
@@ -72,7 +97,18 @@ protected:
 private:
     bool perform(const std::string& verb, std::string_view url, std::string_view user, std::string_view password,
                  bool sendBody, std::string* text, QFileDevice* file);
+    bool writeToFile(const std::string& verb, std::string_view url, std::string_view user, std::string_view password,
+                     bool sendBody, std::string_view outputFile);
     static size_t headerCallback(char* data, size_t size, size_t count, void* self);
+    // One request without following redirects; the Location of a redirect
+    // that is to be followed, else empty.
+    bool performOnce(const std::string& verb, const std::string& url, const std::string& user,
+                     const std::string& password, const std::string& headerText, bool sendBody, std::string* text,
+                     QFileDevice* file, long timeLeftMs, std::string& location);
+
+    // Set by the header callback for the response being received.
+    long m_hopStatus = 0;
+    bool m_hopHasLocation = false;
 
     bk::CurlHandle m_curl;
 };

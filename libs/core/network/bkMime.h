@@ -13,6 +13,11 @@
 // a complete body closed by its final boundary, ready to send with cHeader.
 class bkMime : public bkSession {
     Q_OBJECT
+    Q_PROPERTY(std::string cBoundary MEMBER cBoundary)
+    Q_PROPERTY(std::string cHeader MEMBER cHeader)
+    Q_PROPERTY(std::string cBody MEMBER cBody)
+    Q_PROPERTY(bool lEncode MEMBER lEncode)
+    Q_PROPERTY(std::string cEncoding MEMBER cEncoding)
 public:
     explicit bkMime(QObject* parent = nullptr);
     ~bkMime() override;
@@ -26,18 +31,18 @@ public:
     // Encoding of the part being appended.
     std::string cEncoding;
 
-    void newMultipartRelated();
-    void newMultipartHeader(std::string_view type);
+    Q_INVOKABLE void newMultipartRelated();
+    Q_INVOKABLE void newMultipartHeader(std::string_view type);
     // False for an empty part. Without a content type the part's type is
     // "application/octet-stream".
-    bool append(std::string_view part, std::string_view contentType = {}, std::string_view contentID = {});
+    Q_INVOKABLE bool append(std::string_view part, std::string_view contentType = {}, std::string_view contentID = {});
     // The type comes from the file's extension when none is given.
-    bool appendFile(std::string_view fileName, std::string_view contentType = {}, std::string_view contentID = {});
+    Q_INVOKABLE bool appendFile(std::string_view fileName, std::string_view contentType = {}, std::string_view contentID = {});
 
-    std::string newBoundary(std::string_view suffix = {});
-    std::string encode(std::string_view part);
+    Q_INVOKABLE std::string newBoundary(std::string_view suffix = {});
+    Q_INVOKABLE std::string encode(std::string_view part);
     // "text/xml", "image/jpeg", "text/html" by extension; empty otherwise.
-    static std::string getContentType(std::string_view fileName);
+    Q_INVOKABLE static std::string getContentType(std::string_view fileName);
 
 private:
     bkCast& cast();

@@ -1,5 +1,7 @@
 #include "bkSFTP.h"
 
+#include "AppServices.h"
+
 #include "CurlHandle.h"
 
 #include <QDir>
@@ -66,6 +68,7 @@ std::string quotePath(const std::string& path)
 
 bkSFTP::bkSFTP(QObject* parent) : bkCustom(parent)
 {
+    bk::AppServices::relayProgress(this);
     m_name = QStringLiteral("bkSFTP");
 }
 

@@ -16,6 +16,15 @@
 // the reason in cErrorText, which never holds the password.
 class bkSFTP : public bkCustom {
     Q_OBJECT
+    Q_PROPERTY(std::string cServerAddress MEMBER cServerAddress)
+    Q_PROPERTY(int nServerPort MEMBER nServerPort)
+    Q_PROPERTY(std::string cUsername MEMBER cUsername)
+    Q_PROPERTY(std::string cPassword MEMBER cPassword)
+    Q_PROPERTY(std::string cKnownHostsFile MEMBER cKnownHostsFile)
+    Q_PROPERTY(int nConnectTimeout MEMBER nConnectTimeout)
+    Q_PROPERTY(int nResponseTimeout MEMBER nResponseTimeout)
+    Q_PROPERTY(std::string cErrorText MEMBER cErrorText)
+    Q_PROPERTY(bool lQuiet MEMBER lQuiet)
 public:
     explicit bkSFTP(QObject* parent = nullptr);
     ~bkSFTP() override;
@@ -35,13 +44,13 @@ public:
     // Remote paths are folder + "/" + name (no "/" added when the folder
     // ends in one; an empty folder gives "/" + name). Paths not beginning
     // with "/" are taken from the login's home folder.
-    bool uploadFile(std::string_view sourceFile, std::string_view destinationFolder, std::string_view destinationName);
-    bool downloadFile(std::string_view serverFolder, std::string_view serverName, std::string_view localFile);
-    bool deleteFile(std::string_view serverFolder, std::string_view serverName);
+    Q_INVOKABLE bool uploadFile(std::string_view sourceFile, std::string_view destinationFolder, std::string_view destinationName);
+    Q_INVOKABLE bool downloadFile(std::string_view serverFolder, std::string_view serverName, std::string_view localFile);
+    Q_INVOKABLE bool deleteFile(std::string_view serverFolder, std::string_view serverName);
     // The names in the folder, without "." and ".."; nothing on failure.
-    std::optional<std::vector<std::string>> getFilesByFolder(std::string_view folder);
+    Q_INVOKABLE std::optional<std::vector<std::string>> getFilesByFolder(std::string_view folder);
 
-    static std::string remotePath(std::string_view folder, std::string_view name);
+    Q_INVOKABLE static std::string remotePath(std::string_view folder, std::string_view name);
 
 signals:
     void progressReset();

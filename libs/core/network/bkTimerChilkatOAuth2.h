@@ -8,6 +8,8 @@
 // itself (below 3: no answer came from the browser).
 class bkTimerChilkatOAuth2 : public QTimer {
     Q_OBJECT
+    Q_PROPERTY(int nWaitLimit MEMBER nWaitLimit)
+    Q_PROPERTY(int nWaited MEMBER nWaited)
 public:
     // What the timer reads of the OAuth2 object.
     class Flow {

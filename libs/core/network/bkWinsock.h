@@ -13,10 +13,10 @@ public:
     explicit bkWinsock(QObject* parent = nullptr);
 
     // Empty after a failure, which is reported to the user.
-    std::string GetLocalHostName() const;
+    Q_INVOKABLE std::string GetLocalHostName() const;
     // The first IPv4 address as dotted decimal; empty when the name does not
     // resolve (nothing is shown then).
-    std::string GetHostIP(std::string_view hostName) const;
+    Q_INVOKABLE std::string GetHostIP(std::string_view hostName) const;
 
 private:
     void showError(int code) const;

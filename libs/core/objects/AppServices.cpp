@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QObject>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -127,6 +129,65 @@ QVariant AppServices::getUserValue(const QString&, const QString&, const QVarian
     return defaultValue;
 }
 
+// The system log is a catalogue table of the application; the default has
+// none and passes the record on to the trace.
+void AppServices::sysLogMessage(const QString& text) { trace(text, QStringLiteral("system log")); }
+
+namespace {
+
+// Hands the progress signals of one object to the services current at each
+// signal; a child of the object, so it goes with it.
+class ProgressRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgressRelay(QObject* source) : QObject(source) {}
+
+public slots:
+    void reset()
+    {
+        m_position = 0;
+        AppServices::current().progressReset();
+    }
+    void caption(const QString& text) { AppServices::current().progressCaption(text); }
+    void total(int n) { AppServices::current().progressTotal(n); }
+    void status(const QString& text) { AppServices::current().progressStatus(text); }
+    void update(int position)
+    {
+        m_position = position;
+        AppServices::current().progressUpdate(position);
+    }
+    void advance() { AppServices::current().progressUpdate(++m_position); }
+    void hide()
+    {
+        m_position = 0;
+        AppServices::current().progressHide();
+    }
+
+private:
+    int m_position = 0;
+};
+
+} // namespace
+
+void AppServices::relayProgress(QObject* source)
+{
+    if (!source) return;
+    struct Route { const char* signal; const char* slot; };
+    static const Route routes[] = {
+        {"progressReset()", "reset()"},           {"progressCaption(QString)", "caption(QString)"},
+        {"progressShow(QString)", "caption(QString)"}, {"progressTotal(int)", "total(int)"},
+        {"progressStatus(QString)", "status(QString)"}, {"progressUpdate(int)", "update(int)"},
+        {"progressUpdate()", "advance()"},        {"progressAdvance()", "advance()"},
+        {"progressHide()", "hide()"},
+    };
+    auto* relay = new ProgressRelay(source);
+    const QMetaObject* mo = source->metaObject();
+    for (const auto& r : routes) {
+        if (mo->indexOfSignal(r.signal) < 0) continue;
+        QObject::connect(source, QByteArray("2") + r.signal, relay, QByteArray("1") + r.slot);
+    }
+}
+
 QString AppServices::getAppHome() const
 {
     if (!m_appHome.isEmpty()) return withSeparator(m_appHome);
@@ -160,3 +221,5 @@ QString AppServices::appLogFile() const
 }
 
 } // namespace bk
+
+#include "AppServices.moc"

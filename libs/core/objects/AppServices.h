@@ -7,6 +7,8 @@
 
 class QObject;
 
+class QObject;
+
 #include <map>
 #include <optional>
 
@@ -79,12 +81,40 @@ public:
     // Quiet: the default.
     virtual QVariant getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue);
 
+    // Clears a passing notice shown with waitNotice.
+    virtual void clearMessage() { postMessage(QString(), true); }
+
+    // ---- system log ----
+    // One record of the system log. The default, which has no system log
+    // table, hands it to trace.
+    virtual void sysLogMessage(const QString& text);
+
+    // ---- progress of long jobs (the application's progress window) ----
+    // The default shows nothing.
+    virtual void progressReset() {}
+    virtual void progressCaption(const QString&) {}
+    virtual void progressTotal(int) {}
+    virtual void progressStatus(const QString&) {}
+    // The bar's position, out of the total.
+    virtual void progressUpdate(int) {}
+    virtual void progressHide() {}
+    // Routes the object's progress signals to the services current when
+    // each one is raised: progressReset(), progressCaption(QString) or
+    // progressShow(QString), progressTotal(int), progressStatus(QString),
+    // progressUpdate(int) or progressAdvance() (one step further each),
+    // progressHide(), whichever the object has.
+    static void relayProgress(QObject* source);
+
     // ---- paths and flags ----
     // The per-user home folder, ending in a separator.
     virtual QString getAppHome() const;
     virtual QString cAppName() const { return m_appName; }
     virtual QString cAppCaption() const { return m_appCaption; }
     virtual QString cVersion() const { return m_version; }
+    // Source pictures of the catalogue.
+    virtual QString cSourceImagesFolder() const { return m_sourceImagesFolder; }
+    // RRGGBB, the background of prepared pictures.
+    virtual QString cImageBackgroundColor() const { return m_imageBackgroundColor; }
     virtual QString cSessionID() const { return m_sessionId; }
     // The customer company of the installation (chat notices, tree roots).
     virtual QString cCompanyName() const { return m_companyName; }
@@ -107,8 +137,10 @@ public:
     void setAppName(QString v) { m_appName = std::move(v); }
     void setAppCaption(QString v) { m_appCaption = std::move(v); }
     void setVersion(QString v) { m_version = std::move(v); }
-    void setSessionId(QString v) { m_sessionId = std::move(v); }
     void setCompanyName(QString v) { m_companyName = std::move(v); }
+    void setSourceImagesFolder(QString v) { m_sourceImagesFolder = std::move(v); }
+    void setImageBackgroundColor(QString v) { m_imageBackgroundColor = std::move(v); }
+    void setSessionId(QString v) { m_sessionId = std::move(v); }
     void setDatabase(QString v) { m_database = std::move(v); }
     void setGlobalPath(QString v) { m_globalPath = std::move(v); }
     void setAppHome(QString v) { m_appHome = std::move(v); }
@@ -123,8 +155,10 @@ private:
     QString m_appName = QStringLiteral("Wexmora");
     QString m_appCaption = QStringLiteral("Wexmora");
     QString m_version;
-    QString m_sessionId;
     QString m_companyName;
+    QString m_sourceImagesFolder;
+    QString m_imageBackgroundColor = QStringLiteral("FFFFFF");
+    QString m_sessionId;
     QString m_database;
     QString m_globalPath;
     QString m_appHome;

@@ -6,8 +6,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QTime>
+
+#include <deque>
+#include <memory>
 
 namespace bk {
 
@@ -99,7 +103,8 @@ bool QObjectAdapter::writeProperty(QObject* o, std::string_view name, const QVar
         if (!p.isWritable()) return false;
         // An object property takes a null of its own type, not an invalid variant.
         if (!value.isValid() && holdsObjectType(p.read(o))) return p.write(o, QVariant(p.metaType(), nullptr));
-        return p.write(o, value);
+        const QVariant typed = coerce(value, p.metaType());
+        return p.write(o, typed.isValid() ? typed : value);
     }
     // An invalid variant would remove a dynamic property: null stays a value.
     o->setProperty(n.constData(), value.isValid() ? value : QVariant::fromValue<QObject*>(nullptr));
@@ -129,6 +134,18 @@ QObject* QObjectAdapter::objectOf(const QVariant& v)
     return *static_cast<QObject* const*>(v.constData());
 }
 
+namespace {
+
+// A list of texts as the collection scripts and expressions know.
+Value textList(const std::vector<std::string>& texts)
+{
+    auto list = Collection::make();
+    for (const std::string& t : texts) list->add(Value(t));
+    return Value(std::static_pointer_cast<Object>(list));
+}
+
+} // namespace
+
 Value QObjectAdapter::toValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -137,6 +154,21 @@ Value QObjectAdapter::toValue(const QVariant& v)
         return Value();
     }
     if (holdsObjectType(v)) return wrap(objectOf(v));
+    if (v.metaType() == QMetaType::fromType<std::string>()) return Value(*static_cast<const std::string*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<Value>()) return *static_cast<const Value*>(v.constData());
+    if (v.metaType() == QMetaType::fromType<RecordPtr>())
+        return Value(std::static_pointer_cast<Object>(*static_cast<const RecordPtr*>(v.constData())));
+    if (v.metaType() == QMetaType::fromType<std::shared_ptr<Object>>())
+        return Value(*static_cast<const std::shared_ptr<Object>*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<QVariant>()) return toValue(*static_cast<const QVariant*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<std::vector<std::string>>())
+        return textList(*static_cast<const std::vector<std::string>*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<std::optional<std::vector<std::string>>>()) {
+        const auto& list = *static_cast<const std::optional<std::vector<std::string>>*>(v.constData());
+        return list ? textList(*list) : Value();
+    }
+    if (v.metaType() == QMetaType::fromType<Date>()) return Value(*static_cast<const Date*>(v.constData()));
+    if (v.metaType() == QMetaType::fromType<DateTime>()) return Value(*static_cast<const DateTime*>(v.constData()));
     switch (v.typeId()) {
     case QMetaType::Bool: return Value(v.toBool());
     case QMetaType::Int:
@@ -188,6 +220,137 @@ QVariant QObjectAdapter::toVariant(const Value& v)
     case Value::Kind::Object: return fromObject(unwrap(v));
     }
     return {};
+}
+
+QVariant QObjectAdapter::coerce(const QVariant& value, QMetaType type)
+{
+    if (!type.isValid() || type == QMetaType::fromType<QVariant>()) return value;
+    if (value.metaType() == type) return value;
+    if (type == QMetaType::fromType<std::string>()) {
+        if (value.metaType() == QMetaType::fromType<std::string>()) return value;
+        const std::string text = value.isValid() ? toValue(value).toString() : std::string();
+        return QVariant::fromValue(text);
+    }
+    if (type == QMetaType::fromType<Value>()) return QVariant::fromValue(toValue(value));
+    if (type == QMetaType::fromType<std::optional<std::string>>()) {
+        const Value v = value.isValid() ? toValue(value) : Value();
+        if (v.isNull()) return QVariant::fromValue(std::optional<std::string>());
+        return QVariant::fromValue(std::optional<std::string>(v.toString()));
+    }
+    if (type == QMetaType::fromType<std::optional<double>>()) {
+        // An optional number: null or missing leaves it out.
+        const Value v = value.isValid() ? toValue(value) : Value();
+        if (v.isNull()) return QVariant::fromValue(std::optional<double>());
+        if (!v.isNumeric()) return {};
+        return QVariant::fromValue(std::optional<double>(v.toDouble()));
+    }
+    if (type == QMetaType::fromType<Date>() || type == QMetaType::fromType<DateTime>()) {
+        const Value v = value.isValid() ? toValue(value) : Value();
+        DateTime t;
+        if (v.kind() == Value::Kind::DateTime) t = v.dateTime();
+        else if (v.kind() == Value::Kind::Date) t = DateTime::fromDate(v.date());
+        else if (!v.isNull()) return {};
+        if (type == QMetaType::fromType<Date>()) return QVariant::fromValue(t.date());
+        return QVariant::fromValue(t);
+    }
+    if (type.flags() & QMetaType::PointerToQObject) {
+        QObject* object = objectOf(value);
+        if (value.isValid() && !value.isNull() && !object) return {};
+        // Only an object of the class the parameter names.
+        if (object && type.metaObject() && !object->metaObject()->inherits(type.metaObject())) return {};
+        return QVariant(type, &object);
+    }
+    if (!value.isValid()) return QVariant(type, nullptr);
+    QVariant source = value;
+    if (value.metaType() == QMetaType::fromType<std::string>())
+        source = QString::fromStdString(*static_cast<const std::string*>(value.constData()));
+    QVariant out = source;
+    if (!out.convert(type)) return {};
+    return out;
+}
+
+namespace {
+
+bool isCallable(const QMetaMethod& m)
+{
+    return m.access() == QMetaMethod::Public &&
+           (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot);
+}
+
+} // namespace
+
+bool QObjectAdapter::hasMethod(const QObject* o, std::string_view name)
+{
+    if (!o || name.empty()) return false;
+    const QMetaObject* mo = o->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (isCallable(m) && iequals(std::string_view(m.name().constData(), std::size_t(m.name().size())), name))
+            return true;
+    }
+    return false;
+}
+
+Value QObjectAdapter::invoke(QObject* o, std::string_view name, const std::vector<Value>& args)
+{
+    if (!o) throw bkRuntimeError(err::NotAnObject, "The object no longer exists.");
+    const QMetaObject* mo = o->metaObject();
+    // The last declared wins among methods of the same name and count: a
+    // subclass's override is declared after the base's.
+    std::optional<QMetaMethod> chosen;
+    int fewest = -1, most = -1;
+    for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (!isCallable(m) || !iequals(std::string_view(m.name().constData(), std::size_t(m.name().size())), name))
+            continue;
+        if (fewest < 0 || m.parameterCount() < fewest) fewest = m.parameterCount();
+        most = std::max(most, m.parameterCount());
+        if (m.parameterCount() == int(args.size())) chosen = m;
+    }
+    if (fewest < 0) throw bkRuntimeError(err::PropertyNotFound, "Property " + upper(name) + " is not found.");
+    if (!chosen) {
+        if (int(args.size()) > most) throw bkRuntimeError(err::TooManyArguments, "Too many arguments.");
+        throw bkRuntimeError(err::TooFewArguments, "Too few arguments.");
+    }
+    if (args.size() > 10) throw bkRuntimeError(err::TooManyArguments, "Too many arguments.");
+
+    // Texts behind std::string_view parameters live until the call returns.
+    std::deque<std::string> texts;
+    std::deque<QVariant> values; // stays where it is while it grows
+    QGenericArgument a[10];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const QMetaType type = chosen->parameterMetaType(int(i));
+        QVariant v;
+        if (type == QMetaType::fromType<QVariant>()) {
+            // The parameter is the variant itself.
+            values.push_back(toVariant(args[i]));
+            a[i] = QGenericArgument("QVariant", &values.back());
+            continue;
+        }
+        if (type == QMetaType::fromType<std::string_view>()) {
+            texts.push_back(args[i].isNull() ? std::string() : args[i].toString());
+            v = QVariant::fromValue(std::string_view(texts.back()));
+        } else {
+            v = coerce(toVariant(args[i]), type);
+        }
+        if (!v.isValid() || v.metaType() != type)
+            throw bkRuntimeError(err::DataTypeMismatch, "Data type mismatch in argument " + std::to_string(i + 1) +
+                                                            " of " + upper(name) + ".");
+        values.push_back(std::move(v));
+        a[i] = QGenericArgument(type.name(), values.back().constData());
+    }
+    const QMetaType returnType = chosen->returnMetaType();
+    const bool returns = returnType.isValid() && returnType.id() != QMetaType::Void;
+    QVariant result = returns ? QVariant(returnType, nullptr) : QVariant();
+    QGenericReturnArgument r = returns ? QGenericReturnArgument(returnType.name(), result.data()) : QGenericReturnArgument();
+    if (!chosen->invoke(o, Qt::DirectConnection, r, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]))
+        throw bkRuntimeError(err::InvalidOperation, "The operation " + upper(name) + " could not be called.");
+    return returns ? toValue(result) : Value();
+}
+
+Value QObjectAdapter::callMethod(std::string_view name, const std::vector<Value>& args)
+{
+    return invoke(m_object.data(), name, args);
 }
 
 } // namespace bk

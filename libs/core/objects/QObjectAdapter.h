@@ -41,6 +41,8 @@ public:
     Value getProperty(std::string_view name) const override;
     void setProperty(std::string_view name, Value value) override;
     std::vector<std::string> propertyNames() const override;
+    // Any invokable method or public slot, by name (see invoke).
+    Value callMethod(std::string_view name, const std::vector<Value>& args) override;
 
     // ---- by-name access on any QObject ----
     // The stored spelling of a property (static first, then dynamic), matched
@@ -55,6 +57,19 @@ public:
     static bool isReadOnly(const QObject* o, std::string_view name);
     // Static properties declared below QObject, then dynamic ones.
     static QStringList propertyList(const QObject* o);
+
+    // ---- operations by name ----
+    // Whether the object has an invokable method or public slot of the name.
+    static bool hasMethod(const QObject* o, std::string_view name);
+    // Calls the object's invokable method or public slot of that name that
+    // takes as many values as are given (a default argument may be left
+    // out), each value converted to its parameter's type. A missing method
+    // is error 1734, a wrong count error 1230 or 1229, a value its parameter
+    // cannot take error 9.
+    static Value invoke(QObject* o, std::string_view name, const std::vector<Value>& args);
+    // The value in the type a property or parameter declares: text for
+    // std::string, a date for QDate, ...; invalid when it cannot be converted.
+    static QVariant coerce(const QVariant& value, QMetaType type);
 
     // ---- values ----
     static Value toValue(const QVariant& v);

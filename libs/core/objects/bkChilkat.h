@@ -16,7 +16,7 @@ public:
 
     // The new component with the property name "chilkat." + the short name,
     // or null when the table has no row for the whole name.
-    QObject* make(const QString& shortName);
+    Q_INVOKABLE QObject* make(const QString& shortName);
 
 private:
     bk::CursorPtr m_table;

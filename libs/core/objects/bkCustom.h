@@ -21,6 +21,7 @@ class bkCustom : public QObject, public bk::MemberKit {
     Q_PROPERTY(bool lDestroying READ lDestroying)
     Q_PROPERTY(bool lIsNewObjRef READ lIsNewObjRef)
     Q_PROPERTY(bool lDebugLog MEMBER m_lDebugLog)
+    Q_PROPERTY(int DataSessionID READ DataSessionID)
 
 public:
     explicit bkCustom(QObject* parent = nullptr);
@@ -35,15 +36,30 @@ public:
     // holds what must not be lost may refuse, through its error hook.
     virtual void release();
     void releaseObject() override { release(); }
+
+    // The data session the object's operations run in and its members are made in.
+    int DataSessionID() const { return memberDataSession(); }
+    // The member kit's operations, callable by name (scripts, expressions).
+    Q_INVOKABLE QObject* getObjectRef(const QString& key, const QString& property = {})
+    {
+        return MemberKit::getObjectRef(key, property);
+    }
+    Q_INVOKABLE QObject* getMemberObject(const QString& key, const QString& classLib = {}, const QString& property = {})
+    {
+        return MemberKit::getMemberObject(key, classLib, property);
+    }
+    Q_INVOKABLE bool releaseMember(const QString& propertyName) { return MemberKit::releaseMember(propertyName); }
+    Q_INVOKABLE void autoReleaseMembers() { MemberKit::autoReleaseMembers(); }
+    Q_INVOKABLE QString getObjectDump() const override { return MemberKit::getObjectDump(); }
     // A property that holds a new object of the class, made directly by
     // class name rather than through the class lookup.
-    QObject* newObject(const QString& property, const QString& className, const QString& classLib = {},
+    Q_INVOKABLE QObject* newObject(const QString& property, const QString& className, const QString& classLib = {},
                        const QString& application = {});
 
     // Whether the operation that called the running one belongs to this object.
     bool calledFromThisClass() const;
     // One line to "<name>.txt" in the current folder while lDebugLog is on.
-    bool debugLog(const QString& message);
+    Q_INVOKABLE bool debugLog(const QString& message);
 
 protected:
     virtual void postMessage(const QString& message, bool waitWindow) {}

@@ -31,26 +31,26 @@ public:
     bool init(const QVariantList& values = {}) override;
     // Creates the log when its file is missing and opens it shared.
     void load() override;
-    void createLog();
-    void closeTables();
+    Q_INVOKABLE void createLog();
+    Q_INVOKABLE void closeTables();
 
     // Logs, shows and answers the action; "return to master" rolls back
     // every open transaction first. In an unattended run that action ends
     // the process with exit code 1 after the number has been logged.
-    QString handleError(bkException* ex);
+    Q_INVOKABLE QString handleError(bkException* ex);
     // handleError, then performs a non-empty action itself.
     QString handleGlobalError(bkException* ex);
     // Logs and traces without showing. Failures end it silently.
-    void addLogRecord(bkException* ex);
+    Q_INVOKABLE void addLogRecord(bkException* ex);
     // A fault caught as a plain exception: memory, stack and status are
     // listed here, objects stays empty.
     void addLogRecord(const std::exception& e);
     // False without showing anything in quiet mode.
-    bool displayError(bkException* ex);
+    Q_INVOKABLE bool displayError(bkException* ex);
     virtual QString getAction(bkException* ex);
-    QString getMessageString(const bkException* ex) const;
-    QString dumpToStr(const QString& type) const;
-    void rollbackTransactions();
+    Q_INVOKABLE QString getMessageString(const bkException* ex) const;
+    Q_INVOKABLE QString dumpToStr(const QString& type) const;
+    Q_INVOKABLE void rollbackTransactions();
 
     QString logPath() const { return m_cDataPath + m_cLogName; }
     // Record number of the row written last; 0 when none.

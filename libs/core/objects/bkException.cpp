@@ -176,3 +176,33 @@ bkException* bkException::drillexception(bkException* e)
     }
     return e;
 }
+
+std::vector<QStringList> bkException::getDataInfo()
+{
+    std::vector<QStringList> rows;
+    const bk::DataSession& session = bk::DataSession::current();
+    int area = 0;
+    for (const std::string& alias : session.aliases()) {
+        ++area;
+        const bk::CursorPtr c = session.find(alias);
+        if (!c) continue;
+        const bool selected = bk::iequals(alias, session.selected());
+        // The runtime's buffer mode numbers: 1 none, 3 optimistic row, 5 optimistic table.
+        const int bufferMode = c->buffering() == bk::Buffering::Row ? 3 : c->buffering() == bk::Buffering::Table ? 5 : 1;
+        rows.push_back({QStringLiteral("Datasession: %1").arg(session.id()), QStringLiteral("Work area: %1").arg(area),
+                        QStringLiteral("Alias: ") + QString::fromStdString(bk::upper(alias)),
+                        // Cursors live in memory: no table file stands behind them.
+                        QStringLiteral("DBF file: "), QStringLiteral("Record #: %1").arg(c->recno()),
+                        QStringLiteral("Order: ") + QString::fromStdString(c->order()),
+                        selected ? QStringLiteral("**Selected: Y") : QStringLiteral(" Selected: N"),
+                        QStringLiteral("Buffer mode: %1").arg(bufferMode), QString(30, QLatin1Char('-'))});
+    }
+    return rows;
+}
+
+QVariantList bkException::dataInfo() const
+{
+    QVariantList rows;
+    for (const QStringList& row : getDataInfo()) rows << QVariant(row);
+    return rows;
+}

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <string>
@@ -105,6 +106,12 @@ public:
     // "object", "memory" or "status".
     QString dumpToStr(const QString& type) const { return listing(type); }
     static QString listing(const QString& type);
+
+    // One row of nine texts for every open work area of the current data
+    // session, in alias order: session, work area, alias, file, record
+    // number, order, whether it is the selected one, buffer mode, a rule.
+    static std::vector<QStringList> getDataInfo();
+    Q_INVOKABLE QVariantList dataInfo() const;
 
     // The innermost of exceptions thrown as values (number 2071, the thrown
     // one in uservalue).

@@ -97,13 +97,15 @@ QObject* bkObjectFactory::make(const QString& key, const QString& classLib, cons
     // One-shot: consumed by this make whatever becomes of it.
     const int requested = m_nDataSession;
     m_nDataSession = 0;
+    // The object is made in the session asked for, else in the current one;
+    // the caller goes on in its own session afterwards, as it would after
+    // any call of another object's method.
+    SessionScope back(DataSession::current());
     return guard("make", [&]() -> QObject* {
-        const int target = requested ? requested : m_nInitDataSession;
-        std::optional<SessionScope> scope;
-        if (target) {
-            DataSession* s = DataSession::byId(target);
-            if (!s) throw bkRuntimeError(err::InvalidArgument, "Data session " + std::to_string(target) + " does not exist.");
-            scope.emplace(*s);
+        if (requested) {
+            DataSession* s = DataSession::byId(requested);
+            if (!s) throw bkRuntimeError(err::InvalidArgument, "Data session " + std::to_string(requested) + " does not exist.");
+            DataSession::setCurrent(s);
         }
         if (values.size() > kMaxValues) throw bkRuntimeError(err::TooManyArguments, "Too many arguments.");
 

@@ -33,8 +33,14 @@ public:
     template <typename T>
     static void registerClass(const QString& className)
     {
-        registerClass(className, [](const QVariantList& values) -> QObject* {
-            auto* o = new T();
+        registerClass<T>(className, [] { return new T(); });
+    }
+    // A class whose constructor takes settings of its own; make() answers a new T.
+    template <typename T, typename Make>
+    static void registerClass(const QString& className, Make make)
+    {
+        registerClass(className, [make](const QVariantList& values) -> QObject* {
+            T* o = make();
             if (!o->init(values)) {
                 delete o;
                 return nullptr;
@@ -51,11 +57,11 @@ public:
     bool init(const QVariantList& values = {}) override;
 
     // The new object, or null. At most six values (error 1230 beyond).
-    QObject* make(const QString& key, const QString& classLib = {}, const QString& application = {},
+    Q_INVOKABLE QObject* make(const QString& key, const QString& classLib = {}, const QString& application = {},
                   const QVariantList& values = {});
-    QObject* makeInSession(int dataSession, const QString& key);
+    Q_INVOKABLE QObject* makeInSession(int dataSession, const QString& key);
     // The creation text of the class factory.
-    QString getClass(const QString& key, const QString& classLib = {}, const QString& application = {});
+    Q_INVOKABLE QString getClass(const QString& key, const QString& classLib = {}, const QString& application = {});
 
     void setNDataSession(int id) { m_nDataSession = id; }
     int nDataSession() const { return m_nDataSession; }

@@ -32,6 +32,26 @@ bool* logicalSetting(SessionSettings& s, const QString& name)
                          "Invalid value \"" + value.toStdString() + "\" for the setting " + name.toStdString() + ".");
 }
 
+const QStringList& dateFormats()
+{
+    static const QStringList f{"AMERICAN", "ANSI",  "BRITISH", "FRENCH", "GERMAN", "ITALIAN", "JAPAN",
+                               "TAIWAN",   "USA",   "MDY",     "DMY",    "YMD",    "SHORT",   "LONG"};
+    return f;
+}
+
+// Settings of the process with no counterpart here: accepted and kept, so
+// that a restore gives back what was there.
+QString& menuBar()
+{
+    static QString v = QStringLiteral("DEFAULT");
+    return v;
+}
+QString& engineBehavior()
+{
+    static QString v = QStringLiteral("90");
+    return v;
+}
+
 QString valueText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -61,6 +81,9 @@ QString bkSettingsMgr::readSetting(const SessionSettings& s, const QString& name
     if (n == QLatin1String("reprocess"))
         return s.reprocess < 0 ? QStringLiteral("AUTOMATIC") : QString::number(s.reprocess);
     if (n == QLatin1String("nulldisplay")) return QString::fromStdString(s.nullDisplay);
+    if (n == QLatin1String("date")) return QString::fromStdString(s.dateFormat);
+    if (n == QLatin1String("sysmenu")) return menuBar();
+    if (n == QLatin1String("enginebehavior")) return engineBehavior();
     unknownSetting(name);
 }
 
@@ -92,7 +115,34 @@ void bkSettingsMgr::applySetting(SessionSettings& s, const QString& name, const 
         s.nullDisplay = value.toStdString();
         return;
     }
+    if (n == QLatin1String("date")) {
+        // "TO DEFAULT" and the like come without their keyword.
+        if (!dateFormats().contains(v)) badValue(name, value);
+        s.dateFormat = v.toStdString();
+        return;
+    }
+    if (n == QLatin1String("sysmenu")) {
+        static const QStringList accepted{"ON", "OFF", "AUTOMATIC", "DEFAULT", "SAVE", "NOSAVE"};
+        QString m = v;
+        if (m.startsWith(QLatin1String("TO "))) m = m.mid(3).trimmed();
+        if (!accepted.contains(m)) badValue(name, value);
+        menuBar() = m;
+        return;
+    }
+    if (n == QLatin1String("enginebehavior")) {
+        if (v != QLatin1String("70") && v != QLatin1String("80") && v != QLatin1String("90")) badValue(name, value);
+        engineBehavior() = v;
+        return;
+    }
     unknownSetting(name);
+}
+
+void bkSettingsMgr::record(const QString& name, const QString& old)
+{
+    if (m_aSettings.size() == 1 && m_aSettings.front().first.isEmpty())
+        m_aSettings.front() = {name.toLower(), old};
+    else
+        m_aSettings.emplace_back(name.toLower(), old);
 }
 
 void bkSettingsMgr::saveSetting(const QString& name)
@@ -100,11 +150,7 @@ void bkSettingsMgr::saveSetting(const QString& name)
     guard("saveSetting", [&] {
         DataSession* s = session();
         if (!s) throw bkRuntimeError(err::InvalidOperation, "The data session of the settings manager is gone.");
-        const QString old = readSetting(s->settings(), name);
-        if (m_aSettings.size() == 1 && m_aSettings.front().first.isEmpty())
-            m_aSettings.front() = {name.toLower(), old};
-        else
-            m_aSettings.emplace_back(name.toLower(), old);
+        record(name, readSetting(s->settings(), name));
     });
 }
 
@@ -113,12 +159,12 @@ void bkSettingsMgr::set(const QString& name, const QVariant& value)
     guard("set", [&] {
         DataSession* s = session();
         if (!s) throw bkRuntimeError(err::InvalidOperation, "The data session of the settings manager is gone.");
-        // Both checked before anything is recorded, so a refused change
-        // leaves no row that would restore a value never changed.
-        readSetting(s->settings(), name);
+        // Read before anything changes: the process-wide settings change
+        // with the trial below already. A refused change records nothing.
+        const QString old = readSetting(s->settings(), name);
         SessionSettings probe = s->settings();
         applySetting(probe, name, valueText(value));
-        saveSetting(name);
+        record(name, old);
         s->settings() = probe;
     });
 }
@@ -138,3 +184,10 @@ void bkSettingsMgr::restoreAll()
 }
 
 void bkSettingsMgr::cleanup() { restoreAll(); }
+
+QVariantList bkSettingsMgr::aSettingsList() const
+{
+    QVariantList rows;
+    for (const auto& [name, value] : m_aSettings) rows << QVariant(QVariantList{name, value});
+    return rows;
+}

@@ -14,9 +14,11 @@
 //
 // Names: century, deleted, talk, safety, bell, notify, exclusive, multilocks,
 // escape, confirm, exact (ON/OFF), reprocess (AUTOMATIC or a count),
-// nulldisplay (text).
+// nulldisplay (text), date (AMERICAN, BRITISH, YMD, SHORT, ...), sysmenu (the
+// menu bar: DEFAULT, ON, OFF, ...) and enginebehavior (70, 80, 90).
 class bkSettingsMgr : public bkCustom {
     Q_OBJECT
+    Q_PROPERTY(QVariantList aSettings READ aSettingsList)
 
 public:
     explicit bkSettingsMgr(QObject* parent = nullptr);
@@ -24,14 +26,16 @@ public:
 
     // Records the present value, then applies the new one. An unknown name or
     // a value the setting cannot take is a fault for the error hook.
-    void set(const QString& name, const QVariant& value);
-    void saveSetting(const QString& name);
+    Q_INVOKABLE void set(const QString& name, const QVariant& value);
+    Q_INVOKABLE void saveSetting(const QString& name);
     // Applies every recorded value again, skipping those that fail.
-    void restoreAll();
+    Q_INVOKABLE void restoreAll();
 
     // Name in lower case and the value before the change, in order of the
     // changes; the first row starts empty.
     const std::vector<std::pair<QString, QString>>& aSettings() const { return m_aSettings; }
+    // The same rows as two-element lists.
+    QVariantList aSettingsList() const;
 
     // The setting's present value as text.
     static QString readSetting(const bk::SessionSettings& s, const QString& name);
@@ -42,6 +46,7 @@ protected:
 
 private:
     bk::DataSession* session() const;
+    void record(const QString& name, const QString& old);
 
     int m_sessionId = 0;
     bool m_restored = false;

@@ -31,6 +31,7 @@
 #include "bkXML.h"
 #include "bkChilkatXML.h"
 #include "bkwJSONSerializer.h"
+#include "bkCast.h"
 #include "bkDate.h"
 #include "bkPhone.h"
 #include "bkPrice.h"
@@ -57,12 +58,12 @@ void registerClasses()
     bkObjectFactory::registerClass<bkChilkat>(QStringLiteral("bkChilkat"));
     bkObjectFactory::registerClass<bkErrorMgr>(QStringLiteral("bkErrorMgr"));
     bkObjectFactory::registerClass<bkSettingsMgr>(QStringLiteral("bkSettingsMgr"));
-    bkObjectFactory::registerClass<bkDataMgr>(QStringLiteral("bkDataMgr"));
+    bkObjectFactory::registerClass<bkDataMgr>(QStringLiteral("bkDataMgr"), [] { return new bkDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkExecScript>(QStringLiteral("bkExecScript"));
     bkObjectFactory::registerClass<bkFileSystem>(QStringLiteral("bkFileSystem"));
-    bkObjectFactory::registerClass<bkImage>(QStringLiteral("bkImage"));
-    bkObjectFactory::registerClass<bkImageX>(QStringLiteral("bkImageX"));
-    bkObjectFactory::registerClass<bkwImage>(QStringLiteral("bkwImage"));
+    bkObjectFactory::registerClass<bkImage>(QStringLiteral("bkImage"), [] { return new bkImage(bk::ImageSettings::fromServices()); });
+    bkObjectFactory::registerClass<bkImageX>(QStringLiteral("bkImageX"), [] { return new bkImageX(bk::ImageSettings::fromServices()); });
+    bkObjectFactory::registerClass<bkwImage>(QStringLiteral("bkwImage"), [] { return new bkwImage(bk::ImageSettings::fromServices()); });
     bkObjectFactory::registerClass<bkWinAPI>(QStringLiteral("bkWinAPI"));
     bkObjectFactory::registerClass<bkWinApp>(QStringLiteral("bkWinApp"));
     bkObjectFactory::registerClass<bkutility>(QStringLiteral("bkutility"));
@@ -78,6 +79,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
     bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
     bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));
+    bkObjectFactory::registerClass<bkCast>(QStringLiteral("bkCast"));
     bkObjectFactory::registerClass<bkPrice>(QStringLiteral("bkPrice"));
     bkObjectFactory::registerClass<bkUPC>(QStringLiteral("bkUPC"));
     bkObjectFactory::registerClass<bkPhone>(QStringLiteral("bkPhone"));

@@ -5,6 +5,7 @@
 #include "QObjectAdapter.h"
 #include "Value.h"
 #include "Win1252.h"
+#include "bkErrorMgr.h"
 #include "bkRuntimeError.h"
 
 #include <QDir>
@@ -33,6 +34,11 @@ public:
     ObjectBridge(std::shared_ptr<bk::Object> object, QJSEngine* engine) : m_object(std::move(object)), m_engine(engine) {}
 
     Q_INVOKABLE bool has(const QString& name) const { return m_object->hasProperty(name.toStdString()); }
+    Q_INVOKABLE bool hasMethod(const QString& name) const
+    {
+        auto* q = dynamic_cast<bk::QObjectAdapter*>(m_object.get());
+        return q && bk::QObjectAdapter::hasMethod(q->object(), name.toStdString());
+    }
     Q_INVOKABLE QJSValue get(const QString& name) const
     {
         return toScript(*m_engine, m_object->getProperty(name.toStdString()));
@@ -50,12 +56,17 @@ public:
         std::vector<bk::Value> values;
         const int n = args.property(QStringLiteral("length")).toInt();
         for (int i = 0; i < n; ++i) values.push_back(fromScript(args.property(quint32(i))));
+        // No fault may leave through the engine: each becomes a script error.
         try {
             return toScript(*m_engine, m_object->callMethod(name.toStdString(), values));
         } catch (const bkRuntimeError& e) {
             raise(e);
-            return QJSValue();
+        } catch (const bk::ReturnToMaster& r) {
+            raise(bkRuntimeError(r.errorNo, "The operation " + name.toStdString() + " was abandoned."));
+        } catch (const std::exception& e) {
+            raise(bkRuntimeError(bk::kForeignFaultNumber, e.what()));
         }
+        return QJSValue();
     }
 
 private:
@@ -92,17 +103,23 @@ QJSValue proxyFactory(QJSEngine& engine)
         " has: function (t, p) { return b.has(p); } }); })"));
 }
 
-// A QObject keeps its own properties and methods; its dynamic properties,
-// which a script sees through the wrapper otherwise not at all, go through
-// the bridge.
+// Every object the factory makes is seen the same way: its properties
+// (declared, of any type, and dynamic ones) and its operations by name,
+// without regard to case, through the bridge, which converts values both
+// ways. Whatever else the engine's own wrapper offers (signals, connect)
+// stays reachable beneath.
 QJSValue qobjectProxyFactory(QJSEngine& engine)
 {
     return cachedFunction(engine, QStringLiteral("__bkQObjectProxy"), QStringLiteral(
         "(function (w, b) { return new Proxy(w, {"
-        " get: function (t, p) { if (typeof p === 'string' && !(p in t) && b.has(p)) return b.get(p);"
+        " get: function (t, p) { if (typeof p === 'string') {"
+        "     if (b.has(p)) return b.get(p);"
+        "     if (b.hasMethod(p) || !(p in t))"
+        "       return function () { return b.call(p, Array.prototype.slice.call(arguments)); }; }"
         "   var v = t[p]; return typeof v === 'function' ? v.bind(t) : v; },"
-        " set: function (t, p, v) { if (p in t) t[p] = v; else b.set(p, v); return true; },"
-        " has: function (t, p) { return (p in t) || b.has(p); } }); })"));
+        " set: function (t, p, v) { if (typeof p === 'string' && (b.has(p) || !(p in t))) b.set(p, v); else t[p] = v;"
+        "   return true; },"
+        " has: function (t, p) { return (p in t) || b.has(p) || b.hasMethod(p); } }); })"));
 }
 
 QJSValue toScript(QJSEngine& engine, const bk::Value& v)
@@ -397,7 +414,13 @@ bool bkExecScript::runScript()
                                      .arg(m_fault.number)
                                      .arg(m_fault.line)
                                      .arg(m_fault.procedure, m_fault.message);
-        if (app.yesNo(question)) emit logFault(m_fault);
+        if (app.yesNo(question)) {
+            if (bkErrorMgr* em = bkErrorMgr::global()) {
+                bkException ex(m_fault.number, m_fault.message, m_fault.procedure, m_fault.line);
+                em->addLogRecord(&ex);
+            }
+            emit logFault(m_fault);
+        }
     }
     app.postMessage(QString(), true); // clears the wait notice
     if (!faulted) app.postMessage(outcome);

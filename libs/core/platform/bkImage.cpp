@@ -11,6 +11,16 @@
 #include <QImageReader>
 #include <QPainter>
 
+bk::ImageSettings bk::ImageSettings::fromServices()
+{
+    const AppServices& app = AppServices::current();
+    ImageSettings s;
+    s.cSourceImagesFolder = app.cSourceImagesFolder();
+    s.cGlobalPath = app.cGlobalPath();
+    if (!app.cImageBackgroundColor().isEmpty()) s.cImageBackgroundColor = app.cImageBackgroundColor();
+    return s;
+}
+
 bkImage::bkImage(bk::ImageSettings settings, QObject* parent)
     : bkSession(parent), m_settings(std::move(settings))
 {

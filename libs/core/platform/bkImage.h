@@ -15,6 +15,10 @@ struct ImageSettings {
     QString cSourceImagesFolder;          // source pictures
     QString cGlobalPath;                  // shared global folder ("imageConvert" lives there)
     QString cImageBackgroundColor = QStringLiteral("FFFFFF"); // RRGGBB
+
+    // The folders and colour of the application services, as the factory
+    // hands them to the image objects it makes.
+    static ImageSettings fromServices();
 };
 
 } // namespace bk

@@ -1,5 +1,7 @@
 #include "bkImageX.h"
 
+#include "AppServices.h"
+
 #include <QFileInfo>
 
 bkImageX::bkImageX(bk::ImageSettings settings, QObject* parent)
@@ -64,6 +66,8 @@ QString bkImageX::resize(const QString& inputFile, const QString& outputName, bo
         const QImage image = compose(picture, canvas, target);
         if (!image.isNull() && image.save(out, encoderFormat())) return out;
     }
-    emit sysLogMessage(QStringLiteral("Unable to resize image after 3 attempts: ") + inputFile);
+    const QString message = QStringLiteral("Unable to resize image after 3 attempts: ") + inputFile;
+    bk::AppServices::current().sysLogMessage(message);
+    emit sysLogMessage(message);
     return {};
 }

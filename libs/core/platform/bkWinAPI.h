@@ -30,7 +30,7 @@ public:
     // once, without any clean-up.
     [[noreturn]] Q_INVOKABLE void exitProcess(int returnCode);
 
-    bkCast* getCast();
+    Q_INVOKABLE bkCast* getCast();
 
     // The signed 32-bit DaylightBias at byte 168 of a time-zone structure;
     // 0 when the structure is too short.

@@ -1,5 +1,7 @@
 #include "bkutility.h"
 
+#include "QObjectAdapter.h"
+
 #include "DataSession.h"
 #include "Value.h"
 #include "Win1252.h"
@@ -240,7 +242,7 @@ QDate bkutility::ctod2k(const QString& dateText, int pivotYear) const
 int bkutility::getDataSessionID(QObject* object) const
 {
     if (!object) return 1;
-    const QVariant id = object->property("DataSessionID");
+    const QVariant id = bk::QObjectAdapter::readProperty(object, "DataSessionID");
     bool ok = false;
     const int n = id.toInt(&ok);
     if (!id.isValid() || !ok || id.typeId() == QMetaType::QString) return 1;
@@ -250,7 +252,7 @@ int bkutility::getDataSessionID(QObject* object) const
 void bkutility::setObjectDataSession(QObject* object) const
 {
     if (!object) return;
-    const QVariant id = object->property("DataSessionID");
+    const QVariant id = bk::QObjectAdapter::readProperty(object, "DataSessionID");
     bool ok = false;
     const int n = id.toInt(&ok);
     if (!id.isValid() || !ok || id.typeId() == QMetaType::QString) return;

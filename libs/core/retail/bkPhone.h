@@ -17,8 +17,8 @@ public:
     QString cPhone() const { return m_cPhone; }
     void setCPhone(const QString& v) { m_cPhone = v; }
 
-    QString withDashes() const;
-    QString withParens() const;
+    Q_INVOKABLE QString withDashes() const;
+    Q_INVOKABLE QString withParens() const;
 
 private:
     QString digits() const;

@@ -46,9 +46,9 @@ public:
 
     // False when no price can be worked out from the margin (100% or more):
     // the price and actual margin are then 0 and cErrorText says why.
-    bool calcPrice(std::optional<double> startingPrice = std::nullopt);
-    double adjustCents(double price) const;
-    int calcMargin() const;
+    Q_INVOKABLE bool calcPrice(std::optional<double> startingPrice = std::nullopt);
+    Q_INVOKABLE double adjustCents(double price) const;
+    Q_INVOKABLE int calcMargin() const;
 
 signals:
     void propertyChange();

@@ -17,9 +17,9 @@ public:
 
     // The code of a full name; a two-character text in upper case; otherwise
     // the argument.
-    QString getStateCode(const QString& nameOrCode);
+    Q_INVOKABLE QString getStateCode(const QString& nameOrCode);
     // The full name of a code, or the argument.
-    QString getStateFullname(const QString& code);
+    Q_INVOKABLE QString getStateFullname(const QString& code);
 
     bk::CursorPtr cursor() const { return m_states; }
 

@@ -15,11 +15,11 @@ public:
     explicit bkUPC(QObject* parent = nullptr);
 
     // 11 characters, 12 with the check digit; empty when the code does not expand.
-    std::string convertE2A(std::string_view upcE, bool includeCheckDigit = false) const;
+    Q_INVOKABLE std::string convertE2A(std::string_view upcE, bool includeCheckDigit = false) const;
     // 7 characters, 8 with the check digit; empty when the code does not compress.
-    std::string convertA2E(std::string_view upcA, bool includeCheckDigit = false) const;
+    Q_INVOKABLE std::string convertA2E(std::string_view upcA, bool includeCheckDigit = false) const;
     // The code without trailing blanks, with its check digit only when that
     // leaves 11 characters. Callers test for digits first.
-    std::string addCheckDigit(std::string_view code) const;
-    std::string calcCheckDigit(std::string_view code) const;
+    Q_INVOKABLE std::string addCheckDigit(std::string_view code) const;
+    Q_INVOKABLE std::string calcCheckDigit(std::string_view code) const;
 };

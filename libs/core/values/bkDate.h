@@ -77,12 +77,12 @@ public:
     Q_INVOKABLE std::string toYYYYMMDD(std::string_view delimiter = {}) const;
     Q_INVOKABLE std::string toTSimple() const;
 
-    int nDOW(const bk::Value& v = {}) const;
-    int nDOY() const;
-    int nMonth(std::string_view name) const;
-    bool isRFC1123(const bk::Value& v) const;
-    bk::Date fdom(const bk::Value& monthRef = {}) const;
-    bk::Date ldom(const bk::Value& monthRef = {}) const;
+    Q_INVOKABLE int nDOW(const bk::Value& v = {}) const;
+    Q_INVOKABLE int nDOY() const;
+    Q_INVOKABLE int nMonth(std::string_view name) const;
+    Q_INVOKABLE bool isRFC1123(const bk::Value& v) const;
+    Q_INVOKABLE bk::Date fdom(const bk::Value& monthRef = {}) const;
+    Q_INVOKABLE bk::Date ldom(const bk::Value& monthRef = {}) const;
 
     // Zone rules of the local time zone (TZ), offsets in minutes east of GMT.
     static int offsetAtGMT(int64_t gmtSecs);

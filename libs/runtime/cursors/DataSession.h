@@ -26,6 +26,7 @@ struct SessionSettings {
     bool confirm = false;      // leaving a full text field only by an explicit key
     std::string nullDisplay;   // how null values display
     bool exact = false;        // "=" of texts and seek: prefix match while off
+    std::string dateFormat = "AMERICAN"; // order of date texts: AMERICAN, BRITISH, YMD, SHORT, ...
 
     // What the runtime gives a new data session before the framework applies
     // its own settings: two-digit years, deleted rows shown, exclusive opens.

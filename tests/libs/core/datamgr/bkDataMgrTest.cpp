@@ -65,8 +65,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
+    DataSession mainSession;
+
+    // Made in the application's main session, whose settings it works with.
     std::unique_ptr<bkDataMgr> make(bool open = true)
     {
+        SessionScope scope(mainSession);
         auto m = std::make_unique<bkDataMgr>(settings);
         m->init({QString::fromStdString((root / "data" / "riRadUdira").string())});
         if (open) m->openDatabase(true);

@@ -1,7 +1,9 @@
 #include "FakeServer.h"
 #include "bkHTTP.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -149,6 +151,115 @@ TEST_F(HttpFake, OutputFileOnlyWhenComplete)
     const std::string broken = dir.filePath("broken.bin").toStdString();
     http.httpGet(url("/cut/40000"), {}, {}, broken);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(broken)));
+}
+
+TEST_F(HttpFake, ErrorStatusKeepsNoOutputFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.html");
+    bkHTTP http;
+    EXPECT_EQ(http.httpGet(url("/status/404"), {}, {}, file.toStdString()), "");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(http.cResultCode, "404");
+    EXPECT_EQ(http.cErrorMsg, "HTTP 404 Not Found");
+}
+
+TEST_F(HttpFake, HostilePeersCannotHoldTheRequest)
+{
+    {
+        bkHTTP http;
+        EXPECT_EQ(http.nTotalTimeout, 600);
+        EXPECT_EQ(http.nMaxBodySize, 256LL * 1024 * 1024);
+    }
+    struct Case {
+        const char* path;
+        int responseTimeout, lowSpeedLimit, totalTimeout;
+        qint64 maxBody;
+        const char* error;
+    };
+    const Case cases[] = {
+        // no end, no length: stopped at the memory limit
+        {"/endless", 60, 100, 600, 1024 * 1024, "The response is larger than the limit of 1048576 bytes"},
+        // refused on its announced length, before the body comes
+        {"/huge", 60, 100, 600, 256LL * 1024 * 1024, "The response is larger than the limit of 268435456 bytes"},
+        // a byte every 0.4 s is slower than the low-speed limit
+        {"/drip?ms=400", 1, 100, 600, 256LL * 1024 * 1024, "The operation timed out"},
+        // ... and within the whole request's limit when the low-speed limit allows it
+        {"/drip?ms=400", 60, 1, 2, 256LL * 1024 * 1024, "The operation timed out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        bkHTTP http;
+        http.nResponseTimeout = c.responseTimeout;
+        http.nLowSpeedLimit = c.lowSpeedLimit;
+        http.nTotalTimeout = c.totalTimeout;
+        http.nMaxBodySize = c.maxBody;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(http.httpGet(url(c.path)), "");
+        EXPECT_EQ(http.cErrorMsg, c.error);
+        EXPECT_LT(timer.elapsed(), 15000);
+    }
+}
+
+TEST_F(HttpFake, BodyToAFileHasNoMemoryLimit)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.bin");
+    bkHTTP http;
+    http.nMaxBodySize = 1000;
+    EXPECT_TRUE(http.httpGetToFile(url("/download/30000"), file.toStdString())) << http.cErrorMsg;
+    EXPECT_EQ(QFileInfo(file).size(), 30000);
+}
+
+TEST_F(HttpFake, CredentialsStayWithTheirHost)
+{
+    const std::string plainEcho = url("/echo");
+    // The same server under another host name.
+    const std::string otherHost = "http://localhost:" + std::to_string(m_fake.port(0)) + "/echo";
+    const auto via = [](const std::string& base, const std::string& to, const char* code = "302") {
+        return base + "/redirect?code=" + code + "&to=" + QUrl::toPercentEncoding(QString::fromStdString(to)).toStdString();
+    };
+    struct Case { std::string start; bool credentialsKept; };
+    const Case cases[] = {
+        {via(url(""), plainEcho), true},
+        {via(url(""), otherHost), false},
+        {via(url(""), via("http://localhost:" + std::to_string(m_fake.port(0)), plainEcho), "307"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        bkHTTP http;
+        http.addHeader("X-Auth-Token", "t0ken");
+        http.addHeader("X-Auth-Client", "client-7");
+        http.addHeader("X-Shopify-Access-Token", "shpat_1");
+        http.addHeader("X-Api-Key", "k-99");
+        http.addHeader("X-Audit-User", "anna");
+        const std::string text = http.httpGet(c.start, "clerk", "S3cret-pw");
+        ASSERT_EQ(http.cResultCode, "200") << http.cErrorMsg;
+        const auto echo = nlohmann::json::parse(text);
+        EXPECT_EQ(echo["path"], "/echo");
+        EXPECT_EQ(header(echo, "X-Audit-User"), "anna");
+        for (const char* secret : {"X-Auth-Token", "X-Auth-Client", "X-Shopify-Access-Token", "X-Api-Key", "Authorization"})
+            EXPECT_EQ(header(echo, secret) == "(none)", !c.credentialsKept) << secret;
+    }
+
+    // A POST that a 302 sends on becomes a GET without its body.
+    bkHTTP post;
+    post.cPostBuffer = "{\"a\":1}";
+    const auto echo = nlohmann::json::parse(post.httpPost(via(url(""), plainEcho)));
+    EXPECT_EQ(echo["method"], "GET");
+    EXPECT_EQ(echo["body"], "");
+}
+
+TEST_F(HttpFake, RedirectFromHttpsToHttpIsRefused)
+{
+    bkHTTP http;
+    http.cCAFile = caFile();
+    http.addHeader("X-Auth-Token", "t0ken");
+    const std::string start =
+        secureUrl("/redirect?to=" + QUrl::toPercentEncoding(QString::fromStdString(url("/echo"))).toStdString());
+    EXPECT_EQ(http.httpGet(start), "");
+    EXPECT_EQ(http.cErrorMsg, "A redirect from https to http was refused");
 }
 
 } // namespace

@@ -49,3 +49,29 @@ TEST_F(ExceptionKit, ThrownExceptionCarriesDetailsAndTheRaisingOperation)
     EXPECT_EQ(rows->get("errorno").integer(), bk::err::UserError);
     EXPECT_NE(rows->get("longdesc").text().find("  Details:\t    row 3"), std::string::npos);
 }
+
+TEST_F(ExceptionKit, DataInfoListsEveryOpenWorkAreaOfTheSession)
+{
+    bk::DataSession session;
+    bk::SessionScope scope(session);
+    auto stock = bk::Cursor::create("SKU C(4)", "stock");
+    stock->append({bk::Value("A1")});
+    stock->append({bk::Value("B2")});
+    stock->goTop();
+    stock->skip(1);
+    auto orders = bk::Cursor::create("ID I", "orders");
+    orders->setBuffering(bk::Buffering::Table);
+    session.open(stock);
+    session.open(orders);
+    session.select("stock");
+
+    const auto rows = bkException::getDataInfo();
+    ASSERT_EQ(rows.size(), 2u);
+    const QString id = QString::number(session.id());
+    EXPECT_EQ(rows[0], (QStringList{"Datasession: " + id, "Work area: 1", "Alias: ORDERS", "DBF file: ",
+                                    "Record #: 1", "Order: ", " Selected: N", "Buffer mode: 5", QString(30, '-')}));
+    EXPECT_EQ(rows[1][2], "Alias: STOCK");
+    EXPECT_EQ(rows[1][4], "Record #: 2");
+    EXPECT_EQ(rows[1][6], "**Selected: Y");
+    EXPECT_EQ(rows[1][7], "Buffer mode: 1");
+}

@@ -3,6 +3,7 @@
 #include "bkChilkat.h"
 #include "bkClassFactory.h"
 #include "TextCompare.h"
+#include "bkutility.h"
 
 using namespace kit;
 
@@ -158,12 +159,59 @@ TEST_F(FactoryKit, FactoryMadeForASessionMakesEverythingThere)
     } catch (const bk::ReturnToMaster&) {
         FAIL() << logRows()->get("longdesc").text();
     }
-    bk::DataSession::setCurrent(bk::DataSession::byId(before)); // init made the session current for its caller
+    // The outer make went back to the outer factory's session.
+    EXPECT_EQ(bk::DataSession::current().id(), before);
     auto* syncFactory = qobject_cast<bkObjectFactory*>(f.get());
     ASSERT_NE(syncFactory, nullptr);
+    EXPECT_EQ(syncFactory->nInitDataSession(), sync.id());
+    // The sync engine works in its session.
+    bk::DataSession::setCurrent(&sync);
     std::unique_ptr<QObject> m(syncFactory->make("member"));
     EXPECT_EQ(dynamic_cast<KitMember*>(m.get())->nCreatedInSession, sync.id());
-    EXPECT_EQ(bk::DataSession::current().id(), before);
+    EXPECT_EQ(bk::DataSession::current().id(), sync.id());
+    bk::DataSession::setCurrent(bk::DataSession::byId(before));
+}
+
+TEST_F(FactoryKit, ZeroSessionMakesInTheCurrentOne)
+{
+    const int before = bk::DataSession::current().id();
+    bk::DataSession work, other;
+    bk::DataSession::setCurrent(&work);
+    std::unique_ptr<QObject> a(factory->make("member"));
+    EXPECT_NE(work.id(), factory->nInitDataSession());
+    EXPECT_EQ(dynamic_cast<KitMember*>(a.get())->nCreatedInSession, work.id());
+    EXPECT_EQ(bk::DataSession::current().id(), work.id());
+
+    std::unique_ptr<QObject> b(factory->makeInSession(other.id(), "member"));
+    EXPECT_EQ(dynamic_cast<KitMember*>(b.get())->nCreatedInSession, other.id());
+    EXPECT_EQ(bk::DataSession::current().id(), work.id());
+    bk::DataSession::setCurrent(bk::DataSession::byId(before));
+}
+
+TEST_F(FactoryKit, ShippedTableMakesCastAndFtp)
+{
+    bk::ReferenceTables::setFolder(WEXMORA_TABLES_DIR);
+    bkObjectFactory shipped;
+    shipped.init();
+    for (const char* key : {"cast", "FTP", "ftp"}) {
+        SCOPED_TRACE(key);
+        std::unique_ptr<QObject> o(shipped.make(QString::fromLatin1(key)));
+        ASSERT_NE(o, nullptr);
+        EXPECT_STREQ(o->metaObject()->className(), *key == 'c' ? "bkCast" : "bkFTP");
+    }
+}
+
+TEST_F(FactoryKit, DataSessionIdIsTheObjectsOwn)
+{
+    bkutility util;
+    KitSession withSession;
+    withSession.init();
+    EXPECT_EQ(util.getDataSessionID(&withSession), withSession.dataSessionId());
+    EXPECT_EQ(util.getDataSessionID(nullptr), 1);
+    const int before = bk::DataSession::current().id();
+    util.setObjectDataSession(&withSession);
+    EXPECT_EQ(bk::DataSession::current().id(), withSession.dataSessionId());
+    bk::DataSession::setCurrent(bk::DataSession::byId(before));
 }
 
 TEST_F(FactoryKit, BrokenConditionIsAFaultOfTheClassFactory)

@@ -60,3 +60,38 @@ TEST_F(SettingsKit, UnknownNameOrBadValueIsAFaultAndRecordsNothing)
     EXPECT_EQ(mgr.aSettings().size(), 1u);
     EXPECT_TRUE(mgr.aSettings()[0].first.isEmpty());
 }
+
+TEST_F(SettingsKit, DateFormatMenuBarAndEngineLevelAreKeptAndRestored)
+{
+    bk::DataSession app;
+    bk::SessionScope scope(app);
+    auto* mgr = new bkSettingsMgr();
+    const QString menuBefore = bkSettingsMgr::readSetting(app.settings(), "sysmenu");
+    const QString engineBefore = bkSettingsMgr::readSetting(app.settings(), "enginebehavior");
+    mgr->set("date", "british");
+    mgr->set("sysmenu", "OFF");
+    mgr->set("enginebehavior", 70);
+    EXPECT_EQ(app.settings().dateFormat, "BRITISH");
+    EXPECT_EQ(bkSettingsMgr::readSetting(app.settings(), "SYSMENU"), "OFF");
+    EXPECT_EQ(bkSettingsMgr::readSetting(app.settings(), "EngineBehavior"), "70");
+    ASSERT_EQ(mgr->aSettings().size(), 3u);
+    EXPECT_EQ(mgr->aSettings()[0], std::make_pair(QString("date"), QString("AMERICAN")));
+
+    mgr->release();
+    EXPECT_EQ(app.settings().dateFormat, "AMERICAN");
+    EXPECT_EQ(bkSettingsMgr::readSetting(app.settings(), "sysmenu"), menuBefore);
+    EXPECT_EQ(bkSettingsMgr::readSetting(app.settings(), "enginebehavior"), engineBefore);
+}
+
+TEST_F(SettingsKit, DateFormatOrEngineLevelItCannotTakeIsAFault)
+{
+    bk::DataSession app;
+    bk::SessionScope scope(app);
+    bkSettingsMgr mgr;
+    for (const auto& [name, value] : {std::pair{"date", "SIDEWAYS"}, std::pair{"enginebehavior", "65"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(mgr.set(name, value), bk::ReturnToMaster);
+    }
+    EXPECT_EQ(app.settings().dateFormat, "AMERICAN");
+}
+
