@@ -1,5 +1,7 @@
 #include "CurlHandle.h"
 
+#include "urlutils.h"
+
 #include "bkRuntimeError.h"
 
 #include <QFileDevice>
@@ -132,22 +134,7 @@ std::string curlErrorText(CURLcode code, const char* errorBuffer)
     return text;
 }
 
-std::string urlEncodePath(std::string_view path)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string urlEncodePath(std::string_view path) { return percentEncode(path, "/"); }
 
 std::vector<std::string> listingNames(std::string_view listing)
 {

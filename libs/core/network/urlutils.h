@@ -14,6 +14,10 @@ namespace bk {
 // when the URL holds no "://".
 RecordPtr crackUrl(std::string_view url);
 
+// Percent-encodes every byte but the unreserved characters (letters,
+// digits, "-", "_", ".", "~") and those in alsoKeep ("/" for a path).
+std::string percentEncode(std::string_view text, std::string_view alsoKeep = {});
+
 // The URL without its path: scheme, "://" and host, no trailing "/".
 std::string justdomainurl(std::string_view url);
 // The text between the first "//" and the next "/"; empty without "//".

@@ -2,28 +2,14 @@
 
 #include "Names.h"
 #include "Win1252.h"
+#include "urlutils.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace bk::webapi {
 
-std::string urlencode(std::string_view text)
-{
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string urlencode(std::string_view text) { return percentEncode(text); }
 
 std::string getHttpHeader(std::string_view headers, std::string_view name)
 {

@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "fileBytes.h"
+#include "hostAddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,20 +75,6 @@ protected:
         sqlite3_finalize(st);
         EXPECT_EQ(sqlite3_changes(db), 1);
         sqlite3_close(db);
-    }
-    static QString hostAddress()
-    {
-        QString found;
-        ifaddrs* list = nullptr;
-        if (getifaddrs(&list) != 0) return found;
-        for (ifaddrs* a = list; a && found.isEmpty(); a = a->ifa_next) {
-            if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || (a->ifa_flags & IFF_LOOPBACK)) continue;
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
-            found = QString::fromLatin1(text);
-        }
-        freeifaddrs(list);
-        return found;
     }
 
     QTemporaryDir root;
@@ -171,7 +158,7 @@ TEST_F(Program, ExemptWorkstationKeepsTheSignalAndRuns)
 
 TEST_F(Program, SignalOfThisWorkstationAndUserIsWithdrawn)
 {
-    const QString ip = hostAddress();
+    const QString ip = someHostAddress();
     if (ip.isEmpty()) GTEST_SKIP() << "this host has no address other than loopback";
     write(globalPath() + QStringLiteral("WXShutdown.txt"),
           QStringLiteral("{\"ip\":\"%1\",\"user\":\"%2\"}").arg(ip, bk::loginName()).toUtf8());
