@@ -119,9 +119,11 @@ void bkApplication::setSettings()
     trace(QStringLiteral("Setting settings"));
     auto* mgr = new bkSettingsMgr(this);
     m_oSettingsMgr = mgr;
+    mgr->set(QStringLiteral("sysmenu"), QStringLiteral("SAVE"));
     mgr->set(QStringLiteral("safety"), QStringLiteral("OFF"));
     mgr->set(QStringLiteral("exclusive"), QStringLiteral("OFF"));
     mgr->set(QStringLiteral("deleted"), QStringLiteral("ON"));
+    mgr->set(QStringLiteral("date"), QStringLiteral("SHORT"));
     mgr->set(QStringLiteral("reprocess"), QStringLiteral("AUTOMATIC"));
     mgr->set(QStringLiteral("escape"), QStringLiteral("OFF"));
 }

@@ -130,11 +130,15 @@ TEST_F(ShellTest, ExitRunsOnceAndReleasesTheApplication)
 
 TEST_F(ShellTest, RuntimeSettingsComeBackWhenTheApplicationGoes)
 {
-    bk::DataSession::current().settings().deleted = false;
+    bk::SessionSettings& s = bk::DataSession::current().settings();
+    s.deleted = false;
+    s.dateFormat = "AMERICAN";
     makeApp();
-    EXPECT_TRUE(bk::DataSession::current().settings().deleted);
+    EXPECT_TRUE(s.deleted);
+    EXPECT_EQ(s.dateFormat, "SHORT"); // the system's short date format
     delete app.data();
-    EXPECT_FALSE(bk::DataSession::current().settings().deleted);
+    EXPECT_FALSE(s.deleted);
+    EXPECT_EQ(s.dateFormat, "AMERICAN");
 }
 
 TEST_F(ShellTest, HelpSwitchListsTheSwitchesAndEndsTheRun)
