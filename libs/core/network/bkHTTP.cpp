@@ -117,6 +117,7 @@ std::string bkHTTP::httpGet(std::string_view url, std::string_view user, std::st
                             std::string_view outputFile)
 {
     const std::string verb = cHTTPVerb.empty() ? std::string("GET") : upper(trim(cHTTPVerb));
+    cHTTPVerb.clear();
     const bool body = verb != "GET" && verb != "HEAD" && !cPostBuffer.empty();
     if (outputFile.empty()) {
         std::string text;
@@ -157,13 +158,19 @@ bool bkHTTP::writeToFile(const std::string& verb, std::string_view url, std::str
 std::string bkHTTP::httpPost(std::string_view url, std::string_view user, std::string_view password)
 {
     const std::string verb = cHTTPVerb.empty() ? std::string("POST") : upper(trim(cHTTPVerb));
+    cHTTPVerb.clear();
     std::string text;
     perform(verb, url, user, password, verb != "GET" && verb != "HEAD", &text, nullptr);
     return text;
 }
 
+std::string bkHTTP::getHttpHeader(std::string_view name) const { return bk::headerValue(cResponseHeaders, name); }
+
+std::string bkHTTP::urlencode(std::string_view text) const { return bk::percentEncode(text); }
+
 bool bkHTTP::httpGetToFile(std::string_view url, std::string_view outputFile)
 {
+    cHTTPVerb.clear();
     return writeToFile("GET", url, {}, {}, false, outputFile);
 }
 

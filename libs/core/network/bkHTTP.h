@@ -76,6 +76,8 @@ public:
     // occurs in the headers at all.
     Q_INVOKABLE void removeHeader(std::string_view name);
 
+    // cHTTPVerb applies to the next request only: each request clears it, so
+    // a GET after a DELETE is a GET.
     // The response body; with an output file the body goes there instead
     // (and only a complete body with a status below 400 replaces the file).
     Q_INVOKABLE std::string httpGet(std::string_view url, std::string_view user = {}, std::string_view password = {},
@@ -85,6 +87,11 @@ public:
     // status included (cErrorMsg says which). The file is written only when
     // the whole body came.
     Q_INVOKABLE bool httpGetToFile(std::string_view url, std::string_view outputFile);
+
+    // One header of the last response by name (any case); empty when absent.
+    Q_INVOKABLE std::string getHttpHeader(std::string_view name) const;
+    // Percent-encoded for a query value: all but the unreserved characters.
+    Q_INVOKABLE std::string urlencode(std::string_view text) const;
 
     Q_INVOKABLE bk::RecordPtr InternetCrackURL(std::string_view url) const;
     Q_INVOKABLE std::string GetMessageFromResultCode(std::string_view code) const;

@@ -1,5 +1,7 @@
 #include "urlutils.h"
 
+#include "Names.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -67,6 +69,29 @@ std::string percentEncode(std::string_view text, std::string_view alsoKeep)
         }
     }
     return out;
+}
+
+std::string headerValue(std::string_view headers, std::string_view name)
+{
+    std::string found;
+    std::size_t pos = 0;
+    while (pos < headers.size()) {
+        std::size_t end = headers.find('\n', pos);
+        if (end == std::string_view::npos) end = headers.size();
+        std::string_view line = headers.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view key = line.substr(0, colon);
+        while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+        if (!iequals(key, name)) continue;
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        found = std::string(value);
+    }
+    return found;
 }
 
 } // namespace bk

@@ -18,6 +18,11 @@ RecordPtr crackUrl(std::string_view url);
 // digits, "-", "_", ".", "~") and those in alsoKeep ("/" for a path).
 std::string percentEncode(std::string_view text, std::string_view alsoKeep = {});
 
+// The value of the header of that name (any case) in raw header lines;
+// empty when there is none. The last line wins, as a proxy may add its own
+// before the peer's.
+std::string headerValue(std::string_view headers, std::string_view name);
+
 // The URL without its path: scheme, "://" and host, no trailing "/".
 std::string justdomainurl(std::string_view url);
 // The text between the first "//" and the next "/"; empty without "//".

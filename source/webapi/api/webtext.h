@@ -9,11 +9,6 @@ namespace bk::webapi {
 // stay, every other byte of its UTF-8 form becomes "%XX" (a blank too).
 std::string urlencode(std::string_view text);
 
-// The value of one response header, by name without regard to case, from
-// the header lines of the last response; empty when it is absent. The last
-// occurrence wins, as a proxy may add its own line before the store's.
-std::string getHttpHeader(std::string_view responseHeaders, std::string_view name);
-
 // Every character from code 127 on becomes "\u" and four lower-case hex
 // digits of each of its UTF-16 units; a no-break space becomes a blank
 // instead when translateNbsp is set. Text that is not UTF-8 is read as

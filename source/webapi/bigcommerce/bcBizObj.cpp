@@ -130,7 +130,7 @@ std::string bcBizObj::send(const QString& verb, const QString& url, const std::s
         updateLimit(http);
         const bool waited = m_lThrottled;
         if (m_cResultCode != QLatin1String("429") || resends >= kRateLimitResends) break;
-        if (!waited) throttle(q(webapi::getHttpHeader(http->cResponseHeaders, "X-Rate-Limit-Time-Reset-Ms")));
+        if (!waited) throttle(q(http->getHttpHeader("X-Rate-Limit-Time-Reset-Ms")));
     }
     return response;
 }
@@ -138,12 +138,12 @@ std::string bcBizObj::send(const QString& verb, const QString& url, const std::s
 void bcBizObj::updateLimit(bkHTTP* http)
 {
     if (!http) return;
-    const std::string left = webapi::getHttpHeader(http->cResponseHeaders, "X-Rate-Limit-Requests-Left");
+    const std::string left = http->getHttpHeader("X-Rate-Limit-Requests-Left");
     traceText(QStringLiteral("BigCommerce X-Rate-Limit-Requests-Left = ") + q(left), true);
     if (left.empty()) return;
     m_nLimitRemaining = std::atoi(left.c_str());
     if (m_nLimitRemaining == 0)
-        throttle(q(webapi::getHttpHeader(http->cResponseHeaders, "X-Rate-Limit-Time-Reset-Ms")));
+        throttle(q(http->getHttpHeader("X-Rate-Limit-Time-Reset-Ms")));
 }
 
 void bcBizObj::throttle(const QString& resetMs)

@@ -61,6 +61,21 @@ TEST_F(HttpFake, EveryVerbWithBody)
     }
 }
 
+// The verb is the next request's only; a response header is read by name.
+TEST_F(HttpFake, VerbAppliesToOneRequestAndHeadersReadByName)
+{
+    bkHTTP http;
+    http.cHTTPVerb = "DELETE";
+    auto echo = nlohmann::json::parse(http.httpGet(url("/echo")));
+    EXPECT_EQ(echo["method"], "DELETE");
+    EXPECT_EQ(http.cHTTPVerb, "");
+    echo = nlohmann::json::parse(http.httpGet(url("/echo")));
+    EXPECT_EQ(echo["method"], "GET");
+    EXPECT_EQ(http.getHttpHeader("content-type"), "application/json");
+    EXPECT_EQ(http.getHttpHeader("X-Not-Sent"), "");
+    EXPECT_EQ(http.urlencode("A&B 10% caf\xc3\xa9/x"), "A%26B%2010%25%20caf%C3%A9%2Fx");
+}
+
 TEST_F(HttpFake, ServerKeepsNoUserInfo)
 {
     bkHTTP http;

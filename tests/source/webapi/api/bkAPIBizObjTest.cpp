@@ -1,6 +1,7 @@
 #include "WebApiTestSupport.h"
 #include "bkAPIBizObj.h"
 #include "webtext.h"
+#include "urlutils.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -122,8 +123,8 @@ TEST_F(ApiObject, TransformDateReadsZonesAndWritesTheWireForms)
 TEST(WebText, HeadersByNameAndUrlEncoding)
 {
     const std::string headers = "HTTP/1.1 200 OK\r\nx-rate-limit-requests-left: 35\r\nContent-Type: application/json\r\n";
-    EXPECT_EQ(bk::webapi::getHttpHeader(headers, "X-Rate-Limit-Requests-Left"), "35");
-    EXPECT_EQ(bk::webapi::getHttpHeader(headers, "X-Rate-Limit-Time-Reset-Ms"), "");
+    EXPECT_EQ(bk::headerValue(headers, "X-Rate-Limit-Requests-Left"), "35");
+    EXPECT_EQ(bk::headerValue(headers, "X-Rate-Limit-Time-Reset-Ms"), "");
     EXPECT_EQ(bk::webapi::urlencode("A&B 10% caf\xc3\xa9"), "A%26B%2010%25%20caf%C3%A9");
 }
 
