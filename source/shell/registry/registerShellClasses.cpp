@@ -7,6 +7,10 @@
 #include "registerUiClasses.h"
 #include "XmlBackOfficeProfiles.h"
 #include "bkwConfigDropShip.h"
+#include "bkwDataMgr.h"
+#include "bkwErrorMgr.h"
+#include "bkwObjectFactory.h"
+#include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
 
 namespace bk::shell {
@@ -24,6 +28,11 @@ void registerClasses()
     ui::registerKit<bkwBackOfficeQuickBooksPOS>(QStringLiteral("bkwBackOfficeQuickBooksPOS"));
     ui::registerKit<bkwWebBigCommerce>(QStringLiteral("bkwWebBigCommerce"));
     ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
+    bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
+    bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
+                                               [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
+    bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
+    bkObjectFactory::registerClass<bkwObjectFactory>(QStringLiteral("bkwObjectFactory"));
 }
 
 } // namespace bk::shell
