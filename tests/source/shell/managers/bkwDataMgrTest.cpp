@@ -85,3 +85,20 @@ TEST_F(CatalogueCheck, NoCatalogueIsNotOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CatalogueCheck, FileThatIsNotACatalogueOpensNothingAndSaysSo)
+{
+    {
+        QFile f(QString::fromStdString(db));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    auto m = open();
+    EXPECT_FALSE(m->lDatabaseOpened());
+    EXPECT_EQ(m->cErrorText(), QString::fromLatin1(bkwDataMgr::kNotOpen));
+    EXPECT_FALSE(m->checkDatabaseVersion());
+}
+
+} // namespace
