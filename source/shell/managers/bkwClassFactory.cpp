@@ -1,20 +1,12 @@
 #include "bkwClassFactory.h"
 
 #include "AppServices.h"
+#include "ProfileSettings.h"
 #include "QObjectAdapter.h"
 
 using bk::QObjectAdapter;
 
 namespace {
-
-// A profile global, or the application object's member of that name.
-QObject* profile(const char* name)
-{
-    if (QObject* o = QObjectAdapter::globalObject(name)) return o;
-    if (QObject* app = QObjectAdapter::globalObject("oApp"))
-        return QObjectAdapter::objectOf(QObjectAdapter::readProperty(app, name));
-    return nullptr;
-}
 
 QString prefixOf(QObject* profile) { return QObjectAdapter::readProperty(profile, "cClassPrefix").toString().trimmed(); }
 
@@ -31,8 +23,8 @@ QString bkwClassFactory::rewriteKey(const QString& key, bool& bound)
         if (replaced.typeId() == QMetaType::QString && !replaced.toString().trimmed().isEmpty())
             k = replaced.toString().trimmed();
     }
-    QObject* backOffice = profile("oBackOfficeApp");
-    QObject* web = profile("oWebApp");
+    QObject* backOffice = bk::shell::activeProfile("oBackOfficeApp");
+    QObject* web = bk::shell::activeProfile("oWebApp");
     // Before both profiles exist a key is looked up as it stands.
     if (backOffice && web) {
         if (k.left(6).compare(QLatin1String("webapp"), Qt::CaseInsensitive) == 0) {

@@ -9,6 +9,14 @@
 
 namespace bk::shell {
 
+QObject* activeProfile(const char* global)
+{
+    if (QObject* o = QObjectAdapter::globalObject(global)) return o;
+    if (QObject* app = QObjectAdapter::globalObject("oApp"))
+        return QObjectAdapter::objectOf(QObjectAdapter::readProperty(app, global));
+    return nullptr;
+}
+
 QStringList nameList(std::initializer_list<const char*> names)
 {
     QStringList out;

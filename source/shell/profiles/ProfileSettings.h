@@ -12,6 +12,12 @@ class bkOptionsMgr;
 
 namespace bk::shell {
 
+// The profile that a global names ("oBackOfficeApp", "oWebApp",
+// "oConfigDropShip"), or the application object's member of that name. Null
+// while the system is not configured (an empty or unknown cPOSSystem or
+// cWebApp makes no profile): a reader then treats the system as not set up.
+QObject* activeProfile(const char* global);
+
 // One setting of a profile: its property name (type letter first) and its
 // default. The profiles hold their settings as properties by name, because
 // every reader (sync runs, forms, the options dialog) reaches them by name.

@@ -2,6 +2,7 @@
 
 #include "BuiltClasses.h"
 #include "QObjectAdapter.h"
+#include "ProfileSettings.h"
 #include "bkOptionsMgr.h"
 
 #include <QDateTime>
@@ -135,6 +136,19 @@ TEST_F(ProfilesTest, BigCommerceSecretsAreOnlyEnciphered)
     EXPECT_EQ(prop(again, "cAccessToken").toString(), QStringLiteral("plain-cAccessToken"));
 }
 
+TEST_F(ProfilesTest, AxisPasswordsAreOnlyEnciphered)
+{
+    QObject* axis = make(QStringLiteral("backOfficeAXiS"));
+    QObjectAdapter::writeProperty(axis, "cAPIPassword", QStringLiteral("api-pw-1"));
+    QObjectAdapter::writeProperty(axis, "cSQLPassword", QStringLiteral("sql-pw-2"));
+    auto* mgr = qobject_cast<bkOptionsMgr*>(prop(axis, "oOptionsMgr").value<QObject*>());
+    ASSERT_TRUE(mgr->save());
+    const QByteArray text = read(shared + QStringLiteral("axis.xml"));
+    EXPECT_FALSE(text.contains("-pw-")) << text.constData();
+    EXPECT_EQ(text.count(">aesgcm:"), 2);
+    EXPECT_EQ(prop(make(QStringLiteral("backOfficeAXiS")), "cSQLPassword").toString(), QStringLiteral("sql-pw-2"));
+}
+
 TEST_F(ProfilesTest, PlainTokenOfAnOldFileLoadsAndIsEncipheredAtTheNextSave)
 {
     write(shared + QStringLiteral("bigcommerce.xml"),
@@ -156,6 +170,9 @@ TEST_F(ProfilesTest, EmptyOrUnknownSystemMakesNoProfile)
         EXPECT_EQ(bk::makeIfBuilt(QString::fromLatin1(key)), nullptr);
     }
     EXPECT_TRUE(QDir(shared).entryList({QStringLiteral("*.xml")}).isEmpty());
+    // Nothing configured: readers find no profile instead of a null object to call.
+    EXPECT_EQ(bk::shell::activeProfile("oBackOfficeApp"), nullptr);
+    EXPECT_EQ(bk::shell::activeProfile("oWebApp"), nullptr);
 }
 
 } // namespace
