@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerWebApiClasses.h"
@@ -8,6 +9,7 @@
 // so the shell reaches them only through the factory and the schema manager.
 int main(int argc, char** argv)
 {
+    bkwErrorMgr::setProductExecutable(true);
     bk::catalog::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();

@@ -5,6 +5,7 @@ HTTP and, with --tls-dir, on HTTPS with a throw-away CA written there
 
   /echo          JSON of method, path, headers and body
   /raw           the request body, unchanged
+  /text?t=<s>    answers the text s (a document served by GET)
   /status/<n>    answers status n
   /slow?ms=<n>   waits n ms before answering
   /download/<n>  n bytes; ?nolength=1 sends no Content-Length
@@ -94,6 +95,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, json.dumps(answer).encode(), "application/json")
         elif route == "raw":
             self.send(200, body, self.headers.get("Content-Type") or "application/octet-stream")
+        elif route == "text":
+            self.send(200, query.get("t", [""])[0].encode(), "application/json")
         elif route == "status" and len(parts) > 1:
             code = int(parts[1])
             self.send(code, ("status %d" % code).encode())

@@ -16,6 +16,19 @@
 
 namespace opts {
 
+inline QByteArray readFile(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& file, const QByteArray& text)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
 class RecordingServices : public bk::AppServices {
 public:
     int postMessage(const QString& text, bool waitNotice, int, int, bool) override
@@ -45,17 +58,8 @@ protected:
     void TearDown() override { bk::AppServices::install(nullptr); }
 
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
-    static QByteArray read(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void write(const QString& file, const QByteArray& text)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
+    static QByteArray read(const QString& file) { return readFile(file); }
+    static void write(const QString& file, const QByteArray& text) { writeFile(file, text); }
     // Files other than the given ones in the folder: scratch files of a save
     // must not stay behind.
     QStringList entries(const QString& folder) const

@@ -74,7 +74,7 @@ public:
     // Refused (false, cErrorText naming the cursor) while a cursor of a
     // session holds changes not yet saved: they would be lost.
     Q_INVOKABLE bool closeDatabase(const QVariant& tuData = {});
-    Q_INVOKABLE bool checkDatabaseVersion();
+    Q_INVOKABLE virtual bool checkDatabaseVersion();
     Q_INVOKABLE void checkFor2gb();
     Q_INVOKABLE bool backup(bool tlQuiet, const QString& tcID = {});
     // A backup first; without one the structure is left as it is. Refused

@@ -103,11 +103,11 @@ QString bkErrorMgr::handleError(bkException* ex)
         writeLogRow(ex, report);
         if (!m_lQuiet) show(report);
         action = getAction(ex);
-        if (action.compare(QLatin1String(kReturnToMaster), Qt::CaseInsensitive) == 0) {
-            rollbackTransactions();
-            AppServices* app = AppServices::installed();
-            if (app && app->lQuiet()) exitUnattended(ex);
-        }
+        const bool toMaster = action.compare(QLatin1String(kReturnToMaster), Qt::CaseInsensitive) == 0;
+        if (toMaster) rollbackTransactions();
+        notifyError(ex);
+        AppServices* app = AppServices::installed();
+        if (toMaster && app && app->lQuiet()) exitUnattended(ex);
     });
     return action;
 }

@@ -34,10 +34,11 @@ public:
     Q_INVOKABLE void createLog();
     Q_INVOKABLE void closeTables();
 
-    // Logs, shows and answers the action; "return to master" rolls back
-    // every open transaction first. In an unattended run that action ends
-    // the process with exit code 1 after the number has been logged.
-    Q_INVOKABLE QString handleError(bkException* ex);
+    // Logs, shows, tells notifyError and answers the action; "return to
+    // master" rolls back every open transaction first. In an unattended run
+    // that action ends the process with exit code 1 once the number has been
+    // logged and notifyError has run.
+    Q_INVOKABLE virtual QString handleError(bkException* ex);
     // handleError, then performs a non-empty action itself.
     QString handleGlobalError(bkException* ex);
     // Logs and traces without showing. Failures end it silently.
@@ -67,6 +68,9 @@ public:
     static bkErrorMgr* global();
 
 protected:
+    // After the error has been logged and shown, before an unattended run
+    // ends: where an application sends its own notice of the error.
+    virtual void notifyError(bkException* ex) {}
     // Faults inside the error manager's own methods are ignored.
     QString error(int errorNo, const QString& method, int lineNo, const QString& message) override { return {}; }
 

@@ -168,6 +168,17 @@ bool bkOptionsMgr::init(QObject* parentObject, const Configure& configure)
     });
 }
 
+bool bkOptionsMgr::isSecret(const QString& name) const
+{
+    return splitList(m_cSecretList).contains(name, Qt::CaseInsensitive);
+}
+
+bk::SecretBox& bkOptionsMgr::secretBox()
+{
+    if (!m_secretBox) m_secretBox = std::make_unique<bk::SecretBox>(m_cKeyFile);
+    return *m_secretBox;
+}
+
 int bkOptionsMgr::modeIndex(const QString& mode) const
 {
     if (mode.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0) return 0;
@@ -312,7 +323,26 @@ bool bkOptionsMgr::loadMode(int m)
             if (const pugi::xml_node n = root.child(element.c_str())) text = n.text().get();
         }
         if (!text) continue;
-        const QVariant v = readValue(text, type, *m_html);
+        QVariant v = readValue(text, type, *m_html);
+        if (v.isValid() && isSecret(name)) {
+            m_unopened[m].erase(name.toLower());
+            const QString stored = v.toString();
+            if (bk::SecretBox::isSealed(stored)) {
+                std::optional<QString> plain;
+                try {
+                    plain = secretBox().open(stored);
+                } catch (const bkRuntimeError& e) {
+                    trace(QString::fromStdString(e.message()));
+                }
+                if (!plain) {
+                    // Never traced: only that it did not open.
+                    trace(QStringLiteral("The stored value of ") + name +
+                          QStringLiteral(" cannot be deciphered; it is kept as stored."));
+                    m_unopened[m][name.toLower()] = stored;
+                }
+                v = plain.value_or(QString());
+            }
+        }
         if (v.isValid()) holder->setProperty(name.toUtf8().constData(), v);
     }
     trace(QStringLiteral("Refreshing parent"), true);
@@ -346,7 +376,16 @@ bool bkOptionsMgr::saveMode(int m)
         std::string element;
         char type;
         nameAndType(name, element, type);
-        const std::string text = valueText(holder->property(name.toUtf8().constData()), type, *m_html);
+        const QVariant value = holder->property(name.toUtf8().constData());
+        std::string text;
+        if (isSecret(name)) {
+            const QString plain = trimBlanks(value.toString());
+            const auto kept = m_unopened[m].find(name.toLower());
+            if (!plain.isEmpty()) text = secretBox().seal(plain).toStdString();
+            else if (kept != m_unopened[m].end()) text = kept->second.toStdString();
+        } else {
+            text = valueText(value, type, *m_html);
+        }
         if (m_lUseNodeCentricXML) root.append_child(element.c_str()).text().set(text.c_str());
         else root.append_attribute(element.c_str()).set_value(text.c_str());
     }
@@ -360,5 +399,10 @@ bool bkOptionsMgr::saveMode(int m)
     trace(QStringLiteral("Saving XML (") + mode + QStringLiteral(")"), true);
     bk::writeFileAtomically(fileOf(m), QByteArray::fromStdString(text));
     m_unreadable[m] = false;
+    // A secret given anew replaces what did not open.
+    for (auto it = m_unopened[m].begin(); it != m_unopened[m].end();) {
+        const QVariant given = holder->property(bk::QObjectAdapter::findProperty(holder, it->first.toStdString()).constData());
+        it = trimBlanks(given.toString()).isEmpty() ? std::next(it) : m_unopened[m].erase(it);
+    }
     return true;
 }

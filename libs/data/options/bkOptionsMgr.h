@@ -2,6 +2,7 @@
 
 #include "bkCast.h"
 #include "bkCustom.h"
+#include "SecretBox.h"
 #include "bkHTML.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 // Keeps chosen properties of one parent object in two XML option files: a
@@ -23,6 +25,13 @@
 // Listed names are the parent's property names, type letter first (c, l, d,
 // t, n, i). A name that begins with an underscore is a text option whose
 // element is the part after its second underscore ("_filter_name": name).
+//
+// Names in cSecretList (compared without regard to case) are secrets: the
+// files hold them only sealed by SecretBox (key file cKeyFile; empty: the
+// installation's). A plain value found in a file is taken as it stands and
+// sealed at the next save; a sealed value that does not open with this
+// installation's key reads as empty and is written back as stored for as
+// long as the parent keeps it empty.
 //
 // The global file is rewritten whole on each save, without locking: the last
 // writer wins. A file that could not be read is kept as it is: no save
@@ -38,6 +47,8 @@ class bkOptionsMgr : public bkCustom {
     Q_PROPERTY(bool lUseNodeCentricXML MEMBER m_lUseNodeCentricXML)
     Q_PROPERTY(bool lEncrypt MEMBER m_lEncrypt)
     Q_PROPERTY(QString cEncryptKey MEMBER m_cEncryptKey)
+    Q_PROPERTY(QString cSecretList MEMBER m_cSecretList)
+    Q_PROPERTY(QString cKeyFile MEMBER m_cKeyFile)
     Q_PROPERTY(bool lFirstRun MEMBER m_lFirstRun)
     Q_PROPERTY(QStringList aModes READ aModes)
     Q_PROPERTY(QObject* oPrefsUser READ oPrefsUser)
@@ -104,6 +115,8 @@ private:
     const QString& listOf(int mode) const { return mode == 0 ? m_cOptionsListUser : m_cOptionsListGlobal; }
     bool loadMode(int mode);
     bool saveMode(int mode);
+    bool isSecret(const QString& name) const;
+    bk::SecretBox& secretBox();
 
     QPointer<QObject> m_oParent;
     QString m_cOptionsListUser;
@@ -114,6 +127,8 @@ private:
     bool m_lUseNodeCentricXML = true;
     bool m_lEncrypt = false;
     QString m_cEncryptKey;
+    QString m_cSecretList;
+    QString m_cKeyFile;
     bool m_lFirstRun = false;
     QStringList m_aModes{QStringLiteral("User"), QStringLiteral("Global")};
     QString m_cErrorText;
@@ -123,6 +138,9 @@ private:
     QPointer<QObject> m_holders[2];
     QStringList m_names[2];
     bool m_unreadable[2] = {false, false};
+    // Per mode: secrets that did not open, by name: what the file held.
+    std::map<QString, QString> m_unopened[2];
+    std::unique_ptr<bk::SecretBox> m_secretBox;
 
     std::unique_ptr<bkHTML> m_html;
     bkCast m_cast;

@@ -5,6 +5,13 @@
 #include "bkWexmora.h"
 #include "bkWexmoraForm.h"
 #include "registerUiClasses.h"
+#include "XmlBackOfficeProfiles.h"
+#include "bkwConfigDropShip.h"
+#include "bkwDataMgr.h"
+#include "bkwErrorMgr.h"
+#include "bkwObjectFactory.h"
+#include "bkwRemoteConfig.h"
+#include "bkwWebApplication.h"
 
 namespace bk::shell {
 
@@ -13,6 +20,19 @@ void registerClasses()
     ui::registerKit<bkWexmora>(QStringLiteral("bkWexmora"));
     ui::registerKit<bkApplicationForm>(QStringLiteral("bkApplicationForm"));
     ui::registerKit<bkWexmoraForm>(QStringLiteral("bkWexmoraForm"));
+    ui::registerKit<bkwBackOfficeARS>(QStringLiteral("bkwBackOfficeARS"));
+    ui::registerKit<bkwBackOfficeAscend>(QStringLiteral("bkwBackOfficeAscend"));
+    ui::registerKit<bkwBackOfficeAxis>(QStringLiteral("bkwBackOfficeAxis"));
+    ui::registerKit<bkwBackOfficeKeystroke>(QStringLiteral("bkwBackOfficeKeystroke"));
+    ui::registerKit<bkwBackOfficeQuickBooks>(QStringLiteral("bkwBackOfficeQuickBooks"));
+    ui::registerKit<bkwBackOfficeQuickBooksPOS>(QStringLiteral("bkwBackOfficeQuickBooksPOS"));
+    ui::registerKit<bkwWebBigCommerce>(QStringLiteral("bkwWebBigCommerce"));
+    ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
+    bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
+    bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
+                                               [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
+    bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
+    bkObjectFactory::registerClass<bkwObjectFactory>(QStringLiteral("bkwObjectFactory"));
 }
 
 } // namespace bk::shell

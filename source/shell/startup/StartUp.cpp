@@ -13,6 +13,7 @@
 #include "bkErrorMgr.h"
 #include "bkObjectFactory.h"
 #include "bkWinAPI.h"
+#include "bkwObjectFactory.h"
 #include "debugutils.h"
 #include "procutils.h"
 #include "registerClasses.h"
@@ -176,6 +177,8 @@ void StartUp::openDatabase()
 void StartUp::checkVersion()
 {
     if (!m_data || !m_data->lDatabaseOpened() || m_data->checkDatabaseVersion()) return;
+    // A catalogue that could not be read is reported as not open below.
+    if (!m_data->lDatabaseOpened()) return;
     m_app->setShutdown(true);
     status(QStringLiteral("Database version mismatch..."));
     m_app->trace(QStringLiteral("Database version mismatch"), QString::fromLatin1(kOrigin));
@@ -278,7 +281,11 @@ int StartUp::run()
         }
         if (!m_app->lShutdown()) {
             step("main.remoteConfig", [&] {
-                if (QObject* rc = makeIfBuilt(QStringLiteral("remoteConfig"))) setGlobal("oRemoteConfig", rc);
+                if (QObject* rc = makeIfBuilt(QStringLiteral("remoteConfig"))) {
+                    setGlobal("oRemoteConfig", rc);
+                    // Without a document every switch stays off.
+                    QMetaObject::invokeMethod(rc, "fetchConfigured");
+                }
             });
             status(QStringLiteral("Starting application..."));
             step("main.start", [&] { m_app->start(); });
@@ -365,7 +372,7 @@ int runProgram(int argc, char** argv)
     ui::registerClasses();
     shell::registerClasses();
 
-    auto* factory = new bkObjectFactory();
+    auto* factory = new bkwObjectFactory();
     factory->init();
     setGlobal("oFactory", factory);
 

@@ -193,6 +193,17 @@ TEST_F(Program, CatalogueThatCannotBeMadeStopsTheRun)
         << r.err.toStdString();
 }
 
+TEST_F(Program, CatalogueThatCannotBeReadIsNotOpenRatherThanAnotherVersion)
+{
+    ASSERT_EQ(run().code, 0);
+    write(catalogue(), QByteArray(8192, 'x'));
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 98) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Database not open.  Please verify database location.")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("version"))) << r.err.toStdString();
+}
+
 TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
 {
     QProcess p;
