@@ -54,7 +54,7 @@ TEST_F(ProfilesTest, FirstStartOnAnEmptySharedFolderWritesEachFileWithItsDefault
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.contains(QByteArray("<") + c.root + ">")) << text.constData();
         EXPECT_TRUE(text.contains(c.element)) << text.constData();
-        if (c.prefix) EXPECT_EQ(prop(p, "cClassPrefix").toString(), QString::fromLatin1(c.prefix));
+        if (c.prefix) { EXPECT_EQ(prop(p, "cClassPrefix").toString(), QString::fromLatin1(c.prefix)); }
         EXPECT_EQ(prop(p, c.changed), c.value);
         // A second start loads the same values from the file.
         QObject* again = make(QString::fromLatin1(c.key));
