@@ -390,7 +390,7 @@ void bkwCursorAdapter::afterGetObjectRef(const QString& keyLower, QObject* membe
 {
     if (keyLower == QLatin1String("fielddefault") && lIsNewObjRef())
         if (auto* fd = qobject_cast<bkCursorAdapter*>(member))
-            fd->setCWhere(QStringLiteral("upper(trim(\"table\")) = :forTable"),
+            fd->setCWhere(QStringLiteral("upper(ltrim(rtrim(\"table\"))) = :forTable"),
                           [&] {
                               Params p;
                               p.set("forTable", Value(upper(alltrim(toStd(getTable())))));

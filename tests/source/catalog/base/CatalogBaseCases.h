@@ -3,6 +3,7 @@
 // What the catalogue table base must do alike on every back end.
 
 #include "CatalogSettings.h"
+#include "DataTestSupport.h"
 #include "bkRuntimeError.h"
 #include "CatalogWorld.h"
 #include "wxPriceListCursorAdapter.h"
@@ -318,6 +319,27 @@ inline void twoSessionsFieldDefault(CatalogWorld& w)
     EXPECT_EQ(w.stored("select value from fieldDefault"), bk::Value("'two'"));
     EXPECT_EQ(w.stored("select \"table\" from fieldDefault"), bk::Value("STATUS"));
     b->cancel();
+}
+
+template <typename Status>
+void invalidFieldDefault(CatalogWorld& w)
+{
+    datatest::MessageCatcher messages;
+    datatest::ServicesScope services(&messages);
+    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
+             {"name", "'Fresh'"}, {"webPK", "1 +"}, {"nosuch", "1"}, {"fullName", "upper('path')"}}) {
+        w.insertRow("fieldDefault", {"table", "field", "value"}, {bk::Value(" STATUS"), bk::Value(field), bk::Value(value)});
+    }
+    w.insertRow("fieldDefault", {"table", "field", "value"}, {bk::Value("product"), bk::Value("name"), bk::Value("'no'")});
+    auto s = w.make<Status>();
+    s->new_();
+    EXPECT_EQ(bk::rtrim(s->getValue(QStringLiteral("name")).toString()), "Fresh");
+    EXPECT_EQ(bk::rtrim(s->getValue(QStringLiteral("fullName")).toString()), "PATH");
+    EXPECT_EQ(s->getValue(QStringLiteral("webPK")).toInt(), 0);
+    EXPECT_FALSE(s->getValue(QStringLiteral("firstSave")).isEmpty()) << "the coded default stays";
+    EXPECT_EQ(messages.messages, (QStringList{QStringLiteral("Invalid default value specified for field: webPK"),
+                                              QStringLiteral("Invalid default value specified for field: nosuch")}));
+    EXPECT_TRUE(s->save()) << "the row is still created";
 }
 
 } // namespace catalogtest

@@ -111,6 +111,17 @@ public:
         return t;
     }
 
+    // One row written straight into the table, as another program would.
+    void insertRow(const std::string& table, const std::vector<std::string>& cols, const std::vector<bk::Value>& values)
+    {
+        std::string names, marks;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            names += (i ? ", \"" : "\"") + cols[i] + "\"";
+            marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        store().exec("insert into " + table + " (" + names + ") values (" + marks + ")", values);
+    }
+
     // One value as the table holds it, read apart from any table object.
     bk::Value stored(const std::string& sql)
     {

@@ -39,5 +39,6 @@ TEST_P(CatalogBasePg, TextKeysFollowTheWebStoreProfile) { textKeysFromProfile(*t
 TEST_P(CatalogBasePg, WebKeyOfARowAndAFailedRead) { webKeyReads(*this); }
 TEST_P(CatalogBasePg, SecondSessionRefusedOnAChangedPriceList) { twoSessionsPriceList(*this); }
 TEST_P(CatalogBasePg, FieldDefaultConflictsOnlyOnTheSameField) { twoSessionsFieldDefault(*this); }
+TEST_P(CatalogBasePg, InvalidFieldDefaultIsReportedAndTheOthersApply) { invalidFieldDefault<wxStatusCursorAdapter>(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CatalogBasePg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

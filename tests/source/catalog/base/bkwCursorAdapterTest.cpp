@@ -2,40 +2,11 @@
 
 #include "CatalogBaseCases.h"
 
-#include "CatalogTransactions.h"
-#include "DataTestSupport.h"
-#include "SqliteBackend.h"
+#include "NativeCatalog.h"
+#include "bkwControlCursorAdapter.h"
 #include "wxStatusCursorAdapter.h"
 
 using namespace catalogtest;
-
-class CatalogBase : public ::testing::Test, public CatalogWorld {
-protected:
-    void SetUp() override
-    {
-        m_scope = std::make_unique<bk::SessionScope>(m_session);
-        path = dir.file("data/riRadUdira");
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        m_store = std::make_unique<bk::SqliteBackend>(path + ".wxdb", bk::SqliteOptions{}, true);
-        oApp->set("cDatabase", bk::Value(path));
-        prepare();
-    }
-    void TearDown() override
-    {
-        finish();
-        m_session.closeAll();
-        bk::CatalogTransactions::closeAll();
-        m_scope.reset();
-    }
-    bk::CatalogBackend& store() override { return *m_store; }
-    bool server() const override { return false; }
-
-    datatest::TempDir dir;
-    std::string path;
-    bk::DataSession m_session;
-    std::unique_ptr<bk::SessionScope> m_scope;
-    std::unique_ptr<bk::SqliteBackend> m_store;
-};
 
 TEST_F(CatalogBase, SaveSyncRecordsEachKindOfRequest) { saveSyncTable(*this); }
 TEST_F(CatalogBase, SaveSyncWritesOnlyTheFieldsATableHas) { saveSyncOnSmallTable<wxStatusCursorAdapter>(*this); }
@@ -58,3 +29,69 @@ TEST_F(CatalogBase, BackEndAndDatabaseComeFromTheApplication)
               (QStringList{"FIRSTSAVE", "LASTSAVE", "LASTSYNC", "LASTSYNCXML", "POSPK", "WEBPK"}));
 }
 
+
+// ---------------------------------------------------------------- comparisons and look-ups
+
+TEST_F(CatalogBase, IsChangedComparesAsTheBackOfficePullNeedsIt)
+{
+    auto p = make<Products>();
+    addProduct(*this, *p, "CMP");
+    p->replace(QStringLiteral("name"), bk::Value("Widget"));
+    ASSERT_TRUE(p->save());
+    const bk::Value saved = p->getValue(QStringLiteral("lastSave"));
+    struct Case {
+        const char* field;
+        bk::Value pulled;
+        bool changed;
+    };
+    for (const Case& k : {Case{"name", bk::Value("Widget"), false}, Case{"name", bk::Value("widget"), true},
+                          Case{"name", bk::Value(" Widget"), true}, Case{"noSuchField", bk::Value("x"), false},
+                          Case{"lastSave", saved, false}, Case{"lastSave", bk::Value(at(1, 2, 3)), true},
+                          Case{"active", bk::Value(true), false}, Case{"active", bk::Value(false), true}}) {
+        SCOPED_TRACE(k.field);
+        auto r = bk::Record::make();
+        r->set(k.field, k.pulled);
+        EXPECT_EQ(p->isChanged(r), k.changed);
+    }
+}
+
+TEST_F(CatalogBase, KeyByNameIgnoresCaseAndTrailingBlanks)
+{
+    auto s = make<wxStatusCursorAdapter>();
+    for (const char* n : {"Alpha", "alpha", "Beta", "Gamma"}) {
+        s->new_();
+        s->replace(QStringLiteral("name"), bk::Value(n));
+        ASSERT_TRUE(s->save());
+    }
+    const int64_t beta = s->getPK() - 1;
+    EXPECT_EQ(s->getPKByName(QStringLiteral("ALPHA")), -1);
+    EXPECT_EQ(s->getPKByName(QStringLiteral("beta  ")), beta);
+    EXPECT_EQ(s->getPKByName(QStringLiteral("Delta")), 0);
+    EXPECT_EQ(s->getPKByName(QStringLiteral("Gamma") + QString(95, QLatin1Char(' ')) + QStringLiteral("ignored")),
+              beta + 1) << "compared up to the field's width";
+    auto c = make<bkwControlCursorAdapter>();
+    EXPECT_EQ(c->getPKByName(QStringLiteral("x")), 0) << "no name field";
+}
+
+TEST_F(CatalogBase, BackOfficeKeyOfARowLeavesThePointer)
+{
+    auto p = make<Products>();
+    for (const char* sku : {"A-1", "B-2", "C-3"}) {
+        addProduct(*this, *p, sku, p->reccount() + 10);
+        p->replace(QStringLiteral("posPK"), bk::Value(std::string("POS-") + sku));
+        ASSERT_TRUE(p->save());
+    }
+    p->goTop();
+    p->skip();
+    EXPECT_EQ(p->getPOSPK(), bk::Value("POS-B-2"));
+    EXPECT_EQ(p->getPOSPK(bk::Value(int64_t(12))), bk::Value("POS-C-3")) << "a number seeks the tag productNo";
+    EXPECT_EQ(p->getPOSPK(bk::Value(" a-1 ")), bk::Value("POS-A-1")) << "a text seeks the match tag upper-cased";
+    EXPECT_EQ(p->getPOSPK(bk::Value("none")), bk::Value(""));
+    EXPECT_EQ(bk::rtrim(p->getValue(QStringLiteral("sku")).toString()), "B-2");
+    auto s = make<wxStatusCursorAdapter>();
+    EXPECT_TRUE(s->getPOSPK().isNull()) << "no posPK field";
+}
+
+// ---------------------------------------------------------------- field defaults
+
+TEST_F(CatalogBase, InvalidFieldDefaultIsReportedAndTheOthersApply) { invalidFieldDefault<wxStatusCursorAdapter>(*this); }
