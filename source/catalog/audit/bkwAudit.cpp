@@ -5,7 +5,9 @@
 #include "CatalogSettings.h"
 #include "FreeTable.h"
 #include "Schema.h"
-#include "SqliteDatabase.h"
+#include "bkRuntimeError.h"
+
+#include <sqlite3.h>
 #include "Names.h"
 #include "TextCompare.h"
 #include "bkException.h"
@@ -28,30 +30,65 @@ Schema auditSchema()
     return Schema::parse(text);
 }
 
-// The tags as indexes of the free table's file.
+// The free table's file on a plain connection: the tags are indexes of it,
+// built with SQLite's own upper() (the catalogue connections replace it with
+// the expression language's, which an index may not use).
+class TagFile {
+public:
+    explicit TagFile(const std::string& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(path);
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~TagFile() { sqlite3_close(m_db); }
+    void exec(const std::string& sql)
+    {
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+    }
+    // Index names in the order they were made.
+    std::vector<std::pair<std::string, std::string>> tags()
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'data' "
+                               "AND sql IS NOT NULL ORDER BY rowid",
+                               -1, &q, nullptr) != SQLITE_OK)
+            fail("the list of tags");
+        while (sqlite3_step(q) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                             reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        sqlite3_finalize(q);
+        return out;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what)
+    {
+        const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        throw bkRuntimeError(err::FileAccessDenied, why + " in: " + what);
+    }
+    sqlite3* m_db = nullptr;
+};
+
 void buildTags(const std::string& path)
 {
-    auto db = SqliteDatabase::open(path, 0);
+    TagFile f(path);
     for (const TagDef& t : bk::catalog::CatalogSchema::audit().tags)
-        db->exec("CREATE INDEX IF NOT EXISTS \"" + t.name + "\" ON data(" + t.expr + ")");
+        f.exec("CREATE INDEX IF NOT EXISTS \"" + t.name + "\" ON data(" + t.expr + ")");
 }
 
 // The first tag of the file is on the upper-cased table name.
 bool currentLayout(const std::string& path)
 {
-    auto db = SqliteDatabase::open(path, 0);
-    CursorPtr first = db->select("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'data' "
-                                 "AND sql IS NOT NULL ORDER BY rowid LIMIT 1");
-    if (!first || first->reccount() == 0) return false;
-    return lower(first->value(1, 0).toString()).find("upper(\"table\")") != std::string::npos;
+    const auto tags = TagFile(path).tags();
+    return !tags.empty() && lower(tags.front().second).find("upper(\"table\")") != std::string::npos;
 }
 
 void dropTags(const std::string& path)
 {
-    auto db = SqliteDatabase::open(path, 0);
-    CursorPtr tags = db->select("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'data' "
-                                "AND sql IS NOT NULL");
-    for (RecNo r = 1; r <= tags->reccount(); ++r) db->exec("DROP INDEX \"" + rtrim(tags->value(r, 0).toString()) + "\"");
+    TagFile f(path);
+    for (const auto& [name, sql] : f.tags()) f.exec("DROP INDEX \"" + name + "\"");
 }
 
 // A value as the change lines show it: its text form without trailing blanks.
@@ -173,6 +210,7 @@ void bkwAudit::writeRow(const QString& table, int64_t pk, const QString& changes
 
 void bkwAudit::insert(const QString& table, int64_t pk, const RecordPtr& record)
 {
+    OperationScope frame(this, m_name, QStringLiteral("insert"), __LINE__);
     const QString lines = record ? getChanges(nullptr, record) : QString();
     writeRow(table, pk, lines, QStringLiteral("INSERT"), 2);
 }
@@ -199,15 +237,18 @@ bool bkwAudit::saveAs(const QString& table, const RecordPtr& oldRecord, const Re
 
 bool bkwAudit::save(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord)
 {
+    OperationScope frame(this, m_name, QStringLiteral("save"), __LINE__);
     return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVE"));
 }
 
 bool bkwAudit::saveQty(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord)
 {
+    OperationScope frame(this, m_name, QStringLiteral("saveQty"), __LINE__);
     return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVEQTY"));
 }
 
 void bkwAudit::delete_(const QString& table, const RecordPtr& record)
 {
+    OperationScope frame(this, m_name, QStringLiteral("delete"), __LINE__);
     writeRow(table, record ? record->get("pk").toInt() : 0, QString(), QStringLiteral("DELETE"), 2);
 }
