@@ -3,6 +3,9 @@
 #include "CatalogBaseCases.h"
 
 #include "NativeCatalog.h"
+#include "FreeTable.h"
+#include "QObjectAdapter.h"
+#include "bkErrorMgr.h"
 #include "bkwControlCursorAdapter.h"
 #include "wxStatusCursorAdapter.h"
 
@@ -95,3 +98,34 @@ TEST_F(CatalogBase, BackOfficeKeyOfARowLeavesThePointer)
 // ---------------------------------------------------------------- field defaults
 
 TEST_F(CatalogBase, InvalidFieldDefaultIsReportedAndTheOthersApply) { invalidFieldDefault<wxStatusCursorAdapter>(*this); }
+
+// ---------------------------------------------------------------- web key change log
+
+TEST_F(CatalogBase, ChangedWebKeyIsLoggedOnlyWhenThereWasOne)
+{
+    bk::AppServices services;
+    services.setDatabase(QString::fromStdString(path));
+    datatest::ServicesScope scope(&services);
+    auto* em = new bkErrorMgr;
+    ASSERT_TRUE(em->init());
+    bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(em));
+    oApp->set("lWebKeyChangeLogEnabled", bk::Value(true));
+    auto p = make<Products>();
+    addProduct(*this, *p, "FIRST");
+    auto first = webObject({{"nWebPK", 5}, {"lRequestFailed", false}});
+    p->saveSync(first.get());
+    EXPECT_EQ(em->lastLogRecno(), 0) << "a first key is no change";
+    auto second = webObject({{"nWebPK", 6}, {"lRequestFailed", false}});
+    p->saveSync(second.get());
+    ASSERT_GT(em->lastLogRecno(), 0);
+    bk::CursorPtr log = bk::FreeTable::open(em->logPath().toStdString())->read();
+    bool found = false;
+    for (bk::RecNo r = 1; r <= log->reccount(); ++r)
+        for (std::size_t f = 0; f < log->schema().size(); ++f)
+            if (log->value(r, int(f)).toString().find("DEBUG ERROR: Web PK changed from 5 to 6 in products") !=
+                std::string::npos)
+                found = true;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(p->getValue(QStringLiteral("productNumber")).toInt(), 6) << "the new key is stored all the same";
+    em->release();
+}
