@@ -5,6 +5,7 @@
 #include "FreeTable.h"
 #include "SqliteDatabase.h"
 #include "bkwAudit.h"
+#include "nameobj.h"
 #include "bkwControlCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxStatusCursorAdapter.h"
@@ -184,4 +185,27 @@ TEST_F(AuditLog, FailureLetsTheSaveGoOnWithOneTraceLine)
     EXPECT_EQ(store().select("select name from status")->value(1, 0).toString().substr(0, 14), "Unlogged still");
     const QStringList failures = traces.lines.filter(QStringLiteral("Audit INSERT of status failed"));
     EXPECT_EQ(failures.size(), 1) << traces.lines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(AuditLog, QuantitySaveIsItsOwnAction)
+{
+    auto* a = new bkwAudit;
+    a->init();
+    auto before = bk::Record::make();
+    before->set("PK", bk::Value(4));
+    before->set("QUANTITY", bk::Value(3));
+    before->set("LASTQTYSAVE", bk::Value(at(9, 0, 0)));
+    before->set("LASTQTYSYNC", bk::Value(at(9, 0, 0)));
+    auto after = bk::clonenameobj(bk::Value(std::shared_ptr<bk::Object>(before)));
+    after->set("QUANTITY", bk::Value(2));
+    after->set("LASTQTYSAVE", bk::Value(at(9, 5, 0)));
+    after->set("LASTQTYSYNC", bk::Value(at(9, 6, 0)));
+    EXPECT_TRUE(a->saveQty(QStringLiteral("product"), before, after));
+    EXPECT_EQ(a->nChanges(), 2) << "LASTQTYSYNC gives no line";
+    EXPECT_FALSE(a->save(QStringLiteral("product"), nullptr, after)) << "no old record, no row";
+    a->release();
+    const auto log = rows();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].action, "SAVEQTY");
+    EXPECT_EQ(log[0].fktable, 4);
 }

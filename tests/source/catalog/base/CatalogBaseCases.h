@@ -125,7 +125,14 @@ inline void saveSyncTable(CatalogWorld& w)
     w.oApp->set("lWebKeyChangeLogEnabled", bk::Value(false));
 }
 
-// A table without lastSyncError, lastQtySync and the quantity memo gets what it has.
+// The image table as its class names it: no memo, no error flag.
+class Photos : public bkwCursorAdapter {
+public:
+    Photos() { useTable(QStringLiteral("photo")); }
+};
+
+// A table without lastSyncError, lastQtySync and the quantity memo gets
+// what it has; one without lastSyncXML too.
 template <typename Status>
 void saveSyncOnSmallTable(CatalogWorld& w)
 {
@@ -139,6 +146,19 @@ void saveSyncOnSmallTable(CatalogWorld& w)
     s->cursorClose();
     EXPECT_EQ(w.stored("select webPK from status").toInt(), 12);
     EXPECT_EQ(w.storedTime("select lastSync from status"), w.clock);
+    EXPECT_NE(w.stored("select lastSyncXML from status").toString().find("Request:"), std::string::npos);
+
+    auto p = w.make<Photos>();
+    p->new_();
+    p->replace(QStringLiteral("imageName"), bk::Value("a.jpg"));
+    ASSERT_TRUE(p->save());
+    auto failed = webObject({{"nWebPK", 0}, {"lRequestFailed", true}, {"cSerializedAs", "JSON"}});
+    p->saveSync(failed.get());
+    auto ok = webObject({{"nWebPK", 31}, {"lRequestFailed", false}, {"cSerializedAs", "XML"}});
+    p->saveSync(ok.get());
+    p->cursorClose();
+    EXPECT_EQ(w.stored("select webPK from photo").toInt(), 31);
+    EXPECT_EQ(w.storedTime("select lastSync from photo"), w.clock);
 }
 
 inline std::vector<std::string> skus(Products& p)
