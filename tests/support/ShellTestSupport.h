@@ -11,6 +11,7 @@
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "procutils.h"
+#include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerShellClasses.h"
@@ -62,6 +63,7 @@ inline void registerAll()
     bk::data::registerClasses();
     bk::ui::registerClasses();
     bk::shell::registerClasses();
+    bk::catalog::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

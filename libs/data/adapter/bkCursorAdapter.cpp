@@ -937,7 +937,9 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         const int64_t key = pkField >= 0 ? c.oldValue(r, pkField).toInt() : 0;
         try {
             if (state == RowState::Deleted) {
-                ok = db.exec("DELETE FROM " + table + " WHERE \"pk\" = ?1", {Value(key)}) == 1;
+                std::vector<Value> args{Value(key)};
+                const std::string match = matchCondition(matchedValues(c, r, fields), args);
+                ok = db.exec("DELETE FROM " + table + " WHERE \"pk\" = ?1" + match, args) == 1;
             } else {
                 BeforeUpdate();
                 std::string set;
@@ -951,9 +953,11 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
                     ok = true;
                 } else {
                     args.push_back(Value(key));
-                    // A row that is gone (deleted or renumbered elsewhere) refuses the commit.
-                    ok = db.exec("UPDATE " + table + " SET " + set + " WHERE \"pk\" = ?" + std::to_string(args.size()),
-                                 args) == 1;
+                    const std::string where = " WHERE \"pk\" = ?" + std::to_string(args.size());
+                    const std::string match = matchCondition(matchedValues(c, r, fields), args);
+                    // A row that is gone (deleted or renumbered elsewhere), or
+                    // changed meanwhile under a stricter matching, refuses the commit.
+                    ok = db.exec("UPDATE " + table + " SET " + set + where + match, args) == 1;
                 }
             }
             if (!ok)
@@ -1010,8 +1014,15 @@ bool bkCursorAdapter::commitOnServer(Cursor& c, RecNo r, const std::vector<std::
         return ok;
     }
     const int64_t key = pkField >= 0 ? c.oldValue(r, pkField).toInt() : 0;
+    const auto matched = matchedValues(c, r, fields);
     if (state == RowState::Deleted) {
-        write([&] { return m_server->deleteRow(table, key) == 1; });
+        if (matched.empty()) write([&] { return m_server->deleteRow(table, key) == 1; });
+        else write([&] {
+            std::vector<Value> args{Value(key)};
+            const std::string match = matchCondition(matched, args);
+            return m_server->exec("DELETE FROM " + quoteName(table) + " WHERE " + quoteName("pk") + " = ?1" + match,
+                                  args) == 1;
+        });
     } else {
         BeforeUpdate();
         std::vector<std::string> changed;
@@ -1023,7 +1034,17 @@ bool bkCursorAdapter::commitOnServer(Cursor& c, RecNo r, const std::vector<std::
         }
         if (changed.empty()) ok = true;
         // A row that is gone (deleted or renumbered elsewhere) refuses the commit.
-        else write([&] { return m_server->updateRow(table, key, changed, values) == 1; });
+        else if (matched.empty()) write([&] { return m_server->updateRow(table, key, changed, values) == 1; });
+        else write([&] {
+            std::vector<Value> args = values;
+            std::string set;
+            for (std::size_t i = 0; i < changed.size(); ++i)
+                set += (i ? ", " : "") + quoteName(changed[i]) + " = ?" + std::to_string(i + 1);
+            args.push_back(Value(key));
+            const std::string where = " WHERE " + quoteName("pk") + " = ?" + std::to_string(args.size());
+            const std::string match = matchCondition(matched, args);
+            return m_server->exec("UPDATE " + quoteName(table) + " SET " + set + where + match, args) == 1;
+        });
     }
     if (!ok && !failed)
         traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): no stored row with pk ") +
@@ -1073,6 +1094,49 @@ void bkCursorAdapter::noteForRollback(Cursor& c, RecNo r, bool added, std::vecto
         }
         c->commitHandler = std::move(handler);
     });
+}
+
+Value bkCursorAdapter::saveStamp() { return Value(DateTime::now()); }
+
+std::vector<std::pair<std::string, Value>> bkCursorAdapter::matchedValues(Cursor& c, RecNo r,
+                                                                          const std::vector<std::string>& fields)
+{
+    std::vector<std::pair<std::string, Value>> out;
+    if (m_nWhereType != kKeyAndUpdatable && m_nWhereType != kKeyAndModified) return out;
+    for (const std::string& f : fields) {
+        const int i = c.fieldIndex(f);
+        if (i < 0) continue;
+        if (m_nWhereType == kKeyAndModified && !c.fieldChanged(r, i)) continue;
+        out.emplace_back(f, c.oldValue(r, i));
+    }
+    return out;
+}
+
+std::string bkCursorAdapter::matchCondition(const std::vector<std::pair<std::string, Value>>& match,
+                                            std::vector<Value>& args) const
+{
+    std::string out;
+    for (const auto& [name, old] : match) {
+        const std::string col = quoteName(name);
+        out += " AND ";
+        // The server keeps empty dates as nulls; empty texts may be either.
+        if (old.isNull() || ((old.isDate() || old.isDateTime()) && old.isEmpty() && isServer())) {
+            out += col + " IS NULL";
+            continue;
+        }
+        if (!old.isText()) {
+            args.push_back(old);
+            out += col + " = ?" + std::to_string(args.size());
+            continue;
+        }
+        // Texts compare without trailing blanks, whatever the column pads.
+        args.push_back(Value(rtrim(old.text())));
+        const std::string mark = "?" + std::to_string(args.size());
+        const std::string stored = isServer() ? "rtrim(" + col + ")" : col;
+        if (rtrim(old.text()).empty()) out += "(" + stored + " = " + mark + " OR " + col + " IS NULL)";
+        else out += stored + " = " + mark;
+    }
+    return out;
 }
 
 void bkCursorAdapter::BeforeInsert() { setEmptiesNull(); }
@@ -1131,7 +1195,7 @@ bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
         const QString bench = app.benchmarkStart();
         preSaveHook();
         Cursor& c = requireCursor();
-        if (c.schema().has("lastsave") && !c.eof()) c.replace("lastsave", Value(DateTime::now()));
+        if (c.schema().has("lastsave") && !c.eof()) c.replace("lastsave", saveStamp());
         int mode = 0;
         if (rows.typeId() == QMetaType::Bool) mode = rows.toBool() ? 1 : 0;
         else if (rows.isValid() && !rows.isNull()) mode = rows.toInt();
@@ -1184,7 +1248,7 @@ bool bkCursorAdapter::delete_()
     return guard("delete", [&] {
         Cursor& c = requireCursor();
         if (c.eof()) return false;
-        if (c.schema().has("lastsave")) c.replace("lastsave", Value(DateTime::now()));
+        if (c.schema().has("lastsave")) c.replace("lastsave", saveStamp());
         const int64_t key = getPK();
         if (m_lCascadeDeletes) cascadeDeletes(key);
         c.deleteCurrent();

@@ -59,6 +59,7 @@ class bkCursorAdapter : public bkRecordInterface {
     Q_PROPERTY(int nSQLKeepAliveInterval READ nSQLKeepAliveInterval WRITE setNSQLKeepAliveInterval)
     Q_PROPERTY(QString cDedupeExpr MEMBER m_cDedupeExpr)
     Q_PROPERTY(QVariantList aGridColumns READ aGridColumns)
+    Q_PROPERTY(int nWhereType MEMBER m_nWhereType)
 
 public:
     explicit bkCursorAdapter(QObject* parent = nullptr);
@@ -150,6 +151,11 @@ public:
     const QStringList& aFieldList() const { return m_aFieldList; }
 
     // ---- editing ----
+    // How an update or delete finds its stored row: by pk alone (the last
+    // writer wins), or by pk and the values read of every updatable field,
+    // or of the fields being changed. A row changed meanwhile elsewhere then
+    // matches nothing and the write is refused.
+    enum WhereType { kKeyOnly = 1, kKeyAndUpdatable = 2, kKeyAndModified = 3 };
     // rows: missing or false the current row; true or 1 every pending row;
     // 2 every pending row, going on past rows that fail.
     bool save(const QVariant& rows = {}, bool noCascade = false);
@@ -235,6 +241,11 @@ protected:
     void setFieldDefaults() override;
     // Opens the server connection; false without a server back end.
     virtual bool openServerConnection(const QString& connectionString);
+    // The value save and delete stamp into lastSave.
+    virtual bk::Value saveStamp();
+    // The row being written while an insert, update or delete event runs; 0
+    // outside a write.
+    bk::RecNo committingRow() const { return m_committing; }
     // Label of the adapter's code in benchmark rows.
     virtual QString classLibrary() const { return QStringLiteral("wexmora_data"); }
 
@@ -272,6 +283,7 @@ protected:
     int m_nSQLKeepAliveInterval = 300000;
     QString m_cDedupeExpr;
     bk::GridColumns m_gridColumns;
+    int m_nWhereType = kKeyOnly;
     // The server connection string; kept out of every dump.
     QString m_connectionString;
 
@@ -292,6 +304,13 @@ private:
     bk::CursorPtr selectRows(const std::string& sql, const std::vector<bk::Value>& args = {},
                              const bk::Params* named = nullptr, const std::string& alias = {});
     std::string quoteName(const std::string& name) const;
+    // The fields and read values an update or delete must still find under
+    // nWhereType; empty for the key alone.
+    std::vector<std::pair<std::string, bk::Value>> matchedValues(bk::Cursor& c, bk::RecNo r,
+                                                                 const std::vector<std::string>& fields);
+    // " AND field = ?n" per matched field, its values appended to args.
+    std::string matchCondition(const std::vector<std::pair<std::string, bk::Value>>& match,
+                               std::vector<bk::Value>& args) const;
 
     bool m_inQuery = false;
     mutable bool m_inDump = false;

@@ -2,9 +2,40 @@
 
 #include "CatalogSchema.h"
 #include "SchemaManager.h"
+#include "bkObjectFactory.h"
+#include "bkwAllSKUsCursorAdapter.h"
+#include "bkwAudit.h"
+#include "bkwBizObj.h"
+#include "bkwControlCursorAdapter.h"
+#include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwSystemLogCursorAdapter.h"
+#include "wxBenchmarkCursorAdapter.h"
+#include "wxCacheLinkCursorAdapter.h"
+#include "wxLinkCursorAdapter.h"
+#include "wxPriceListCursorAdapter.h"
+#include "wxPriceListPriceCursorAdapter.h"
+#include "wxSalesRepCursorAdapter.h"
+#include "wxStatusCursorAdapter.h"
 
 namespace bk::catalog {
 
-void registerClasses() { SchemaManager::registerDeclaration(CatalogSchema::declaration()); }
+void registerClasses()
+{
+    SchemaManager::registerDeclaration(CatalogSchema::declaration());
+    bkObjectFactory::registerClass<bkwAudit>(QStringLiteral("bkwAudit"));
+    bkObjectFactory::registerClass<bkwBizObj>(QStringLiteral("bkwBizObj"));
+    bkObjectFactory::registerClass<bkwCursorAdapter>(QStringLiteral("bkwCursorAdapter"));
+    bkObjectFactory::registerClass<wxBenchmarkCursorAdapter>(QStringLiteral("wxBenchmarkCursorAdapter"));
+    bkObjectFactory::registerClass<wxCacheLinkCursorAdapter>(QStringLiteral("wxCacheLinkCursorAdapter"));
+    bkObjectFactory::registerClass<wxLinkCursorAdapter>(QStringLiteral("wxLinkCursorAdapter"));
+    bkObjectFactory::registerClass<wxPriceListCursorAdapter>(QStringLiteral("wxPriceListCursorAdapter"));
+    bkObjectFactory::registerClass<wxPriceListPriceCursorAdapter>(QStringLiteral("wxPriceListPriceCursorAdapter"));
+    bkObjectFactory::registerClass<wxSalesRepCursorAdapter>(QStringLiteral("wxSalesRepCursorAdapter"));
+    bkObjectFactory::registerClass<wxStatusCursorAdapter>(QStringLiteral("wxStatusCursorAdapter"));
+    bkObjectFactory::registerClass<bkwAllSKUsCursorAdapter>(QStringLiteral("bkwAllSKUsCursorAdapter"));
+    bkObjectFactory::registerClass<bkwControlCursorAdapter>(QStringLiteral("bkwControlCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFieldDefaultCursorAdapter>(QStringLiteral("bkwFieldDefaultCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
+}
 
 } // namespace bk::catalog

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "bkCursorAdapter.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class bkwAudit;
+
+// The base of every catalogue table class: the back end and database from
+// the application settings, the web key and the sync stamps written after a
+// web request (saveSync), the unsynced-only selection, the per-installation
+// field defaults, the comparison with a back-office record, key look-ups and
+// the audit rows of inserts, saves and deletes.
+//
+// Settings are read from the application object and the profiles at each
+// use (CatalogSettings.h); a subclass names its table with useTable, which
+// takes the fields from the registered catalogue declaration.
+class bkwCursorAdapter : public bkCursorAdapter {
+    Q_OBJECT
+    Q_PROPERTY(QString cDBType READ cDBType WRITE setCDBType)
+    Q_PROPERTY(QString cWebKeyField READ cWebKeyField WRITE setCWebKeyField)
+    Q_PROPERTY(QString cWebKeyProperty READ cWebKeyProperty)
+    Q_PROPERTY(QString cUnsyncedOnlyWhere MEMBER m_cUnsyncedOnlyWhere)
+    Q_PROPERTY(bool lUnsyncedOnly READ lUnsyncedOnly WRITE setLUnsyncedOnly)
+    Q_PROPERTY(bool lAudit MEMBER m_lAudit)
+    Q_PROPERTY(bool lAudited READ lAudited)
+
+public:
+    explicit bkwCursorAdapter(QObject* parent = nullptr);
+    ~bkwCursorAdapter() override;
+
+    // Back end and database from oApp before the framework's creation.
+    bool init(const QVariantList& values = {}) override;
+
+    QString cDBType() const { return m_cDBType.toLower(); }
+    void setCDBType(const QString& t) { m_cDBType = t; }
+    // "webPKC" for every table while the web store's keys are text.
+    QString cWebKeyField() const;
+    void setCWebKeyField(const QString& f) { m_cWebKeyField = f; }
+    QString cWebKeyProperty() const;
+
+    // ---- sync ----
+    // Records the outcome of one web request on the current row without a
+    // save stamp: the changed row reaches the table when the pointer leaves
+    // it or the cursor is written.
+    Q_INVOKABLE void saveSync(QObject* web, bool qtyOnly = false);
+    Q_INVOKABLE void updateWebKey(QObject* web, bool qtyOnly = false);
+    Q_INVOKABLE void updateLastSync(QObject* web, bool qtyOnly = false);
+
+    // Unsynced-only: a condition of its own added to every query; cWhere is
+    // left alone. A change closes the cursor.
+    bool lUnsyncedOnly() const { return m_lUnsyncedOnly; }
+    void setLUnsyncedOnly(bool on);
+    // The condition the next query adds while unsynced-only is on.
+    QString unsyncedOnlyCondition() const;
+
+    // The stamp a quantity save writes into lastQtySave: now, but at least
+    // one second after the row's lastQtySync.
+    bk::Value qtySaveStamp();
+
+    // Tests (and a product table's record) stamp with this clock.
+    static void setClock(std::function<bk::DateTime()> clock);
+    static bk::DateTime now();
+
+    // ---- comparisons and keys ----
+    bool isChanged(const bk::RecordPtr& record);
+    // Null without a posPK field, "" when nothing is found.
+    bk::Value getPOSPK(const bk::Value& search = {}, const QString& tag = {});
+    // The web key of the row (0: the current one); 0 when no row has that
+    // pk. A read of the stored table that fails is an error of the object.
+    bk::Value getWebPK(int64_t pk = 0, bool forceTableRead = false);
+    // 0: none, -1: several.
+    int64_t getPKByName(const QString& name);
+    QObject* getXMLFormatter();
+
+    // ---- audit ----
+    bool lAudited() const { return m_lAudited; }
+    bk::RecordPtr oCurrentRecord() const { return m_oCurrentRecord; }
+    bool auditOn() const;
+    void auditChanges();
+    void auditReset();
+    void storeCurrentRecord();
+    bkwAudit* audit();
+
+    bool delete_() override;
+    bk::RecordPtr appendBlank() override;
+
+    void BeforeUpdate() override;
+    void AfterInsert(bool ok) override;
+    void AfterCursorUpdate(bool ok) override;
+    void AfterRecordRefresh() override;
+    void AfterCursorRefresh() override;
+
+protected:
+    // The table of the declaration: table, alias (when none is set), select
+    // of all rows, cursor schema and updatable fields.
+    void useTable(const QString& table);
+    bool hasField(const QString& name) const;
+
+    bool preQueryHook() override;
+    void postQueryHook() override;
+    QString buildConnectionString() override;
+    void addExportExcludeFields() override;
+    void afterGetObjectRef(const QString& keyLower, QObject* member) override;
+    void recordPointerChanged() override;
+    bk::Value saveStamp() override;
+    QString classLibrary() const override { return QStringLiteral("bkwData"); }
+
+    // The rows of fieldDefault for this table, applied to the current row.
+    void applyFieldDefaultRows();
+
+    QString m_cWebKeyField = QStringLiteral("webPK");
+    QString m_cUnsyncedOnlyWhere;
+    bool m_lUnsyncedOnly = false;
+    bool m_lAudit = true;
+    bool m_lAudited = false;
+    bk::RecordPtr m_oCurrentRecord;
+    QPointer<QObject> m_oXMLFormatter;
+
+private:
+    bk::DateTime stampAfter(const char* syncField);
+    bk::Value rowValue(const QString& field);
+    // Runs an audit write; a failure is traced and the table operation goes on.
+    template <typename F>
+    void guardedAudit(const char* what, F&& write);
+};
