@@ -1,0 +1,152 @@
+#include "ControlKit.h"
+
+#include "AppServices.h"
+#include "QObjectAdapter.h"
+#include "bkRuntimeError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QWidget>
+
+namespace bk::ui {
+
+namespace {
+double g_pauseScale = 1.0;
+
+int methodIndex(const QObject* o, const char* signature) { return o->metaObject()->indexOfMethod(signature); }
+
+// Ends the pause at the first key press or mouse click.
+class PauseBreaker : public QObject {
+public:
+    bool ended = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const auto t = e->type();
+        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) ended = true;
+        return false;
+    }
+};
+} // namespace
+
+int systemMajorVersion() { return 10; }
+
+QFont fontRule(const QFont& font, int systemMajor)
+{
+    if (systemMajor < 6 && font.family() == QStringLiteral("Segoe UI")) {
+        QFont f(font);
+        f.setFamily(QStringLiteral("Tahoma"));
+        return f;
+    }
+    return font;
+}
+
+QString systemFace(int systemMajor) { return systemMajor < 6 ? QStringLiteral("Tahoma") : QStringLiteral("Segoe UI"); }
+
+std::optional<int> appSpecialEffect()
+{
+    auto* app = dynamic_cast<QObject*>(AppServices::installed());
+    if (!app) return std::nullopt;
+    const QVariant v = app->property("nSpecialEffect");
+    if (!v.isValid()) return std::nullopt;
+    return v.toInt();
+}
+
+QString graphicsFile(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QStringLiteral("graphics/"), Qt::CaseInsensitive)) n = n.mid(9);
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/graphics/") + n;
+    if (QFileInfo::exists(besideProgram)) return besideProgram;
+    return QStringLiteral(WEXMORA_GRAPHICS_DIR "/") + n;
+}
+
+bool callRefresh(QObject* member)
+{
+    if (!member || methodIndex(member, "refresh()") < 0) return false;
+    QMetaObject::invokeMethod(member, "refresh", Qt::DirectConnection);
+    return true;
+}
+
+bool callSave(QObject* member)
+{
+    const int i = member ? methodIndex(member, "save()") : -1;
+    if (i < 0) return true;
+    const QMetaMethod m = member->metaObject()->method(i);
+    if (m.returnMetaType() == QMetaType::fromType<bool>()) {
+        bool ok = true;
+        m.invoke(member, Qt::DirectConnection, Q_RETURN_ARG(bool, ok));
+        return ok;
+    }
+    m.invoke(member, Qt::DirectConnection);
+    return true;
+}
+
+bool saveMembers(const QObjectList& members)
+{
+    bool all = true;
+    for (QObject* m : members)
+        if (!callSave(m)) all = false;
+    return all;
+}
+
+void refreshMembers(const QObjectList& members, const QObject* except, bool autoEnable, bool enabled, bool visible)
+{
+    for (QObject* m : members) {
+        if (autoEnable) {
+            QObjectAdapter::writeProperty(m, "enabled", enabled);
+            QObjectAdapter::writeProperty(m, "visible", visible);
+        }
+        if (m != except) callRefresh(m);
+    }
+}
+
+QObject* hostForm(const QObject* control)
+{
+    if (auto* w = qobject_cast<const QWidget*>(control)) return w->window();
+    QObject* o = control ? control->parent() : nullptr;
+    while (o && o->parent()) o = o->parent();
+    return o;
+}
+
+QVariant callHost(const QObject* control, const char* operation)
+{
+    QObject* host = hostForm(control);
+    if (!host) throw bkRuntimeError(1734, "Property " + std::string(operation) + " is not found.");
+    return QObjectAdapter::toVariant(QObjectAdapter::invoke(host, operation, {}));
+}
+
+QObject* findOnForm(const QObject* control, const QString& name)
+{
+    QObject* host = hostForm(control);
+    if (!host || name.isEmpty()) return nullptr;
+    if (host->objectName().compare(name, Qt::CaseInsensitive) == 0) return host;
+    for (QObject* o : host->findChildren<QObject*>())
+        if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) return o;
+    return nullptr;
+}
+
+bool interruptiblePause(double seconds)
+{
+    const qint64 ms = qint64(seconds * 1000.0 * g_pauseScale);
+    if (ms <= 0) return false;
+    PauseBreaker breaker;
+    qApp->installEventFilter(&breaker);
+    QElapsedTimer t;
+    t.start();
+    while (!breaker.ended && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    qApp->removeEventFilter(&breaker);
+    return breaker.ended;
+}
+
+void setPauseScale(double scale) { g_pauseScale = scale; }
+double pauseScale() { return g_pauseScale; }
+
+} // namespace bk::ui

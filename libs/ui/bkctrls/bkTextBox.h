@@ -1,0 +1,32 @@
+#pragma once
+
+#include "MemberKit.h"
+
+#include <QLineEdit>
+
+// The text box: selects its whole text when it gets the focus; anyChange
+// for every change of the value, by the user or by code.
+class bkTextBox : public QLineEdit, public bk::MemberKit {
+    Q_OBJECT
+    Q_PROPERTY(QString name MEMBER m_name)
+    Q_PROPERTY(QString value READ text WRITE setValue)
+    Q_PROPERTY(int nSpecialEffect MEMBER m_nSpecialEffect)
+
+public:
+    explicit bkTextBox(QWidget* parent = nullptr);
+    ~bkTextBox() override { releaseChildren(); }
+
+    virtual bool init(const QVariantList& values = {});
+    void release() { delete this; }
+    void releaseObject() override { release(); }
+
+    void setValue(const QString& v) { setText(v); }
+    Q_INVOKABLE virtual void refresh();
+    Q_INVOKABLE virtual void anyChange() {}
+    int nSpecialEffect() const { return m_nSpecialEffect; }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
+    int m_nSpecialEffect = 0;
+};
