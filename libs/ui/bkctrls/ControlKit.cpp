@@ -133,6 +133,31 @@ QObject* findOnForm(const QObject* control, const QString& name)
     return nullptr;
 }
 
+namespace {
+std::pair<QObject*, QByteArray> resolveTarget(const QObject* control, const QString& path)
+{
+    QString p = path.trimmed();
+    if (p.startsWith(QStringLiteral("thisform."), Qt::CaseInsensitive)) p = p.mid(9);
+    const int dot = int(p.lastIndexOf(QLatin1Char('.')));
+    QObject* owner = dot < 0 ? hostForm(control) : findOnForm(control, p.left(dot).section(QLatin1Char('.'), -1));
+    return {owner, p.mid(dot + 1).toUtf8()};
+}
+} // namespace
+
+QVariant readTarget(const QObject* control, const QString& path)
+{
+    auto [owner, property] = resolveTarget(control, path);
+    if (!owner || property.isEmpty()) throw bkRuntimeError(1925, "Unknown member " + path.toStdString() + ".");
+    return QObjectAdapter::readProperty(owner, property.toStdString());
+}
+
+void writeTarget(const QObject* control, const QString& path, const QVariant& value)
+{
+    auto [owner, property] = resolveTarget(control, path);
+    if (!owner || property.isEmpty()) throw bkRuntimeError(1925, "Unknown member " + path.toStdString() + ".");
+    QObjectAdapter::writeProperty(owner, property.toStdString(), value);
+}
+
 bool interruptiblePause(double seconds)
 {
     const qint64 ms = qint64(seconds * 1000.0 * g_pauseScale);

@@ -51,6 +51,12 @@ QVariant callHost(const QObject* control, const char* operation);
 // A member of the host form (or of any container on it) by object name.
 QObject* findOnForm(const QObject* control, const QString& name);
 
+// A property path on the host form: "cFolder" is the host's own property,
+// "txtName.value" a property of the control named so. Writing a target that
+// names nothing raises the runtime's error for an unknown member.
+QVariant readTarget(const QObject* control, const QString& path);
+void writeTarget(const QObject* control, const QString& path, const QVariant& value);
+
 // Waits the given seconds times the pause scale while events go on; a key
 // press or a mouse click anywhere ends the wait early. Answers true when it
 // was ended early.

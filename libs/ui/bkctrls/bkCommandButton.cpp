@@ -7,7 +7,7 @@
 bkCommandButton::bkCommandButton(QWidget* parent)
     : QPushButton(parent), bkKitControl(this, QStringLiteral("bkCommandButton"))
 {
-    connect(this, &QPushButton::clicked, this, [this] { guard("click", [this] { click(); }); });
+    connect(this, &QPushButton::clicked, this, [this] { click(); });
 }
 
 bkCommandButton::~bkCommandButton()
@@ -38,6 +38,11 @@ QString bkCommandButton::flatStyle() const
                     .arg(border);
     if (!m_lNoBorder) s += QStringLiteral("QPushButton:focus { border: 1px solid rgb(0,0,255); }");
     return s;
+}
+
+void bkCommandButton::click()
+{
+    guard("click", [this] { onClick(); });
 }
 
 void bkCommandButton::enterEvent(QEnterEvent* e)

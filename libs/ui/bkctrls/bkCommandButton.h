@@ -28,12 +28,15 @@ public:
 
     bool lHasFocus() const { return m_lHasFocus; }
     Q_INVOKABLE virtual void refresh() {}
-    // The button's action; the base does nothing.
-    Q_INVOKABLE virtual void click() {}
+    // The button's action through the error routing, as a click by the
+    // user runs it.
+    Q_INVOKABLE void click();
     // The style sheet of the look: empty when the special effect is not plain.
     QString flatStyle() const;
 
 protected:
+    // What a click does; the base does nothing.
+    virtual void onClick() {}
     virtual void mouseEnter() {}
     virtual void mouseLeave() {}
     void enterEvent(QEnterEvent* e) override;

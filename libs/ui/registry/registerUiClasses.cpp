@@ -1,5 +1,16 @@
 #include "registerUiClasses.h"
 
+#include "bkCopyButton.h"
+#include "bkDisappearingCommandButton.h"
+#include "bkEditorButton.h"
+#include "bkGetButton.h"
+#include "bkHTMLEditorButtons.h"
+#include "bkHostCallButton.h"
+#include "bkOKCancelButtons.h"
+#include "bkRefreshMaintFormButton.h"
+#include "bkShowHideButton.h"
+#include "bkSpellCheckButton.h"
+#include "bkWizardButton.h"
 #include "bkCheckBox.h"
 #include "bkCollection.h"
 #include "bkCombobox.h"
@@ -59,6 +70,44 @@ void registerClasses()
     registerKit<bkShape>(QStringLiteral("bkShape"));
     registerKit<bkSpinner>(QStringLiteral("bkSpinner"));
     registerKit<bkTextBox>(QStringLiteral("bkTextBox"));
+    registerKit<bkAddButton>(QStringLiteral("bkAddButton"));
+    registerKit<bkEditButton>(QStringLiteral("bkEditButton"));
+    registerKit<bkDeleteButton>(QStringLiteral("bkDeleteButton"));
+    registerKit<bkSaveButton>(QStringLiteral("bkSaveButton"));
+    registerKit<bkCancelButton>(QStringLiteral("bkCancelButton"));
+    registerKit<bkCloseButton>(QStringLiteral("bkCloseButton"));
+    registerKit<bkOKButton>(QStringLiteral("bkOKButton"));
+    registerKit<bkRefreshButton>(QStringLiteral("bkRefreshButton"));
+    registerKit<bkRefreshMaintFormButton>(QStringLiteral("bkRefreshMaintFormButton"));
+    registerKit<bkOKCancelButtons>(QStringLiteral("bkOKCancelButtons"));
+    registerKit<bkCopyButton>(QStringLiteral("bkCopyButton"));
+    registerKit<bkCopyToClipboardButton>(QStringLiteral("bkCopyToClipboardButton"));
+    registerKit<bkDisappearingCommandButton>(QStringLiteral("bkDisappearingCommandButton"));
+    registerKit<bkShowHideButton>(QStringLiteral("bkShowHideButton"));
+    registerKit<bkGetButton>(QStringLiteral("bkGetButton"));
+    registerKit<bkGetDirButton>(QStringLiteral("bkGetDirButton"));
+    registerKit<bkGetFileButton>(QStringLiteral("bkGetFileButton"));
+    registerKit<bkEditorButton>(QStringLiteral("bkEditorButton"));
+    registerKit<bkHTMLBoldButton>(QStringLiteral("bkHTMLBoldButton"));
+    registerKit<bkHTMLItalicButton>(QStringLiteral("bkHTMLItalicButton"));
+    registerKit<bkHTMLUnderlineButton>(QStringLiteral("bkHTMLUnderlineButton"));
+    registerKit<bkHTMLBreakButton>(QStringLiteral("bkHTMLBreakButton"));
+    registerKit<bkHTMLParagraphButton>(QStringLiteral("bkHTMLParagraphButton"));
+    registerKit<bkHTMLBulletButton>(QStringLiteral("bkHTMLBulletButton"));
+    registerKit<bkHTMLColorButton>(QStringLiteral("bkHTMLColorButton"));
+    registerKit<bkEditorSortButton>(QStringLiteral("bkEditorSortButton"));
+    registerKit<bkSpellCheckButton>(QStringLiteral("bkSpellCheckButton"));
+    registerKit<bkHTMLClearFormatting>(QStringLiteral("bkHTMLClearFormatting"));
+    registerKit<bkHTMLPastePlain>(QStringLiteral("bkHTMLPastePlain"));
+    registerKit<bkWizardBackButton>(QStringLiteral("bkWizardBackButton"));
+    registerKit<bkWizardNextButton>(QStringLiteral("bkWizardNextButton"));
+    registerKit<bkWizardCancelButton>(QStringLiteral("bkWizardCancelButton"));
+    registerKit<bkWizardFinishButton>(QStringLiteral("bkWizardFinishButton"));
+    bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
+        auto* t = new bkButtonHideTimer();
+        t->init(values);
+        return t;
+    });
 }
 
 } // namespace bk::ui

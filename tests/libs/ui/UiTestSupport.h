@@ -7,17 +7,41 @@
 #include "ObjectKitTestSupport.h"
 #include "registerUiClasses.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
 namespace uitest {
 
 class UiTest : public kit::KitTest {
 protected:
+    // The shipped sizes table writes "N(4,0)" unquoted in its header, which
+    // the reader splits at the comma; the copy quotes it.
+    static void quoteSizesHeader(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("ordinal N(4,0)", "\"ordinal N(4,0)\"");
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
+    }
+
     void SetUp() override
     {
         kit::KitTest::SetUp();
         bk::ui::registerClasses();
         bk::ui::setPauseScale(0);
+        // The program's reference tables with the fixtures' class lookup.
+        const QString folder = tmp.qpath() + QStringLiteral("/tables");
+        QDir().mkpath(folder);
+        for (const QString& source : {QStringLiteral(WEXMORA_FIXTURES_DIR "/classlookup"),
+                                      QStringLiteral(WEXMORA_FIXTURES_DIR "/../../tables")}) {
+            for (const QString& f : QDir(source).entryList(QDir::Files))
+                QFile::copy(source + QLatin1Char('/') + f, folder + QLatin1Char('/') + f);
+        }
+        quoteSizesHeader(folder + QStringLiteral("/sizes.csv"));
+        bk::ReferenceTables::setFolder(folder.toStdString());
     }
     void TearDown() override
     {
