@@ -11,6 +11,10 @@
 #include "bkShowHideButton.h"
 #include "bkSpellCheckButton.h"
 #include "bkWizardButton.h"
+#include "bkLabelControl.h"
+#include "bkLabels.h"
+#include "bkListControls.h"
+#include "bkTextControls.h"
 #include "bkCheckBox.h"
 #include "bkCollection.h"
 #include "bkCombobox.h"
@@ -103,6 +107,22 @@ void registerClasses()
     registerKit<bkWizardNextButton>(QStringLiteral("bkWizardNextButton"));
     registerKit<bkWizardCancelButton>(QStringLiteral("bkWizardCancelButton"));
     registerKit<bkWizardFinishButton>(QStringLiteral("bkWizardFinishButton"));
+    registerKit<bkLabelControl>(QStringLiteral("bkLabelControl"));
+    registerKit<bkCursorFieldTextBox>(QStringLiteral("bkCursorFieldTextBox"));
+    registerKit<bkDisplayTextBox>(QStringLiteral("bkDisplayTextBox"));
+    registerKit<bkTextBoxEmail>(QStringLiteral("bkTextBoxEmail"));
+    registerKit<bkCommaDelimitedEditBox>(QStringLiteral("bkCommaDelimitedEditBox"));
+    registerKit<weblinkTextbox>(QStringLiteral("weblinkTextbox"));
+    registerKit<bkIncSearchCombobox>(QStringLiteral("bkIncSearchCombobox"));
+    registerKit<bkComboBoxMapDriveLetter>(QStringLiteral("bkComboBoxMapDriveLetter"));
+    registerKit<bkFileTypeCombobox>(QStringLiteral("bkFileTypeCombobox"));
+    registerKit<bkCheckListBox>(QStringLiteral("bkCheckListBox"));
+    registerKit<bkFieldCaptionLabel>(QStringLiteral("bkFieldCaptionLabel"));
+    registerKit<bkEmailAddressLabel>(QStringLiteral("bkEmailAddressLabel"));
+    registerKit<bkHyperlinkLabel>(QStringLiteral("bkHyperlinkLabel"));
+    registerKit<bkVerticalLabel>(QStringLiteral("bkVerticalLabel"));
+    registerKit<bkHelpButton>(QStringLiteral("bkHelpButton"));
+    registerKit<bkSpinnerImage>(QStringLiteral("bkSpinnerImage"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);
