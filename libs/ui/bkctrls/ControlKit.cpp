@@ -125,11 +125,14 @@ QVariant callHost(const QObject* control, const char* operation)
 
 QObject* findOnForm(const QObject* control, const QString& name)
 {
-    QObject* host = hostForm(control);
-    if (!host || name.isEmpty()) return nullptr;
-    if (host->objectName().compare(name, Qt::CaseInsensitive) == 0) return host;
-    for (QObject* o : host->findChildren<QObject*>())
-        if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) return o;
+    if (!control || name.isEmpty()) return nullptr;
+    // The nearest holder first, so a container's own members win over
+    // namesakes elsewhere on the form.
+    for (const QObject* level = control->parent(); level; level = level->parent()) {
+        if (level->objectName().compare(name, Qt::CaseInsensitive) == 0) return const_cast<QObject*>(level);
+        for (QObject* o : level->findChildren<QObject*>())
+            if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) return o;
+    }
     return nullptr;
 }
 

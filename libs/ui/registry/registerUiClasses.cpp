@@ -15,6 +15,11 @@
 #include "bkLabels.h"
 #include "bkListControls.h"
 #include "bkTextControls.h"
+#include "bkBrowser.h"
+#include "bkContainers.h"
+#include "bkGridCells.h"
+#include "bkRecord.h"
+#include "bkWaitMessage.h"
 #include "bkCheckBox.h"
 #include "bkCollection.h"
 #include "bkCombobox.h"
@@ -123,6 +128,20 @@ void registerClasses()
     registerKit<bkVerticalLabel>(QStringLiteral("bkVerticalLabel"));
     registerKit<bkHelpButton>(QStringLiteral("bkHelpButton"));
     registerKit<bkSpinnerImage>(QStringLiteral("bkSpinnerImage"));
+    registerKit<bkClearableTextbox>(QStringLiteral("bkClearableTextbox"));
+    registerKit<bkTextBoxSelfLabeling>(QStringLiteral("bkTextBoxSelfLabeling"));
+    registerKit<bkDisplayTextBoxWithCopyButton>(QStringLiteral("bkDisplayTextBoxWithCopyButton"));
+    registerKit<bkGetDir>(QStringLiteral("bkGetDir"));
+    registerKit<bkGetFile>(QStringLiteral("bkGetFile"));
+    registerKit<bkGetPictureFile>(QStringLiteral("bkGetPictureFile"));
+    registerKit<bkBrowser>(QStringLiteral("bkBrowser"));
+    registerKit<bkSelectionGrid>(QStringLiteral("bkSelectionGrid"));
+    registerKit<bkGridTextBox>(QStringLiteral("bkGridTextBox"));
+    registerKit<bkGridCheckBox>(QStringLiteral("bkGridCheckBox"));
+    registerKit<bkGridEmailTextBox>(QStringLiteral("bkGridEmailTextBox"));
+    registerKit<bkGridCheckLabel>(QStringLiteral("bkGridCheckLabel"));
+    registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
+    registerKit<bkRecord>(QStringLiteral("bkRecord"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);
