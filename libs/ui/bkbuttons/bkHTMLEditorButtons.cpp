@@ -1,8 +1,6 @@
 #include "bkHTMLEditorButtons.h"
 
 #include "ControlKit.h"
-#include "Cursor.h"
-#include "DataSession.h"
 #include "HtmlEditorControl.h"
 #include "bkHTML.h"
 #include "bkRuntimeError.h"
@@ -11,14 +9,12 @@
 #include <QClipboard>
 
 namespace {
-// The cursor of "alias.field" in the current data session, and the field.
-std::pair<bk::CursorPtr, std::string> boundField(const QString& source)
+// The bound field of "alias.field"; an alias that is not open fails.
+bk::ui::BoundField requireField(const QString& source)
 {
-    const int dot = int(source.lastIndexOf(QLatin1Char('.')));
-    if (dot < 0) throw bkRuntimeError(1925, "Unknown member " + source.toStdString() + ".");
-    bk::CursorPtr c = bk::DataSession::current().find(source.left(dot).toStdString());
-    if (!c) throw bkRuntimeError(13, "Alias " + source.left(dot).toStdString() + " is not found.");
-    return {c, source.mid(dot + 1).toStdString()};
+    auto bound = bk::ui::boundField(source);
+    if (!bound.cursor) throw bkRuntimeError(13, "Alias of " + source.toStdString() + " is not found.");
+    return bound;
 }
 } // namespace
 
@@ -41,9 +37,9 @@ void bkHTMLClearFormatting::onClick()
     if (!editor) return;
     bkHTML html;
     if (!m_cControlSource.isEmpty()) {
-        auto [cursor, field] = boundField(m_cControlSource);
-        const bk::Value v = cursor->get(field);
-        cursor->replace(field, bk::Value(html.stripHTML(v.isText() ? v.text() : std::string(), true)));
+        const auto bound = requireField(m_cControlSource);
+        const bk::Value v = bound.value();
+        bound.cursor->replace(bound.field, bk::Value(html.stripHTML(v.isText() ? v.text() : std::string(), true)));
         editor->refreshControl();
     } else {
         editor->setValue(QString::fromStdString(html.stripHTML(editor->value().toStdString(), true)));
@@ -66,8 +62,8 @@ void bkHTMLPastePlain::onClick()
     editor->setControlSource(QString());
     editor->insertAtCursor(text, 0);
     if (!source.isEmpty()) {
-        auto [cursor, field] = boundField(source);
-        cursor->replace(field, bk::Value(editor->documentHTML().toStdString()));
+        const auto bound = requireField(source);
+        bound.cursor->replace(bound.field, bk::Value(editor->documentHTML().toStdString()));
     }
     editor->setControlSource(source);
     editor->focusControl();

@@ -98,10 +98,8 @@ bkTextBoxSelfLabeling::bkTextBoxSelfLabeling(QWidget* parent)
     lblSelfLabeling->setStyleSheet(QStringLiteral("color: gray;"));
     connect(txtSelfLabeling, &QLineEdit::textEdited, this, [this](const QString& text) {
         guard("interactiveChange", [&] {
-            const int dot = int(m_cControlSource.lastIndexOf(QLatin1Char('.')));
-            if (dot > 0)
-                if (auto c = bk::DataSession::current().find(m_cControlSource.left(dot).toStdString()); c && !c->eof())
-                    c->replace(m_cControlSource.mid(dot + 1).toStdString(), bk::Value(text.toStdString()));
+            const auto bound = bk::ui::boundField(m_cControlSource);
+            if (bound.cursor && !bound.cursor->eof()) bound.cursor->replace(bound.field, bk::Value(text.toStdString()));
             refreshLabel();
         });
     });
@@ -117,13 +115,8 @@ bool bkTextBoxSelfLabeling::init(const QVariantList& values)
 
 void bkTextBoxSelfLabeling::refresh()
 {
-    const int dot = int(m_cControlSource.lastIndexOf(QLatin1Char('.')));
-    if (dot > 0)
-        if (auto c = bk::DataSession::current().find(m_cControlSource.left(dot).toStdString()); c && !c->eof()) {
-            const bk::Value v = c->get(m_cControlSource.mid(dot + 1).toStdString());
-            txtSelfLabeling->setValue(v.isText() ? QString::fromStdString(v.text()).trimmed()
-                                                 : QString::fromStdString(v.toString()));
-        }
+    if (const auto bound = bk::ui::boundField(m_cControlSource); bound.cursor && !bound.cursor->eof())
+        txtSelfLabeling->setValue(bound.text());
     bkContainerControl::refresh();
     refreshLabel();
 }

@@ -1,7 +1,6 @@
 #include "bkGridCells.h"
 
 #include "ControlKit.h"
-#include "DataSession.h"
 #include "QObjectAdapter.h"
 #include "bkTextControls.h"
 
@@ -53,13 +52,8 @@ void bkGridEmailTextBox::mouseReleaseEvent(QMouseEvent* e)
 
 bool bkGridCheckLabel::init(const QVariantList& values)
 {
-    const int dot = int(m_controlsource.lastIndexOf(QLatin1Char('.')));
-    bool on = false;
-    if (dot > 0)
-        if (auto c = bk::DataSession::current().find(m_controlsource.left(dot).toStdString()); c && !c->eof()) {
-            const bk::Value v = c->get(m_controlsource.mid(dot + 1).toStdString());
-            on = v.isLogical() && v.logical();
-        }
+    const bk::Value v = bk::ui::boundField(m_controlsource).value();
+    const bool on = v.isLogical() && v.logical();
     setText(on ? QStringLiteral("\u2714") : QString());
     return bkLabelControl::init(values);
 }

@@ -2,23 +2,10 @@
 
 #include "AppServices.h"
 #include "ControlKit.h"
-#include "DataSession.h"
 #include "bkTextControls.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-QString fieldText(const QString& source)
-{
-    const int dot = int(source.lastIndexOf(QLatin1Char('.')));
-    bk::CursorPtr c = dot > 0 ? bk::DataSession::current().find(source.left(dot).toStdString())
-                              : bk::DataSession::current().selectedCursor();
-    if (!c) return {};
-    const bk::Value v = c->get(source.mid(dot + 1).toStdString());
-    return v.isText() ? QString::fromStdString(v.text()) : QString::fromStdString(v.toString());
-}
-} // namespace
 
 void bkFieldCaptionLabel::refresh()
 {
@@ -34,7 +21,7 @@ bkEmailAddressLabel::bkEmailAddressLabel(QWidget* parent) : bkLabelControl(paren
 
 void bkEmailAddressLabel::refresh()
 {
-    if (!m_controlsource.isEmpty()) setText(fieldText(m_controlsource).trimmed());
+    if (!m_controlsource.isEmpty()) setText(bk::ui::boundField(m_controlsource).text());
 }
 
 void bkEmailAddressLabel::onClick()

@@ -2,7 +2,6 @@
 
 #include "AppServices.h"
 #include "ControlKit.h"
-#include "DataSession.h"
 #include "procutils.h"
 
 #include <QFocusEvent>
@@ -29,13 +28,8 @@ void openLink(const QString& link)
 
 bool bkCursorFieldTextBox::init(const QVariantList& values)
 {
-    const int dot = int(m_controlSource.lastIndexOf(QLatin1Char('.')));
-    if (dot > 0) {
-        if (auto c = bk::DataSession::current().find(m_controlSource.left(dot).toStdString())) {
-            const bk::Value v = c->get(m_controlSource.mid(dot + 1).toStdString());
-            if (v.isText()) setMaxLength(int(QString::fromStdString(v.text()).size()));
-        }
-    }
+    const bk::Value v = bk::ui::boundField(m_controlSource).value();
+    if (v.isText()) setMaxLength(int(QString::fromStdString(v.text()).size()));
     return bkTextBox::init(values);
 }
 

@@ -1,6 +1,7 @@
 #include "ControlKit.h"
 
 #include "AppServices.h"
+#include "DataSession.h"
 #include "QObjectAdapter.h"
 #include "bkRuntimeError.h"
 
@@ -159,6 +160,26 @@ void writeTarget(const QObject* control, const QString& path, const QVariant& va
     auto [owner, property] = resolveTarget(control, path);
     if (!owner || property.isEmpty()) throw bkRuntimeError(1925, "Unknown member " + path.toStdString() + ".");
     QObjectAdapter::writeProperty(owner, property.toStdString(), value);
+}
+
+BoundField boundField(const QString& controlSource)
+{
+    const int dot = int(controlSource.lastIndexOf(QLatin1Char('.')));
+    if (dot <= 0) return {};
+    return {DataSession::current().find(controlSource.left(dot).toStdString()), controlSource.mid(dot + 1).toStdString()};
+}
+
+Value BoundField::value() const
+{
+    if (!cursor || cursor->eof() || cursor->fieldIndex(field) < 0) return Value();
+    return cursor->get(field);
+}
+
+QString BoundField::text() const
+{
+    const Value v = value();
+    if (v.isNull()) return {};
+    return v.isText() ? QString::fromStdString(v.text()).trimmed() : QString::fromStdString(v.toString());
 }
 
 bool interruptiblePause(double seconds)

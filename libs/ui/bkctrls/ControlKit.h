@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "Cursor.h"
+
 #include <optional>
 
 class QObject;
@@ -56,6 +58,18 @@ QObject* findOnForm(const QObject* control, const QString& name);
 // names nothing raises the runtime's error for an unknown member.
 QVariant readTarget(const QObject* control, const QString& path);
 void writeTarget(const QObject* control, const QString& path, const QVariant& value);
+
+// The cursor and field of a control source "alias.field" in the current
+// data session; a null cursor when the alias is not open or no alias given.
+struct BoundField {
+    bk::CursorPtr cursor;
+    std::string field;
+    // The field's value in the current record; null past the last record.
+    bk::Value value() const;
+    // The value as text: texts trimmed, others in their text form.
+    QString text() const;
+};
+BoundField boundField(const QString& controlSource);
 
 // Waits the given seconds times the pause scale while events go on; a key
 // press or a mouse click anywhere ends the wait early. Answers true when it
