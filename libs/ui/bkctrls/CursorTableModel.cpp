@@ -1,11 +1,9 @@
 #include "CursorTableModel.h"
 
-#include "ControlKit.h"
 #include "bkColumn.h"
 #include "bkHeader.h"
 
 #include <QFont>
-#include <QIcon>
 
 using namespace bk;
 
@@ -109,8 +107,6 @@ QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, 
         f.setBold(h->fontBold);
         return f;
     }
-    case Qt::DecorationRole:
-        return h->picture.isEmpty() ? QVariant() : QVariant(QIcon(ui::graphicsFile(h->picture)));
     default: return {};
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -34,6 +35,11 @@ public:
         w->setParent(parent);
         w->setObjectName(QStringLiteral("o") + m_column->field());
         return w;
+    }
+    // The row's own control covers the cell: only the background is drawn.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {

@@ -28,7 +28,8 @@ public:
 
     QString cTag;
     QString caption;
-    // "Up.bmp", "Down.bmp" or empty.
+    // "Up.bmp", "Down.bmp" or empty; the header view draws it as its sort
+    // indicator.
     QString picture;
     QColor foreColor = Qt::black;
     bool fontBold = false;
