@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   # objects, events, windows, scripts
   qt6-base-dev qt6-declarative-dev qt6-image-formats-plugins
+  # spell checking of descriptions (library and the en-US dictionary)
+  libenchant-2-dev hunspell-en-us
   # native database and reference tools used by the benchmarks
   libsqlite3-dev sqlite3
   # server database back end

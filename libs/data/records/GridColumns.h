@@ -26,6 +26,10 @@ public:
                              const QString& className, const QString& classLibrary) = 0;
     // cTag of the column's header: a click on it sorts by that tag.
     virtual void setHeaderTag(int column, const QString& tag) = 0;
+    // Shows the record source's rows again after a requery.
+    virtual void Refresh() {}
+    // Removes every column, last first, before the columns are built anew.
+    virtual void deleteAllColumns() {}
 };
 
 // What setupSelectTreeview needs of a tree view; the user-interface layer

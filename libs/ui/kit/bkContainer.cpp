@@ -1,17 +1,8 @@
 #include "bkContainer.h"
 
-#include "QObjectAdapter.h"
-
-#include <QMetaObject>
+#include "ControlKit.h"
 
 using namespace bk;
-
-namespace {
-bool hasMethod(const QObject* o, const char* signature)
-{
-    return o->metaObject()->indexOfMethod(signature) >= 0;
-}
-} // namespace
 
 bkContainer::bkContainer(QObject* parent) : QObject(parent), MemberKit(this, QStringLiteral("bkContainer")) {}
 
@@ -46,23 +37,9 @@ QObjectList bkContainer::members() const { return children(); }
 
 void bkContainer::refresh()
 {
-    for (QObject* m : members()) {
-        if (m_lAutoEnableMembers) {
-            QObjectAdapter::writeProperty(m, "enabled", m_enabled);
-            QObjectAdapter::writeProperty(m, "visible", m_visible);
-        }
-        if (hasMethod(m, "refresh()")) QMetaObject::invokeMethod(m, "refresh");
-    }
+    bk::ui::refreshMembers(members(), nullptr, m_lAutoEnableMembers, m_enabled, m_visible);
 }
 
-void bkContainer::refreshExcept(QObject* control)
-{
-    for (QObject* m : members())
-        if (m != control && hasMethod(m, "refresh()")) QMetaObject::invokeMethod(m, "refresh");
-}
+void bkContainer::refreshExcept(QObject* control) { bk::ui::refreshMembers(members(), control, false, true, true); }
 
-void bkContainer::save()
-{
-    for (QObject* m : members())
-        if (hasMethod(m, "save()")) QMetaObject::invokeMethod(m, "save");
-}
+bool bkContainer::save() { return bk::ui::saveMembers(members()); }

@@ -32,8 +32,9 @@ public:
     Q_INVOKABLE virtual void refresh();
     // Refreshes every member except the one given (compared by identity).
     Q_INVOKABLE void refreshExcept(QObject* control);
-    // Calls save() of every member that has one, in member order.
-    Q_INVOKABLE void save();
+    // Calls save() of every member that has one, in member order, never
+    // stopping; false when any member's save answered false.
+    Q_INVOKABLE virtual bool save();
 
 protected:
     // The order of teardown; the kit's release rule follows it.

@@ -85,3 +85,13 @@ TEST(arrayutils, SortCsvList)
     }
     EXPECT_FALSE(issizelist({"S", ""}, kSizes));
 }
+
+// The shipped table itself, as the sort of a size list reads it.
+TEST(arrayutils, ShippedSizesTableGivesNamesInOrder)
+{
+    const SizeList sizes = getsizearray();
+    ASSERT_GE(sizes.size(), 5u);
+    EXPECT_EQ(sizes.front().first, "XXS");
+    EXPECT_EQ(sizes.front().second, 10);
+    EXPECT_EQ(sortcsvlist("XL,S,M", false, sizes), "S,M,XL");
+}

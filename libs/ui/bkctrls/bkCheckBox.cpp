@@ -1,0 +1,19 @@
+#include "bkCheckBox.h"
+
+#include "ControlKit.h"
+
+bkCheckBox::bkCheckBox(QWidget* parent) : QCheckBox(parent), MemberKit(this, QStringLiteral("bkCheckBox"))
+{
+    connect(this, &QCheckBox::toggled, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+}
+
+bool bkCheckBox::init(const QVariantList&)
+{
+    setFont(bk::ui::fontRule(font()));
+    return true;
+}
+
+void bkCheckBox::refresh()
+{
+    if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+}

@@ -1,0 +1,29 @@
+#include "bkTextBox.h"
+
+#include "ControlKit.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
+bkTextBox::bkTextBox(QWidget* parent) : QLineEdit(parent), MemberKit(this, QStringLiteral("bkTextBox"))
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+}
+
+bool bkTextBox::init(const QVariantList&)
+{
+    setFont(bk::ui::fontRule(font()));
+    return true;
+}
+
+void bkTextBox::refresh()
+{
+    if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+}
+
+void bkTextBox::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // After the click that gave the focus has placed the caret.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}

@@ -1,0 +1,235 @@
+#include "../UiTestSupport.h"
+#include "Cursor.h"
+#include "DataSession.h"
+#include "GridColumns.h"
+#include "bkBrowser.h"
+#include "bkColumn.h"
+#include "bkCopyButton.h"
+#include "bkGetButton.h"
+#include "bkTextControls.h"
+#include "procutils.h"
+#include "bkContainers.h"
+#include "bkGridCells.h"
+#include "bkImageControl.h"
+#include "bkLabelControl.h"
+#include "bkRecord.h"
+#include "bkTextBox.h"
+#include "bkTimer.h"
+#include "bkWaitMessage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+using namespace bk;
+
+namespace {
+
+class EditHost : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void edit() { ++edits; }
+    Q_INVOKABLE void gridRightClick() { ++rightClicks; }
+    int edits = 0;
+    int rightClicks = 0;
+};
+
+class Composites : public uitest::UiTest {};
+
+} // namespace
+
+TEST_F(Composites, ClearingTheFilterBoxRestoresThePlaceholderAndFiltersAgain)
+{
+    bkClearableTextbox filter;
+    filter.setTextBoxLabel(QStringLiteral("Find"));
+    EXPECT_EQ(filter.lblTextBox->text(), QStringLiteral("Find"));
+    EXPECT_EQ(filter.tmrFind->interval(), 600);
+    EXPECT_FALSE(filter.tmrFind->enabled());
+    EXPECT_EQ(filter.txtFind->width(), filter.width() - 25);
+    // The owner restarts the timer on every change and filters when it fires.
+    int filtered = 0;
+    QObject::connect(filter.txtFind, &QLineEdit::textChanged, [&] { filter.tmrFind->setEnabled(true); });
+    QObject::connect(filter.tmrFind, &QTimer::timeout, [&] {
+        filter.tmrFind->setEnabled(false);
+        ++filtered;
+    });
+    filter.txtFind->setValue(QStringLiteral("boots"));
+    EXPECT_TRUE(filter.lblTextBox->text().isEmpty());
+    QTest::qWait(300);
+    QTest::mouseClick(filter.imgX, Qt::LeftButton); // restarts the wait
+    EXPECT_EQ(filter.txtFind->text(), QString());
+    EXPECT_EQ(filter.lblTextBox->text(), QStringLiteral("Find"));
+    QTest::qWait(400);
+    EXPECT_EQ(filtered, 0);
+    QTest::qWait(400);
+    EXPECT_EQ(filtered, 1);
+}
+
+TEST_F(Composites, SelfLabellingShowsItsLabelUntilAValueIsTyped)
+{
+    DataSession session;
+    SessionScope scope(session);
+    auto customers = Cursor::create("company C(30)", "customers");
+    customers->append({Value("")});
+    session.open(customers);
+    bkTextBoxSelfLabeling box;
+    box.setProperty("cControlSource", QStringLiteral("customers.company"));
+    box.setProperty("cLabelCaption", QStringLiteral("Company"));
+    box.init();
+    box.show();
+    EXPECT_TRUE(box.lblSelfLabeling->isVisible());
+    EXPECT_EQ(box.lblSelfLabeling->text(), QStringLiteral("Company"));
+    EXPECT_TRUE(box.txtSelfLabeling->toolTip().isEmpty());
+    box.txtSelfLabeling->setFocus();
+    QTest::keyClicks(box.txtSelfLabeling, QStringLiteral("Acme"));
+    EXPECT_FALSE(box.lblSelfLabeling->isVisible());
+    EXPECT_EQ(box.txtSelfLabeling->toolTip(), QStringLiteral("Company"));
+    EXPECT_EQ(QString::fromStdString(customers->get("company").text()).trimmed(), QStringLiteral("Acme"));
+}
+
+TEST_F(Composites, WaitBarTimeOutHidesItAndQuietShowsNothing)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto* wait = new bkWaitMessage(&form);
+    wait->init();
+    form.show();
+    EXPECT_EQ(wait->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(wait->width(), 301);
+    EXPECT_FALSE(wait->isVisible());
+    wait->waitMessage(QStringLiteral("Loading..."));
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_EQ(wait->text(), QStringLiteral("Loading..."));
+    EXPECT_FALSE(wait->isEnabled());
+    wait->waitMessage(QStringLiteral("Saved"), 1, true);
+    EXPECT_FALSE(wait->isVisible());
+    wait->setProperty("lQuiet", true);
+    wait->waitMessage(QStringLiteral("Batch step"), 1);
+    EXPECT_EQ(wait->text(), QStringLiteral("Saved"));
+    EXPECT_FALSE(wait->isVisible());
+    wait->setProperty("lQuiet", false);
+    wait->waitMessage(QStringLiteral("Again"));
+    wait->clear();
+    EXPECT_FALSE(wait->isVisible());
+}
+
+TEST_F(Composites, APauseEndsAtTheFirstKeyPress)
+{
+    ui::setPauseScale(1);
+    QWidget target;
+    target.show();
+    QTimer::singleShot(50, &target, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(&target, &press);
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(ui::interruptiblePause(5));
+    EXPECT_LT(t.elapsed(), 4000);
+    ui::setPauseScale(0);
+    t.restart();
+    EXPECT_FALSE(ui::interruptiblePause(5));
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
+TEST_F(Composites, AFolderGainsItsSeparatorWhenLeft)
+{
+    EXPECT_EQ(bkGetDir::withSeparator(QStringLiteral("/srv/images")), QStringLiteral("/srv/images/"));
+    EXPECT_EQ(bkGetDir::withSeparator(QStringLiteral("/srv/images/")), QStringLiteral("/srv/images/"));
+    EXPECT_EQ(bkGetDir::withSeparator(QString()), QString());
+    QWidget form;
+    auto* dir = new bkGetDir(&form);
+    auto* other = new QLineEdit(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    dir->txtGetDir->setFocus();
+    dir->txtGetDir->setValue(QStringLiteral("/srv/feeds"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dir->txtGetDir->text(), QStringLiteral("/srv/feeds/"));
+    // Two pickers on one form each fill their own box.
+    auto* file1 = new bkGetPictureFile(&form);
+    auto* file2 = new bkGetFile(&form);
+    ui::writeTarget(file2->cmdGetFile, QStringLiteral("txtGetFile.value"), QStringLiteral("/tmp/b.csv"));
+    EXPECT_EQ(file2->txtGetFile->text(), QStringLiteral("/tmp/b.csv"));
+    EXPECT_TRUE(file1->txtGetFile->text().isEmpty());
+    EXPECT_EQ(file1->cmdGetFile->property("cText").toString(), QStringLiteral("Image"));
+}
+
+TEST_F(Composites, GridCellsOfTheSelectionGrid)
+{
+    EditHost host;
+    auto* cell = new bkGridTextBox(&host);
+    cell->setProperty("cRightClickMethod", QStringLiteral("gridRightClick"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(host.edits, 1);
+    QTest::mouseClick(cell, Qt::RightButton);
+    EXPECT_EQ(host.rightClicks, 1);
+    EXPECT_TRUE(cell->isReadOnly());
+
+    // The adapter's cell kinds name the classes "bkGrid" + kind.
+    DataSession session;
+    SessionScope scope(session);
+    auto people = Cursor::create("email C(40),active L", "people");
+    people->append({Value(""), Value(true)});
+    session.open(people);
+    bkSelectionGrid grid;
+    GridColumns columns;
+    columns.addGridColumn(QStringLiteral("email"), QStringLiteral("E-mail"), 150, QStringLiteral("emailTextBox"));
+    columns.addGridColumn(QStringLiteral("active"), QStringLiteral("Active"), 40, QStringLiteral("checkBox"));
+    columns.setupSelectGrid(grid, QStringLiteral("people"));
+    ASSERT_EQ(grid.columnCount(), 2);
+    EXPECT_NE(qobject_cast<bkGridEmailTextBox*>(grid.column(1)->cell()), nullptr);
+    EXPECT_NE(qobject_cast<bkGridCheckBox*>(grid.column(2)->cell()), nullptr);
+    EXPECT_FALSE(grid.showGrid());
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+
+    auto* label = new bkGridCheckLabel(&host);
+    label->setProperty("controlsource", QStringLiteral("people.active"));
+    label->init();
+    EXPECT_EQ(label->text(), QStringLiteral("\u2714"));
+}
+
+TEST_F(Composites, EmptyAddressInAnEmailCellOpensNothing)
+{
+    const QString log = tmp.qpath() + QStringLiteral("/opened.txt");
+    const QString old = shellOpener();
+    setShellOpener(QStringLiteral("/bin/sh -c 'echo $0 >> %1'").arg(log));
+    bkGridEmailTextBox cell;
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(log));
+    setShellOpener(old);
+}
+
+TEST_F(Composites, CopyNoticeShowsAndGoes)
+{
+    bkDisplayTextBoxWithCopyButton copy;
+    copy.init();
+    copy.txtDisplay->setValue(QStringLiteral("  SKU-12  "));
+    copy.show();
+    QTest::mouseClick(copy.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("SKU-12"));
+    EXPECT_FALSE(copy.lblMessage->isVisible());
+    EXPECT_EQ(copy.lblMessage->text(), QStringLiteral("Copied to clipboard"));
+}
+
+TEST_F(Composites, PropertyBagTakesAnObjectsProperties)
+{
+    QObject source;
+    source.setProperty("cSku", QStringLiteral("A1"));
+    source.setProperty("nQty", 4);
+    bkRecord bag;
+    bag.init({QVariant::fromValue<QObject*>(&source)});
+    EXPECT_EQ(bag.property("cSku").toString(), QStringLiteral("A1"));
+    bag.newProperty(QStringLiteral("nQty"), 5);
+    bag.newProperty(QStringLiteral("lNew"), true);
+    EXPECT_EQ(bag.property("nQty").toInt(), 5);
+    EXPECT_TRUE(bag.property("lNew").toBool());
+}
+
+#include "bkCompositesTest.moc"
