@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <map>
+
 class bkCommandLineLoader;
 class QWidget;
 
@@ -51,7 +54,7 @@ class bkApplication : public bkContainer, public bk::AppServices {
     Q_PROPERTY(bool lQuiet MEMBER m_lQuiet)
     Q_PROPERTY(bool lShowMainForm MEMBER m_lShowMainForm)
     Q_PROPERTY(bool lShutdown MEMBER m_lShutdown)
-    Q_PROPERTY(bool lTraceEnabled MEMBER m_lTraceEnabled)
+    Q_PROPERTY(bool lTraceEnabled READ lTraceEnabled WRITE setLTraceEnabled)
     Q_PROPERTY(bool lTraceVerbose MEMBER m_lTraceVerbose)
     Q_PROPERTY(bool lUseCaptions MEMBER m_lUseCaptions)
     Q_PROPERTY(int nBenchmarkVerbosity MEMBER m_nBenchmarkVerbosity)
@@ -98,7 +101,7 @@ public:
     Q_INVOKABLE void shutdownWarning();
 
     // ---- services ----
-    QString getAppHome() const override;
+    Q_INVOKABLE QString getAppHome() const override;
     QString getVersion();
     int postMessage(const QString& text, bool waitNotice = false, int type = 0, int timeoutMs = 0,
                     bool forceOnTop = true) override;
@@ -112,6 +115,43 @@ public:
     QString getCaption(const QString& field, const QString& defaultText = {});
     void about();
     void openURL(const QString& address);
+
+    // ---- trace log, benchmarks and plug-ins ----
+    // Always to debuglog; to the application log (or shown, toFile false)
+    // while tracing is on. A trace period ends by itself after 24 hours.
+    void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false) override;
+    // One line of the application log, whether tracing is on or not.
+    Q_INVOKABLE void logMessage(const QString& message, const QString& origin = {});
+    Q_INVOKABLE void handleMessage(const QString& message, const QString& origin, int priority);
+    // "START" (or empty): a new key. "STOP": the entry as a map, or false for
+    // a key no START gave. Any other action: null.
+    Q_INVOKABLE QVariant benchmark(const QString& action, const QString& key = {}, const QString& name = {},
+                                   const QString& origin = {}, const QVariant& verbose = {},
+                                   const QString& message = {});
+    QString benchmarkStart() override;
+    std::optional<bk::BenchmarkEntry> benchmarkStop(const QString& key, const QString& label, const QString& origin,
+                                                    int verbosity, const QString& message = {}) override;
+    void writeBenchmark(const bk::BenchmarkEntry& entry) override;
+    // Writes the entry to the benchmark table; a verbosity given (a logical
+    // or a number) above nBenchmarkVerbosity writes nothing.
+    void logBenchmark(const bk::BenchmarkEntry& entry, const QVariant& verbose = {});
+    // The row a benchmark entry becomes, without the fields added when written.
+    static QVariantMap benchmarkRow(const bk::BenchmarkEntry& entry);
+    // The plug-in of the routine (cPluginName for the next run only) run
+    // with the caller and up to eight values; null when there is none.
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values = {}) override;
+    // The plug-in file the next runPlugin of the routine would read; empty
+    // for a name refused. Consumes cPluginName.
+    QString pluginFile(const QString& identity);
+    // The qualified name of a routine identity ("PROCEDURE obj.method file").
+    static QString routineName(const QString& identity);
+    // The archived name of a log file: every "log" of its name becomes the
+    // stamp followed by ".log".
+    static QString archivedLogName(const QString& path, const QString& stamp);
+    void setLTraceEnabled(bool on);
+    // The clock of the trace and the benchmarks; tests set their own.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
 
     // ---- what the core reads ----
     QString cAppName() const override { return m_cAppName; }
@@ -179,4 +219,24 @@ protected:
     QObject* m_oAppTimer = nullptr;
     QObject* m_oBenchmarks = nullptr;
     QDateTime m_tTraceStarted;
+
+private:
+    // Saves the per-user options, when the object has an options manager.
+    void saveUserOptions();
+    // The entry of a started key, taken out of the collection.
+    std::optional<bk::BenchmarkEntry> stopEntry(const QString& key, const QString& label, const QString& origin,
+                                                const QString& message);
+    // One new row of a table object, saved.
+    static void insertRow(QObject* table, const QVariantMap& row);
+    // The plug-in file of a lower-cased name as the folder holds it, or
+    // empty; the folder is listed again only when it changed.
+    QString findPlugin(const QString& folder, const QString& fileName);
+
+    std::function<QDateTime()> m_clock;
+    std::map<QString, QDateTime> m_benchmarkStarts;
+    // Plug-in texts by lower-cased file path, kept for the run.
+    std::map<QString, QString> m_pluginTexts;
+    QString m_pluginFolder;
+    QDateTime m_pluginFolderStamp;
+    std::map<QString, QString> m_pluginNames;
 };

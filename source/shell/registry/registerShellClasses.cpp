@@ -5,6 +5,7 @@
 #include "bkWexmora.h"
 #include "bkWexmoraForm.h"
 #include "registerUiClasses.h"
+#include "wxOptionsWexmora.h"
 
 namespace bk::shell {
 
@@ -13,6 +14,7 @@ void registerClasses()
     ui::registerKit<bkWexmora>(QStringLiteral("bkWexmora"));
     ui::registerKit<bkApplicationForm>(QStringLiteral("bkApplicationForm"));
     ui::registerKit<bkWexmoraForm>(QStringLiteral("bkWexmoraForm"));
+    ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
 }
 
 } // namespace bk::shell

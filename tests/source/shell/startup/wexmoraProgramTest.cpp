@@ -142,7 +142,7 @@ TEST_F(Program, ShutdownSignalStopsTheRun)
     EXPECT_EQ(r.code, 95);
     EXPECT_TRUE(r.err.contains(QLatin1String("Wexmora disabled for maintenance."))) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(catalogue()));
-    QFile log(home() + QStringLiteral("log/AutoRun.log.txt"));
+    QFile log(home() + QStringLiteral("Logs/AutoRun.log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Wexmora disabled for maintenance."));
 }
