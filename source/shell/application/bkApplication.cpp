@@ -679,3 +679,53 @@ QVariant bkApplication::runPlugin(const QString& identity, QObject* caller, cons
     if (!action.isEmpty()) throw ReturnToMaster{call.fault.number};
     return {};
 }
+
+// ---- progress ----
+
+void bkApplication::showProgress()
+{
+    auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm);
+    if (m_lQuiet || !w || !w->isVisible()) return;
+    QString text = m_progressCaption;
+    if (!m_progressStatus.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(": ")) + m_progressStatus;
+    if (m_progressTotal > 0) text += QStringLiteral(" (%1/%2)").arg(m_progressPosition).arg(m_progressTotal);
+    w->statusBar()->showMessage(text);
+}
+
+void bkApplication::progressReset()
+{
+    m_progressCaption.clear();
+    m_progressStatus.clear();
+    m_progressTotal = m_progressPosition = 0;
+    showProgress();
+}
+
+void bkApplication::progressCaption(const QString& text)
+{
+    m_progressCaption = text;
+    showProgress();
+}
+
+void bkApplication::progressTotal(int total)
+{
+    m_progressTotal = total;
+    showProgress();
+}
+
+void bkApplication::progressStatus(const QString& text)
+{
+    m_progressStatus = text;
+    showProgress();
+}
+
+void bkApplication::progressUpdate(int position)
+{
+    m_progressPosition = position;
+    showProgress();
+}
+
+void bkApplication::progressHide()
+{
+    progressReset();
+    clearMessage();
+}

@@ -73,6 +73,10 @@ class bkApplication : public bkContainer, public bk::AppServices {
     Q_PROPERTY(QObject* oAppTimer MEMBER m_oAppTimer)
     Q_PROPERTY(QObject* oBenchmarks MEMBER m_oBenchmarks)
     Q_PROPERTY(QDateTime tTraceStarted MEMBER m_tTraceStarted)
+    Q_PROPERTY(QString cProgressCaption READ cProgressCaption)
+    Q_PROPERTY(QString cProgressStatus READ cProgressStatus)
+    Q_PROPERTY(int nProgressTotal READ nProgressTotal)
+    Q_PROPERTY(int nProgressPosition READ nProgressPosition)
 
 public:
     explicit bkApplication(QObject* parent = nullptr);
@@ -153,6 +157,18 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
 
+    // ---- progress of long jobs: shown in the main window's status bar ----
+    void progressReset() override;
+    void progressCaption(const QString& text) override;
+    void progressTotal(int total) override;
+    void progressStatus(const QString& text) override;
+    void progressUpdate(int position) override;
+    void progressHide() override;
+    QString cProgressCaption() const { return m_progressCaption; }
+    QString cProgressStatus() const { return m_progressStatus; }
+    int nProgressTotal() const { return m_progressTotal; }
+    int nProgressPosition() const { return m_progressPosition; }
+
     // ---- what the core reads ----
     QString cAppName() const override { return m_cAppName; }
     QString cAppCaption() const override { return m_cAppCaption; }
@@ -232,7 +248,11 @@ private:
     // empty; the folder is listed again only when it changed.
     QString findPlugin(const QString& folder, const QString& fileName);
 
+    void showProgress();
+
     std::function<QDateTime()> m_clock;
+    QString m_progressCaption, m_progressStatus;
+    int m_progressTotal = 0, m_progressPosition = 0;
     std::map<QString, QDateTime> m_benchmarkStarts;
     // Plug-in texts by lower-cased file path, kept for the run.
     std::map<QString, QString> m_pluginTexts;
