@@ -466,7 +466,7 @@ bool bkExecScript::runScript()
 }
 
 bkExecScript::Call bkExecScript::callFunction(const QString& body, const QString& fileName,
-                                              const QStringList& parameters, const std::vector<bk::Value>& values)
+                                              const QStringList& parameters, QVariantList& values)
 {
     Call call;
     QJSEngine engine;
@@ -480,8 +480,13 @@ bkExecScript::Call bkExecScript::callFunction(const QString& body, const QString
     QJSValue result = f;
     if (!f.isError()) {
         QJSValueList args;
-        for (const bk::Value& v : values) args << toScript(engine, v);
+        for (const QVariant& v : values)
+            args << (v.typeId() == QMetaType::QVariantList ? engine.toScriptValue(v.toList())
+                                                          : toScript(engine, bk::QObjectAdapter::toValue(v)));
         result = f.call(args);
+        // A list is passed by reference: what the script left in it comes back.
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (values[i].typeId() == QMetaType::QVariantList) values[i] = args[i].toVariant().toList();
     }
     if (result.isError() || engine.hasError()) {
         if (engine.hasError() && !result.isError()) result = engine.catchError();

@@ -65,14 +65,16 @@ public:
 
     // One script text run as the body of a function of the named parameters
     // with the values in order, on the same engine set-up as runScript
-    // (global objects, makeobject). A fault is answered, never raised.
+    // (global objects, makeobject). A list value is passed as an array by
+    // reference: its contents after the run come back in values. A fault is
+    // answered, never raised.
     struct Call {
         bool ok = true;
         QVariant value;
         Fault fault;
     };
     static Call callFunction(const QString& body, const QString& fileName, const QStringList& parameters,
-                             const std::vector<bk::Value>& values);
+                             QVariantList& values);
 
     const Fault& lastFault() const { return m_fault; }
     // Clock and machine names of the log's line prefix; set by tests.

@@ -665,10 +665,10 @@ QVariant bkApplication::runPlugin(const QString& identity, QObject* caller, cons
     }
     trace(QStringLiteral("Running plugin ") + file, identity, true, true);
     QStringList parameters{QStringLiteral("oCaller")};
-    std::vector<Value> args{QObjectAdapter::wrap(caller)};
+    QVariantList args{QObjectAdapter::fromObject(caller)};
     for (int i = 0; i < values.size() && i < 8; ++i) {
         parameters << QStringLiteral("tvParm%1").arg(i + 1);
-        args.push_back(QObjectAdapter::toValue(values[i]));
+        args << values[i];
     }
     const bkExecScript::Call call = bkExecScript::callFunction(text, QFileInfo(file).fileName(), parameters, args);
     if (call.ok) return call.value;

@@ -1,5 +1,6 @@
 #include "registerShellClasses.h"
 
+#include "automation.h"
 #include "bkApplicationForm.h"
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
@@ -15,6 +16,7 @@ void registerClasses()
     ui::registerKit<bkApplicationForm>(QStringLiteral("bkApplicationForm"));
     ui::registerKit<bkWexmoraForm>(QStringLiteral("bkWexmoraForm"));
     ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
+    ui::registerKit<automation>(QStringLiteral("automation"));
 }
 
 } // namespace bk::shell
