@@ -90,7 +90,7 @@ bool bkApplication::init(const QVariantList& values)
     if (!m_lPropertyDefaultsSet) setPropertyDefaults();
     if (m_lUseCaptions) {
         trace(QStringLiteral("Getting captions manager"));
-        m_oCaptions = makeIfBuilt(QStringLiteral("captions"));
+        m_oCaptions = makeIfBuilt(QStringLiteral("captions"), {QObjectAdapter::fromObject(this)});
         if (m_oCaptions && !m_oCaptions->parent()) m_oCaptions->setParent(this);
     }
     m_cSessionID = uniqueToken();

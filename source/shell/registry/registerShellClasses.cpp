@@ -2,6 +2,7 @@
 
 #include "automation.h"
 #include "bkApplicationForm.h"
+#include "bkwCaptionMgr.h"
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "bkWexmoraForm.h"
@@ -17,6 +18,7 @@ void registerClasses()
     ui::registerKit<bkWexmoraForm>(QStringLiteral("bkWexmoraForm"));
     ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
     ui::registerKit<automation>(QStringLiteral("automation"));
+    ui::registerKit<bkwCaptionMgr>(QStringLiteral("bkwCaptionMgr"));
 }
 
 } // namespace bk::shell
