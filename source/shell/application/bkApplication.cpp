@@ -30,7 +30,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace bk;
 using bk::shell::withSeparator;
@@ -612,55 +615,74 @@ void bkApplication::insertRow(QObject* table, const QVariantMap& row)
 
 // ---- plug-ins ----
 
-QString bkApplication::findPlugin(const QString& folder, const QString& fileName)
+QString bkApplication::findPlugin(const QString& fileName)
 {
     // One look at the folder per call: its listing is read again only when
     // the folder changed, so a hook without a plug-in costs one stat.
-    const QFileInfo info(folder);
-    const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
-    if (!stamp.isValid()) return {};
-    if (folder != m_pluginFolder || stamp != m_pluginFolderStamp) {
+    struct stat st {};
+    if (::stat(m_pluginFolderBytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::array<qint64, 4> stamp{qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_ino),
+                                      qint64(st.st_nlink)};
+    if (m_pluginListed != m_pluginFolderPath || stamp != m_pluginFolderStamp) {
         m_pluginNames.clear();
-        for (const QString& f : QDir(folder).entryList(QDir::Files)) m_pluginNames.emplace(f.toLower(), f);
-        m_pluginFolder = folder;
+        for (const QString& f : QDir(m_pluginFolderPath).entryList(QDir::Files)) m_pluginNames.emplace(f.toLower(), f);
+        m_pluginListed = m_pluginFolderPath;
         m_pluginFolderStamp = stamp;
     }
+    if (m_pluginNames.empty()) return {};
     const auto it = m_pluginNames.find(fileName.toLower());
-    return it == m_pluginNames.end() ? QString() : folder + it->second;
+    return it == m_pluginNames.end() ? QString() : m_pluginFolderPath + it->second;
 }
 
-QString bkApplication::pluginFile(const QString& identity)
+QString bkApplication::pluginName(const QString& identity)
 {
     QString name = std::exchange(m_cPluginName, QString());
     if (name.isEmpty()) name = routineName(identity) + QStringLiteral(".wxPlugin");
     // Plug-ins run only from their own folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return {};
-    return withSeparator(m_cGlobalPath) + QStringLiteral("plugin/") + name;
+    return name;
+}
+
+const QString& bkApplication::pluginFolder()
+{
+    if (m_pluginFolderOf != m_cGlobalPath || m_pluginFolderPath.isEmpty()) {
+        m_pluginFolderOf = m_cGlobalPath;
+        m_pluginFolderPath = withSeparator(m_cGlobalPath) + QStringLiteral("plugin/");
+        m_pluginFolderBytes = QFile::encodeName(m_pluginFolderPath);
+    }
+    return m_pluginFolderPath;
 }
 
 QVariant bkApplication::runPlugin(const QString& identity, QObject* caller, const QVariantList& values)
 {
-    const QString file = pluginFile(identity);
-    if (file.isEmpty()) {
+    const QString name = pluginName(identity);
+    if (name.isEmpty()) {
         trace(QStringLiteral("Plugin name refused, it may not name a folder."), identity, true, true);
         return {};
     }
-    const QString cacheKey = file.toLower();
+    const QString& folder = pluginFolder();
     QString text;
-    if (const auto it = m_pluginTexts.find(cacheKey); it != m_pluginTexts.end() && !it->second.isEmpty()) {
-        text = it->second;
-    } else {
-        const QFileInfo info(file);
-        const QString found = findPlugin(info.path() + QLatin1Char('/'), info.fileName());
+    QString cacheKey;
+    if (!m_pluginTexts.empty()) {
+        cacheKey = (folder + name).toLower();
+        if (const auto it = m_pluginTexts.find(cacheKey); it != m_pluginTexts.end()) text = it->second;
+    }
+    if (text.isEmpty()) {
+        const QString found = findPlugin(name);
         if (!found.isEmpty()) {
             QFile f(found);
             if (f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
+            if (cacheKey.isEmpty()) cacheKey = (folder + name).toLower();
             m_pluginTexts[cacheKey] = text;
         }
     }
+    const QString file = folder + name;
     if (text.isEmpty()) {
-        trace(QStringLiteral("No plugin (") + file + QStringLiteral(") available."), identity, true, true);
+        // Hooks sit in per-record loops: without a plug-in the hook costs one
+        // look at the folder, so this line is made only for verbose tracing.
+        if (m_lTraceEnabled && m_lTraceVerbose)
+            trace(QStringLiteral("No plugin (") + file + QStringLiteral(") available."), identity, true, true);
         return {};
     }
     trace(QStringLiteral("Running plugin ") + file, identity, true, true);

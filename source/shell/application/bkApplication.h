@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -144,9 +145,9 @@ public:
     // The plug-in of the routine (cPluginName for the next run only) run
     // with the caller and up to eight values; null when there is none.
     QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values = {}) override;
-    // The plug-in file the next runPlugin of the routine would read; empty
-    // for a name refused. Consumes cPluginName.
-    QString pluginFile(const QString& identity);
+    // The plug-in file name the next runPlugin of the routine would read;
+    // empty for a name refused. Consumes cPluginName.
+    QString pluginName(const QString& identity);
     // The qualified name of a routine identity ("PROCEDURE obj.method file").
     static QString routineName(const QString& identity);
     // The archived name of a log file: every "log" of its name becomes the
@@ -244,9 +245,11 @@ private:
                                                 const QString& message);
     // One new row of a table object, saved.
     static void insertRow(QObject* table, const QVariantMap& row);
-    // The plug-in file of a lower-cased name as the folder holds it, or
-    // empty; the folder is listed again only when it changed.
-    QString findPlugin(const QString& folder, const QString& fileName);
+    // "plugin/" below the global path.
+    const QString& pluginFolder();
+    // The file of the plug-in folder whose name is the given one without
+    // regard to case, or empty; the folder is listed again only when it changed.
+    QString findPlugin(const QString& fileName);
 
     void showProgress();
 
@@ -256,7 +259,8 @@ private:
     std::map<QString, QDateTime> m_benchmarkStarts;
     // Plug-in texts by lower-cased file path, kept for the run.
     std::map<QString, QString> m_pluginTexts;
-    QString m_pluginFolder;
-    QDateTime m_pluginFolderStamp;
+    QString m_pluginFolderOf, m_pluginFolderPath, m_pluginListed;
+    QByteArray m_pluginFolderBytes;
+    std::array<qint64, 4> m_pluginFolderStamp{};
     std::map<QString, QString> m_pluginNames;
 };
