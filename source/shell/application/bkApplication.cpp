@@ -117,17 +117,18 @@ void bkApplication::setPropertyDefaults()
     trace(QStringLiteral("Property defaults set"));
 }
 
-// Of the runtime settings only those the data sessions have are made: the
-// menu bar to return to, the date format shown, the query engine's level
-// and the limit on condition complexity have no counterpart here.
+// The runtime settings of the data sessions, each put back when the settings
+// manager goes.
 void bkApplication::setSettings()
 {
     trace(QStringLiteral("Setting settings"));
     auto* mgr = new bkSettingsMgr(this);
     m_oSettingsMgr = mgr;
+    mgr->set(QStringLiteral("sysmenu"), QStringLiteral("SAVE"));
     mgr->set(QStringLiteral("safety"), QStringLiteral("OFF"));
     mgr->set(QStringLiteral("exclusive"), QStringLiteral("OFF"));
     mgr->set(QStringLiteral("deleted"), QStringLiteral("ON"));
+    mgr->set(QStringLiteral("date"), QStringLiteral("SHORT"));
     mgr->set(QStringLiteral("reprocess"), QStringLiteral("AUTOMATIC"));
     mgr->set(QStringLiteral("escape"), QStringLiteral("OFF"));
 }

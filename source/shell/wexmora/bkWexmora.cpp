@@ -169,6 +169,12 @@ void bkWexmora::exit()
     bkApplication::exit();
 }
 
+void bkWexmora::releaseMembers()
+{
+    Globals::release("oWebApp");
+    bkApplication::releaseMembers();
+}
+
 void bkWexmora::saveOptions(const QString& scope)
 {
     if (m_oOptionsMgr) m_oOptionsMgr->save(scope);

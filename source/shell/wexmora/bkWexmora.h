@@ -61,6 +61,7 @@ public:
 protected:
     void initMembers() override;
     void executeCommandLine() override;
+    void releaseMembers() override;
 
 private:
     void writeAutoRunLine(const QString& message);
