@@ -106,6 +106,18 @@ TEST_F(Program, RunWithoutDisplayMakesTheCatalogueAndSaysWhereItIs)
     }
 }
 
+// A first start on empty roots writes both option lists and both JSON files.
+TEST_F(Program, FirstRunWritesTheOptionFiles)
+{
+    ASSERT_EQ(run().code, 0);
+    for (const QString& file : {home() + QStringLiteral("Wexmora.xml"), globalPath() + QStringLiteral("WexmoraGlobal.xml"),
+                                home() + QStringLiteral("Wexmora.json"), globalPath() + QStringLiteral("Wexmora.json")}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    EXPECT_TRUE(bk::test::readFile(globalPath() + QStringLiteral("Wexmora.json")).contains("\"cdbconnectionstring\""));
+}
+
 // The entry program registers the catalogue's declaration, so the first
 // start makes every table of it and writes its seeds.
 TEST_F(Program, FirstRunMakesTheDeclaredCatalogue)
