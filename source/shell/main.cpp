@@ -1,8 +1,11 @@
+#include "AutomationServer.h"
 #include "StartUp.h"
 #include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerWebApiClasses.h"
+
+#include <cstring>
 
 // The entry program is the one place that knows every subsystem: it registers
 // their classes (and the catalogue's declaration) before the start-up runs,
@@ -13,5 +16,8 @@ int main(int argc, char** argv)
     bk::catalog::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
+    // Other programs run scripts in the program through its automation server.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);
     return bk::runProgram(argc, argv);
 }

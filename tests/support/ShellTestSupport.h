@@ -42,7 +42,7 @@ public:
     // The real box instead of the record.
     bool realBoxes = false;
     QStringList traces;
-    void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
+    void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false) override
     {
         traces << message;
         bkWexmora::trace(message, origin, toFile, verbose);

@@ -113,6 +113,8 @@ public:
     virtual QString cVersion() const { return m_version; }
     // Source pictures of the catalogue.
     virtual QString cSourceImagesFolder() const { return m_sourceImagesFolder; }
+    // Resized pictures of the catalogue; the default has none.
+    virtual QString cResizedImagesFolder() const { return {}; }
     // RRGGBB, the background of prepared pictures.
     virtual QString cImageBackgroundColor() const { return m_imageBackgroundColor; }
     virtual QString cSessionID() const { return m_sessionId; }

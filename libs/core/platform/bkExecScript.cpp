@@ -6,6 +6,8 @@
 #include "Value.h"
 #include "Win1252.h"
 #include "bkErrorMgr.h"
+#include "bkObjectFactory.h"
+#include "DataSession.h"
 #include "bkRuntimeError.h"
 
 #include <QDir>
@@ -218,6 +220,42 @@ private:
     bool m_fired = false;
 };
 
+// makeobject of the scripts: the factory's make in the data session that is
+// current for the script. With fewer than four arguments the class, library
+// and module are passed (missing ones as false), with four to nine all.
+class MakeObjectBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit MakeObjectBridge(QJSEngine* engine) : QObject(engine), m_engine(engine) {}
+    Q_INVOKABLE QJSValue make(const QJSValue& args)
+    {
+        const int n = args.property(QStringLiteral("length")).toInt();
+        QVariantList values;
+        for (int i = 0; i < n; ++i) values << bk::QObjectAdapter::toVariant(fromScript(args.property(quint32(i))));
+        const auto text = [&](int i) { return i < n && values[i].typeId() == QMetaType::QString ? values[i].toString() : QString(); };
+        bkObjectFactory& f = bkObjectFactory::instance();
+        f.setNDataSession(bk::DataSession::current().id());
+        QObject* o = f.make(text(0), text(1), text(2), n > 3 ? values.mid(3) : QVariantList{});
+        return toScript(*m_engine, o ? bk::QObjectAdapter::wrap(o) : bk::Value());
+    }
+
+private:
+    QJSEngine* m_engine;
+};
+
+// Every engine of a script sees the global objects and makeobject.
+void prepareEngine(QJSEngine& engine)
+{
+    engine.installExtensions(QJSEngine::ConsoleExtension);
+    for (const std::string& name : bk::Globals::names())
+        engine.globalObject().setProperty(QString::fromStdString(name), toScript(engine, bk::Globals::get(name)));
+    QJSValue bridge = engine.newQObject(new MakeObjectBridge(&engine));
+    engine.globalObject().setProperty(QStringLiteral("__bkMake"), bridge);
+    engine.globalObject().setProperty(
+        QStringLiteral("makeobject"),
+        engine.evaluate(QStringLiteral("(function () { return __bkMake.make(Array.prototype.slice.call(arguments)); })")));
+}
+
 QString scriptsFolder(const QString& globalPath)
 {
     QString g = globalPath;
@@ -315,7 +353,9 @@ void bkExecScript::logScript(const QString& message)
     lLogCreated = true;
 }
 
-bkExecScript::Fault bkExecScript::faultOf(QJSValue error) const
+bkExecScript::Fault bkExecScript::faultOf(QJSValue error) const { return faultOfError(error, m_evalFile, cScriptName); }
+
+bkExecScript::Fault bkExecScript::faultOfError(QJSValue error, const QString& evalFile, const QString& scriptName)
 {
     // A fault may carry the one it wraps; the innermost is the one to report.
     while (error.property(QStringLiteral("uservalue")).isObject()) error = error.property(QStringLiteral("uservalue"));
@@ -341,7 +381,7 @@ bkExecScript::Fault bkExecScript::faultOf(QJSValue error) const
         if (colon < 0) continue;
         QString file = place.left(colon);
         if (file.startsWith(QLatin1String("file:"))) file.remove(0, 5);
-        if (file != m_evalFile) continue;
+        if (file != evalFile) continue;
         procedure = frame.left(at);
         f.line = place.mid(colon + 1).toInt();
         break;
@@ -350,7 +390,7 @@ bkExecScript::Fault bkExecScript::faultOf(QJSValue error) const
     if (f.message.isEmpty()) f.message = error.toString();
     f.procedure = procedure;
     if (f.procedure.isEmpty() || f.procedure == QLatin1String("__bkScript"))
-        f.procedure = cScriptName.isEmpty() ? QStringLiteral("script") : cScriptName;
+        f.procedure = scriptName.isEmpty() ? QStringLiteral("script") : scriptName;
     return f;
 }
 
@@ -364,9 +404,7 @@ bool bkExecScript::runScript()
     {
         bk::SessionScope scope(dataSession());
         QJSEngine engine;
-        engine.installExtensions(QJSEngine::ConsoleExtension);
-        for (const std::string& name : bk::Globals::names())
-            engine.globalObject().setProperty(QString::fromStdString(name), toScript(engine, bk::Globals::get(name)));
+        prepareEngine(engine);
 
         // The text is the body of a procedure without parameters; its first
         // line is line 1.
@@ -425,6 +463,39 @@ bool bkExecScript::runScript()
     app.postMessage(QString(), true); // clears the wait notice
     if (!faulted) app.postMessage(outcome);
     return !faulted;
+}
+
+bkExecScript::Call bkExecScript::callFunction(const QString& body, const QString& fileName,
+                                              const QStringList& parameters, QVariantList& values)
+{
+    Call call;
+    QJSEngine engine;
+    prepareEngine(engine);
+    // The text is the body of a function of the named parameters; its first
+    // line is line 1.
+    const QString program = QStringLiteral("(function (") + parameters.join(QLatin1Char(',')) +
+                            QStringLiteral(") {\n") + body + QStringLiteral("\n})");
+    const QString evalFile = fileName.isEmpty() ? QStringLiteral("script") : fileName;
+    QJSValue f = engine.evaluate(program, evalFile, 0);
+    QJSValue result = f;
+    if (!f.isError()) {
+        QJSValueList args;
+        for (const QVariant& v : values)
+            args << (v.typeId() == QMetaType::QVariantList ? engine.toScriptValue(v.toList())
+                                                          : toScript(engine, bk::QObjectAdapter::toValue(v)));
+        result = f.call(args);
+        // A list is passed by reference: what the script left in it comes back.
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (values[i].typeId() == QMetaType::QVariantList) values[i] = args[i].toVariant().toList();
+    }
+    if (result.isError() || engine.hasError()) {
+        if (engine.hasError() && !result.isError()) result = engine.catchError();
+        call.ok = false;
+        call.fault = faultOfError(result, evalFile, fileName);
+        return call;
+    }
+    call.value = bk::QObjectAdapter::toVariant(fromScript(result));
+    return call;
 }
 
 QString bkExecScript::commandLineScriptPath(const QString& globalPath, const QString& fileName)

@@ -7,7 +7,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <QStringList>
+#include <QVariant>
+
 #include <functional>
+#include <vector>
+
+#include "Value.h"
 
 class QJSEngine;
 
@@ -57,6 +63,19 @@ public:
     // script file is missing (or its name was refused).
     static int runFromCommandLine(const QString& fileName);
 
+    // One script text run as the body of a function of the named parameters
+    // with the values in order, on the same engine set-up as runScript
+    // (global objects, makeobject). A list value is passed as an array by
+    // reference: its contents after the run come back in values. A fault is
+    // answered, never raised.
+    struct Call {
+        bool ok = true;
+        QVariant value;
+        Fault fault;
+    };
+    static Call callFunction(const QString& body, const QString& fileName, const QStringList& parameters,
+                             QVariantList& values);
+
     const Fault& lastFault() const { return m_fault; }
     // Clock and machine names of the log's line prefix; set by tests.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -82,6 +101,7 @@ private:
     QString linePrefix() const;
     void unregister();
     Fault faultOf(QJSValue error) const;
+    static Fault faultOfError(QJSValue error, const QString& evalFile, const QString& scriptName);
 
     QString m_scriptCode;
     QString m_evalFile;

@@ -158,7 +158,7 @@ public:
     enum WhereType { kKeyOnly = 1, kKeyAndUpdatable = 2, kKeyAndModified = 3 };
     // rows: missing or false the current row; true or 1 every pending row;
     // 2 every pending row, going on past rows that fail.
-    bool save(const QVariant& rows = {}, bool noCascade = false);
+    Q_INVOKABLE bool save(const QVariant& rows = {}, bool noCascade = false);
     int cancel();
     bool delete_() override;
     void deleteByCascade(const QString& keyField, const bk::Value& keyValue);

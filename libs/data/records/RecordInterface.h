@@ -89,14 +89,14 @@ public:
 
     // ---- values ----
     virtual bk::Value getValue(const QString& field, const bk::Value& second = {});
-    virtual bool replace(const QString& field, const bk::Value& value);
+    Q_INVOKABLE virtual bool replace(const QString& field, const bk::Value& value);
     // Writes into every row of the scope; answers how many.
     int64_t replaceAll(const QString& field, const bk::Value& value, const QString& scope = {});
 
     // ---- rows ----
     virtual bk::RecordPtr getRecord(bool blank = false, bool trim = false);
     virtual bk::RecordPtr setRecord(const bk::RecordPtr& record);
-    virtual bk::RecordPtr appendBlank();
+    Q_INVOKABLE virtual bk::RecordPtr appendBlank();
     virtual bk::RecordPtr new_();
     virtual bk::RecordPtr insert(const bk::RecordPtr& record);
     virtual bool delete_();

@@ -1,5 +1,7 @@
 #include "bkApplication.h"
 
+#include "bkDataMgr.h"
+
 #include "BuiltClasses.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
@@ -7,14 +9,21 @@
 #include "bkCollection.h"
 #include "bkCommandLineLoader.h"
 #include "bkErrorMgr.h"
+#include "bkExecScript.h"
 #include "bkImageControl.h"
+#include "bkOptionsMgr.h"
+#include "debugutils.h"
+#include "SecretNames.h"
 #include "bkObjectFactory.h"
 #include "bkSettingsMgr.h"
 #include "procutils.h"
+#include "shellPaths.h"
 #include "tmrAppTimer.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -23,9 +32,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace bk;
+using bk::shell::withSeparator;
 
 namespace {
 
@@ -35,17 +48,12 @@ constexpr int kStyleYesNo = 4;
 constexpr int kStyleSecondDefault = 256;
 constexpr int kStyleSystemModal = 4096;
 
-QString withSeparator(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-    return path;
-}
-
 bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 } // namespace
 
-bkApplication::bkApplication(QObject* parent) : bkContainer(parent)
+bkApplication::bkApplication(QObject* parent)
+    : bkContainer(parent), m_clock([] { return QDateTime::currentDateTime(); })
 {
     m_name = QStringLiteral("bkApplication");
     m_lQuiet = std::exchange(g_startQuiet, false);
@@ -87,7 +95,7 @@ bool bkApplication::init(const QVariantList& values)
     if (!m_lPropertyDefaultsSet) setPropertyDefaults();
     if (m_lUseCaptions) {
         trace(QStringLiteral("Getting captions manager"));
-        m_oCaptions = makeIfBuilt(QStringLiteral("captions"));
+        m_oCaptions = makeIfBuilt(QStringLiteral("captions"), {QObjectAdapter::fromObject(this)});
         if (m_oCaptions && !m_oCaptions->parent()) m_oCaptions->setParent(this);
     }
     m_cSessionID = uniqueToken();
@@ -111,9 +119,8 @@ void bkApplication::setPropertyDefaults()
     trace(QStringLiteral("Property defaults set"));
 }
 
-// Of the runtime settings only those the data sessions have are made: the
-// menu bar to return to, the date format shown, the query engine's level
-// and the limit on condition complexity have no counterpart here.
+// The runtime settings of the data sessions, each put back when the settings
+// manager goes.
 void bkApplication::setSettings()
 {
     trace(QStringLiteral("Setting settings"));
@@ -421,3 +428,337 @@ void bkApplication::about()
 }
 
 void bkApplication::openURL(const QString& address) { shellexec(address, {}, QStringLiteral("Open")); }
+
+// ---- trace log ----
+
+namespace {
+
+const QString kLogStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+
+} // namespace
+
+QString bkApplication::routineName(const QString& identity)
+{
+    const qsizetype first = identity.indexOf(QLatin1Char(' '));
+    const qsizetype second = first < 0 ? -1 : identity.indexOf(QLatin1Char(' '), first + 1);
+    if (second < 0) return identity;
+    return identity.mid(first + 1, second - first - 1);
+}
+
+QString bkApplication::archivedLogName(const QString& path, const QString& stamp)
+{
+    const QFileInfo info(path);
+    QString name = info.fileName();
+    name.replace(QStringLiteral("log"), stamp + QStringLiteral(".log"));
+    return info.dir().filePath(name);
+}
+
+void bkApplication::saveUserOptions()
+{
+    if (auto* mgr = qobject_cast<bkOptionsMgr*>(QObjectAdapter::objectOf(property("oOptionsMgr"))))
+        mgr->save(QStringLiteral("USER"));
+}
+
+void bkApplication::setLTraceEnabled(bool on)
+{
+    if (on) {
+        if (!m_tTraceStarted.isValid()) m_tTraceStarted = now();
+    } else {
+        m_tTraceStarted = QDateTime();
+        if (!m_cAppLogFile.isEmpty() && QFileInfo::exists(m_cAppLogFile))
+            QFile::rename(m_cAppLogFile, archivedLogName(m_cAppLogFile, uniqueToken()));
+    }
+    m_lTraceEnabled = on;
+}
+
+void bkApplication::trace(const QString& text, const QString& origin, bool toFile, bool verbose)
+{
+    // Traces quote requests, replies and connection texts as they are.
+    const QString message = redactSecrets(text);
+    debuglog(message, origin);
+    if ((verbose && !m_lTraceVerbose) || !m_lTraceEnabled) return;
+    if (!m_tTraceStarted.isValid()) {
+        m_tTraceStarted = now();
+        saveUserOptions();
+    }
+    if (m_tTraceStarted.secsTo(now()) > 86400) {
+        m_lTraceVerbose = false;
+        logMessage(QStringLiteral("Trace logging auto-stopped after 24 hours."),
+                   QStringLiteral("PROCEDURE bkApplication.trace bkApplication.cpp"));
+        setLTraceEnabled(false);
+        saveUserOptions();
+        return;
+    }
+    if (toFile)
+        logMessage(message, origin);
+    else
+        postMessage(message);
+}
+
+void bkApplication::logMessage(const QString& message, const QString& origin)
+{
+    if (m_cAppLogFile.isEmpty()) return;
+    QString body = message;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\x01"));
+    body.replace(QStringLiteral("\n"), QStringLiteral("\n\t\t\t"));
+    body.replace(QStringLiteral("\x01"), QStringLiteral("\r\n\t\t\t"));
+    QString line = now().toString(kLogStamp) + QLatin1Char('\t') + body;
+    if (!origin.isEmpty()) line += QLatin1Char('\t') + routineName(origin);
+    line += QStringLiteral("\r\n");
+    QDir().mkpath(QFileInfo(m_cAppLogFile).absolutePath());
+    QFile f(m_cAppLogFile);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(line.toUtf8());
+}
+
+void bkApplication::handleMessage(const QString& message, const QString& origin, int priority)
+{
+    if (priority <= m_nUIMessageThreshold)
+        postMessage(origin.isEmpty() ? message : origin + QStringLiteral(": ") + message);
+    if (priority <= m_nLogMessageThreshold) logMessage(message, origin);
+}
+
+// ---- benchmarks ----
+
+QString bkApplication::benchmarkStart()
+{
+    QString key;
+    do key = uniqueToken();
+    while (m_benchmarkStarts.count(key));
+    m_benchmarkStarts[key] = now();
+    return key;
+}
+
+std::optional<BenchmarkEntry> bkApplication::stopEntry(const QString& key, const QString& label, const QString& origin,
+                                                       const QString& message)
+{
+    const QDateTime stop = now();
+    const auto it = m_benchmarkStarts.find(key);
+    if (it == m_benchmarkStarts.end()) return std::nullopt;
+    BenchmarkEntry e;
+    e.version = m_cAppVersion;
+    e.label = label;
+    e.start = it->second;
+    e.stop = stop;
+    // Whole date-times, so a span over midnight is its real length.
+    e.elapsed = double(e.start.msecsTo(e.stop)) / 1000.0;
+    e.message = message;
+    e.origin = origin;
+    m_benchmarkStarts.erase(it);
+    return e;
+}
+
+std::optional<BenchmarkEntry> bkApplication::benchmarkStop(const QString& key, const QString& label,
+                                                           const QString& origin, int verbosity, const QString& message)
+{
+    std::optional<BenchmarkEntry> e = stopEntry(key, label, origin, message);
+    if (e) logBenchmark(*e, verbosity);
+    return e;
+}
+
+QVariant bkApplication::benchmark(const QString& actionIn, const QString& key, const QString& name,
+                                  const QString& origin, const QVariant& verbose, const QString& message)
+{
+    QString action = actionIn.trimmed().toUpper();
+    if (action.isEmpty()) action = QStringLiteral("START");
+    if (action == QLatin1String("START")) return benchmarkStart();
+    if (action != QLatin1String("STOP")) return {};
+    const std::optional<BenchmarkEntry> e = stopEntry(key, name, origin, message);
+    if (!e) return false;
+    logBenchmark(*e, verbose);
+    return benchmarkRow(*e);
+}
+
+void bkApplication::writeBenchmark(const BenchmarkEntry& entry) { logBenchmark(entry); }
+
+QVariantMap bkApplication::benchmarkRow(const BenchmarkEntry& e)
+{
+    QVariantMap row{{QStringLiteral("version"), e.version},
+                    {QStringLiteral("name"), e.label},
+                    {QStringLiteral("elapsed"), benchElapsedText(e.elapsed)},
+                    {QStringLiteral("startTime"), e.start},
+                    {QStringLiteral("stopTime"), e.stop}};
+    if (!e.message.isEmpty()) row.insert(QStringLiteral("message"), e.message);
+    return row;
+}
+
+void bkApplication::logBenchmark(const BenchmarkEntry& entry, const QVariant& verbose)
+{
+    int verbosity = 0;
+    if (verbose.typeId() == QMetaType::Bool)
+        verbosity = verbose.toBool() ? 1 : 0;
+    else if (verbose.canConvert<int>() && verbose.isValid() && verbose.typeId() != QMetaType::QString)
+        verbosity = verbose.toInt();
+    if (!m_lBenchmarkLog || (verbose.isValid() && verbosity > m_nBenchmarkVerbosity) || m_lBenchmarkLogging) return;
+    m_lBenchmarkLogging = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_lBenchmarkLogging};
+    QObject* table = isBuilt(QStringLiteral("benchmark")) ? getObjectRef(QStringLiteral("benchmark")) : nullptr;
+    if (!table) return;
+    QVariantMap row = benchmarkRow(entry);
+    row.remove(QStringLiteral("message"));
+    row.insert(QStringLiteral("stopTime"), now());
+    row.insert(QStringLiteral("computername"), qEnvironmentVariable("COMPUTERNAME"));
+    row.insert(QStringLiteral("username"), qEnvironmentVariable("USERNAME"));
+    row.insert(QStringLiteral("sessionid"), m_cSessionID);
+    QString stack = m_nBenchmarkVerbosity > 0 ? callstack(2) : QString();
+    if (!entry.message.isEmpty()) stack = entry.message + QStringLiteral("\r\n\r\n") + stack;
+    row.insert(QStringLiteral("callstack"), stack);
+    insertRow(table, row);
+}
+
+void bkApplication::insertRow(QObject* table, const QVariantMap& row)
+{
+    // The table's own error handling would end an unattended run over a
+    // catalogue that is not there.
+    if (auto* data = qobject_cast<bkDataMgr*>(QObjectAdapter::globalObject("oData")); data && !data->lDatabaseOpened())
+        return;
+    try {
+        QObjectAdapter::invoke(table, "appendBlank", {});
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+            QObjectAdapter::invoke(table, "replace", {Value(it.key().toStdString()), QObjectAdapter::toValue(it.value())});
+        QObjectAdapter::invoke(table, "save", {});
+    } catch (const std::exception& e) {
+        trace(QStringLiteral("Log row not written: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- plug-ins ----
+
+QString bkApplication::findPlugin(const QString& fileName)
+{
+    // One look at the folder per call: its listing is read again only when
+    // the folder changed, so a hook without a plug-in costs one stat.
+    struct stat st {};
+    if (::stat(m_pluginFolderBytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::array<qint64, 4> stamp{qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_ino),
+                                      qint64(st.st_nlink)};
+    if (m_pluginListed != m_pluginFolderPath || stamp != m_pluginFolderStamp) {
+        m_pluginNames.clear();
+        for (const QString& f : QDir(m_pluginFolderPath).entryList(QDir::Files)) m_pluginNames.emplace(f.toLower(), f);
+        m_pluginListed = m_pluginFolderPath;
+        m_pluginFolderStamp = stamp;
+    }
+    if (m_pluginNames.empty()) return {};
+    const auto it = m_pluginNames.find(fileName.toLower());
+    return it == m_pluginNames.end() ? QString() : m_pluginFolderPath + it->second;
+}
+
+QString bkApplication::pluginName(const QString& identity)
+{
+    QString name = std::exchange(m_cPluginName, QString());
+    if (name.isEmpty()) name = routineName(identity) + QStringLiteral(".wxPlugin");
+    // Plug-ins run only from their own folder.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+        return {};
+    return name;
+}
+
+const QString& bkApplication::pluginFolder()
+{
+    if (m_pluginFolderOf != m_cGlobalPath || m_pluginFolderPath.isEmpty()) {
+        m_pluginFolderOf = m_cGlobalPath;
+        m_pluginFolderPath = withSeparator(m_cGlobalPath) + QStringLiteral("plugin/");
+        m_pluginFolderBytes = QFile::encodeName(m_pluginFolderPath);
+    }
+    return m_pluginFolderPath;
+}
+
+QVariant bkApplication::runPlugin(const QString& identity, QObject* caller, const QVariantList& values)
+{
+    const QString name = pluginName(identity);
+    if (name.isEmpty()) {
+        trace(QStringLiteral("Plugin name refused, it may not name a folder."), identity, true, true);
+        return {};
+    }
+    const QString& folder = pluginFolder();
+    QString text;
+    QString cacheKey;
+    if (!m_pluginTexts.empty()) {
+        cacheKey = (folder + name).toLower();
+        if (const auto it = m_pluginTexts.find(cacheKey); it != m_pluginTexts.end()) text = it->second;
+    }
+    if (text.isEmpty()) {
+        const QString found = findPlugin(name);
+        if (!found.isEmpty()) {
+            QFile f(found);
+            if (f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
+            if (cacheKey.isEmpty()) cacheKey = (folder + name).toLower();
+            m_pluginTexts[cacheKey] = text;
+        }
+    }
+    const QString file = folder + name;
+    if (text.isEmpty()) {
+        // Hooks sit in per-record loops: without a plug-in the hook costs one
+        // look at the folder, so this line is made only for verbose tracing.
+        if (m_lTraceEnabled && m_lTraceVerbose)
+            trace(QStringLiteral("No plugin (") + file + QStringLiteral(") available."), identity, true, true);
+        return {};
+    }
+    trace(QStringLiteral("Running plugin ") + file, identity, true, true);
+    QStringList parameters{QStringLiteral("oCaller")};
+    QVariantList args{QObjectAdapter::fromObject(caller)};
+    for (int i = 0; i < values.size() && i < 8; ++i) {
+        parameters << QStringLiteral("tvParm%1").arg(i + 1);
+        args << values[i];
+    }
+    const bkExecScript::Call call = bkExecScript::callFunction(text, QFileInfo(file).fileName(), parameters, args);
+    if (call.ok) return call.value;
+    // The error manager decides; any action but going on leaves the caller.
+    const QString action = error(call.fault.number, QStringLiteral("runPlugin"), call.fault.line,
+                                 call.fault.message + QStringLiteral(" (") + QFileInfo(file).fileName() +
+                                     QStringLiteral(")"));
+    if (!action.isEmpty()) throw ReturnToMaster{call.fault.number};
+    return {};
+}
+
+// ---- progress ----
+
+void bkApplication::showProgress()
+{
+    auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm);
+    if (m_lQuiet || !w || !w->isVisible()) return;
+    QString text = m_progressCaption;
+    if (!m_progressStatus.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(": ")) + m_progressStatus;
+    if (m_progressTotal > 0) text += QStringLiteral(" (%1/%2)").arg(m_progressPosition).arg(m_progressTotal);
+    w->statusBar()->showMessage(text);
+}
+
+void bkApplication::progressReset()
+{
+    m_progressCaption.clear();
+    m_progressStatus.clear();
+    m_progressTotal = m_progressPosition = 0;
+    showProgress();
+}
+
+void bkApplication::progressCaption(const QString& text)
+{
+    m_progressCaption = text;
+    showProgress();
+}
+
+void bkApplication::progressTotal(int total)
+{
+    m_progressTotal = total;
+    showProgress();
+}
+
+void bkApplication::progressStatus(const QString& text)
+{
+    m_progressStatus = text;
+    showProgress();
+}
+
+void bkApplication::progressUpdate(int position)
+{
+    m_progressPosition = position;
+    showProgress();
+}
+
+void bkApplication::progressHide()
+{
+    progressReset();
+    clearMessage();
+}

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+#include <functional>
+#include <map>
+
 class bkCommandLineLoader;
 class QWidget;
 
@@ -51,7 +55,7 @@ class bkApplication : public bkContainer, public bk::AppServices {
     Q_PROPERTY(bool lQuiet MEMBER m_lQuiet)
     Q_PROPERTY(bool lShowMainForm MEMBER m_lShowMainForm)
     Q_PROPERTY(bool lShutdown MEMBER m_lShutdown)
-    Q_PROPERTY(bool lTraceEnabled MEMBER m_lTraceEnabled)
+    Q_PROPERTY(bool lTraceEnabled READ lTraceEnabled WRITE setLTraceEnabled)
     Q_PROPERTY(bool lTraceVerbose MEMBER m_lTraceVerbose)
     Q_PROPERTY(bool lUseCaptions MEMBER m_lUseCaptions)
     Q_PROPERTY(int nBenchmarkVerbosity MEMBER m_nBenchmarkVerbosity)
@@ -70,6 +74,10 @@ class bkApplication : public bkContainer, public bk::AppServices {
     Q_PROPERTY(QObject* oAppTimer MEMBER m_oAppTimer)
     Q_PROPERTY(QObject* oBenchmarks MEMBER m_oBenchmarks)
     Q_PROPERTY(QDateTime tTraceStarted MEMBER m_tTraceStarted)
+    Q_PROPERTY(QString cProgressCaption READ cProgressCaption)
+    Q_PROPERTY(QString cProgressStatus READ cProgressStatus)
+    Q_PROPERTY(int nProgressTotal READ nProgressTotal)
+    Q_PROPERTY(int nProgressPosition READ nProgressPosition)
 
 public:
     explicit bkApplication(QObject* parent = nullptr);
@@ -98,7 +106,7 @@ public:
     Q_INVOKABLE void shutdownWarning();
 
     // ---- services ----
-    QString getAppHome() const override;
+    Q_INVOKABLE QString getAppHome() const override;
     QString getVersion();
     int postMessage(const QString& text, bool waitNotice = false, int type = 0, int timeoutMs = 0,
                     bool forceOnTop = true) override;
@@ -112,6 +120,55 @@ public:
     QString getCaption(const QString& field, const QString& defaultText = {});
     void about();
     void openURL(const QString& address);
+
+    // ---- trace log, benchmarks and plug-ins ----
+    // Always to debuglog; to the application log (or shown, toFile false)
+    // while tracing is on. A trace period ends by itself after 24 hours.
+    void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false) override;
+    // One line of the application log, whether tracing is on or not.
+    Q_INVOKABLE void logMessage(const QString& message, const QString& origin = {});
+    Q_INVOKABLE void handleMessage(const QString& message, const QString& origin, int priority);
+    // "START" (or empty): a new key. "STOP": the entry as a map, or false for
+    // a key no START gave. Any other action: null.
+    Q_INVOKABLE QVariant benchmark(const QString& action, const QString& key = {}, const QString& name = {},
+                                   const QString& origin = {}, const QVariant& verbose = {},
+                                   const QString& message = {});
+    QString benchmarkStart() override;
+    std::optional<bk::BenchmarkEntry> benchmarkStop(const QString& key, const QString& label, const QString& origin,
+                                                    int verbosity, const QString& message = {}) override;
+    void writeBenchmark(const bk::BenchmarkEntry& entry) override;
+    // Writes the entry to the benchmark table; a verbosity given (a logical
+    // or a number) above nBenchmarkVerbosity writes nothing.
+    void logBenchmark(const bk::BenchmarkEntry& entry, const QVariant& verbose = {});
+    // The row a benchmark entry becomes, without the fields added when written.
+    static QVariantMap benchmarkRow(const bk::BenchmarkEntry& entry);
+    // The plug-in of the routine (cPluginName for the next run only) run
+    // with the caller and up to eight values; null when there is none.
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values = {}) override;
+    // The plug-in file name the next runPlugin of the routine would read;
+    // empty for a name refused. Consumes cPluginName.
+    QString pluginName(const QString& identity);
+    // The qualified name of a routine identity ("PROCEDURE obj.method file").
+    static QString routineName(const QString& identity);
+    // The archived name of a log file: every "log" of its name becomes the
+    // stamp followed by ".log".
+    static QString archivedLogName(const QString& path, const QString& stamp);
+    void setLTraceEnabled(bool on);
+    // The clock of the trace and the benchmarks; tests set their own.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // ---- progress of long jobs: shown in the main window's status bar ----
+    void progressReset() override;
+    void progressCaption(const QString& text) override;
+    void progressTotal(int total) override;
+    void progressStatus(const QString& text) override;
+    void progressUpdate(int position) override;
+    void progressHide() override;
+    QString cProgressCaption() const { return m_progressCaption; }
+    QString cProgressStatus() const { return m_progressStatus; }
+    int nProgressTotal() const { return m_progressTotal; }
+    int nProgressPosition() const { return m_progressPosition; }
 
     // ---- what the core reads ----
     QString cAppName() const override { return m_cAppName; }
@@ -179,4 +236,36 @@ protected:
     QObject* m_oAppTimer = nullptr;
     QObject* m_oBenchmarks = nullptr;
     QDateTime m_tTraceStarted;
+
+protected:
+    // One new row of a catalogue table object, saved. Nothing is written
+    // while the catalogue is not open (a help run, a refused start), and a
+    // row that cannot be written is traced: a log line never stops what it
+    // reports on.
+    void insertRow(QObject* table, const QVariantMap& row);
+
+private:
+    // Saves the per-user options, when the object has an options manager.
+    void saveUserOptions();
+    // The entry of a started key, taken out of the collection.
+    std::optional<bk::BenchmarkEntry> stopEntry(const QString& key, const QString& label, const QString& origin,
+                                                const QString& message);
+    // "plugin/" below the global path.
+    const QString& pluginFolder();
+    // The file of the plug-in folder whose name is the given one without
+    // regard to case, or empty; the folder is listed again only when it changed.
+    QString findPlugin(const QString& fileName);
+
+    void showProgress();
+
+    std::function<QDateTime()> m_clock;
+    QString m_progressCaption, m_progressStatus;
+    int m_progressTotal = 0, m_progressPosition = 0;
+    std::map<QString, QDateTime> m_benchmarkStarts;
+    // Plug-in texts by lower-cased file path, kept for the run.
+    std::map<QString, QString> m_pluginTexts;
+    QString m_pluginFolderOf, m_pluginFolderPath, m_pluginListed;
+    QByteArray m_pluginFolderBytes;
+    std::array<qint64, 4> m_pluginFolderStamp{};
+    std::map<QString, QString> m_pluginNames;
 };

@@ -1,6 +1,8 @@
 #include "registerShellClasses.h"
 
+#include "automation.h"
 #include "bkApplicationForm.h"
+#include "bkwCaptionMgr.h"
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "bkWexmoraForm.h"
@@ -12,6 +14,7 @@
 #include "bkwObjectFactory.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
+#include "wxOptionsWexmora.h"
 
 namespace bk::shell {
 
@@ -33,6 +36,9 @@ void registerClasses()
                                                [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
     bkObjectFactory::registerClass<bkwObjectFactory>(QStringLiteral("bkwObjectFactory"));
+    ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
+    ui::registerKit<automation>(QStringLiteral("automation"));
+    ui::registerKit<bkwCaptionMgr>(QStringLiteral("bkwCaptionMgr"));
 }
 
 } // namespace bk::shell

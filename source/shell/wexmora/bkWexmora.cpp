@@ -1,54 +1,111 @@
 #include "bkWexmora.h"
 
+#include "BuiltClasses.h"
+#include "Globals.h"
 #include "QObjectAdapter.h"
 #include "bkCommandLineLoader.h"
+#include "bkExecScript.h"
 #include "bkSettingsMgr.h"
+#include "bkWexmoraOptionsMgr.h"
+#include "bkWexmoraSettings.h"
 #include "procutils.h"
+#include "shellPaths.h"
+#include "wxOptionsWexmora.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTextStream>
 
 #include <cstdio>
 
 using namespace bk;
+using bk::shell::withSeparator;
+using bk::shell::SettingStore;
+
+namespace {
+
+// Written whole: a failing write is a fault of the caller's operation.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw bkRuntimeError(err::FileAccessDenied, "Cannot write the file " + path.toStdString() + ".");
+}
+
+constexpr int kSystemLogMessageWidth = 100;
+
+} // namespace
 
 bkWexmora::bkWexmora(QObject* parent) : bkApplication(parent)
 {
     m_name = QStringLiteral("bkWexmora");
-    m_cAboutFormClass = QStringLiteral("bkwAboutForm");
-    m_cAboutFormClassLib = QStringLiteral("bkwDialogs");
-    m_cAppCaption = QStringLiteral("Wexmora");
-    m_cAppLogFile = QStringLiteral("Wexmora.log.txt");
-    m_cAppLongName = QStringLiteral("Wexmora by Wexmora LLC");
-    m_cAppMainForm = QStringLiteral("bkWexmoraForm");
-    m_cAppName = QStringLiteral("Wexmora");
-    m_cDatabase = QStringLiteral("data/riRadUdira");
-    m_cOptionsFormClass = QStringLiteral("bkwOptions");
-    m_cOptionsFormClassLib = QStringLiteral("bkwOptions");
-    m_cVersion = QStringLiteral("0.90");
-    m_lAutoShutdown = true;
-    m_nSpecialEffect = 1;
+    // Every setting with its default; the declared ones through their
+    // members, the others as properties of their own.
+    for (const shell::AppSetting& s : shell::wexmoraSettings())
+        if (property(s.name) != s.defaultValue) setProperty(s.name, s.defaultValue);
 }
 
-// In place of the option files still to come: the defaults, the folders
-// that follow them, and the version of the program file.
+QObject* bkWexmora::oOptionsMgr() const { return m_oOptionsMgr.data(); }
+
+wxOptionsWexmora* bkWexmora::optionsJSON() const { return qobject_cast<wxOptionsWexmora*>(m_oOptionsJSON.data()); }
+
 void bkWexmora::initMembers()
 {
-    setPropertyDefaults();
+    // A first start on a workstation writes the user file into the home.
+    QDir().mkpath(getAppHome());
+    auto* mgr = new bkWexmoraOptionsMgr(this);
+    m_oOptionsMgr = mgr;
+    // Before the error manager exists a file that cannot be written (a
+    // shared folder out of reach) is traced; the database open that follows
+    // says what is wrong.
+    try {
+        mgr->init(this, [this](bkOptionsMgr& m) {
+            m.setProperty("cOptionsListUser", shell::settingList(SettingStore::User));
+            m.setProperty("cOptionsListGlobal", shell::settingList(SettingStore::Global));
+            m.setProperty("lUseNodeCentricXML", true);
+            // The files are named here, not by the manager: the shared one must
+            // already lie beside the default database folder when a first run
+            // writes it, before any user file names another.
+            setPropertyDefaults();
+            m.setProperty("cPrefsFileUser", getAppHome() + m_cAppName + QStringLiteral(".xml"));
+            m.setProperty("cPrefsFileGlobal", bkWexmoraOptionsMgr::globalFileFor(m_cDatabase, m_cAppName));
+            m.setProperty("cXMLHeader", QStringLiteral("<") + m_cAppName + QStringLiteral("/>"));
+            m.setProperty("cEncryptKey", m_cAppName);
+        });
+    } catch (const bkRuntimeError& e) {
+        trace(QStringLiteral("Options not loaded: ") + QString::fromStdString(e.message()));
+    }
+    // A first run wrote the user file instead of loading it: the folders
+    // follow the defaults all the same.
     settleFolders();
     m_cVersion = getVersion();
+
+    trace(QStringLiteral("Loading JSON options..."));
+    m_oOptionsJSON = makeIfBuilt(QStringLiteral("optionsWX"), {QObjectAdapter::fromObject(this)});
+    if (m_oOptionsJSON && !m_oOptionsJSON->parent()) m_oOptionsJSON->setParent(this);
+    if (wxOptionsWexmora* json = optionsJSON()) {
+        try {
+            json->load();
+        } catch (const bkRuntimeError& e) {
+            trace(QStringLiteral("JSON options not loaded: ") + QString::fromStdString(e.message()));
+        }
+    }
 }
 
 void bkWexmora::setPropertyDefaults()
 {
+    const QString documents = withSeparator(specialfolders(Value(std::string("COMMONDOCUMENTS"))));
+    setProperty("cSourceImagesFolder", documents + m_cAppName + QStringLiteral("/Source Images/"));
+    setProperty("cResizedImagesFolder", documents + m_cAppName + QStringLiteral("/Resized Images/"));
     const QString home = getAppHome();
     if (QFileInfo(home).isDir()) {
         m_cXMLPath = home + QStringLiteral("Logs/");
         QDir().mkpath(m_cXMLPath);
     } else {
-        QString temp = qEnvironmentVariable("TEMP", QDir::tempPath());
-        if (!temp.endsWith(QLatin1Char('/'))) temp += QLatin1Char('/');
-        m_cXMLPath = temp;
+        m_cXMLPath = withSeparator(qEnvironmentVariable("TEMP", QDir::tempPath()));
     }
     m_cAppLogFile = m_cXMLPath + QStringLiteral("Wexmora.log.txt");
     bkApplication::setPropertyDefaults();
@@ -56,17 +113,21 @@ void bkWexmora::setPropertyDefaults()
 
 void bkWexmora::settleFolders()
 {
-    m_cGlobalPath = QFileInfo(QFileInfo(m_cDatabase).absolutePath()).absolutePath();
-    if (!m_cGlobalPath.endsWith(QLatin1Char('/'))) m_cGlobalPath += QLatin1Char('/');
+    m_cGlobalPath = withSeparator(QFileInfo(QFileInfo(m_cDatabase).absolutePath()).absolutePath());
     trace(QStringLiteral("Global path set to ") + m_cGlobalPath);
     m_cShutdownFile = m_cGlobalPath + QStringLiteral("WXShutdown.txt");
     m_cNoShutdownFile = getAppHome() + QStringLiteral("NoWXShutdown.txt");
 }
 
+// Status messages off and the lenient query level; the limit on condition
+// complexity has no counterpart here and is dropped.
 void bkWexmora::setSettings()
 {
     bkApplication::setSettings();
-    if (auto* mgr = qobject_cast<bkSettingsMgr*>(m_oSettingsMgr)) mgr->set(QStringLiteral("notify"), QStringLiteral("OFF"));
+    if (auto* mgr = qobject_cast<bkSettingsMgr*>(m_oSettingsMgr)) {
+        mgr->set(QStringLiteral("notify"), QStringLiteral("OFF"));
+        mgr->set(QStringLiteral("enginebehavior"), QStringLiteral("70"));
+    }
 }
 
 void bkWexmora::decideQuietMode()
@@ -74,10 +135,111 @@ void bkWexmora::decideQuietMode()
     if (bkCommandLineLoader* l = loader()) setQuietMode(isUnattendedRun(l->switches()));
 }
 
+void bkWexmora::startProfile(const QString& key, const char* global, const QString& loading, const QString& starting)
+{
+    trace(loading);
+    QObject* profile = makeIfBuilt(key);
+    if (!profile) return;
+    Globals::set(global, QObjectAdapter::wrap(profile));
+    trace(starting);
+    if (QObjectAdapter::hasMethod(profile, "start")) QObjectAdapter::invoke(profile, "start", {});
+}
+
 void bkWexmora::start()
 {
+    startProfile(QStringLiteral("backOffice") + property("cPOSSystem").toString(), "oBackOfficeApp",
+                 QStringLiteral("Loading back office app object."), QStringLiteral("Starting back office app object."));
+    startProfile(QStringLiteral("web") + property("cWebApp").toString(), "oWebApp",
+                 QStringLiteral("Loading web app object."), QStringLiteral("Starting web app object."));
+    startProfile(QStringLiteral("configDropShip"), "oConfigDropShip", QStringLiteral("Loading cache config object."),
+                 QStringLiteral("Starting cache config object."));
     decideQuietMode();
+    sysLogMessage(QStringLiteral("Begin session"));
     bkApplication::start();
+}
+
+void bkWexmora::exit()
+{
+    if (lExiting()) return;
+    if (QObject* timer = QObjectAdapter::globalObject("oRefreshTimer")) {
+        QObjectAdapter::writeProperty(timer, "enabled", false);
+        Globals::release("oRefreshTimer");
+    }
+    sysLogMessage(QStringLiteral("End session"));
+    bkApplication::exit();
+}
+
+void bkWexmora::releaseMembers()
+{
+    Globals::release("oWebApp");
+    bkApplication::releaseMembers();
+}
+
+void bkWexmora::saveOptions(const QString& scope)
+{
+    if (m_oOptionsMgr) m_oOptionsMgr->save(scope);
+    if (wxOptionsWexmora* json = optionsJSON()) json->save(scope);
+}
+
+// ---- logs and run records ----
+
+void bkWexmora::sysLogMessage(const QString& text)
+{
+    // The kit gives no object while an error is handled or while the
+    // application goes: then nothing is written.
+    if (!isBuilt(QStringLiteral("systemLog"))) return;
+    QObject* table = getMemberObject(QStringLiteral("systemLog"));
+    if (!table) return;
+    insertRow(table, {{QStringLiteral("message"), text.left(kSystemLogMessageWidth)}});
+    if (MemberKit* k = MemberKit::of(table))
+        k->releaseObject();
+    else
+        delete table;
+}
+
+void bkWexmora::logAutoRun(const QString& message)
+{
+    if (property("lLogAutoRun").toBool()) writeAutoRunLine(message);
+}
+
+void bkWexmora::writeAutoRunLine(const QString& message)
+{
+    const QString path = m_cXMLPath + QStringLiteral("AutoRun.log.txt");
+    const int keep = property("nAutoRunLogLines").toInt();
+    QByteArray out = (QLocale().toString(now(), QLocale::ShortFormat) + QStringLiteral(" [") + m_cSessionID +
+                      QStringLiteral("] ") + message + QStringLiteral("\r\n"))
+                         .toUtf8();
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) {
+        for (int n = 0; n < keep && !old.atEnd(); ++n) {
+            QByteArray line = old.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+            out += line + "\r\n";
+        }
+    }
+    old.close();
+    // Through a temporary file and a rename: a failed write leaves the old log.
+    writeWhole(path, out);
+}
+
+void bkWexmora::logScript(const QString& message)
+{
+    if (bkExecScript* runner = bkExecScript::registered()) runner->logScript(message);
+}
+
+void bkWexmora::saveAPICall(const QString& text, const QString& fileName)
+{
+    const QString name = QFileInfo(QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (name.isEmpty()) return;
+    writeWhole(m_cXMLPath + name, text.toUtf8());
+}
+
+void bkWexmora::saveXML(const QString& text, const QString& fileName)
+{
+    saveAPICall(text, fileName);
+    const QString lower = fileName.toLower();
+    if (lower.contains(QLatin1String("request"))) writeWhole(m_cXMLPath + QStringLiteral("request.xml"), text.toUtf8());
+    if (lower.contains(QLatin1String("response"))) writeWhole(m_cXMLPath + QStringLiteral("response.xml"), text.toUtf8());
 }
 
 // Until the unattended runs are part of the program, a run that nobody

@@ -2,14 +2,22 @@
 
 #include "bkApplication.h"
 
-// The application object of this program: its names, where its catalogue
-// and folders are, the shutdown signal files, and the quiet mode its
-// unattended switches ask for.
+#include <QPointer>
+
+class bkWexmoraOptionsMgr;
+class wxOptionsWexmora;
+
+// The application object of this program: every application-wide setting
+// (as a property with its default), where they are kept (two XML lists
+// through oOptionsMgr, two JSON files through oOptionsJSON), its folders,
+// the start and end of a run, and the logs and run records that outlive it.
 class bkWexmora : public bkApplication {
     Q_OBJECT
     Q_PROPERTY(QString cXMLPath MEMBER m_cXMLPath)
     Q_PROPERTY(QString cImageBackgroundColor MEMBER m_cImageBackgroundColor)
     Q_PROPERTY(QString cSupportPhone MEMBER m_cSupportPhone)
+    Q_PROPERTY(QObject* oOptionsMgr READ oOptionsMgr)
+    Q_PROPERTY(QObject* oOptionsJSON READ oOptionsJSON)
 
 public:
     explicit bkWexmora(QObject* parent = nullptr);
@@ -19,19 +27,51 @@ public:
     // Quiet when the command line asks for an unattended run.
     void decideQuietMode();
     void start() override;
+    void exit() override;
+    // "User", "Global" or empty for both: the XML list, then the JSON file.
+    Q_INVOKABLE void saveOptions(const QString& scope = {});
 
+    // ---- logs and run records ----
+    void sysLogMessage(const QString& text) override;
+    // A line at the top of the auto-run log while lLogAutoRun is on.
+    Q_INVOKABLE void logAutoRun(const QString& message);
+    // A line the caller knows belongs to an unattended run (its reason to
+    // stop, a script task): written whether or not lLogAutoRun is on yet.
+    void writeAutoRunLog(const QString& line) override { writeAutoRunLine(line); }
+    Q_INVOKABLE void logScript(const QString& message);
+    // The text under the name's file part in the log folder, and the fixed
+    // copies "request.xml" / "response.xml" its name asks for.
+    Q_INVOKABLE void saveXML(const QString& text, const QString& fileName);
+    Q_INVOKABLE void saveAPICall(const QString& text, const QString& fileName);
+
+    // The shared folder and the shutdown signal files follow the database.
+    void settleFolders();
+
+    // ---- what the core reads ----
     QString cXMLPath() const { return m_cXMLPath; }
     QString cSupportPhone() const { return m_cSupportPhone; }
+    QString cCompanyName() const override { return property("cCompanyName").toString(); }
+    QString cSourceImagesFolder() const override { return property("cSourceImagesFolder").toString(); }
+    QString cResizedImagesFolder() const override { return property("cResizedImagesFolder").toString(); }
+    QString cImageBackgroundColor() const override { return m_cImageBackgroundColor; }
+    QObject* oOptionsMgr() const;
+    QObject* oOptionsJSON() const { return m_oOptionsJSON.data(); }
+    wxOptionsWexmora* optionsJSON() const;
 
 protected:
     void initMembers() override;
     void executeCommandLine() override;
+    void releaseMembers() override;
 
 private:
-    // The shared folder and the shutdown signal files follow the database.
-    void settleFolders();
+    void writeAutoRunLine(const QString& message);
+    // A profile by factory key into a global, then started; a key whose
+    // class is not built makes nothing and the start goes on.
+    void startProfile(const QString& key, const char* global, const QString& loading, const QString& starting);
 
     QString m_cXMLPath;
     QString m_cImageBackgroundColor = QStringLiteral("FFFFFF");
     QString m_cSupportPhone;
+    QPointer<bkWexmoraOptionsMgr> m_oOptionsMgr;
+    QPointer<QObject> m_oOptionsJSON;
 };

@@ -106,6 +106,18 @@ TEST_F(Program, RunWithoutDisplayMakesTheCatalogueAndSaysWhereItIs)
     }
 }
 
+// A first start on empty roots writes both option lists and both JSON files.
+TEST_F(Program, FirstRunWritesTheOptionFiles)
+{
+    ASSERT_EQ(run().code, 0);
+    for (const QString& file : {home() + QStringLiteral("Wexmora.xml"), globalPath() + QStringLiteral("WexmoraGlobal.xml"),
+                                home() + QStringLiteral("Wexmora.json"), globalPath() + QStringLiteral("Wexmora.json")}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    EXPECT_TRUE(bk::test::readFile(globalPath() + QStringLiteral("Wexmora.json")).contains("\"cdbconnectionstring\""));
+}
+
 // The entry program registers the catalogue's declaration, so the first
 // start makes every table of it and writes its seeds.
 TEST_F(Program, FirstRunMakesTheDeclaredCatalogue)
@@ -142,7 +154,7 @@ TEST_F(Program, ShutdownSignalStopsTheRun)
     EXPECT_EQ(r.code, 95);
     EXPECT_TRUE(r.err.contains(QLatin1String("Wexmora disabled for maintenance."))) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(catalogue()));
-    QFile log(home() + QStringLiteral("log/AutoRun.log.txt"));
+    QFile log(home() + QStringLiteral("Logs/AutoRun.log.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Wexmora disabled for maintenance."));
 }
