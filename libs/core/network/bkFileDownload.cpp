@@ -23,31 +23,12 @@ std::string withThousands(int64_t n)
 
 int64_t contentLength(std::string_view headers)
 {
-    std::size_t pos = 0;
-    while (pos < headers.size()) {
-        std::size_t end = headers.find('\n', pos);
-        if (end == std::string_view::npos) end = headers.size();
-        std::string_view line = headers.substr(pos, end - pos);
-        pos = end + 1;
-        static constexpr std::string_view name = "content-length:";
-        if (line.size() < name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
-        if (!same) continue;
-        line.remove_prefix(name.size());
-        int64_t n = 0;
-        for (char ch : line) {
-            if (ch == ' ' || ch == '\t') {
-                if (n) break;
-                continue;
-            }
-            if (ch < '0' || ch > '9') break;
-            n = n * 10 + (ch - '0');
-        }
-        return n;
+    int64_t n = 0;
+    for (char ch : bk::headerValue(headers, "Content-Length")) {
+        if (ch < '0' || ch > '9') break;
+        n = n * 10 + (ch - '0');
     }
-    return 0;
+    return n;
 }
 
 } // namespace
