@@ -6,15 +6,18 @@ namespace bk {
 
 // What the qbXML layer needs of the application shell: the application
 // object's identity, company file and XML folder with its copy service, and
-// the QuickBooks desktop profile's qbXML version. The shell installs its own
-// implementation; without one the layer runs as the program alone, with no
-// company file configured and no debug copies written. Trace, quiet mode and
-// the application home come from AppServices.
+// the QuickBooks desktop profile's qbXML version. Without one installed, the
+// program's own objects serve it when they exist: the global oApp (names,
+// company file, XML folder and its saveXML) and oBackOfficeApp (the qbXML
+// version), read by name; without those the layer runs as the program
+// alone, with no company file configured and no debug copies written. Trace,
+// quiet mode and the application home come from AppServices.
 class QbDesktopProfile {
 public:
     virtual ~QbDesktopProfile() = default;
 
-    // Null before the shell installed one. The caller keeps ownership.
+    // The installed profile, else the one over the global oApp when that
+    // exists, else null. The caller of install keeps ownership.
     static QbDesktopProfile* installed();
     static void install(QbDesktopProfile* profile);
 

@@ -1,6 +1,7 @@
 #include "WebApiHost.h"
 
 #include "AppServices.h"
+#include "QObjectAdapter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +17,27 @@ WebApiHost& builtIn()
     static WebApiHost h;
     return h;
 }
+
+// A value only when the global exists and has a setting of that name (any case).
+QVariant globalSetting(const char* global, const char* name)
+{
+    const QObject* o = QObjectAdapter::globalObject(global);
+    if (!o || !QObjectAdapter::hasProperty(o, name)) return {};
+    return QObjectAdapter::readProperty(o, name);
+}
 } // namespace
+
+QString WebApiHost::text(const char* global, const char* name, const QString& fallback)
+{
+    const QVariant v = globalSetting(global, name);
+    return v.isValid() ? v.toString() : fallback;
+}
+
+bool WebApiHost::flag(const char* global, const char* name, bool fallback)
+{
+    const QVariant v = globalSetting(global, name);
+    return v.isValid() ? v.toBool() : fallback;
+}
 
 WebApiHost::WebApiHost() = default;
 
@@ -33,7 +54,8 @@ void WebApiHost::install(WebApiHost* host) { g_installed = host; }
 
 QString WebApiHost::cXMLPath() const
 {
-    QString p = m_xmlPath.isEmpty() ? AppServices::current().getAppHome() + QStringLiteral("xml/") : m_xmlPath;
+    QString p = text("oApp", "cXMLPath", m_xmlPath);
+    if (p.isEmpty()) p = AppServices::current().getAppHome() + QStringLiteral("xml/");
     if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
     return p;
 }

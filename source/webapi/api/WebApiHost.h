@@ -6,10 +6,11 @@ namespace bk::webapi {
 
 // What the web API objects need of the application object (oApp) and of the
 // web-store profile (oWebApp): a handful of settings, the trace, messages,
-// benchmarks and the pause of a rate-limit wait. The application shell
-// installs its own implementation over its profiles; until then (and in
-// tools) the built-in one answers with the settings given to it, its trace,
-// messages and benchmarks going to the core's AppServices.
+// benchmarks and the pause of a rate-limit wait. The built-in host reads each
+// setting by name from the global oApp or oWebApp when that object has it
+// (the program's application object and profile), else answers with the
+// value given to it; its trace, messages and benchmarks go to the core's
+// AppServices. Tests and tools may install a host of their own.
 //
 // Credentials are read here only to be put into request headers: nothing in
 // this library writes them to a file, a trace or an error text.
@@ -29,12 +30,12 @@ public:
 
     // ---- oApp ----
     // The configured web store: "BigCommerce", "B2BWave", "Shopify".
-    virtual QString cWebApp() const { return m_webApp; }
+    virtual QString cWebApp() const { return text("oApp", "cWebApp", m_webApp); }
     // The request and response copies go here; ends with a separator.
     virtual QString cXMLPath() const;
     // "Sku", "UPC" or "Name".
-    virtual QString cMatchProductsBy() const { return m_matchProductsBy; }
-    virtual bool lTranslateNBSP() const { return m_translateNBSP; }
+    virtual QString cMatchProductsBy() const { return text("oApp", "cMatchProductsBy", m_matchProductsBy); }
+    virtual bool lTranslateNBSP() const { return flag("oApp", "lTranslateNBSP", m_translateNBSP); }
     // Nothing is written while tracing is off, and a verbose line only while
     // verbose tracing is on.
     virtual void trace(const QString& text, const QString& origin, bool verbose);
@@ -43,14 +44,14 @@ public:
     virtual void benchmarkStop(const QString& key, const QString& label, const QString& origin);
 
     // ---- oWebApp ----
-    virtual bool lUseOAuth() const { return m_useOAuth; }
-    virtual QString cStoreHash() const { return m_storeHash; }
+    virtual bool lUseOAuth() const { return flag("oWebApp", "lUseOAuth", m_useOAuth); }
+    virtual QString cStoreHash() const { return text("oWebApp", "cStoreHash", m_storeHash); }
     // The store's own API URL of the legacy (non-OAuth) path.
-    virtual QString cAPIPath() const { return m_apiPath; }
-    virtual QString cClientID() const { return m_clientId; }
-    virtual QString cAccessToken() const { return m_accessToken; }
+    virtual QString cAPIPath() const { return text("oWebApp", "cAPIPath", m_apiPath); }
+    virtual QString cClientID() const { return text("oWebApp", "cClientID", m_clientId); }
+    virtual QString cAccessToken() const { return text("oWebApp", "cAccessToken", m_accessToken); }
     // Scheme and host of the store's API for OAuth apps, ending in "/".
-    virtual QString cAPIHost() const { return m_apiHost; }
+    virtual QString cAPIHost() const { return text("oWebApp", "cAPIHost", m_apiHost); }
 
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
@@ -67,6 +68,11 @@ public:
     void setClientID(QString v) { m_clientId = std::move(v); }
     void setAccessToken(QString v) { m_accessToken = std::move(v); }
     void setAPIHost(QString v) { m_apiHost = std::move(v); }
+
+protected:
+    // The setting of that name on the global object when it has one, else the fallback.
+    static QString text(const char* global, const char* name, const QString& fallback);
+    static bool flag(const char* global, const char* name, bool fallback);
 
 private:
     QString m_webApp = QStringLiteral("BigCommerce");
