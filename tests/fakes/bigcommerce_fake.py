@@ -397,10 +397,22 @@ class Server(http.server.ThreadingHTTPServer):
         pass  # dropped answers and clients that hang up are expected
 
 
+def default_peers():
+    """The store's documents: WEXMORA_PEERS_DIR, else the shared folder beside
+    the checkout, else the workplace's shared folder."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    for root in (os.environ.get("WEXMORA_PEERS_DIR"),
+                 os.path.join(here, "..", "..", "..", "shared", "peers"),
+                 "/work/shared/peers"):
+        if root and os.path.isdir(os.path.join(root, "bigcommerce")):
+            return os.path.join(root, "bigcommerce")
+    return "/work/shared/peers/bigcommerce"
+
+
 def main():
     global STORE, HASH, CLIENT, TOKEN
     parser = argparse.ArgumentParser()
-    parser.add_argument("--peers", default="/work/shared/peers/bigcommerce")
+    parser.add_argument("--peers", default=default_peers())
     parser.add_argument("--hash", default="fakestore")
     parser.add_argument("--client-id", default="fake-client")
     parser.add_argument("--token", default="fake-token")
