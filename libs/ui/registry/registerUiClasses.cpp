@@ -11,6 +11,7 @@
 #include "bkShowHideButton.h"
 #include "bkSpellCheckButton.h"
 #include "bkWizardButton.h"
+#include "bkFormMgr.h"
 #include "bkModalDialog.h"
 #include "bkProgress.h"
 #include "bkWizard.h"
@@ -148,6 +149,7 @@ void registerClasses()
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
+    registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);
