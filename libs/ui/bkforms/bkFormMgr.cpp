@@ -147,12 +147,15 @@ void bkFormMgr::closeForm(const QString& index)
     const auto at = std::find_if(m_forms.begin(), m_forms.end(), [&](const Entry& e) { return e.index == index; });
     if (at == m_forms.end()) return;
     const QPointer<QWidget> form = at->form;
-    // Taken out first: the form's own hide and destroy call back in here.
+    // Taken out first: the form's hide and destroy call back in here.
     m_forms.erase(at);
     if (form) {
         saveSettings(form);
-        form->disconnect(this);
-        form->hide();
+        // A form's own hide raises hiding, so the after-hide step sees it go.
+        if (auto* f = qobject_cast<bkForm*>(form.data()))
+            f->hide();
+        else
+            form->hide();
         if (bk::MemberKit* kit = bk::MemberKit::of(form))
             kit->releaseObject();
         else

@@ -11,6 +11,7 @@
 #include "bkwConfigDropShip.h"
 #include "bkwDataMgr.h"
 #include "bkwErrorMgr.h"
+#include "bkwFormMgr.h"
 #include "bkwObjectFactory.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
@@ -32,6 +33,7 @@ void registerClasses()
     ui::registerKit<bkwWebBigCommerce>(QStringLiteral("bkwWebBigCommerce"));
     ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
     bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
+    bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));
     bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
                                                [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
