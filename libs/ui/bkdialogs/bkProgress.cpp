@@ -189,8 +189,14 @@ void bkProgress::show(int style)
 {
     refresh();
     bkModalDialog::show(style);
-    bk::ui::interruptiblePause(1.0);
+    pause();
     pump();
+}
+
+void bkProgress::pause()
+{
+    ++m_pauses;
+    bk::ui::interruptiblePause(1.0);
 }
 
 void bkProgress::hide() { QMainWindow::hide(); }

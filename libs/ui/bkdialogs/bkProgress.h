@@ -63,6 +63,9 @@ public:
     // default. Tests put a fixed one in.
     static void setClock(Clock clock);
     static QDateTime now();
+    // The one-second pauses this window has taken (show and, in subclasses,
+    // reset), whether or not a key or click cut them short.
+    int pauseCount() const { return m_pauses; }
 
     bkLabelControl* lblProgress;
     bkLabelControl* lblStatus;
@@ -76,6 +79,8 @@ signals:
     void cancelProcess();
 
 protected:
+    // One second, which a key press or mouse click ends sooner.
+    void pause();
     // Subclasses narrow the bar.
     void setFullWidth(int width) { m_nFullWidth = width; }
     // The filled width for the given fraction of the full width; subclasses
@@ -92,4 +97,5 @@ private:
     bool m_lCancellable = false;
     bool m_lCancel = false;
     bool m_lHeartBeat = false;
+    int m_pauses = 0;
 };

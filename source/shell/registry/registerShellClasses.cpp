@@ -12,6 +12,7 @@
 #include "bkwDataMgr.h"
 #include "bkwErrorMgr.h"
 #include "bkwFormMgr.h"
+#include "bkwProgress.h"
 #include "bkwObjectFactory.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
@@ -34,6 +35,8 @@ void registerClasses()
     ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
     bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
     bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));
+    ui::registerKit<bkwProgress>(QStringLiteral("bkwProgress"));
+    ui::registerKit<bkwProgressTopLevel>(QStringLiteral("bkwProgressTopLevel"));
     bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
                                                [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
