@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "ControlKit.h"
+#include "JobGuard.h"
 #include "bkLabelControl.h"
 #include "bkLabels.h"
 #include "bkOKCancelButtons.h"
@@ -74,7 +75,11 @@ bkProgress::bkProgress(QWidget* parent)
     lblTimeRemaining->setText(calculating);
     lblTimeRemaining->hide();
     imgSpinner->hide();
+    // Released or hidden as a form, the window no longer holds up the job's end.
+    connect(this, &bkForm::hiding, this, [this] { m_job.reset(); });
 }
+
+bkProgress::~bkProgress() = default;
 
 bool bkProgress::init(const QVariantList& values)
 {
@@ -188,7 +193,16 @@ void bkProgress::refresh() { ctrOKCancel->cmdCancel->setVisible(m_lCancellable);
 void bkProgress::show(int style)
 {
     refresh();
-    bkModalDialog::show(style);
+    if (style == 2) {
+        bkForm::show(style);
+        // Modality only takes effect on a window not yet shown.
+        QMainWindow::hide();
+        setWindowModality(Qt::ApplicationModal);
+        QMainWindow::show();
+        if (!m_job) m_job = std::make_unique<bk::ui::JobGuard>();
+    } else {
+        bkModalDialog::show(style);
+    }
     pause();
     pump();
 }
@@ -199,4 +213,8 @@ void bkProgress::pause()
     bk::ui::interruptiblePause(1.0);
 }
 
-void bkProgress::hide() { QMainWindow::hide(); }
+void bkProgress::hide()
+{
+    QMainWindow::hide();
+    m_job.reset();
+}

@@ -6,10 +6,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class bkLabelControl;
 class bkShape;
 class bkSpinnerImage;
+namespace bk::ui {
+class JobGuard;
+}
 
 // The progress window of long jobs. It never drives a job: the job's
 // progress events are bound to reset, setCaption, setTotal, update,
@@ -31,6 +35,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     explicit bkProgress(QWidget* parent = nullptr);
+    ~bkProgress() override;
 
     bool init(const QVariantList& values = {}) override;
 
@@ -41,6 +46,9 @@ public:
     // An omitted, empty or zero count is one step.
     Q_INVOKABLE void update(const QVariant& count = {});
     // Shows the dialog, then pauses a second (a key or click ends it sooner).
+    // Shown without waiting (style 2), the window is still application-modal
+    // and marks a job running: the job pumps events between records, and no
+    // menu entry, button or close box may start anything under it.
     Q_INVOKABLE void show(int style = 0);
     // Unlike a form's hide, raises no hiding: progress windows are never
     // registered with the form manager.
@@ -98,4 +106,5 @@ private:
     bool m_lCancel = false;
     bool m_lHeartBeat = false;
     int m_pauses = 0;
+    std::unique_ptr<bk::ui::JobGuard> m_job;
 };
