@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's small pictures: the spinner frames, the check-list
-boxes, the clear cross, the copy icons, the help mark and the sort arrows.
+boxes, the clear cross, the copy icons, the help mark, the sort arrows and
+the progress bar's mascot.
 Run it from anywhere; it writes beside itself."""
 import math
 import os
@@ -146,6 +147,24 @@ def arrow(up, size=9):
     return img
 
 
+def mascot(w=20, h=16):
+    """The runner along the progress bar: an orange body with a dark eye and
+    legs mid-stride, on white."""
+    img = canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            if ((x - 9) / 7.0) ** 2 + ((y - 6) / 4.5) ** 2 <= 1:
+                img[y][x] = ORANGE
+    for y in range(2, 6):
+        for x in range(14, 19):
+            img[y][x] = ORANGE
+    img[3][16] = BLACK
+    for i in range(4):
+        img[11 + i][5 - i] = DARK
+        img[11 + i][12 + i] = DARK
+    return img
+
+
 if __name__ == "__main__":
     for n in range(1, 25):
         write_gif(os.path.join(HERE, "spinner%02d.gif" % n), spinner(n - 1))
@@ -157,3 +176,4 @@ if __name__ == "__main__":
     write_png(os.path.join(HERE, "copy icon.gray.16.png"), copy_icon(DARK))
     write_png(os.path.join(HERE, "copy icon.orange.16.png"), copy_icon(ORANGE))
     write_png(os.path.join(HERE, "help.png"), help_mark())
+    write_png(os.path.join(HERE, "mascot.png"), mascot())

@@ -11,6 +11,10 @@
 #include "bkShowHideButton.h"
 #include "bkSpellCheckButton.h"
 #include "bkWizardButton.h"
+#include "bkFormMgr.h"
+#include "bkModalDialog.h"
+#include "bkProgress.h"
+#include "bkWizard.h"
 #include "bkLabelControl.h"
 #include "bkLabels.h"
 #include "bkListControls.h"
@@ -142,6 +146,10 @@ void registerClasses()
     registerKit<bkGridCheckLabel>(QStringLiteral("bkGridCheckLabel"));
     registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
+    registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
+    registerKit<bkWizard>(QStringLiteral("bkWizard"));
+    registerKit<bkProgress>(QStringLiteral("bkProgress"));
+    registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);

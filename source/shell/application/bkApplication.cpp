@@ -4,6 +4,7 @@
 
 #include "BuiltClasses.h"
 #include "Globals.h"
+#include "JobGuard.h"
 #include "QObjectAdapter.h"
 #include "ShutdownHook.h"
 #include "bkCollection.h"
@@ -28,6 +29,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -244,6 +246,14 @@ void bkApplication::start()
 void bkApplication::exit()
 {
     if (m_lExiting) return;
+    // A running job pumps events: an exit asked for under it waits for its end.
+    if (bk::ui::JobGuard::running()) {
+        QPointer<bkApplication> self(this);
+        bk::ui::JobGuard::whenIdle([self] {
+            if (self) self->exit();
+        });
+        return;
+    }
     m_lExiting = true;
     if (!m_lQuiet) consoleMessage(QStringLiteral("Shutting down..."));
     trace(QStringLiteral("******") + m_cAppCaption + QStringLiteral(" app shutting down******"));

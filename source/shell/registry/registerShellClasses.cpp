@@ -11,6 +11,8 @@
 #include "bkwConfigDropShip.h"
 #include "bkwDataMgr.h"
 #include "bkwErrorMgr.h"
+#include "bkwFormMgr.h"
+#include "bkwProgress.h"
 #include "bkwObjectFactory.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
@@ -32,6 +34,9 @@ void registerClasses()
     ui::registerKit<bkwWebBigCommerce>(QStringLiteral("bkwWebBigCommerce"));
     ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
     bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
+    bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));
+    ui::registerKit<bkwProgress>(QStringLiteral("bkwProgress"));
+    ui::registerKit<bkwProgressTopLevel>(QStringLiteral("bkwProgressTopLevel"));
     bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
                                                [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));
