@@ -1,0 +1,317 @@
+#include "bkwCategory2CursorAdapter.h"
+
+#include "CatalogSettings.h"
+#include "Cursor.h"
+#include "DataSession.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using bk::Value;
+
+namespace {
+
+struct Release {
+    void operator()(bkCursorAdapter* a) const { a->release(); }
+};
+
+QString rtrimQ(const Value& v) { return QString::fromStdString(bk::rtrim(v.isNull() ? std::string() : v.toString())); }
+
+// Keys on the chain of saves or deletes now running: a chain that comes back
+// to one of them is a cycle written by someone else and goes no further.
+std::set<qint64>& activeKeys()
+{
+    thread_local std::set<qint64> keys;
+    return keys;
+}
+
+struct ActiveKey {
+    qint64 key;
+    bool entered;
+    explicit ActiveKey(qint64 k) : key(k), entered(activeKeys().insert(k).second) {}
+    ~ActiveKey()
+    {
+        if (entered) activeKeys().erase(key);
+    }
+};
+
+// A table read that failed.
+constexpr int kTableRead = 1526;
+
+} // namespace
+
+bkwCategory2CursorAdapter::bkwCategory2CursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
+{
+    m_name = QStringLiteral("bkwCategory2CursorAdapter");
+    m_alias = QStringLiteral("bkcategory2");
+    useTable(QStringLiteral("category2"));
+    m_lCascadeDeletes = true;
+    m_aHTMLMemoFields = QStringList{QStringLiteral("description"), QStringLiteral("tagMetaDescription")};
+}
+
+void bkwCategory2CursorAdapter::setLAllCategories(bool on)
+{
+    guard("lAllCategories", [&] {
+        if (cursor()) cursorClose();
+        m_lAllCategories = on;
+    });
+}
+
+void bkwCategory2CursorAdapter::setLAllTrees(bool on)
+{
+    guard("lAllTrees", [&] {
+        if (cursor()) cursorClose();
+        m_lAllTrees = on;
+        m_defaultTree = 0;
+        setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(0)));
+    });
+}
+
+void bkwCategory2CursorAdapter::setNWebFKTree(int tree)
+{
+    guard("nWebFKTree", [&] {
+        if (tree == m_nWebFKTree) return;
+        if (cursor()) cursorClose();
+        m_nWebFKTree = tree;
+        m_lAllTrees = false;
+        m_defaultTree = tree;
+        setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(tree)));
+    });
+}
+
+void bkwCategory2CursorAdapter::setupSelectCmd()
+{
+    QStringList conds;
+    if (!m_lAllCategories) conds << QStringLiteral("coalesce(fkParent, 0) = 0");
+    if (!m_lAllTrees) conds << QStringLiteral("webFKTree = %1").arg(m_nWebFKTree);
+    m_selectCmd = QStringLiteral("select * from category2");
+    if (!conds.isEmpty()) m_selectCmd += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+}
+
+void bkwCategory2CursorAdapter::addTags()
+{
+    bkwCursorAdapter::addTags();
+    addTag(QStringLiteral("PK"), QStringLiteral("pk"));
+    addTag(QStringLiteral("fkParent"), QStringLiteral("fkParent"));
+    addTag(QStringLiteral("posPK"), QStringLiteral("posPK"));
+    addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
+    addTag(QStringLiteral("webFK"), QStringLiteral("webFKParent"));
+    addTag(QStringLiteral("webFKTree"), QStringLiteral("webFKTree"));
+    addTag(QStringLiteral("name"), QStringLiteral("upper(name)"));
+}
+
+void bkwCategory2CursorAdapter::setFieldDefaults()
+{
+    bkwCursorAdapter::setFieldDefaults();
+    setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(m_defaultTree)));
+    if (bk::catalog::settingText("oApp", "cWebApp").trimmed().compare(QLatin1String("BigCommerce"),
+                                                                        Qt::CaseInsensitive) == 0)
+        setFieldDefault(QStringLiteral("template"), Value(std::string("category.html")));
+}
+
+QString bkwCategory2CursorAdapter::composeFullName(const QStringList& namesTopDown)
+{
+    const QString path = QString(kIndent * (namesTopDown.size() - 1), QLatin1Char(' ')) +
+                         namesTopDown.join(QLatin1Char(':'));
+    return path.left(kFullNameLength);
+}
+
+QString bkwCategory2CursorAdapter::getFullName(qint64 key)
+{
+    return guard("getFullName", [&]() -> QString {
+        bk::Cursor& c = requireCursor();
+        std::map<qint64, std::pair<QString, qint64>> rows;
+        for (bk::RecNo r : visibleRows())
+            rows[c.value(r, "pk").toInt()] = {rtrimQ(c.value(r, "name")), c.value(r, "fkparent").toInt()};
+        qint64 self = key;
+        if (!self) {
+            if (c.eof()) return QString();
+            self = c.get("pk").toInt();
+            rows[self] = {rtrimQ(c.get("name")), c.get("fkparent").toInt()};
+        }
+        auto it = rows.find(self);
+        if (it == rows.end()) return QString();
+        traceMsg(QStringLiteral("Building fullname for ") + it->second.first + QStringLiteral(" (PK=") +
+                     QString::number(self) + QLatin1Char(')'),
+                 QStringLiteral("getFullName"));
+        QStringList names{it->second.first};
+        std::set<qint64> met{self};
+        qint64 parent = it->second.second;
+        while (parent != 0) {
+            auto p = rows.find(parent);
+            if (p == rows.end() || !met.insert(parent).second) return QString();
+            names.prepend(p->second.first);
+            parent = p->second.second;
+        }
+        return composeFullName(names);
+    });
+}
+
+QString bkwCategory2CursorAdapter::getName(qint64 key)
+{
+    return guard("getName", [&]() -> QString {
+        if (!seek(Value(int64_t(key)), QStringLiteral("PK"))) return QString();
+        return rtrimQ(getValue(QStringLiteral("name")));
+    });
+}
+
+qint64 bkwCategory2CursorAdapter::getPKByWebPK(qint64 webPK)
+{
+    return guard("getPKByWebPK", [&]() -> qint64 {
+        if (!isOpen()) query();
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (c.value(r, "webpk").toInt() == webPK) return c.value(r, "pk").toInt();
+        return 0;
+    });
+}
+
+bkwCategory2CursorAdapter* bkwCategory2CursorAdapter::wholeTable()
+{
+    auto* t = new bkwCategory2CursorAdapter();
+    bool ok = t->init(QVariantList{workSession().id()});
+    if (ok) {
+        t->m_lAllCategories = true;
+        t->m_lAllTrees = true;
+        ok = t->query() >= 0;
+    }
+    if (!ok) {
+        const QString why = t->cErrorText();
+        t->release();
+        throw bkRuntimeError(kTableRead, "The category table could not be read: " + why.toStdString());
+    }
+    return t;
+}
+
+std::vector<qint64> bkwCategory2CursorAdapter::childKeys(qint64 key)
+{
+    bk::Cursor& c = requireCursor();
+    std::vector<qint64> children;
+    for (bk::RecNo r : visibleRows())
+        if (c.value(r, "fkparent").toInt() == key) children.push_back(c.value(r, "pk").toInt());
+    return children;
+}
+
+QVariantList bkwCategory2CursorAdapter::getListArray()
+{
+    return guard("getListArray", [&]() -> QVariantList {
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        bk::Cursor& c = all->requireCursor();
+        std::vector<std::pair<QString, qint64>> rows;
+        int width = 0;
+        for (bk::RecNo r : all->visibleRows()) {
+            const QString full = rtrimQ(c.value(r, "fullname"));
+            width = std::max(width, int(full.size()));
+            rows.emplace_back(full, c.value(r, "pk").toInt());
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.first.trimmed().toUpper() < b.first.trimmed().toUpper();
+        });
+        QVariantList out;
+        for (const auto& [full, pk] : rows) out.push_back(QVariantList{full.leftJustified(width, QLatin1Char(' ')), pk});
+        if (out.isEmpty()) out.push_back(QVariantList{QString(), qint64(0)});
+        return out;
+    });
+}
+
+bool bkwCategory2CursorAdapter::parentChainReaches(qint64 self, qint64 parent)
+{
+    if (self == 0 || parent == 0) return false;
+    std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+    bk::Cursor& c = all->requireCursor();
+    std::map<qint64, qint64> parents;
+    for (bk::RecNo r : all->visibleRows()) parents[c.value(r, "pk").toInt()] = c.value(r, "fkparent").toInt();
+    std::set<qint64> met;
+    for (qint64 k = parent; k != 0 && met.insert(k).second;) {
+        if (k == self) return true;
+        auto it = parents.find(k);
+        if (it == parents.end()) return false;
+        k = it->second;
+    }
+    return false;
+}
+
+bool bkwCategory2CursorAdapter::save(const QVariant& rows, bool noCascade)
+{
+    const bool refused = guard("save", [&] {
+        bk::Cursor& c = requireCursor();
+        if (c.eof()) return false;
+        const qint64 self = c.get("pk").toInt();
+        if (!parentChainReaches(self, c.get("fkparent").toInt())) return false;
+        // The stored parent goes back into the row, so the refused move is
+        // not written later when the pointer leaves it.
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        Value stored = int64_t(0);
+        if (all->seek(Value(int64_t(self)), QStringLiteral("PK"))) stored = all->getValue(QStringLiteral("fkParent"));
+        const QString name = rtrimQ(c.get("name"));
+        c.replace("fkparent", stored);
+        m_cErrorText = QStringLiteral("The category ") + name +
+                       QStringLiteral(" cannot be moved below itself or one of its own sub-categories.");
+        return true;
+    });
+    if (refused) return false;
+    return bkwCursorAdapter::save(rows, noCascade);
+}
+
+void bkwCategory2CursorAdapter::preSaveHook()
+{
+    bkwCursorAdapter::preSaveHook();
+    bk::Cursor& c = requireCursor();
+    if (c.eof()) return;
+    const QString full = getFullName();
+    if (full != rtrimQ(c.get("fullname"))) {
+        c.replace("fullname", Value(full.toStdString()));
+        m_lUpdateChildren = true;
+    }
+}
+
+void bkwCategory2CursorAdapter::postSaveHook()
+{
+    bkwCursorAdapter::postSaveHook();
+    if (!m_lUpdateChildren) return;
+    m_lUpdateChildren = false;
+    updateChildren(getPK());
+}
+
+void bkwCategory2CursorAdapter::updateChildren(qint64 key)
+{
+    guard("updateChildren", [&] {
+        if (!key) key = getPK();
+        ActiveKey active(key);
+        if (!active.entered) return;
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        for (qint64 child : all->childKeys(key))
+            if (all->seek(Value(int64_t(child)), QStringLiteral("PK"))) all->save();
+    });
+}
+
+void bkwCategory2CursorAdapter::postQueryHook()
+{
+    bk::Cursor& c = requireCursor();
+    const int field = c.fieldIndex("fullname");
+    for (bk::RecNo r : visibleRows()) {
+        if (!rtrimQ(c.value(r, field)).isEmpty()) continue;
+        const QString full = getFullName(c.value(r, "pk").toInt());
+        if (!full.isEmpty()) c.setValue(r, field, Value(full.toStdString()));
+    }
+    bkwCursorAdapter::postQueryHook();
+}
+
+void bkwCategory2CursorAdapter::cascadeDeletes(int64_t key)
+{
+    ActiveKey active(key);
+    if (!active.entered) return;
+    // The branch below is read from the table: the cursor may hold only the
+    // top level or one web tree, and a child left behind would lose its parent.
+    {
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        for (qint64 child : all->childKeys(key))
+            // A ring another program wrote comes back to a key being deleted.
+            if (!activeKeys().count(child) && all->seek(Value(int64_t(child)), QStringLiteral("PK"))) all->delete_();
+    }
+    if (auto* links = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("catlink"), QStringLiteral("oCatLinkCascade"))))
+        links->deleteByCascade(QStringLiteral("fkCategory"), Value(key));
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+// The category tree's cases, run on each back end.
+
+#include "../base/CatalogWorld.h"
+#include "bkwCategory2CursorAdapter.h"
+
+#include <string>
+
+namespace catalogtest {
+
+using Categories = Owned<bkwCategory2CursorAdapter>;
+
+inline int64_t addCategory(bkwCategory2CursorAdapter& t, const std::string& name, int64_t parent = 0)
+{
+    t.new_();
+    t.replace(QStringLiteral("name"), bk::Value(name));
+    t.replace(QStringLiteral("fkParent"), bk::Value(parent));
+    EXPECT_TRUE(t.save()) << t.cErrorText().toStdString();
+    return t.getPK();
+}
+
+inline std::string blanks(int levels) { return std::string(std::size_t(5 * levels), ' '); }
+
+inline std::string storedFullName(CatalogWorld& w, int64_t pk)
+{
+    return w.stored("select fullName from category2 where pk = " + std::to_string(pk)).toString();
+}
+inline bk::DateTime storedSave(CatalogWorld& w, int64_t pk)
+{
+    return w.storedTime("select lastSave from category2 where pk = " + std::to_string(pk));
+}
+inline int64_t rows(CatalogWorld& w, const std::string& table, const std::string& where = "1 = 1")
+{
+    return w.stored("select count(*) from " + table + " where " + where).toInt();
+}
+
+// Apparel > Shoes > Boots > Laces, and Gifts beside it.
+struct Tree {
+    int64_t apparel, shoes, boots, laces, gifts;
+};
+inline Tree plantTree(bkwCategory2CursorAdapter& t)
+{
+    Tree k{};
+    k.apparel = addCategory(t, "Apparel");
+    k.shoes = addCategory(t, "Shoes", k.apparel);
+    k.boots = addCategory(t, "Boots", k.shoes);
+    k.laces = addCategory(t, "Laces", k.boots);
+    k.gifts = addCategory(t, "Gifts");
+    return k;
+}
+
+inline void moveAndRenameReachEveryDescendant(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    const Tree k = plantTree(*t);
+    EXPECT_EQ(storedFullName(w, k.laces), blanks(3) + "Apparel:Shoes:Boots:Laces");
+
+    // A save that changes neither name nor parent touches no other row.
+    w.clock = at(16, 0, 0);
+    ASSERT_TRUE(t->seek(bk::Value(k.apparel), QStringLiteral("PK")));
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedSave(w, k.shoes), at(15, 4, 5));
+
+    w.clock = at(17, 0, 0);
+    ASSERT_TRUE(t->seek(bk::Value(k.apparel), QStringLiteral("PK")));
+    t->replace(QStringLiteral("fkParent"), bk::Value(k.gifts));
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedFullName(w, k.apparel), blanks(1) + "Gifts:Apparel");
+    EXPECT_EQ(storedFullName(w, k.shoes), blanks(2) + "Gifts:Apparel:Shoes");
+    EXPECT_EQ(storedFullName(w, k.laces), blanks(4) + "Gifts:Apparel:Shoes:Boots:Laces");
+    EXPECT_EQ(storedSave(w, k.laces), at(17, 0, 0));
+    EXPECT_EQ(storedSave(w, k.gifts), at(15, 4, 5)) << "the new parent is not saved again";
+
+    // A rename with three levels below rewrites them all in the same save.
+    w.clock = at(18, 0, 0);
+    t->replace(QStringLiteral("fkParent"), bk::Value(int64_t(0)));
+    t->replace(QStringLiteral("name"), bk::Value("Clothing"));
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedFullName(w, k.boots), blanks(2) + "Clothing:Shoes:Boots");
+    EXPECT_EQ(storedFullName(w, k.laces), blanks(3) + "Clothing:Shoes:Boots:Laces");
+    EXPECT_EQ(storedSave(w, k.laces), at(18, 0, 0));
+    EXPECT_EQ(storedSave(w, k.gifts), at(15, 4, 5));
+}
+
+inline void longPathIsCut(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    const std::string n85(85, 'n');
+    const int64_t a = addCategory(*t, n85);
+    const int64_t b = addCategory(*t, n85, a);
+    const int64_t c = addCategory(*t, n85, b);
+    const std::string full = blanks(2) + n85 + ":" + n85 + ":" + n85;
+    EXPECT_EQ(storedFullName(w, c), full.substr(0, 240));
+    EXPECT_EQ(bkwCategory2CursorAdapter::composeFullName({"A", "B"}).toStdString(), blanks(1) + "A:B");
+}
+
+inline void missingParentHealsAtTheNextQuery(CatalogWorld& w)
+{
+    w.insertRow("category2", {"pk", "name", "fkparent", "webfktree"},
+                {bk::Value(int64_t(50)), bk::Value("Orphan"), bk::Value(int64_t(40)), bk::Value(int64_t(1))});
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    EXPECT_EQ(t->getFullName(50).toStdString(), "");
+    ASSERT_TRUE(t->seek(bk::Value(int64_t(50)), QStringLiteral("PK")));
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedFullName(w, 50), "");
+    w.insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
+                {bk::Value(int64_t(40)), bk::Value("Found"), bk::Value(int64_t(0)), bk::Value(int64_t(1)),
+                 bk::Value("Found")});
+    ASSERT_GE(t->query(), 0);
+    ASSERT_TRUE(t->seek(bk::Value(int64_t(50)), QStringLiteral("PK")));
+    EXPECT_EQ(bk::rtrim(t->getValue(QStringLiteral("fullName")).toString()), blanks(1) + "Found:Orphan");
+    t->cursorClose();
+    EXPECT_EQ(storedFullName(w, 50), blanks(1) + "Found:Orphan") << "written as the cursor lets the row go";
+}
+
+inline void listArrayFromTheTable(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    EXPECT_EQ(t->getListArray(), (QVariantList{QVariantList{QString(), qint64(0)}}));
+    const int64_t b = addCategory(*t, "B");
+    const int64_t a = addCategory(*t, "A");
+    const int64_t ac = addCategory(*t, "C", a);
+    const int64_t ab = addCategory(*t, "b", a);
+    const int64_t abc = addCategory(*t, "C", ab);
+    t->setNWebFKTree(2);
+    addCategory(*t, "Z");
+    t->setNWebFKTree(1);
+    const QVariantList list = t->getListArray();
+    ASSERT_EQ(list.size(), 6) << "every web tree";
+    const int w10 = 10 + 5; // the longest path: two levels of indentation and "A:b:C"
+    const std::vector<std::pair<std::string, int64_t>> want{
+        {"A", a}, {blanks(1) + "A:b", ab}, {blanks(2) + "A:b:C", abc}, {blanks(1) + "A:C", ac}, {"B", b}};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const QVariantList row = list[int(i)].toList();
+        EXPECT_EQ(row[0].toString(), QString::fromStdString(want[i].first).leftJustified(w10));
+        EXPECT_EQ(row[1].toLongLong(), want[i].second);
+    }
+}
+
+inline void branchDeleteFromATopLevelCursor(CatalogWorld& w)
+{
+    Tree k{};
+    {
+        auto t = w.make<bkwCategory2CursorAdapter>();
+        k = plantTree(*t);
+    }
+    int64_t link = 1;
+    for (auto [owner, cat] : {std::pair{"P", k.laces}, std::pair{"F", k.shoes}, std::pair{"P", k.gifts}})
+        w.insertRow("CatLink", {"pk", "parent", "fkparent", "fkcategory"},
+                    {bk::Value(link++), bk::Value(owner), bk::Value(int64_t(7)), bk::Value(cat)});
+    auto top = w.make<bkwCategory2CursorAdapter>();
+    top->setLAllCategories(false);
+    ASSERT_TRUE(top->seek(bk::Value(k.apparel), QStringLiteral("PK")));
+    EXPECT_EQ(top->reccount(), 2);
+    ASSERT_TRUE(top->delete_());
+    EXPECT_EQ(rows(w, "category2"), 1);
+    EXPECT_EQ(rows(w, "category2", "pk = " + std::to_string(k.gifts)), 1);
+    EXPECT_EQ(rows(w, "CatLink"), 1);
+    EXPECT_EQ(rows(w, "CatLink", "fkCategory = " + std::to_string(k.gifts)), 1);
+}
+
+inline void cycleRefusedAtSave(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    const Tree k = plantTree(*t);
+    for (int64_t below : {k.apparel, k.laces}) {
+        ASSERT_TRUE(t->seek(bk::Value(k.apparel), QStringLiteral("PK")));
+        t->replace(QStringLiteral("fkParent"), bk::Value(below));
+        EXPECT_FALSE(t->save());
+        EXPECT_TRUE(t->cErrorText().contains(QStringLiteral("cannot be moved below itself")));
+        EXPECT_EQ(t->getValue(QStringLiteral("fkParent")).toInt(), 0) << "the stored parent is back";
+    }
+    t->cursorClose();
+    EXPECT_EQ(w.stored("select fkParent from category2 where pk = " + std::to_string(k.apparel)).toInt(), 0);
+
+    // A cycle another program wrote: the walks stop instead of hanging.
+    w.store().exec("update category2 set fkParent = " + std::to_string(k.laces) +
+                       " where pk = " + std::to_string(k.apparel),
+                   {});
+    auto again = w.make<bkwCategory2CursorAdapter>();
+    EXPECT_EQ(again->getFullName(k.boots).toStdString(), "");
+    ASSERT_TRUE(again->seek(bk::Value(k.gifts), QStringLiteral("PK")));
+    again->replace(QStringLiteral("name"), bk::Value("Presents"));
+    EXPECT_TRUE(again->save()) << again->cErrorText().toStdString();
+    ASSERT_TRUE(again->seek(bk::Value(k.shoes), QStringLiteral("PK")));
+    again->replace(QStringLiteral("name"), bk::Value("Footwear"));
+    EXPECT_FALSE(again->save()) << "a row inside the ring is refused until the ring is broken";
+    ASSERT_TRUE(again->seek(bk::Value(k.apparel), QStringLiteral("PK")));
+    EXPECT_TRUE(again->delete_());
+    EXPECT_EQ(rows(w, "category2"), 1) << "the whole ring goes, the cascade ends";
+
+    // Breaking a ring by a move to the top is allowed, and the push down ends.
+    auto ring = w.make<bkwCategory2CursorAdapter>();
+    const Tree r = plantTree(*ring);
+    w.store().exec("update category2 set fkParent = " + std::to_string(r.laces) +
+                       " where pk = " + std::to_string(r.apparel),
+                   {});
+    ASSERT_GE(ring->query(), 0);
+    ASSERT_TRUE(ring->seek(bk::Value(r.shoes), QStringLiteral("PK")));
+    ring->replace(QStringLiteral("fkParent"), bk::Value(int64_t(0)));
+    ring->replace(QStringLiteral("name"), bk::Value("Footwear"));
+    ASSERT_TRUE(ring->save()) << ring->cErrorText().toStdString();
+    EXPECT_EQ(storedFullName(w, r.apparel), blanks(3) + "Footwear:Boots:Laces:Apparel");
+}
+
+} // namespace catalogtest

@@ -1,0 +1,60 @@
+// The category tree on the native back end.
+
+#include "CategoryCases.h"
+
+#include "../base/NativeCatalog.h"
+
+using namespace catalogtest;
+
+TEST_F(CatalogBase, CategoryMoveAndRenameReachEveryDescendant) { moveAndRenameReachEveryDescendant(*this); }
+TEST_F(CatalogBase, CategoryPathLongerThanTheFieldIsCut) { longPathIsCut(*this); }
+TEST_F(CatalogBase, CategoryMissingParentHealsAtTheNextQuery) { missingParentHealsAtTheNextQuery(*this); }
+TEST_F(CatalogBase, CategoryListArrayFromTheTable) { listArrayFromTheTable(*this); }
+TEST_F(CatalogBase, CategoryBranchDeleteFromATopLevelCursor) { branchDeleteFromATopLevelCursor(*this); }
+TEST_F(CatalogBase, CategoryCycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
+
+namespace {
+struct Categories2 : CatalogBase {
+    Categories w() { return make<bkwCategory2CursorAdapter>(); }
+};
+} // namespace
+
+TEST_F(Categories2, CategoryDefaultsFollowTreeAndStore)
+{
+    auto t = w();
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 1);
+    EXPECT_EQ(bk::rtrim(t->getValue(QStringLiteral("template")).toString()), "");
+    t->cancel();
+    t->setNWebFKTree(3);
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 3);
+    t->cancel();
+    t->setLAllTrees(true);
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 0);
+    t->cancel();
+
+    oApp->set("cWebApp", bk::Value("BigCommerce"));
+    auto bc = w();
+    bc->new_();
+    EXPECT_EQ(bk::rtrim(bc->getValue(QStringLiteral("template")).toString()), "category.html");
+    bc->cancel();
+}
+
+TEST_F(Categories2, CategoryNameAndWebKeyLookUps)
+{
+    auto t = w();
+    const int64_t a = addCategory(*t, "Apparel  ");
+    t->replace(QStringLiteral("webPK"), bk::Value(int64_t(812)));
+    ASSERT_TRUE(t->save());
+    addCategory(*t, "Gifts");
+    EXPECT_EQ(t->getName(a).toStdString(), "Apparel");
+    EXPECT_EQ(t->getPK(), a) << "the pointer moved there";
+    EXPECT_EQ(t->getName(999).toStdString(), "");
+    EXPECT_EQ(t->getPKByWebPK(812), a);
+    EXPECT_EQ(t->getPKByWebPK(813), 0);
+    auto fresh = w();
+    fresh->cursorClose();
+    EXPECT_EQ(fresh->getPKByWebPK(812), a) << "queries first";
+}
