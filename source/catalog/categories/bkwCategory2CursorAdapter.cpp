@@ -172,6 +172,7 @@ qint64 bkwCategory2CursorAdapter::getPKByWebPK(qint64 webPK)
 bkwCategory2CursorAdapter* bkwCategory2CursorAdapter::wholeTable()
 {
     auto* t = new bkwCategory2CursorAdapter();
+    t->m_helper = true;
     bool ok = t->init(QVariantList{workSession().id()});
     if (ok) {
         t->m_lAllCategories = true;
@@ -314,4 +315,182 @@ void bkwCategory2CursorAdapter::cascadeDeletes(int64_t key)
     }
     if (auto* links = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("catlink"), QStringLiteral("oCatLinkCascade"))))
         links->deleteByCascade(QStringLiteral("fkCategory"), Value(key));
+}
+
+// ---------------------------------------------------------------- walks
+
+bkwCategory2CursorAdapter::Nodes bkwCategory2CursorAdapter::nodesOf(bkwCategory2CursorAdapter& t)
+{
+    bk::Cursor& c = t.requireCursor();
+    Nodes nodes;
+    for (bk::RecNo r : t.visibleRows())
+        nodes[c.value(r, "pk").toInt()] = Node{c.value(r, "fkparent").toInt(), c.value(r, "hideonstorefront").toBool(),
+                                               c.value(r, "isrestricted").toBool(),
+                                               rtrimQ(c.value(r, "taxprovidertaxcode")).trimmed()};
+    return nodes;
+}
+
+bkwCategory2CursorAdapter::Nodes bkwCategory2CursorAdapter::tableNodes()
+{
+    std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+    return nodesOf(*all);
+}
+
+qint64 bkwCategory2CursorAdapter::keyOrCurrent(qint64 key)
+{
+    if (key) return key;
+    bk::Cursor& c = requireCursor();
+    return c.eof() ? 0 : c.get("pk").toInt();
+}
+
+namespace {
+
+// Walks upward from the key: visit answers true to stop with true. A key
+// not in the nodes ends the walk with `missing`; a key met before ends it
+// with false (a ring is no ancestry).
+template <typename Nodes, typename Visit>
+bool walkUp(const Nodes& nodes, qint64 key, bool missing, Visit&& visit)
+{
+    std::set<qint64> met;
+    while (key != 0) {
+        if (!met.insert(key).second) return false;
+        auto it = nodes.find(key);
+        if (it == nodes.end()) return missing;
+        if (visit(key, it->second)) return true;
+        key = it->second.parent;
+    }
+    return false;
+}
+
+QString keyList(const std::vector<qint64>& keys)
+{
+    QStringList out;
+    for (qint64 k : keys) out << QString::number(k);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+bool bkwCategory2CursorAdapter::isHidden(qint64 key)
+{
+    return guard("isHidden", [&] {
+        const Nodes nodes = tableNodes();
+        auto it = nodes.find(key);
+        return it != nodes.end() && it->second.hidden;
+    });
+}
+
+bool bkwCategory2CursorAdapter::isParentHidden(qint64 key)
+{
+    return guard("isParentHidden", [&] {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return false;
+        const Nodes nodes = tableNodes();
+        auto it = nodes.find(self);
+        if (it == nodes.end()) return true;
+        return walkUp(nodes, it->second.parent, true, [&](qint64 k, const Node& n) { return k != self && n.hidden; });
+    });
+}
+
+bool bkwCategory2CursorAdapter::hasChildren(qint64 key)
+{
+    return guard("hasChildren", [&] {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return false;
+        const Nodes nodes = tableNodes();
+        return std::any_of(nodes.begin(), nodes.end(), [&](const auto& n) { return n.second.parent == self; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getBranchKeysDown(qint64 key)
+{
+    return guard("getBranchKeysDown", [&]() -> QString {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return QString();
+        if (key && !nodesOf(*this).count(key)) return QString();
+        const Nodes nodes = tableNodes();
+        std::vector<qint64> branch{self};
+        std::set<qint64> in{self};
+        for (std::size_t i = 0; i < branch.size(); ++i)
+            for (const auto& [k, n] : nodes)
+                if (n.parent == branch[i] && in.insert(k).second) branch.push_back(k);
+        return keyList(branch);
+    });
+}
+
+bool bkwCategory2CursorAdapter::isRestricted(qint64 key)
+{
+    return guard("isRestricted", [&] {
+        return walkUp(nodesOf(*this), keyOrCurrent(key), false, [](qint64, const Node& n) { return n.restricted; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getTaxProviderTaxCode(qint64 key)
+{
+    return guard("getTaxProviderTaxCode", [&]() -> QString {
+        QString code;
+        walkUp(nodesOf(*this), keyOrCurrent(key), false, [&](qint64, const Node& n) {
+            code = n.taxCode;
+            return !code.isEmpty();
+        });
+        return code;
+    });
+}
+
+bool bkwCategory2CursorAdapter::isParent(qint64 ancestor, qint64 descendant)
+{
+    return guard("isParent", [&] {
+        const Nodes nodes = nodesOf(*this);
+        auto it = nodes.find(descendant);
+        if (it == nodes.end() || ancestor == 0) return false;
+        return walkUp(nodes, it->second.parent, false, [&](qint64 k, const Node&) { return k == ancestor; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getBranchKeysUp(qint64 key)
+{
+    return guard("getBranchKeysUp", [&]() -> QString {
+        const Nodes nodes = nodesOf(*this);
+        std::vector<qint64> chain;
+        std::set<qint64> met;
+        for (qint64 k = keyOrCurrent(key); k != 0;) {
+            auto it = nodes.find(k);
+            if (it == nodes.end() || !met.insert(k).second) return QString();
+            chain.push_back(k);
+            k = it->second.parent;
+        }
+        return keyList(chain);
+    });
+}
+
+QVariantList bkwCategory2CursorAdapter::getLineageArray(qint64 key)
+{
+    return guard("getLineageArray", [&]() -> QVariantList {
+        bk::Cursor& c = requireCursor();
+        QVariantList out{key};
+        for (bk::RecNo r : visibleRows()) {
+            const qint64 k = c.value(r, "pk").toInt();
+            if (k != key && isParent(key, k)) out.push_back(k);
+        }
+        return out;
+    });
+}
+
+bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
+{
+    bk::RecordPtr rec = bkwCursorAdapter::getRecord(blank, trim);
+    // The helpers on the whole table serve walks and never a push: their own
+    // reads would walk again.
+    if (blank || !rec || m_helper) return rec;
+    return guard("getRecord", [&]() -> bk::RecordPtr {
+        bk::CursorPtr c = cursor();
+        if (!c || c->eof()) return rec;
+        const qint64 parent = c->get("fkparent").toInt();
+        if (parent == 0) return rec;
+        const bool text = bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(
+                              QLatin1String("C"), Qt::CaseInsensitive) == 0;
+        rec->set(text ? "webFKParentC" : "webFKParent", getWebPK(parent, true));
+        if (!c->get("hideonstorefront").toBool()) rec->set("hideOnStoreFront", Value(isParentHidden()));
+        return rec;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "bkwCursorAdapter.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -47,6 +48,27 @@ public:
     // before their descendants; one row {"", 0} for an empty table.
     Q_INVOKABLE QVariantList getListArray();
 
+    // ---- inherited settings and branch queries ----
+    // Read from the table, every level and web tree:
+    Q_INVOKABLE bool isHidden(qint64 key);
+    // Any ancestor hidden; a broken chain counts as hidden.
+    Q_INVOKABLE bool isParentHidden(qint64 key = 0);
+    Q_INVOKABLE bool hasChildren(qint64 key = 0);
+    // The key and every descendant, each once ("" when the cursor lacks the key).
+    Q_INVOKABLE QString getBranchKeysDown(qint64 key = 0);
+    // Read from the cursor's rows; an ancestor outside the cursor ends the walk:
+    Q_INVOKABLE bool isRestricted(qint64 key = 0);
+    Q_INVOKABLE QString getTaxProviderTaxCode(qint64 key = 0);
+    Q_INVOKABLE bool isParent(qint64 ancestor, qint64 descendant);
+    // The key and its ancestors up to the top; "" when the chain breaks.
+    Q_INVOKABLE QString getBranchKeysUp(qint64 key = 0);
+    // The key, then every cursor row below it, in cursor order.
+    Q_INVOKABLE QVariantList getLineageArray(qint64 key);
+
+    // The record the web push sends: the parent's current web key read from
+    // the table and the hidden flag inherited from the ancestors.
+    bk::RecordPtr getRecord(bool blank = false, bool trim = false) override;
+
     // Saves every row whose parent is the key, through an object that holds
     // the whole table, so each child's own children follow depth first.
     void updateChildren(qint64 key = 0);
@@ -72,10 +94,22 @@ protected:
     bool parentChainReaches(qint64 self, qint64 parent);
 
 private:
+    struct Node {
+        qint64 parent = 0;
+        bool hidden = false;
+        bool restricted = false;
+        QString taxCode;
+    };
+    using Nodes = std::map<qint64, Node>;
+    static Nodes nodesOf(bkwCategory2CursorAdapter& t);
+    Nodes tableNodes();
+    // The given key, or the current row's for 0 (0 past the end).
+    qint64 keyOrCurrent(qint64 key);
+
     bool m_lAllCategories = true;
     bool m_lAllTrees = false;
     int m_nWebFKTree = 1;
     int m_defaultTree = 1;
     bool m_lUpdateChildren = false;
-    bool m_refused = false;
+    bool m_helper = false;
 };

@@ -5,7 +5,9 @@
 #include "../base/CatalogWorld.h"
 #include "bkwCategory2CursorAdapter.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace catalogtest {
 
@@ -202,6 +204,90 @@ inline void cycleRefusedAtSave(CatalogWorld& w)
     ring->replace(QStringLiteral("name"), bk::Value("Footwear"));
     ASSERT_TRUE(ring->save()) << ring->cErrorText().toStdString();
     EXPECT_EQ(storedFullName(w, r.apparel), blanks(3) + "Footwear:Boots:Laces:Apparel");
+}
+
+// Store (restricted, tax T1) > Mid (hidden, tax T2) > Leaf > Tip, and
+// Side under Mid; Loose is a hidden top-level category; Orphan's parent is gone.
+inline void walksAndBranchQueries(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    auto set = [&](const char* field, const bk::Value& v) {
+        t->replace(QString::fromLatin1(field), v);
+        ASSERT_TRUE(t->save());
+    };
+    const int64_t store = addCategory(*t, "Store");
+    set("isRestricted", bk::Value(true));
+    set("taxProviderTaxCode", bk::Value("T1"));
+    const int64_t mid = addCategory(*t, "Mid", store);
+    set("hideOnStoreFront", bk::Value(true));
+    set("taxProviderTaxCode", bk::Value("T2"));
+    const int64_t leaf = addCategory(*t, "Leaf", mid);
+    set("webPK", bk::Value(int64_t(4711)));
+    const int64_t tip = addCategory(*t, "Tip", leaf);
+    const int64_t side = addCategory(*t, "Side", mid);
+    const int64_t loose = addCategory(*t, "Loose");
+    set("hideOnStoreFront", bk::Value(true));
+    const int64_t gone = addCategory(*t, "Gone");
+    const int64_t orphan = addCategory(*t, "Orphan", gone);
+    w.store().exec("delete from category2 where pk = " + std::to_string(gone), {});
+    ASSERT_GE(t->query(), 0);
+
+    auto keys = [](std::initializer_list<int64_t> ks) {
+        QStringList out;
+        for (int64_t k : ks) out << QString::number(k);
+        return out.join(QLatin1Char(','));
+    };
+    auto yes = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    struct Case {
+        const char* what;
+        std::function<QString()> ask;
+        QString answer;
+    };
+    const std::vector<Case> cases{
+        {"grandparent hidden", [&] { return yes(t->isParentHidden(tip)); }, "true"},
+        {"own flag of the leaf", [&] { return yes(t->isHidden(tip)); }, "false"},
+        {"hidden category's own flag not consulted", [&] { return yes(t->isParentHidden(mid)); }, "false"},
+        {"top level", [&] { return yes(t->isParentHidden(loose)); }, "false"},
+        {"missing parent hides", [&] { return yes(t->isParentHidden(orphan)); }, "true"},
+        {"missing parent not restricted", [&] { return yes(t->isRestricted(orphan)); }, "false"},
+        {"restricted three levels up", [&] { return yes(t->isRestricted(tip)); }, "true"},
+        {"nearest tax code", [&] { return t->getTaxProviderTaxCode(tip); }, "T2"},
+        {"tax code of a missing parent", [&] { return t->getTaxProviderTaxCode(orphan); }, ""},
+        {"branch of a leaf", [&] { return t->getBranchKeysDown(tip); }, keys({tip})},
+        {"branch of two children and a grandchild", [&] { return t->getBranchKeysDown(mid); },
+         keys({mid, leaf, side, tip})},
+        {"branch of a key not held", [&] { return t->getBranchKeysDown(999); }, ""},
+        {"up from a grandchild", [&] { return t->getBranchKeysUp(tip); }, keys({tip, leaf, mid, store})},
+        {"itself is no ancestor", [&] { return yes(t->isParent(store, store)); }, "false"},
+        {"top above the grandchild", [&] { return yes(t->isParent(store, tip)); }, "true"},
+        {"a sibling is no ancestor", [&] { return yes(t->isParent(side, tip)); }, "false"},
+        {"leaf has no children", [&] { return yes(t->hasChildren(tip)); }, "false"},
+        {"top has children", [&] { return yes(t->hasChildren(store)); }, "true"},
+        {"lineage in cursor order",
+         [&] {
+             QStringList out;
+             for (const QVariant& v : t->getLineageArray(mid)) out << v.toString();
+             return out.join(QLatin1Char(','));
+         },
+         keys({mid, leaf, tip, side})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(k.ask().toStdString(), k.answer.toStdString());
+    }
+
+    // The pushed record of a category under a hidden grandparent.
+    ASSERT_TRUE(t->seek(bk::Value(tip), QStringLiteral("PK")));
+    const bk::RecordPtr rec = t->getRecord();
+    ASSERT_TRUE(rec);
+    EXPECT_TRUE(rec->get("hideOnStoreFront").toBool());
+    EXPECT_EQ(rec->get("webFKParent").toInt(), 4711);
+    EXPECT_FALSE(t->getValue(QStringLiteral("hideOnStoreFront")).toBool()) << "the stored flag stays";
+
+    // With the middle row out of the cursor the upward chain breaks.
+    t->setFilter(QStringLiteral("pk <> ") + QString::number(leaf));
+    EXPECT_EQ(t->getBranchKeysUp(tip).toStdString(), "");
+    EXPECT_FALSE(t->isRestricted(tip));
 }
 
 } // namespace catalogtest

@@ -14,5 +14,6 @@ TEST_P(CategoriesPg, MissingParentHealsAtTheNextQuery) { missingParentHealsAtThe
 TEST_P(CategoriesPg, ListArrayFromTheTable) { listArrayFromTheTable(*this); }
 TEST_P(CategoriesPg, BranchDeleteFromATopLevelCursor) { branchDeleteFromATopLevelCursor(*this); }
 TEST_P(CategoriesPg, CycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
+TEST_P(CategoriesPg, WalksAndBranchQueries) { walksAndBranchQueries(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CategoriesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

@@ -12,6 +12,7 @@ TEST_F(CatalogBase, CategoryMissingParentHealsAtTheNextQuery) { missingParentHea
 TEST_F(CatalogBase, CategoryListArrayFromTheTable) { listArrayFromTheTable(*this); }
 TEST_F(CatalogBase, CategoryBranchDeleteFromATopLevelCursor) { branchDeleteFromATopLevelCursor(*this); }
 TEST_F(CatalogBase, CategoryCycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
+TEST_F(CatalogBase, CategoryWalksAndBranchQueries) { walksAndBranchQueries(*this); }
 
 namespace {
 struct Categories2 : CatalogBase {
