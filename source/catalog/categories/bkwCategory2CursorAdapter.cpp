@@ -1,6 +1,7 @@
 #include "bkwCategory2CursorAdapter.h"
 
 #include "CatalogSettings.h"
+#include "bkwCatLinkCursorAdapter.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "TextCompare.h"
@@ -313,7 +314,8 @@ void bkwCategory2CursorAdapter::cascadeDeletes(int64_t key)
             // A ring another program wrote comes back to a key being deleted.
             if (!activeKeys().count(child) && all->seek(Value(int64_t(child)), QStringLiteral("PK"))) all->delete_();
     }
-    if (auto* links = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("catlink"), QStringLiteral("oCatLinkCascade"))))
+    if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(
+            getObjectRef(QStringLiteral("catlink"), QStringLiteral("oCatLinkCascade"))))
         links->deleteByCascade(QStringLiteral("fkCategory"), Value(key));
 }
 

@@ -291,3 +291,60 @@ inline void walksAndBranchQueries(CatalogWorld& w)
 }
 
 } // namespace catalogtest
+
+#include "bkwCatLinkCursorAdapter.h"
+
+namespace catalogtest {
+
+// Apparel > Shoes > Boots; product 7 is linked to Boots (12) and Gifts (15).
+inline void linkScopeAndIsLinked(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    const int64_t apparel = addCategory(*t, "Apparel");
+    const int64_t shoes = addCategory(*t, "Shoes", apparel);
+    const int64_t boots = addCategory(*t, "Boots", shoes);
+    const int64_t gifts = addCategory(*t, "Gifts");
+    auto links = w.make<bkwCatLinkCursorAdapter>();
+    links->setCParent(QStringLiteral("product"));
+    links->setNParentPK(7);
+    for (auto [cat, name] : {std::pair{boots, "Apparel:Shoes:Boots"}, std::pair{gifts, "Gifts"}}) {
+        links->new_();
+        links->replace(QStringLiteral("fkCategory"), bk::Value(cat));
+        links->replace(QStringLiteral("categoryName"), bk::Value(name));
+        ASSERT_TRUE(links->save());
+    }
+    EXPECT_EQ(rows(w, "CatLink", "parent = 'PRODUCT' and fkParent = 7"), 2) << "the scope gives the defaults";
+    w.insertRow("CatLink", {"pk", "parent", "fkparent", "fkcategory", "categoryname"},
+                {bk::Value(int64_t(90)), bk::Value("FAMILY"), bk::Value(int64_t(7)), bk::Value(shoes),
+                 bk::Value("Apparel:Shoes")});
+    ASSERT_GE(links->query(), 0);
+    EXPECT_EQ(links->reccount(), 2) << "a family's link is out of the product's scope";
+
+    const QString keys = QString::number(boots) + QLatin1Char(',') + QString::number(gifts + 100);
+    struct Case {
+        const char* what;
+        QVariant category;
+        bool descendants;
+        bool linked;
+    };
+    for (const Case& k : {Case{"key", QVariant(qint64(boots)), false, true},
+                          Case{"key of the parent", QVariant(qint64(shoes)), false, false},
+                          Case{"parent with its branch", QVariant(qint64(shoes)), true, true},
+                          Case{"key list", QVariant(keys), false, true},
+                          Case{"name exactly", QVariant(QStringLiteral("apparel:shoes:boots  ")), false, true},
+                          Case{"name of the parent", QVariant(QStringLiteral("Apparel:Shoes")), false, false},
+                          Case{"start of the names", QVariant(QStringLiteral("Apparel:Shoes")), true, true},
+                          Case{"Shoe is a start too", QVariant(QStringLiteral("Apparel:Shoe")), true, true},
+                          Case{"no such name", QVariant(QStringLiteral("Toys")), true, false}}) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(links->isLinked(k.category, k.descendants), k.linked);
+    }
+
+    // Deleting a category removes its links of every owner and leaves no scope.
+    ASSERT_TRUE(t->seek(bk::Value(shoes), QStringLiteral("PK")));
+    ASSERT_TRUE(t->delete_());
+    EXPECT_EQ(rows(w, "CatLink"), 1);
+    EXPECT_EQ(rows(w, "CatLink", "fkCategory = " + std::to_string(gifts)), 1);
+}
+
+} // namespace catalogtest

@@ -16,4 +16,6 @@ TEST_P(CategoriesPg, BranchDeleteFromATopLevelCursor) { branchDeleteFromATopLeve
 TEST_P(CategoriesPg, CycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
 TEST_P(CategoriesPg, WalksAndBranchQueries) { walksAndBranchQueries(*this); }
 
+TEST_P(CategoriesPg, LinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CategoriesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

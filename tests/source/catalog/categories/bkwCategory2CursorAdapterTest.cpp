@@ -59,3 +59,4 @@ TEST_F(Categories2, CategoryNameAndWebKeyLookUps)
     fresh->cursorClose();
     EXPECT_EQ(fresh->getPKByWebPK(812), a) << "queries first";
 }
+TEST_F(CatalogBase, CategoryLinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
