@@ -496,3 +496,70 @@ bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
         return rec;
     });
 }
+
+// ---------------------------------------------------------------- paths
+
+qint64 bkwCategory2CursorAdapter::keyOfPath(const QString& path)
+{
+    const QString wanted = path.left(kFullNameLength).trimmed().toUpper();
+    bk::Cursor& c = requireCursor();
+    for (bk::RecNo r : visibleRows())
+        if (rtrimQ(c.value(r, "fullname")).trimmed().toUpper() == wanted) return c.value(r, "pk").toInt();
+    return 0;
+}
+
+qint64 bkwCategory2CursorAdapter::addChild(const QString& name, qint64 parent)
+{
+    new_();
+    replace(QStringLiteral("name"), Value(name.toStdString()));
+    replace(QStringLiteral("fkParent"), Value(int64_t(parent)));
+    replace(QStringLiteral("impFlag"), Value(true));
+    save();
+    return getPK();
+}
+
+qint64 bkwCategory2CursorAdapter::getPKByName(const QString& path, bool createMissing)
+{
+    return guard("getPKByName", [&]() -> qint64 {
+        if (const qint64 found = keyOfPath(path)) return found;
+        if (!createMissing || path.trimmed().isEmpty()) return 0;
+        const QStringList levels = path.left(kFullNameLength).split(QLatin1Char(':'));
+        beginTransaction();
+        try {
+            // Rows another workstation added since the last read count.
+            query();
+            QStringList sofar;
+            qint64 key = 0;
+            for (const QString& level : levels) {
+                const QString name = sofar.isEmpty() ? rtrimQ(Value(level.toStdString())) : level;
+                sofar << name;
+                const qint64 existing = keyOfPath(sofar.join(QLatin1Char(':')));
+                key = existing ? existing : addChild(name, key);
+            }
+            endTransaction();
+            return key;
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    });
+}
+
+qint64 bkwCategory2CursorAdapter::getNoCategoryPK()
+{
+    return guard("getNoCategoryPK", [&]() -> qint64 {
+        static const QString kName = QStringLiteral("**No Category Assigned**");
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (c.value(r, "fkparent").toInt() == 0 && rtrimQ(c.value(r, "name")) == kName)
+                return c.value(r, "pk").toInt();
+        const int64_t was = recno();
+        const bool past = c.eof();
+        const qint64 key = addChild(kName, 0);
+        replace(QStringLiteral("hideOnStoreFront"), Value(true));
+        save();
+        if (past) goBottom();
+        else goto_(Value(was));
+        return key;
+    });
+}

@@ -48,6 +48,16 @@ public:
     // before their descendants; one row {"", 0} for an empty table.
     Q_INVOKABLE QVariantList getListArray();
 
+    // ---- paths ----
+    // The key of the category whose full name (indentation and case
+    // ignored) is the path; with createMissing the missing levels are made
+    // (impFlag true) inside one write transaction after the cursor is read
+    // again, so two workstations making the same path end with one row.
+    Q_INVOKABLE qint64 getPKByName(const QString& path, bool createMissing);
+    using bkwCursorAdapter::getPKByName;
+    // The hidden top-level catch-all category, made when the cursor lacks it.
+    Q_INVOKABLE qint64 getNoCategoryPK();
+
     // ---- inherited settings and branch queries ----
     // Read from the table, every level and web tree:
     Q_INVOKABLE bool isHidden(qint64 key);
@@ -105,6 +115,9 @@ private:
     Nodes tableNodes();
     // The given key, or the current row's for 0 (0 past the end).
     qint64 keyOrCurrent(qint64 key);
+    // The cursor row whose full name (trimmed, case ignored) is the path.
+    qint64 keyOfPath(const QString& path);
+    qint64 addChild(const QString& name, qint64 parent);
 
     bool m_lAllCategories = true;
     bool m_lAllTrees = false;

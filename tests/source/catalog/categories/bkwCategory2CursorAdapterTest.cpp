@@ -60,3 +60,29 @@ TEST_F(Categories2, CategoryNameAndWebKeyLookUps)
     EXPECT_EQ(fresh->getPKByWebPK(812), a) << "queries first";
 }
 TEST_F(CatalogBase, CategoryLinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
+
+TEST_F(Categories2, CategoryPathsFoundOrCreated)
+{
+    auto t = w();
+    const int64_t apparel = addCategory(*t, "Apparel");
+    const int64_t shoes = addCategory(*t, "Shoes", apparel);
+    EXPECT_EQ(t->getPKByName(QStringLiteral("APPAREL:shoes"), true), shoes);
+    EXPECT_EQ(t->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), false), 0);
+    EXPECT_EQ(rows(*this, "category2"), 2);
+    const int64_t boots = t->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), true);
+    EXPECT_EQ(storedFullName(*this, boots), blanks(2) + "Apparel:Shoes:Boots");
+    EXPECT_EQ(rows(*this, "category2", "impFlag"), 1);
+    const int64_t socks = t->getPKByName(QStringLiteral("Gifts:Socks"), true);
+    EXPECT_EQ(storedFullName(*this, socks), blanks(1) + "Gifts:Socks");
+    EXPECT_EQ(rows(*this, "category2", "impFlag"), 3);
+
+    // A second session sees the first one's rows when it creates the same path.
+    bk::DataSession other;
+    auto second = make<bkwCategory2CursorAdapter>(other.id());
+    EXPECT_EQ(second->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), true), boots);
+    EXPECT_EQ(rows(*this, "category2", "name = 'Boots'"), 1);
+
+    const int64_t none = t->getNoCategoryPK();
+    EXPECT_EQ(t->getNoCategoryPK(), none) << "made once";
+    EXPECT_EQ(stored("select hideOnStoreFront from category2 where pk = " + std::to_string(none)).toBool(), true);
+}
