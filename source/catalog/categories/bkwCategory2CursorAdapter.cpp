@@ -563,3 +563,72 @@ qint64 bkwCategory2CursorAdapter::getNoCategoryPK()
         return key;
     });
 }
+
+// ---------------------------------------------------------------- links
+
+qint64 bkwCategory2CursorAdapter::linkTarget(const QVariant& target, const bk::RecordPtr& record, bool createMissing,
+                                             bkwCatLinkCursorAdapter*& links)
+{
+    if (!record) return 0;
+    qint64 key = 0;
+    if (target.typeId() == QMetaType::QString) {
+        if (!target.toString().isEmpty()) key = getPKByName(target.toString(), createMissing);
+    } else if (target.canConvert<qint64>()) {
+        key = target.toLongLong();
+    }
+    if (!key || !nodesOf(*this).count(key)) return 0;
+    links = qobject_cast<bkwCatLinkCursorAdapter*>(getObjectRef(QStringLiteral("catLink"), QStringLiteral("oCatLink")));
+    if (!links) return 0;
+    links->setCParent(record->hasProperty("fkFamily") ? QStringLiteral("PRODUCT") : QStringLiteral("FAMILY"));
+    links->setNParentPK(record->get("pk").toInt());
+    links->query();
+    return key;
+}
+
+namespace {
+void resetScope(bkwCatLinkCursorAdapter* links)
+{
+    links->setCParent(QString());
+    links->setNParentPK(0);
+}
+} // namespace
+
+bool bkwCategory2CursorAdapter::link(const QVariant& target, const bk::RecordPtr& record, bool createMissing)
+{
+    return guard("link", [&] {
+        bkwCatLinkCursorAdapter* links = nullptr;
+        const qint64 key = linkTarget(target, record, createMissing, links);
+        if (!key) return false;
+        bool changed = false;
+        if (!links->isLinked(QVariant(key))) {
+            const QString name = getFullName(key).trimmed();
+            links->new_();
+            links->replace(QStringLiteral("fkCategory"), Value(int64_t(key)));
+            links->replace(QStringLiteral("categoryName"), Value(name.left(100).toStdString()));
+            links->save();
+            changed = true;
+        }
+        if (bk::catalog::settingFlag("oBackOffice", "lForceBackOfficeCategory")) {
+            bk::CursorPtr c = links->cursor();
+            std::vector<qint64> others;
+            for (bk::RecNo r : links->visibleRows())
+                if (c->value(r, "fkcategory").toInt() != key) others.push_back(c->value(r, "pk").toInt());
+            for (qint64 pk : others)
+                if (links->seek(Value(int64_t(pk)), QStringLiteral("pk")) && links->delete_()) changed = true;
+        }
+        resetScope(links);
+        return changed;
+    });
+}
+
+bool bkwCategory2CursorAdapter::unlink(const QVariant& target, const bk::RecordPtr& record)
+{
+    return guard("unlink", [&] {
+        bkwCatLinkCursorAdapter* links = nullptr;
+        const qint64 key = linkTarget(target, record, false, links);
+        if (!key) return false;
+        const bool gone = links->seek(Value(int64_t(key)), QStringLiteral("fkCategory")) && links->delete_();
+        resetScope(links);
+        return gone;
+    });
+}

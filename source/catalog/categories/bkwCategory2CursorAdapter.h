@@ -55,6 +55,12 @@ public:
     // again, so two workstations making the same path end with one row.
     Q_INVOKABLE qint64 getPKByName(const QString& path, bool createMissing);
     using bkwCursorAdapter::getPKByName;
+    // Links the product (a record with fkFamily) or family to the category
+    // (a key or a path); true when a link was added or, with the back-office
+    // profile's lForceBackOfficeCategory, other links of the owner went.
+    bool link(const QVariant& target, const bk::RecordPtr& record, bool createMissing = false);
+    // Deletes the owner's link to the category (a path is never created).
+    bool unlink(const QVariant& target, const bk::RecordPtr& record);
     // The hidden top-level catch-all category, made when the cursor lacks it.
     Q_INVOKABLE qint64 getNoCategoryPK();
 
@@ -118,6 +124,9 @@ private:
     // The cursor row whose full name (trimmed, case ignored) is the path.
     qint64 keyOfPath(const QString& path);
     qint64 addChild(const QString& name, qint64 parent);
+    // The target's key held by the cursor, or 0; links scoped to the owner.
+    qint64 linkTarget(const QVariant& target, const bk::RecordPtr& record, bool createMissing,
+                      class bkwCatLinkCursorAdapter*& links);
 
     bool m_lAllCategories = true;
     bool m_lAllTrees = false;

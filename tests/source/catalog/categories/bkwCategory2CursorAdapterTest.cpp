@@ -86,3 +86,23 @@ TEST_F(Categories2, CategoryPathsFoundOrCreated)
     EXPECT_EQ(t->getNoCategoryPK(), none) << "made once";
     EXPECT_EQ(stored("select hideOnStoreFront from category2 where pk = " + std::to_string(none)).toBool(), true);
 }
+
+TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
+{
+    auto t = w();
+    const int64_t gifts = addCategory(*t, "Gifts");
+    auto product = bk::Record::make();
+    product->set("pk", bk::Value(int64_t(7)));
+    product->set("fkFamily", bk::Value(int64_t(0)));
+    EXPECT_TRUE(t->link(QVariant(QStringLiteral("Apparel:Shoes")), product, true));
+    EXPECT_FALSE(t->link(QVariant(QStringLiteral("Apparel:Shoes")), product, true)) << "already linked";
+    EXPECT_FALSE(t->link(QVariant(qint64(999)), product)) << "no such category";
+    EXPECT_EQ(stored("select categoryName from CatLink where parent = 'PRODUCT' and fkParent = 7").toString(),
+              "Apparel:Shoes");
+    EXPECT_TRUE(t->link(QVariant(qint64(gifts)), product));
+    EXPECT_EQ(rows(*this, "CatLink"), 2);
+    EXPECT_TRUE(t->unlink(QVariant(qint64(gifts)), product));
+    EXPECT_FALSE(t->unlink(QVariant(QStringLiteral("Toys")), product)) << "a path is never created";
+    EXPECT_EQ(rows(*this, "CatLink"), 1);
+    EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
+}
