@@ -6,6 +6,8 @@
 #include "bkwAllSKUsCursorAdapter.h"
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
+#include "bkwCatLinkCursorAdapter.h"
+#include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
@@ -36,6 +38,8 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwControlCursorAdapter>(QStringLiteral("bkwControlCursorAdapter"));
     bkObjectFactory::registerClass<bkwFieldDefaultCursorAdapter>(QStringLiteral("bkwFieldDefaultCursorAdapter"));
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
+    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
 }
 
 } // namespace bk::catalog

@@ -1,34 +1,13 @@
 // The catalogue table base on the server back end (cDBType "sql").
 
 #include "CatalogBaseCases.h"
-#include "PgTestSupport.h"
+#include "ServerCatalog.h"
 
-#include "CatalogTransactions.h"
 #include "wxStatusCursorAdapter.h"
 
 using namespace catalogtest;
-using pgtest::PgFixture;
 
-class CatalogBasePg : public PgFixture, public CatalogWorld {
-protected:
-    void SetUp() override
-    {
-        PgFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        oApp->set("cDBType", bk::Value("SQL"));
-        oApp->set("cDBConnectionString", bk::Value(pgtest::connectionString(GetParam(), m_database)));
-        prepare();
-    }
-    void TearDown() override
-    {
-        finish();
-        if (m_session) m_session->closeAll();
-        bk::CatalogTransactions::closeAll();
-        PgFixture::TearDown();
-    }
-    bk::CatalogBackend& store() override { return backend(); }
-    bool server() const override { return true; }
-};
+class CatalogBasePg : public ServerCatalog {};
 
 TEST_P(CatalogBasePg, SaveSyncRecordsEachKindOfRequest) { saveSyncTable(*this); }
 TEST_P(CatalogBasePg, SaveSyncWritesOnlyTheFieldsATableHas) { saveSyncOnSmallTable<wxStatusCursorAdapter>(*this); }

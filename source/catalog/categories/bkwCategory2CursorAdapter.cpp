@@ -1,0 +1,634 @@
+#include "bkwCategory2CursorAdapter.h"
+
+#include "CatalogSettings.h"
+#include "bkwCatLinkCursorAdapter.h"
+#include "Cursor.h"
+#include "DataSession.h"
+#include "TextCompare.h"
+#include "bkRuntimeError.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using bk::Value;
+
+namespace {
+
+struct Release {
+    void operator()(bkCursorAdapter* a) const { a->release(); }
+};
+
+QString rtrimQ(const Value& v) { return QString::fromStdString(bk::rtrim(v.isNull() ? std::string() : v.toString())); }
+
+// Keys on the chain of saves or deletes now running: a chain that comes back
+// to one of them is a cycle written by someone else and goes no further.
+std::set<qint64>& activeKeys()
+{
+    thread_local std::set<qint64> keys;
+    return keys;
+}
+
+struct ActiveKey {
+    qint64 key;
+    bool entered;
+    explicit ActiveKey(qint64 k) : key(k), entered(activeKeys().insert(k).second) {}
+    ~ActiveKey()
+    {
+        if (entered) activeKeys().erase(key);
+    }
+};
+
+// A table read that failed.
+constexpr int kTableRead = 1526;
+
+} // namespace
+
+bkwCategory2CursorAdapter::bkwCategory2CursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
+{
+    m_name = QStringLiteral("bkwCategory2CursorAdapter");
+    m_alias = QStringLiteral("bkcategory2");
+    useTable(QStringLiteral("category2"));
+    m_lCascadeDeletes = true;
+    m_aHTMLMemoFields = QStringList{QStringLiteral("description"), QStringLiteral("tagMetaDescription")};
+}
+
+void bkwCategory2CursorAdapter::setLAllCategories(bool on)
+{
+    guard("lAllCategories", [&] {
+        if (cursor()) cursorClose();
+        m_lAllCategories = on;
+    });
+}
+
+void bkwCategory2CursorAdapter::setLAllTrees(bool on)
+{
+    guard("lAllTrees", [&] {
+        if (cursor()) cursorClose();
+        m_lAllTrees = on;
+        m_defaultTree = 0;
+        setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(0)));
+    });
+}
+
+void bkwCategory2CursorAdapter::setNWebFKTree(int tree)
+{
+    guard("nWebFKTree", [&] {
+        if (tree == m_nWebFKTree) return;
+        if (cursor()) cursorClose();
+        m_nWebFKTree = tree;
+        m_lAllTrees = false;
+        m_defaultTree = tree;
+        setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(tree)));
+    });
+}
+
+void bkwCategory2CursorAdapter::setupSelectCmd()
+{
+    QStringList conds;
+    if (!m_lAllCategories) conds << QStringLiteral("coalesce(fkParent, 0) = 0");
+    if (!m_lAllTrees) conds << QStringLiteral("webFKTree = %1").arg(m_nWebFKTree);
+    m_selectCmd = QStringLiteral("select * from category2");
+    if (!conds.isEmpty()) m_selectCmd += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+}
+
+void bkwCategory2CursorAdapter::addTags()
+{
+    bkwCursorAdapter::addTags();
+    addTag(QStringLiteral("PK"), QStringLiteral("pk"));
+    addTag(QStringLiteral("fkParent"), QStringLiteral("fkParent"));
+    addTag(QStringLiteral("posPK"), QStringLiteral("posPK"));
+    addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
+    addTag(QStringLiteral("webFK"), QStringLiteral("webFKParent"));
+    addTag(QStringLiteral("webFKTree"), QStringLiteral("webFKTree"));
+    addTag(QStringLiteral("name"), QStringLiteral("upper(name)"));
+}
+
+void bkwCategory2CursorAdapter::setFieldDefaults()
+{
+    bkwCursorAdapter::setFieldDefaults();
+    setFieldDefault(QStringLiteral("webFKTree"), Value(int64_t(m_defaultTree)));
+    if (bk::catalog::settingText("oApp", "cWebApp").trimmed().compare(QLatin1String("BigCommerce"),
+                                                                        Qt::CaseInsensitive) == 0)
+        setFieldDefault(QStringLiteral("template"), Value(std::string("category.html")));
+}
+
+QString bkwCategory2CursorAdapter::composeFullName(const QStringList& namesTopDown)
+{
+    const QString path = QString(kIndent * (namesTopDown.size() - 1), QLatin1Char(' ')) +
+                         namesTopDown.join(QLatin1Char(':'));
+    return path.left(kFullNameLength);
+}
+
+QString bkwCategory2CursorAdapter::getFullName(qint64 key)
+{
+    return guard("getFullName", [&]() -> QString {
+        bk::Cursor& c = requireCursor();
+        std::map<qint64, std::pair<QString, qint64>> rows;
+        for (bk::RecNo r : visibleRows())
+            rows[c.value(r, "pk").toInt()] = {rtrimQ(c.value(r, "name")), c.value(r, "fkparent").toInt()};
+        qint64 self = key;
+        if (!self) {
+            if (c.eof()) return QString();
+            self = c.get("pk").toInt();
+            rows[self] = {rtrimQ(c.get("name")), c.get("fkparent").toInt()};
+        }
+        auto it = rows.find(self);
+        if (it == rows.end()) return QString();
+        traceMsg(QStringLiteral("Building fullname for ") + it->second.first + QStringLiteral(" (PK=") +
+                     QString::number(self) + QLatin1Char(')'),
+                 QStringLiteral("getFullName"));
+        QStringList names{it->second.first};
+        std::set<qint64> met{self};
+        qint64 parent = it->second.second;
+        while (parent != 0) {
+            auto p = rows.find(parent);
+            if (p == rows.end() || !met.insert(parent).second) return QString();
+            names.prepend(p->second.first);
+            parent = p->second.second;
+        }
+        return composeFullName(names);
+    });
+}
+
+QString bkwCategory2CursorAdapter::getName(qint64 key)
+{
+    return guard("getName", [&]() -> QString {
+        if (!seek(Value(int64_t(key)), QStringLiteral("PK"))) return QString();
+        return rtrimQ(getValue(QStringLiteral("name")));
+    });
+}
+
+qint64 bkwCategory2CursorAdapter::getPKByWebPK(qint64 webPK)
+{
+    return guard("getPKByWebPK", [&]() -> qint64 {
+        if (!isOpen()) query();
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (c.value(r, "webpk").toInt() == webPK) return c.value(r, "pk").toInt();
+        return 0;
+    });
+}
+
+bkwCategory2CursorAdapter* bkwCategory2CursorAdapter::wholeTable()
+{
+    auto* t = new bkwCategory2CursorAdapter();
+    t->m_helper = true;
+    bool ok = t->init(QVariantList{workSession().id()});
+    if (ok) {
+        t->m_lAllCategories = true;
+        t->m_lAllTrees = true;
+        ok = t->query() >= 0;
+    }
+    if (!ok) {
+        const QString why = t->cErrorText();
+        t->release();
+        throw bkRuntimeError(kTableRead, "The category table could not be read: " + why.toStdString());
+    }
+    return t;
+}
+
+std::vector<qint64> bkwCategory2CursorAdapter::childKeys(qint64 key)
+{
+    bk::Cursor& c = requireCursor();
+    std::vector<qint64> children;
+    for (bk::RecNo r : visibleRows())
+        if (c.value(r, "fkparent").toInt() == key) children.push_back(c.value(r, "pk").toInt());
+    return children;
+}
+
+QVariantList bkwCategory2CursorAdapter::getListArray()
+{
+    return guard("getListArray", [&]() -> QVariantList {
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        bk::Cursor& c = all->requireCursor();
+        std::vector<std::pair<QString, qint64>> rows;
+        int width = 0;
+        for (bk::RecNo r : all->visibleRows()) {
+            const QString full = rtrimQ(c.value(r, "fullname"));
+            width = std::max(width, int(full.size()));
+            rows.emplace_back(full, c.value(r, "pk").toInt());
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.first.trimmed().toUpper() < b.first.trimmed().toUpper();
+        });
+        QVariantList out;
+        for (const auto& [full, pk] : rows) out.push_back(QVariantList{full.leftJustified(width, QLatin1Char(' ')), pk});
+        if (out.isEmpty()) out.push_back(QVariantList{QString(), qint64(0)});
+        return out;
+    });
+}
+
+bool bkwCategory2CursorAdapter::parentChainReaches(qint64 self, qint64 parent)
+{
+    if (self == 0 || parent == 0) return false;
+    std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+    bk::Cursor& c = all->requireCursor();
+    std::map<qint64, qint64> parents;
+    for (bk::RecNo r : all->visibleRows()) parents[c.value(r, "pk").toInt()] = c.value(r, "fkparent").toInt();
+    std::set<qint64> met;
+    for (qint64 k = parent; k != 0 && met.insert(k).second;) {
+        if (k == self) return true;
+        auto it = parents.find(k);
+        if (it == parents.end()) return false;
+        k = it->second;
+    }
+    return false;
+}
+
+bool bkwCategory2CursorAdapter::save(const QVariant& rows, bool noCascade)
+{
+    const bool refused = guard("save", [&] {
+        bk::Cursor& c = requireCursor();
+        if (c.eof()) return false;
+        const qint64 self = c.get("pk").toInt();
+        if (!parentChainReaches(self, c.get("fkparent").toInt())) return false;
+        // The stored parent goes back into the row, so the refused move is
+        // not written later when the pointer leaves it.
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        Value stored = int64_t(0);
+        if (all->seek(Value(int64_t(self)), QStringLiteral("PK"))) stored = all->getValue(QStringLiteral("fkParent"));
+        const QString name = rtrimQ(c.get("name"));
+        c.replace("fkparent", stored);
+        m_cErrorText = QStringLiteral("The category ") + name +
+                       QStringLiteral(" cannot be moved below itself or one of its own sub-categories.");
+        return true;
+    });
+    if (refused) return false;
+    return bkwCursorAdapter::save(rows, noCascade);
+}
+
+void bkwCategory2CursorAdapter::preSaveHook()
+{
+    bkwCursorAdapter::preSaveHook();
+    bk::Cursor& c = requireCursor();
+    if (c.eof()) return;
+    const QString full = getFullName();
+    if (full != rtrimQ(c.get("fullname"))) {
+        c.replace("fullname", Value(full.toStdString()));
+        m_lUpdateChildren = true;
+    }
+}
+
+void bkwCategory2CursorAdapter::postSaveHook()
+{
+    bkwCursorAdapter::postSaveHook();
+    if (!m_lUpdateChildren) return;
+    m_lUpdateChildren = false;
+    updateChildren(getPK());
+}
+
+void bkwCategory2CursorAdapter::updateChildren(qint64 key)
+{
+    guard("updateChildren", [&] {
+        if (!key) key = getPK();
+        ActiveKey active(key);
+        if (!active.entered) return;
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        for (qint64 child : all->childKeys(key))
+            if (all->seek(Value(int64_t(child)), QStringLiteral("PK"))) all->save();
+    });
+}
+
+void bkwCategory2CursorAdapter::postQueryHook()
+{
+    bk::Cursor& c = requireCursor();
+    const int field = c.fieldIndex("fullname");
+    for (bk::RecNo r : visibleRows()) {
+        if (!rtrimQ(c.value(r, field)).isEmpty()) continue;
+        const QString full = getFullName(c.value(r, "pk").toInt());
+        if (!full.isEmpty()) c.setValue(r, field, Value(full.toStdString()));
+    }
+    bkwCursorAdapter::postQueryHook();
+}
+
+void bkwCategory2CursorAdapter::cascadeDeletes(int64_t key)
+{
+    ActiveKey active(key);
+    if (!active.entered) return;
+    // The branch below is read from the table: the cursor may hold only the
+    // top level or one web tree, and a child left behind would lose its parent.
+    {
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        for (qint64 child : all->childKeys(key))
+            // A ring another program wrote comes back to a key being deleted.
+            if (!activeKeys().count(child) && all->seek(Value(int64_t(child)), QStringLiteral("PK"))) all->delete_();
+    }
+    if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(
+            getObjectRef(QStringLiteral("catlink"), QStringLiteral("oCatLinkCascade"))))
+        links->deleteByCascade(QStringLiteral("fkCategory"), Value(key));
+}
+
+// ---------------------------------------------------------------- walks
+
+bkwCategory2CursorAdapter::Nodes bkwCategory2CursorAdapter::nodesOf(bkwCategory2CursorAdapter& t)
+{
+    bk::Cursor& c = t.requireCursor();
+    Nodes nodes;
+    for (bk::RecNo r : t.visibleRows())
+        nodes[c.value(r, "pk").toInt()] = Node{c.value(r, "fkparent").toInt(), c.value(r, "hideonstorefront").toBool(),
+                                               c.value(r, "isrestricted").toBool(),
+                                               rtrimQ(c.value(r, "taxprovidertaxcode")).trimmed()};
+    return nodes;
+}
+
+bkwCategory2CursorAdapter::Nodes bkwCategory2CursorAdapter::tableNodes()
+{
+    std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+    return nodesOf(*all);
+}
+
+qint64 bkwCategory2CursorAdapter::keyOrCurrent(qint64 key)
+{
+    if (key) return key;
+    bk::Cursor& c = requireCursor();
+    return c.eof() ? 0 : c.get("pk").toInt();
+}
+
+namespace {
+
+// Walks upward from the key: visit answers true to stop with true. A key
+// not in the nodes ends the walk with `missing`; a key met before ends it
+// with false (a ring is no ancestry).
+template <typename Nodes, typename Visit>
+bool walkUp(const Nodes& nodes, qint64 key, bool missing, Visit&& visit)
+{
+    std::set<qint64> met;
+    while (key != 0) {
+        if (!met.insert(key).second) return false;
+        auto it = nodes.find(key);
+        if (it == nodes.end()) return missing;
+        if (visit(key, it->second)) return true;
+        key = it->second.parent;
+    }
+    return false;
+}
+
+QString keyList(const std::vector<qint64>& keys)
+{
+    QStringList out;
+    for (qint64 k : keys) out << QString::number(k);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+bool bkwCategory2CursorAdapter::isHidden(qint64 key)
+{
+    return guard("isHidden", [&] {
+        const Nodes nodes = tableNodes();
+        auto it = nodes.find(key);
+        return it != nodes.end() && it->second.hidden;
+    });
+}
+
+bool bkwCategory2CursorAdapter::isParentHidden(qint64 key)
+{
+    return guard("isParentHidden", [&] {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return false;
+        const Nodes nodes = tableNodes();
+        auto it = nodes.find(self);
+        if (it == nodes.end()) return true;
+        return walkUp(nodes, it->second.parent, true, [&](qint64 k, const Node& n) { return k != self && n.hidden; });
+    });
+}
+
+bool bkwCategory2CursorAdapter::hasChildren(qint64 key)
+{
+    return guard("hasChildren", [&] {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return false;
+        const Nodes nodes = tableNodes();
+        return std::any_of(nodes.begin(), nodes.end(), [&](const auto& n) { return n.second.parent == self; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getBranchKeysDown(qint64 key)
+{
+    return guard("getBranchKeysDown", [&]() -> QString {
+        const qint64 self = keyOrCurrent(key);
+        if (!self) return QString();
+        if (key && !nodesOf(*this).count(key)) return QString();
+        const Nodes nodes = tableNodes();
+        std::vector<qint64> branch{self};
+        std::set<qint64> in{self};
+        for (std::size_t i = 0; i < branch.size(); ++i)
+            for (const auto& [k, n] : nodes)
+                if (n.parent == branch[i] && in.insert(k).second) branch.push_back(k);
+        return keyList(branch);
+    });
+}
+
+bool bkwCategory2CursorAdapter::isRestricted(qint64 key)
+{
+    return guard("isRestricted", [&] {
+        return walkUp(nodesOf(*this), keyOrCurrent(key), false, [](qint64, const Node& n) { return n.restricted; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getTaxProviderTaxCode(qint64 key)
+{
+    return guard("getTaxProviderTaxCode", [&]() -> QString {
+        QString code;
+        walkUp(nodesOf(*this), keyOrCurrent(key), false, [&](qint64, const Node& n) {
+            code = n.taxCode;
+            return !code.isEmpty();
+        });
+        return code;
+    });
+}
+
+bool bkwCategory2CursorAdapter::isParent(qint64 ancestor, qint64 descendant)
+{
+    return guard("isParent", [&] {
+        const Nodes nodes = nodesOf(*this);
+        auto it = nodes.find(descendant);
+        if (it == nodes.end() || ancestor == 0) return false;
+        return walkUp(nodes, it->second.parent, false, [&](qint64 k, const Node&) { return k == ancestor; });
+    });
+}
+
+QString bkwCategory2CursorAdapter::getBranchKeysUp(qint64 key)
+{
+    return guard("getBranchKeysUp", [&]() -> QString {
+        const Nodes nodes = nodesOf(*this);
+        std::vector<qint64> chain;
+        std::set<qint64> met;
+        for (qint64 k = keyOrCurrent(key); k != 0;) {
+            auto it = nodes.find(k);
+            if (it == nodes.end() || !met.insert(k).second) return QString();
+            chain.push_back(k);
+            k = it->second.parent;
+        }
+        return keyList(chain);
+    });
+}
+
+QVariantList bkwCategory2CursorAdapter::getLineageArray(qint64 key)
+{
+    return guard("getLineageArray", [&]() -> QVariantList {
+        bk::Cursor& c = requireCursor();
+        QVariantList out{key};
+        for (bk::RecNo r : visibleRows()) {
+            const qint64 k = c.value(r, "pk").toInt();
+            if (k != key && isParent(key, k)) out.push_back(k);
+        }
+        return out;
+    });
+}
+
+bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
+{
+    bk::RecordPtr rec = bkwCursorAdapter::getRecord(blank, trim);
+    // The helpers on the whole table serve walks and never a push: their own
+    // reads would walk again.
+    if (blank || !rec || m_helper) return rec;
+    return guard("getRecord", [&]() -> bk::RecordPtr {
+        bk::CursorPtr c = cursor();
+        if (!c || c->eof()) return rec;
+        const qint64 parent = c->get("fkparent").toInt();
+        if (parent == 0) return rec;
+        const bool text = bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(
+                              QLatin1String("C"), Qt::CaseInsensitive) == 0;
+        rec->set(text ? "webFKParentC" : "webFKParent", getWebPK(parent, true));
+        if (!c->get("hideonstorefront").toBool()) rec->set("hideOnStoreFront", Value(isParentHidden()));
+        return rec;
+    });
+}
+
+// ---------------------------------------------------------------- paths
+
+qint64 bkwCategory2CursorAdapter::keyOfPath(const QString& path)
+{
+    const QString wanted = path.left(kFullNameLength).trimmed().toUpper();
+    bk::Cursor& c = requireCursor();
+    for (bk::RecNo r : visibleRows())
+        if (rtrimQ(c.value(r, "fullname")).trimmed().toUpper() == wanted) return c.value(r, "pk").toInt();
+    return 0;
+}
+
+qint64 bkwCategory2CursorAdapter::addChild(const QString& name, qint64 parent)
+{
+    new_();
+    replace(QStringLiteral("name"), Value(name.toStdString()));
+    replace(QStringLiteral("fkParent"), Value(int64_t(parent)));
+    replace(QStringLiteral("impFlag"), Value(true));
+    save();
+    return getPK();
+}
+
+qint64 bkwCategory2CursorAdapter::getPKByName(const QString& path, bool createMissing)
+{
+    return guard("getPKByName", [&]() -> qint64 {
+        if (const qint64 found = keyOfPath(path)) return found;
+        if (!createMissing || path.trimmed().isEmpty()) return 0;
+        const QStringList levels = path.left(kFullNameLength).split(QLatin1Char(':'));
+        beginTransaction();
+        try {
+            // Rows another workstation added since the last read count.
+            query();
+            QStringList sofar;
+            qint64 key = 0;
+            for (const QString& level : levels) {
+                const QString name = sofar.isEmpty() ? rtrimQ(Value(level.toStdString())) : level;
+                sofar << name;
+                const qint64 existing = keyOfPath(sofar.join(QLatin1Char(':')));
+                key = existing ? existing : addChild(name, key);
+            }
+            endTransaction();
+            return key;
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    });
+}
+
+qint64 bkwCategory2CursorAdapter::getNoCategoryPK()
+{
+    return guard("getNoCategoryPK", [&]() -> qint64 {
+        static const QString kName = QStringLiteral("**No Category Assigned**");
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (c.value(r, "fkparent").toInt() == 0 && rtrimQ(c.value(r, "name")) == kName)
+                return c.value(r, "pk").toInt();
+        const int64_t was = recno();
+        const bool past = c.eof();
+        const qint64 key = addChild(kName, 0);
+        replace(QStringLiteral("hideOnStoreFront"), Value(true));
+        save();
+        if (past) goBottom();
+        else goto_(Value(was));
+        return key;
+    });
+}
+
+// ---------------------------------------------------------------- links
+
+qint64 bkwCategory2CursorAdapter::linkTarget(const QVariant& target, const bk::RecordPtr& record, bool createMissing,
+                                             bkwCatLinkCursorAdapter*& links)
+{
+    if (!record) return 0;
+    qint64 key = 0;
+    if (target.typeId() == QMetaType::QString) {
+        if (!target.toString().isEmpty()) key = getPKByName(target.toString(), createMissing);
+    } else if (target.canConvert<qint64>()) {
+        key = target.toLongLong();
+    }
+    if (!key || !nodesOf(*this).count(key)) return 0;
+    links = qobject_cast<bkwCatLinkCursorAdapter*>(getObjectRef(QStringLiteral("catLink"), QStringLiteral("oCatLink")));
+    if (!links) return 0;
+    links->setCParent(record->hasProperty("fkFamily") ? QStringLiteral("PRODUCT") : QStringLiteral("FAMILY"));
+    links->setNParentPK(record->get("pk").toInt());
+    links->query();
+    return key;
+}
+
+namespace {
+void resetScope(bkwCatLinkCursorAdapter* links)
+{
+    links->setCParent(QString());
+    links->setNParentPK(0);
+}
+} // namespace
+
+bool bkwCategory2CursorAdapter::link(const QVariant& target, const bk::RecordPtr& record, bool createMissing)
+{
+    return guard("link", [&] {
+        bkwCatLinkCursorAdapter* links = nullptr;
+        const qint64 key = linkTarget(target, record, createMissing, links);
+        if (!key) return false;
+        bool changed = false;
+        if (!links->isLinked(QVariant(key))) {
+            const QString name = getFullName(key).trimmed();
+            links->new_();
+            links->replace(QStringLiteral("fkCategory"), Value(int64_t(key)));
+            links->replace(QStringLiteral("categoryName"), Value(name.left(100).toStdString()));
+            links->save();
+            changed = true;
+        }
+        if (bk::catalog::settingFlag("oBackOffice", "lForceBackOfficeCategory")) {
+            bk::CursorPtr c = links->cursor();
+            std::vector<qint64> others;
+            for (bk::RecNo r : links->visibleRows())
+                if (c->value(r, "fkcategory").toInt() != key) others.push_back(c->value(r, "pk").toInt());
+            for (qint64 pk : others)
+                if (links->seek(Value(int64_t(pk)), QStringLiteral("pk")) && links->delete_()) changed = true;
+        }
+        resetScope(links);
+        return changed;
+    });
+}
+
+bool bkwCategory2CursorAdapter::unlink(const QVariant& target, const bk::RecordPtr& record)
+{
+    return guard("unlink", [&] {
+        bkwCatLinkCursorAdapter* links = nullptr;
+        const qint64 key = linkTarget(target, record, false, links);
+        if (!key) return false;
+        const bool gone = links->seek(Value(int64_t(key)), QStringLiteral("fkCategory")) && links->delete_();
+        resetScope(links);
+        return gone;
+    });
+}

@@ -1,0 +1,108 @@
+// The category tree on the native back end.
+
+#include "CategoryCases.h"
+
+#include "../base/NativeCatalog.h"
+
+using namespace catalogtest;
+
+TEST_F(CatalogBase, CategoryMoveAndRenameReachEveryDescendant) { moveAndRenameReachEveryDescendant(*this); }
+TEST_F(CatalogBase, CategoryPathLongerThanTheFieldIsCut) { longPathIsCut(*this); }
+TEST_F(CatalogBase, CategoryMissingParentHealsAtTheNextQuery) { missingParentHealsAtTheNextQuery(*this); }
+TEST_F(CatalogBase, CategoryListArrayFromTheTable) { listArrayFromTheTable(*this); }
+TEST_F(CatalogBase, CategoryBranchDeleteFromATopLevelCursor) { branchDeleteFromATopLevelCursor(*this); }
+TEST_F(CatalogBase, CategoryCycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
+TEST_F(CatalogBase, CategoryWalksAndBranchQueries) { walksAndBranchQueries(*this); }
+
+namespace {
+struct Categories2 : CatalogBase {
+    Categories w() { return make<bkwCategory2CursorAdapter>(); }
+};
+} // namespace
+
+TEST_F(Categories2, CategoryDefaultsFollowTreeAndStore)
+{
+    auto t = w();
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 1);
+    EXPECT_EQ(bk::rtrim(t->getValue(QStringLiteral("template")).toString()), "");
+    t->cancel();
+    t->setNWebFKTree(3);
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 3);
+    t->cancel();
+    t->setLAllTrees(true);
+    t->new_();
+    EXPECT_EQ(t->getValue(QStringLiteral("webFKTree")).toInt(), 0);
+    t->cancel();
+
+    oApp->set("cWebApp", bk::Value("BigCommerce"));
+    auto bc = w();
+    bc->new_();
+    EXPECT_EQ(bk::rtrim(bc->getValue(QStringLiteral("template")).toString()), "category.html");
+    bc->cancel();
+}
+
+TEST_F(Categories2, CategoryNameAndWebKeyLookUps)
+{
+    auto t = w();
+    const int64_t a = addCategory(*t, "Apparel  ");
+    t->replace(QStringLiteral("webPK"), bk::Value(int64_t(812)));
+    ASSERT_TRUE(t->save());
+    addCategory(*t, "Gifts");
+    EXPECT_EQ(t->getName(a).toStdString(), "Apparel");
+    EXPECT_EQ(t->getPK(), a) << "the pointer moved there";
+    EXPECT_EQ(t->getName(999).toStdString(), "");
+    EXPECT_EQ(t->getPKByWebPK(812), a);
+    EXPECT_EQ(t->getPKByWebPK(813), 0);
+    auto fresh = w();
+    fresh->cursorClose();
+    EXPECT_EQ(fresh->getPKByWebPK(812), a) << "queries first";
+}
+TEST_F(CatalogBase, CategoryLinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
+
+TEST_F(Categories2, CategoryPathsFoundOrCreated)
+{
+    auto t = w();
+    const int64_t apparel = addCategory(*t, "Apparel");
+    const int64_t shoes = addCategory(*t, "Shoes", apparel);
+    EXPECT_EQ(t->getPKByName(QStringLiteral("APPAREL:shoes"), true), shoes);
+    EXPECT_EQ(t->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), false), 0);
+    EXPECT_EQ(rows(*this, "category2"), 2);
+    const int64_t boots = t->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), true);
+    EXPECT_EQ(storedFullName(*this, boots), blanks(2) + "Apparel:Shoes:Boots");
+    EXPECT_EQ(rows(*this, "category2", "impFlag"), 1);
+    const int64_t socks = t->getPKByName(QStringLiteral("Gifts:Socks"), true);
+    EXPECT_EQ(storedFullName(*this, socks), blanks(1) + "Gifts:Socks");
+    EXPECT_EQ(rows(*this, "category2", "impFlag"), 3);
+
+    // A second session sees the first one's rows when it creates the same path.
+    bk::DataSession other;
+    auto second = make<bkwCategory2CursorAdapter>(other.id());
+    EXPECT_EQ(second->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), true), boots);
+    EXPECT_EQ(rows(*this, "category2", "name = 'Boots'"), 1);
+
+    const int64_t none = t->getNoCategoryPK();
+    EXPECT_EQ(t->getNoCategoryPK(), none) << "made once";
+    EXPECT_EQ(stored("select hideOnStoreFront from category2 where pk = " + std::to_string(none)).toBool(), true);
+}
+
+TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
+{
+    auto t = w();
+    const int64_t gifts = addCategory(*t, "Gifts");
+    auto product = bk::Record::make();
+    product->set("pk", bk::Value(int64_t(7)));
+    product->set("fkFamily", bk::Value(int64_t(0)));
+    EXPECT_TRUE(t->link(QVariant(QStringLiteral("Apparel:Shoes")), product, true));
+    EXPECT_FALSE(t->link(QVariant(QStringLiteral("Apparel:Shoes")), product, true)) << "already linked";
+    EXPECT_FALSE(t->link(QVariant(qint64(999)), product)) << "no such category";
+    EXPECT_EQ(stored("select categoryName from CatLink where parent = 'PRODUCT' and fkParent = 7").toString(),
+              "Apparel:Shoes");
+    EXPECT_TRUE(t->link(QVariant(qint64(gifts)), product));
+    EXPECT_EQ(rows(*this, "CatLink"), 2);
+    EXPECT_TRUE(t->unlink(QVariant(qint64(gifts)), product));
+    EXPECT_FALSE(t->unlink(QVariant(QStringLiteral("Toys")), product)) << "a path is never created";
+    EXPECT_EQ(rows(*this, "CatLink"), 1);
+    EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
+}
