@@ -398,15 +398,18 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def default_peers():
-    """The store's documents: WEXMORA_PEERS_DIR, else the shared folder beside
-    the checkout, else the workplace's shared folder."""
+    """The store's documents: WEXMORA_PEERS_DIR, else the first shared/peers
+    beside the checkout or one of the folders above it."""
+    root = os.environ.get("WEXMORA_PEERS_DIR")
+    if root:
+        return os.path.join(root, "bigcommerce")
     here = os.path.dirname(os.path.abspath(__file__))
-    for root in (os.environ.get("WEXMORA_PEERS_DIR"),
-                 os.path.join(here, "..", "..", "..", "shared", "peers"),
-                 "/work/shared/peers"):
-        if root and os.path.isdir(os.path.join(root, "bigcommerce")):
-            return os.path.join(root, "bigcommerce")
-    return "/work/shared/peers/bigcommerce"
+    while True:
+        parent = os.path.dirname(here)
+        candidate = os.path.join(parent, "shared", "peers", "bigcommerce")
+        if os.path.isdir(candidate) or parent == here:
+            return candidate
+        here = parent
 
 
 def main():
