@@ -5,6 +5,12 @@
 // The Shopify store, in "Options/Shopify.json" of the shared folder: the
 // shop's name (the first label of its address on Shopify) and the Admin API
 // access token, which is stored enciphered, even while it is empty.
+//
+// The token comes from a sign-in in the browser with PKCE and no client
+// secret. The client id of the application's registration is the
+// deployment's (WEXMORA_SHOPIFY_CLIENT_ID), as is the pattern of a shop's
+// address (WEXMORA_SHOPIFY_SHOP_URL, "{shop}" standing for the shop's name;
+// "https://{shop}.myshopify.com" unless set).
 class wxWebShopify : public wxWebAppJSON {
     Q_OBJECT
     // The reason of the last failed getAccessToken; never stored.
@@ -15,6 +21,12 @@ public:
 
     void registerOptions() override;
 
+    // True when a new access token is stored; false with the reason in
+    // cErrorText, the stored token kept. Shows no message itself.
+    Q_INVOKABLE bool getAccessToken();
+
 private:
+    bool refuse(const QString& why);
+
     QString m_reason;
 };
