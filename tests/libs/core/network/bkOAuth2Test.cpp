@@ -47,6 +47,14 @@ protected:
         flow.cClientId = QStringLiteral("client-1");
         flow.cScope = QStringLiteral("a,b");
     }
+    // Another flow with the same settings, on a port of its own.
+    void configure(bkOAuth2& f) const
+    {
+        f.nListenPort = oauthtest::freeLoopbackPort();
+        f.cAuthorizationEndpoint = flow.cAuthorizationEndpoint;
+        f.cTokenEndpoint = flow.cTokenEndpoint;
+        f.cClientId = flow.cClientId;
+    }
     bkOAuth2 flow;
     int port = 0;
 };
@@ -69,10 +77,7 @@ TEST_F(OAuth2Listener, AuthorisationAddressCarriesARandomStateAndTheS256Challeng
     EXPECT_EQ(flow.flowState(), 1);
 
     bkOAuth2 other;
-    other.nListenPort = 0;
-    other.cAuthorizationEndpoint = flow.cAuthorizationEndpoint;
-    other.cTokenEndpoint = flow.cTokenEndpoint;
-    other.cClientId = flow.cClientId;
+    configure(other);
     other.lCodeChallenge = true;
     const QString second = other.startAuth();
     EXPECT_NE(param(second, "state"), state);
@@ -103,10 +108,7 @@ TEST_F(OAuth2Listener, StartRefusesWhatCannotWork)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         bkOAuth2 f;
-        f.nListenPort = 0;
-        f.cAuthorizationEndpoint = flow.cAuthorizationEndpoint;
-        f.cTokenEndpoint = flow.cTokenEndpoint;
-        f.cClientId = flow.cClientId;
+        configure(f);
         c.change(f);
         EXPECT_TRUE(f.startAuth().isEmpty());
         EXPECT_FALSE(f.lastMethodSuccess());
@@ -159,10 +161,7 @@ TEST_F(OAuth2Listener, RequestsThatAreNoRedirectFailTheFlow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         bkOAuth2 f;
-        f.nListenPort = oauthtest::freeLoopbackPort();
-        f.cAuthorizationEndpoint = flow.cAuthorizationEndpoint;
-        f.cTokenEndpoint = flow.cTokenEndpoint;
-        f.cClientId = flow.cClientId;
+        configure(f);
         f.startAuth();
         EXPECT_EQ(playRedirect(f, f.nListenPort, c.request), 5);
     }

@@ -1,7 +1,6 @@
-#include "OptionsTestSupport.h"
+#include "JsonProfileTestSupport.h"
 #include "QObjectAdapter.h"
 #include "SecretBox.h"
-#include "ShellTestSupport.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -22,50 +21,9 @@ bool call(QObject* o, const char* method, const QString& scope = {})
     return result;
 }
 
-// The application services of a run whose shared folder and home are empty.
-class JsonProfileTest : public shelltest::ShellTest {
+class JsonProfileTest : public shelltest::JsonProfileWorld {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        shared = root.path() + QStringLiteral("/global/");
-        home = root.path() + QStringLiteral("/home/");
-        QDir().mkpath(shared);
-        QDir().mkpath(home);
-        services.setGlobalPath(shared);
-        services.setAppHome(home);
-        bk::AppServices::install(&services);
-    }
-    void TearDown() override
-    {
-        for (QObject* o : made) delete o;
-        bk::AppServices::install(nullptr);
-        ShellTest::TearDown();
-    }
-    QObject* make(const char* key)
-    {
-        QObject* o = factory->make(QString::fromLatin1(key));
-        if (o) made << o;
-        return o;
-    }
-    // A back-office profile as the application object starts it.
-    QObject* start(const char* key)
-    {
-        QObject* o = make(key);
-        if (o) QMetaObject::invokeMethod(o, "start");
-        return o;
-    }
-    // The store writes its member names in lower case.
-    QJsonObject file(const char* name) const
-    {
-        return QJsonDocument::fromJson(opts::readFile(shared + QStringLiteral("Options/") + QLatin1String(name)))
-            .object();
-    }
-    QString sealed(const QString& plain) { return bk::SecretBox().seal(plain); }
-
-    opts::RecordingServices services;
-    QString shared, home;
-    QList<QObject*> made;
+    QJsonObject file(const char* name) const { return optionsFile(name); }
 };
 
 struct FirstStartCase {
