@@ -219,6 +219,17 @@ TEST_F(OAuth2Flow, PkceCodeIsExchangedAndTheListenerTakesNoSecondRequest)
         << browser.lastPage().toStdString();
     EXPECT_FALSE(oauthtest::accepts(QStringLiteral("127.0.0.1"), flow.nListenPort));
     EXPECT_FALSE(flow.getRedirectReqParam(QStringLiteral("code")).isEmpty());
+
+    // The sign-in timer of the browser dialog reads the same flow.
+    struct Viewer : bkTimerChilkatOAuth2::Viewer {
+        int cancelled = 0;
+        void cancel() override { ++cancelled; }
+    } viewer;
+    bkTimerChilkatOAuth2 timer;
+    timer.oOAuth2 = &flow;
+    timer.oHTMLViewer = &viewer;
+    timer.tick();
+    EXPECT_EQ(viewer.cancelled, 1);
 }
 
 TEST_F(OAuth2Flow, BasicClientCredentialsAndRefresh)

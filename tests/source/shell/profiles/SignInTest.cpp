@@ -138,6 +138,10 @@ protected:
 TEST_F(SignInTest, QuickBooksOnlineStoresTokensRealmAndCompanyName)
 {
     makeQBO();
+    // The log folder is the application's.
+    QObject application;
+    application.setProperty("cXMLPath", root.path() + QStringLiteral("/xml"));
+    const bk::GlobalScope oApp("oApp", QObjectAdapter::wrap(&application));
     ASSERT_TRUE(signIn()) << services.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(services.messages.isEmpty());
     const QString access = prop(profile, "cAccessToken").toString();
@@ -160,7 +164,8 @@ TEST_F(SignInTest, QuickBooksOnlineStoresTokensRealmAndCompanyName)
 
     // The copy in the log folder has the tokens blanked; the options file
     // holds them enciphered only.
-    const QJsonObject copy = logFile("QBOAccessTokenResponse.json");
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("log/QBOAccessTokenResponse.json")));
+    const QJsonObject copy = json(root.path() + QStringLiteral("/xml/QBOAccessTokenResponse.json"));
     EXPECT_EQ(copy.value(QStringLiteral("access_token")).toString(), QString());
     EXPECT_EQ(copy.value(QStringLiteral("refresh_token")).toString(), QString());
     EXPECT_EQ(copy.value(QStringLiteral("expires_in")).toInt(), 3600);
