@@ -22,10 +22,14 @@ def main():
         lines.append("%d %s" % (e.code, e.geturl()))
     except Exception as e:  # the listener may be gone: the test reads it
         lines.append("error %s" % e)
-    if log:
+    if not log:
+        return
+    try:
         with open(log + ".tmp", "w") as f:
             f.write("\n".join(lines) + "\n")
         os.replace(log + ".tmp", log)
+    except OSError:
+        pass  # the test that started it is over
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "QObjectAdapter.h"
 #include "SecretBox.h"
 #include "bkHTTP.h"
+#include "bkOAuth2.h"
 #include "signInFlow.h"
 
 #include <QDateTime>
@@ -291,6 +292,25 @@ TEST_F(SignInTest, ShopifyNameThatIsNoHostLabelIsRefused)
         EXPECT_TRUE(prop(profile, "cErrorText").toString().startsWith(QLatin1String("The shop name")));
     }
     EXPECT_EQ(stats().value(QStringLiteral("authorize")).toInt(), 0);
+}
+
+// A flow that ends in a state the profiles do not know.
+class StrangeFlow : public bkOAuth2 {
+public:
+    int flowState() const override { return 7; }
+};
+
+TEST_F(SignInTest, UnknownEndStatesAreReportedWithTheirNumber)
+{
+    // The next test's set-up registers the real class again.
+    bkObjectFactory::registerClass(QStringLiteral("bkOAuth2"), [](const QVariantList&) -> QObject* { return new StrangeFlow; });
+    makeShopify();
+    EXPECT_FALSE(invoke(profile, "getAccessToken"));
+    EXPECT_EQ(prop(profile, "cErrorText").toString(), QStringLiteral("Unexpected AuthFlowState:         7"));
+    restart();
+    makeQBO();
+    EXPECT_FALSE(invoke(profile, "getAccessToken"));
+    EXPECT_EQ(services.messages.value(0), QStringLiteral("Unexpected authorization error 7."));
 }
 
 struct RefreshCase {
