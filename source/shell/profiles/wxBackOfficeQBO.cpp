@@ -82,13 +82,13 @@ bkOAuth2* wxBackOfficeQBO::getOAuthObject(QString* why)
         return refuse(QStringLiteral("The client id and secret of QuickBooks Online") +
                       (sandbox ? QStringLiteral(" (sandbox)") : QString()) +
                       QStringLiteral(" are not set for this installation."));
-    QString site = property("cQBOCallbackSite").toString().trimmed();
-    if (site.isEmpty()) return refuse(QStringLiteral("No callback page is set for QuickBooks Online sign-ins."));
-    if (!site.contains(QLatin1String("://"))) site.prepend(QStringLiteral("https://"));
-    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
     std::unique_ptr<bkOAuth2> flow = bk::shell::makeOAuthObject();
     if (!flow) return refuse(QStringLiteral("The sign-in object cannot be made."));
-    flow->cAppCallbackUrl = site + QStringLiteral("/oauth/qbocallback.php");
+    // A refresh needs no callback page: only a sign-in asks for one.
+    QString site = property("cQBOCallbackSite").toString().trimmed();
+    if (!site.isEmpty() && !site.contains(QLatin1String("://"))) site.prepend(QStringLiteral("https://"));
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    if (!site.isEmpty()) flow->cAppCallbackUrl = site + QStringLiteral("/oauth/qbocallback.php");
     flow->nListenPort = property("nOAuthListenPort").toInt();
     flow->cAuthorizationEndpoint = property("cQBOAuthorizationURL").toString();
     flow->cTokenEndpoint = property("cQBOTokenURL").toString();
@@ -108,6 +108,12 @@ bool wxBackOfficeQBO::getAccessToken()
     std::unique_ptr<bkOAuth2> flow(getOAuthObject(&why));
     if (!flow) {
         post(why);
+        return false;
+    }
+    // Without the callback page the browser would come straight to the
+    // listener, an address the registration does not name.
+    if (flow->cAppCallbackUrl.isEmpty()) {
+        post(QStringLiteral("No callback page is set for QuickBooks Online sign-ins."));
         return false;
     }
     const QString url = flow->startAuth();

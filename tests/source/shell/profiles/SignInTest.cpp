@@ -231,9 +231,17 @@ TEST_F(SignInTest, QuickBooksOnlineWithoutRegistrationDoesNotStart)
     makeQBO();
     set(profile, "lUseSandboxAPI", true);
     EXPECT_FALSE(invoke(profile, "getAccessToken"));
-    ASSERT_EQ(services.messages.size(), 1);
+    set(profile, "lUseSandboxAPI", false);
+    set(profile, "cQBOCallbackSite", QString());
+    EXPECT_FALSE(invoke(profile, "getAccessToken"));
+    ASSERT_EQ(services.messages.size(), 2);
     EXPECT_TRUE(services.messages[0].contains(QLatin1String("sandbox"))) << services.messages[0].toStdString();
+    EXPECT_EQ(services.messages[1], QStringLiteral("No callback page is set for QuickBooks Online sign-ins."));
     EXPECT_EQ(stats().value(QStringLiteral("authorize")).toInt(), 0);
+    // A refresh needs none.
+    set(profile, "cRefreshToken", QStringLiteral("RT-seed-2"));
+    set(profile, "tRefreshTokenExpire", kNow.addDays(1));
+    EXPECT_TRUE(invoke(profile, "refreshAccessToken")) << prop(profile, "cErrorText").toString().toStdString();
 }
 
 TEST_F(SignInTest, ShopifyPassesThePkceCheckWithTheTwelveScopes)
