@@ -132,7 +132,9 @@ void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString
 {
     auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
     if (!table) return;
-    table->goTop();
+    // The member is kept between saves: its rows are read again, so a text
+    // that took the link since is found.
+    if (table->query() < 0) return;
     const bk::CursorPtr rows = table->cursor();
     if (!rows) return;
     bk::Cursor& c = *rows;

@@ -127,6 +127,13 @@ TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
             << r.table << " " << r.pk;
     EXPECT_TRUE(traces.lines.contains(QStringLiteral("Saving product records with template: Ship")));
     EXPECT_TRUE(traces.lines.contains(QStringLiteral("family records saved.")));
+
+    // A text that took the link after the first save is found at the next.
+    store().exec("update family set description = 'now @templateShip@' where pk = 2");
+    clock = at(19, 0, 0);
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedTime("select lastSave from family where pk = 2"), at(19, 0, 0));
+    EXPECT_EQ(storedTime("select lastSave from product where pk = 3"), bk::DateTime{});
 }
 
 TEST_F(TextTemplates, IsDupe)
