@@ -20,34 +20,17 @@ bkwCFLinkCursorAdapter::bkwCFLinkCursorAdapter(QObject* parent) : bkwCursorAdapt
 
 void bkwCFLinkCursorAdapter::setCParent(const QString& kind)
 {
-    guard("cParent", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = false;
-        m_cParent = kind.trimmed().toUpper();
-        setFieldDefault(QStringLiteral("parent"), Value(m_cParent.toStdString()));
-    });
+    guard("cParent", [&] { m_scope.setKind(*this, kind); });
 }
 
 void bkwCFLinkCursorAdapter::setNFKParent(qint64 key)
 {
-    guard("nFKParent", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = false;
-        m_nFKParent = key;
-        setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(key)));
-    });
+    guard("nFKParent", [&] { m_scope.setKey(*this, key); });
 }
 
 void bkwCFLinkCursorAdapter::setLAllLinks(bool on)
 {
-    guard("lAllLinks", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = on;
-        if (on) {
-            setFieldDefault(QStringLiteral("parent"), Value(std::string()));
-            setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(0)));
-        }
-    });
+    guard("lAllLinks", [&] { m_scope.setAll(*this, on); });
 }
 
 void bkwCFLinkCursorAdapter::setupSelectCmd()
@@ -55,14 +38,9 @@ void bkwCFLinkCursorAdapter::setupSelectCmd()
     // Inner joins: a link whose value or name is gone is not read, and so
     // never sent.
     m_selectCmd = QStringLiteral(
-        "select CFLINK.*, cfname.name, cftext.text from CFLINK inner join cftext on cftext.pk = CFLINK.fkCFText "
-        "inner join cfname on cfname.pk = cftext.fkCFName");
-    if (m_lAllLinks) return;
-    // The kind is upper-cased letters of a fixed set; it still travels as a
-    // literal only after every quote is doubled.
-    QString kind = m_cParent;
-    kind.replace(QLatin1Char('\''), QStringLiteral("''"));
-    m_selectCmd += QStringLiteral(" where CFLINK.parent = '%1' and CFLINK.fkParent = %2").arg(kind).arg(m_nFKParent);
+                      "select CFLINK.*, cfname.name, cftext.text from CFLINK inner join cftext on cftext.pk = "
+                      "CFLINK.fkCFText inner join cfname on cfname.pk = cftext.fkCFName") +
+                  m_scope.condition(QStringLiteral("CFLINK."));
 }
 
 void bkwCFLinkCursorAdapter::addGridColumns()
@@ -91,7 +69,7 @@ void bkwCFLinkCursorAdapter::appTrace(const QString& message)
 bool bkwCFLinkCursorAdapter::addLinkByValue(const QString& name, const QString& text, bool forceAdd)
 {
     return guard("addLinkByValue", [&] {
-        if (m_lAllLinks || m_cParent.isEmpty() || m_nFKParent == 0) {
+        if (m_scope.all() || m_scope.kind().isEmpty() || m_scope.key() == 0) {
             appTrace(QStringLiteral("Cannot add link by value if .lAllLinks is true"));
             return false;
         }

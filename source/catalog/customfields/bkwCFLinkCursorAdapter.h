@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParentScope.h"
 #include "bkwCursorAdapter.h"
 
 // The values that products and families carry in linked mode: one row per
@@ -17,11 +18,11 @@ public:
     explicit bkwCFLinkCursorAdapter(QObject* parent = nullptr);
 
     // Every scope change closes the cursor; the next read queries again.
-    QString cParent() const { return m_cParent; }
+    QString cParent() const { return m_scope.kind(); }
     void setCParent(const QString& kind);
-    qint64 nFKParent() const { return m_nFKParent; }
+    qint64 nFKParent() const { return m_scope.key(); }
     void setNFKParent(qint64 key);
-    bool lAllLinks() const { return m_lAllLinks; }
+    bool lAllLinks() const { return m_scope.all(); }
     void setLAllLinks(bool on);
     bool lForceAddValues() const { return m_lForceAddValues; }
     void setLForceAddValues(bool on) { m_lForceAddValues = on; }
@@ -31,7 +32,7 @@ public:
     Q_INVOKABLE bool addLinkByValue(const QString& name, const QString& text, bool forceAdd = false);
 
     // Only over every link.
-    bool canDedupe() override { return m_lAllLinks; }
+    bool canDedupe() override { return m_scope.all(); }
 
 protected:
     void addGridColumns() override;
@@ -42,8 +43,6 @@ protected:
 private:
     void appTrace(const QString& message);
 
-    QString m_cParent;
-    qint64 m_nFKParent = 0;
-    bool m_lAllLinks = false;
+    bk::catalog::ParentScope m_scope;
     bool m_lForceAddValues = false;
 };
