@@ -58,7 +58,6 @@ void bkwCFTextCursorAdapter::addTags()
 QVariantList bkwCFTextCursorAdapter::getArray(const QVariantList& array)
 {
     return guard("getArray", [&] {
-        if (m_lAllText || m_nFKCFName <= 0) return array;
         bk::Cursor& c = requireCursor();
         return bk::catalog::keyedList(c, visibleRows(), "text", array);
     });

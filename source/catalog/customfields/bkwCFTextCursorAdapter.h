@@ -20,8 +20,9 @@ public:
     qint64 nFKCFName() const { return m_nFKCFName; }
     void setNFKCFName(qint64 key);
 
-    // {trimmed text, pk} per row, ordered by the stored text; only with a
-    // name scope. Nothing read gives the list as passed.
+    // {trimmed text, pk} per row, ordered by the stored text. Meant for a
+    // name scope; without one it lists what the cursor holds (every value
+    // with lAllText, none otherwise). Nothing read gives the list as passed.
     Q_INVOKABLE QVariantList getArray(const QVariantList& array = {});
     // The pk of the scoped name's value equal to the text without regard to
     // case or trailing blanks, from the table: 0 none (or no name scope),

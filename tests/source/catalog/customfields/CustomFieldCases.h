@@ -109,7 +109,12 @@ inline void scopeClosesAndJoinsDropOrphans(CatalogWorld& w)
     EXPECT_EQ(values->getPKByText(QStringLiteral("Large")), 0) << "a value of another name";
     values->setLAllText(true);
     EXPECT_EQ(values->reccount(), 4) << "every value that has its name";
+    EXPECT_EQ(values->getArray().size(), 4);
+    EXPECT_EQ(values->getPKByText(QStringLiteral("Red")), 7) << "the name key still counts";
+    values->setLAllText(false);
+    values->setNFKCFName(0);
     EXPECT_EQ(values->getArray(QVariantList{QStringLiteral("kept")}), QVariantList{QStringLiteral("kept")});
+    EXPECT_EQ(values->getPKByText(QStringLiteral("Red")), 0) << "no name scope";
     auto names = w.make<bkwCFNameCursorAdapter>();
     EXPECT_EQ(names->getArray(), (QVariantList{QVariantList{QStringLiteral("Color"), qint64(11)},
                                                QVariantList{QStringLiteral("Size"), qint64(12)}}));
