@@ -100,8 +100,17 @@ inline void scopeClosesAndJoinsDropOrphans(CatalogWorld& w)
     EXPECT_EQ(text(*links, "text"), "Crimson");
     EXPECT_EQ(links->getPK(), 22);
 
+    links->setCParent(QStringLiteral("FAMILY"));
+    EXPECT_FALSE(links->isOpen());
+    links->setNFKParent(1);
+    EXPECT_EQ(links->reccount(), 1);
+    EXPECT_EQ(text(*links, "parent"), "FAMILY");
+
     auto values = w.make<bkwCFTextCursorAdapter>();
+    values->setNFKCFName(12);
+    EXPECT_EQ(values->reccount(), 1);
     values->setNFKCFName(11);
+    EXPECT_FALSE(values->isOpen());
     EXPECT_EQ(values->getArray(), (QVariantList{QVariantList{QStringLiteral("Crimson"), qint64(9)},
                                                 QVariantList{QStringLiteral("Red"), qint64(7)},
                                                 QVariantList{QStringLiteral("Ruby"), qint64(6)}}));
@@ -232,7 +241,9 @@ inline void mergeMovesLinks(CatalogWorld& w)
     EXPECT_EQ(rows(w, "CFLINK", "fkCFText = 9"), 4);
     EXPECT_EQ(rows(w, "cftext", "pk = 9"), 1);
     EXPECT_FALSE(values->merge(9, 77)) << "a value that does not exist";
+    EXPECT_FALSE(values->merge(9, 9)) << "into itself: the value would go and its links point nowhere";
     EXPECT_EQ(rows(w, "cftext", "pk = 9"), 1);
+    EXPECT_EQ(rows(w, "CFLINK", "fkCFText = 9"), 4);
 }
 
 inline void dedupeOverAllLinksOnly(CatalogWorld& w)
