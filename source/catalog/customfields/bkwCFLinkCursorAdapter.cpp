@@ -1,7 +1,7 @@
 #include "bkwCFLinkCursorAdapter.h"
 
 #include "AppServices.h"
-#include "CustomFieldText.h"
+#include "KeyedList.h"
 #include "bkwCFNameCursorAdapter.h"
 #include "bkwCFTextCursorAdapter.h"
 

@@ -1,6 +1,6 @@
 #include "bkwCFNameCursorAdapter.h"
 
-#include "CustomFieldText.h"
+#include "KeyedList.h"
 #include "bkwCFTextCursorAdapter.h"
 
 bkwCFNameCursorAdapter::bkwCFNameCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)

@@ -1,6 +1,6 @@
 #include "bkwCFTextCursorAdapter.h"
 
-#include "CustomFieldText.h"
+#include "KeyedList.h"
 #include "Names.h"
 #include "StoredRows.h"
 #include "bkwCFLinkCursorAdapter.h"

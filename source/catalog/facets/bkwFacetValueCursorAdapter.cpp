@@ -1,6 +1,6 @@
 #include "bkwFacetValueCursorAdapter.h"
 
-#include "CustomFieldText.h"
+#include "StoredRows.h"
 
 #include <algorithm>
 

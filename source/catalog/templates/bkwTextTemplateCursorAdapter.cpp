@@ -1,7 +1,7 @@
 #include "bkwTextTemplateCursorAdapter.h"
 
 #include "AppServices.h"
-#include "CustomFieldText.h"
+#include "StoredRows.h"
 #include "bkHTML.h"
 
 using bk::Value;

@@ -2,7 +2,7 @@
 
 #include "Cursor.h"
 #include "CatalogSettings.h"
-#include "TextCompare.h"
+#include "StoredRows.h"
 
 #include <QString>
 #include <QVariantList>
@@ -11,11 +11,6 @@
 #include <vector>
 
 namespace bk::catalog {
-
-inline QString storedText(const bk::Value& v)
-{
-    return QString::fromStdString(bk::rtrim(v.isNull() ? std::string() : v.toString()));
-}
 
 // {trimmed field, pk} per visible row, ordered by the stored field; the
 // passed list when there is no row.
