@@ -6,11 +6,20 @@
 #include "bkwAllSKUsCursorAdapter.h"
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
+#include "bkwCFLinkCursorAdapter.h"
+#include "bkwCFNameCursorAdapter.h"
+#include "bkwCFTextCursorAdapter.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwFacetCursorAdapter.h"
+#include "bkwFacetValidCursorAdapter.h"
+#include "bkwFacetValueCursorAdapter.h"
+#include "bkwFacetValueLinkCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwLandingPageCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
+#include "bkwTextTemplateCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
 #include "wxLinkCursorAdapter.h"
@@ -40,6 +49,15 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFNameCursorAdapter>(QStringLiteral("bkwCFNameCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFTextCursorAdapter>(QStringLiteral("bkwCFTextCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFLinkCursorAdapter>(QStringLiteral("bkwCFLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwTextTemplateCursorAdapter>(QStringLiteral("bkwTextTemplateCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetCursorAdapter>(QStringLiteral("bkwFacetCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueCursorAdapter>(QStringLiteral("bkwFacetValueCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueLinkCursorAdapter>(QStringLiteral("bkwFacetValueLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwLandingPageCursorAdapter>(QStringLiteral("bkwLandingPageCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValidCursorAdapter>(QStringLiteral("bkwFacetValidCursorAdapter"));
 }
 
 } // namespace bk::catalog
