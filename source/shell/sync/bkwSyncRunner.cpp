@@ -94,16 +94,18 @@ QObject* bkwSyncRunner::makeProgress(bool cancellable)
     return progress;
 }
 
-void bkwSyncRunner::bind(bkwSyncEngine* e, QObject* progress, bool messages, bool progressEvents, bool cancel)
+void bkwSyncRunner::bind(bkwSyncEngine* e, QObject* progress, bool messages, bool cancel)
 {
-    if (messages && m_app) {
+    // Unattended, nothing is bound at all.
+    if (quiet()) return;
+    if (messages) {
         QPointer<bkWexmora> app = m_app;
         connect(e, &bkwSyncEngine::postMessage, this,
                 [app](const QString& text, bool wait, int type, int timeoutMs, bool onTop) {
                     if (app) app->postMessage(text, wait, type, timeoutMs, onTop);
                 });
     }
-    if (!progress || !progressEvents) return;
+    if (!progress) return;
     // By name: the dialog is whatever class the factory's key gives.
     QPointer<QObject> p = progress;
     connect(e, &bkwSyncEngine::progressReset, progress, [p] { QMetaObject::invokeMethod(p, "reset", Q_ARG(bool, false)); });
@@ -167,7 +169,7 @@ bool bkwSyncRunner::syncWebInvoices(bool quietWithProgress)
     Owned progress(makeProgress(false));
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
     if (!engine) return false;
-    bind(engine.get(), progress.get(), !quietWithProgress, true, false);
+    bind(engine.get(), progress.get(), !quietWithProgress, false);
 
     QObject* web = global("oWebApp");
     const QString by = read(web, "cGetInvoicesBy").toString();
@@ -203,7 +205,7 @@ bool bkwSyncRunner::syncPOSInvoices(bool quietWithProgress)
     Owned progress(makeProgress(false));
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
     if (!engine) return false;
-    bind(engine.get(), progress.get(), !quietWithProgress, true, false);
+    bind(engine.get(), progress.get(), !quietWithProgress, false);
     showProgress(progress.get());
 
     const QDateTime done = engine->sync(kInvoices);
@@ -221,7 +223,7 @@ bool bkwSyncRunner::syncPOS(bool quietWithProgress)
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
     if (!engine) return false;
     Owned progress(makeProgress(true));
-    bind(engine.get(), progress.get(), !quietWithProgress, true, true);
+    bind(engine.get(), progress.get(), !quietWithProgress, true);
     showProgress(progress.get());
 
     const QDateTime done = engine->sync();
@@ -264,7 +266,7 @@ bool bkwSyncRunner::syncWeb(bool quietWithProgress)
                              "lSyncQuantities", "lSyncProducts", "lSyncFamilies"})
         engine->setProperty(flag, read(options.get(), flag).toBool());
     engine->setProperty("lSyncProdStatuses", read(options.get(), "lSyncProdStatus").toBool());
-    bind(engine.get(), progress.get(), !quietWithProgress, true, true);
+    bind(engine.get(), progress.get(), !quietWithProgress, true);
     showProgress(progress.get());
 
     runJob(QStringLiteral("batchMaintDaily"), {QObjectAdapter::fromObject(progress.get()), false});

@@ -47,7 +47,7 @@ private:
     QObject* makeProgress(bool cancellable);
     // The engine's events to the dialog and the application; cancel back
     // from the dialog when asked.
-    void bind(bkwSyncEngine* engine, QObject* progress, bool messages, bool progressEvents, bool cancel);
+    void bind(bkwSyncEngine* engine, QObject* progress, bool messages, bool cancel);
     void showProgress(QObject* progress);
     void afterDirection();
     // "Please close all forms before syncing." while a form is visible.

@@ -1,12 +1,16 @@
 #include "FakeSyncEngines.h"
 
+#include "SyncStandIns.h"
+
 #include "AppServices.h"
 #include "FreeTable.h"
 #include "Schema.h"
 #include "bkRuntimeError.h"
 #include "bkwSyncEngine.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QWidget>
 #include <QMetaMethod>
 
 #include <memory>
@@ -48,6 +52,14 @@ public:
                 g_script.webFlags.insert(QString::fromLatin1(flag), property(flag));
         }
         if (type == QLatin1String("invoices") && m_orders) g_script.statusID = m_orders->property("cStatusID").toString();
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("bkProgress")) shown = w;
+        g_script.progress << (!shown ? QStringLiteral("none")
+                              : shown->property("lCancellable").toBool() ? QStringLiteral("cancellable")
+                                                                         : QStringLiteral("plain"));
+        if (shown && g_script.pressCancel) QMetaObject::invokeMethod(shown, "cancelProcess");
+        g_script.cancelled << m_lCancel;
         emit progressReset();
         emit progressCaption(m_class);
         emit progressTotal(3, false);
@@ -113,6 +125,7 @@ QString syncLogPath() { return bk::AppServices::current().cGlobalPath() + QStrin
 
 void registerFakeEngines()
 {
+    registerStandIns();
     bk::shell::registerSyncEngine<Named<kSync>>(QString::fromLatin1(kSync));
     bk::shell::registerSyncEngine<Named<kPOS>>(QString::fromLatin1(kPOS));
     bk::shell::registerSyncEngine<Named<kWeb>>(QString::fromLatin1(kWeb));
