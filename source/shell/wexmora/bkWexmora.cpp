@@ -341,8 +341,13 @@ void bkWexmora::executeCommandLine()
             if (!runner.syncAll()) refused = true;
         });
         if (!entry) return;
+        // The entry as an object: a script reads its fields as properties.
+        QObject benchmarkEntry;
+        const QVariantMap fields = entry->toMap();
+        for (auto it = fields.begin(); it != fields.end(); ++it) benchmarkEntry.setProperty(it.key().toLatin1(), *it);
         m_cPluginName = QStringLiteral("afterSyncAll.wxPlugin");
-        runPlugin(QStringLiteral("PROCEDURE bkWexmora.executeCommandLine bkWexmora.cpp"), this, {*entry});
+        runPlugin(QStringLiteral("PROCEDURE bkWexmora.executeCommandLine bkWexmora.cpp"), this,
+                  {QObjectAdapter::fromObject(this), QObjectAdapter::fromObject(&benchmarkEntry)});
     } else if (present("syncNoQty")) {
         bk::ui::JobGuard guard;
         begin(QStringLiteral("syncNoQty"));

@@ -114,3 +114,41 @@ TEST_F(UnattendedRun, RefusalsEndWithTheirCodes)
                                            "---SyncAll begins---"}))
         << autoRunLines().join('|').toStdString();
 }
+
+// After Sync All the plug-in runs with the application object and the
+// benchmark entry; a script named on the line runs last.
+TEST_F(UnattendedRun, SyncAllPluginAndScriptRunAfterTheRecipe)
+{
+    ASSERT_EQ(run({QStringLiteral("/maintDaily")}).code, 0);
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(globalPath() + QStringLiteral("plugin/afterSyncAll.wxPlugin"),
+          "tvParm1.logAutoRun('After Sync All: ' + tvParm2.name); return true;");
+    write(globalPath() + QStringLiteral("scripts/nightly.scp"), "var done = 1;");
+    QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+
+    const Outcome r = run({QStringLiteral("/runScript=nightly.scp"), QStringLiteral("/SyncAll")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(autoRunLines(), QStringList({"---Completed script: nightly.scp---", "---Running script: nightly.scp---",
+                                           "After Sync All: Auto-run SyncAll"}) +
+                                  kSyncAllLines)
+        << autoRunLines().join('|').toStdString();
+}
+
+TEST_F(UnattendedRun, HelpListsTheUnattendedSwitches)
+{
+    const Outcome r = run({QStringLiteral("/?")});
+    EXPECT_EQ(r.code, 0);
+    QStringList lines;
+    for (const QString& l : (r.out + r.err).split(QLatin1Char('\n'))) lines << QString(l).remove(QLatin1Char('\r'));
+    for (const char* line : {"/maintDaily\tRun daily maintenance",
+                             "/runScript=<script.scp>\tRun script\t\t(no spaces in script name)",
+                             "/SyncAll\t\tRun a full sync cycle", "/SyncOrdersOnly\t\tSync orders from web and to back office",
+                             "/SyncQtyOnly\tRun sync cycle with quantities only to web",
+                             "/SyncNoQty\tRun sync cycle without quantities", "\t\t(works to process sales and pre-orders)"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+}
