@@ -1,4 +1,5 @@
 #include "SyncWorld.h"
+#include "bkwSyncEngine.h"
 #include "bkwSyncRunner.h"
 #include "wxOptionsWexmora.h"
 
@@ -303,4 +304,23 @@ TEST_F(SyncRunner, MissingJobIsARefusedStep)
     script().missing << QStringLiteral("batchMaintDaily");
     EXPECT_FALSE(bkwSyncRunner::runJob(QStringLiteral("batchMaintDaily")));
     EXPECT_FALSE(bkwSyncRunner::runJob(QStringLiteral("noSuchJob")));
+}
+
+// The running-sync test asks one engine, made once without starting it.
+TEST_F(SyncRunner, RunningSyncIsAskedOfOneKeptEngine)
+{
+    start(true);
+    EXPECT_FALSE(app->isSyncRunning());
+    QObject* kept = app->oSync();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->property("lNoAutoStart").toBool());
+    // A running direction holds the sync log: this workstation syncs.
+    std::unique_ptr<bkwSyncEngine> running(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(app->isSyncRunning());
+    // While it runs no second engine starts.
+    EXPECT_FALSE(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
+    running.reset();
+    EXPECT_FALSE(app->isSyncRunning());
+    EXPECT_EQ(app->oSync(), kept);
 }
