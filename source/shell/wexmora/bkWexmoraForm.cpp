@@ -89,6 +89,7 @@ void bkWexmoraForm::makeControls()
         b->setText(caption);
         b->setPicture(picture);
         b->setToolTip(tip);
+        b->init();
         return b;
     };
     const auto stampOfApp = [this](const char* name) {
