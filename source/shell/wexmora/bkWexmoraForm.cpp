@@ -261,6 +261,19 @@ void bkWexmoraForm::makeControls()
     Globals::set("oRefreshTimer", QObjectAdapter::wrap(m_timer));
 }
 
+bool bkWexmoraForm::init(const QVariantList& values)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect desk = s->availableGeometry();
+        QRect r = frameGeometry();
+        r.moveCenter(desk.center() - QPoint(0, 10));
+        if (r.top() < desk.top()) r.moveTop(desk.top());
+        move(r.topLeft());
+        keepPlace();
+    }
+    return bkApplicationForm::init(values);
+}
+
 void bkWexmoraForm::setup()
 {
     bkApplicationForm::setup();
