@@ -302,6 +302,20 @@ TEST_F(MainWindow, PadsAreMadeOnlyWhereTheRemoteSwitchesAllow)
     EXPECT_TRUE(f.oMenuDropShip());
 }
 
+TEST_F(MainWindow, EditButtonsOpenTheirFormsThroughTheFormManager)
+{
+    bkWexmoraForm& f = open();
+    app->setProperty("tLastPOSSync", kNow);
+    f.refresh();
+    for (bkwMainFormButton* b : {f.cmdEditInvoices, f.cmdEditProducts, f.cmdEditFamilies, f.cmdEditCategories,
+                                 f.cmdEditOEM})
+        b->click();
+    web->setProperty("cCategoryFormClass", QStringLiteral("bkwShopifyCategoryForm"));
+    f.cmdEditCategories->click();
+    EXPECT_EQ(forms.opened, (QStringList{"bkwInvoiceForm", "bkwProductForm", "bkwFamilyForm", "bkwCategory2TVForm",
+                                         "bkwOEMForm", "bkwShopifyCategoryForm"}));
+}
+
 TEST_F(MainWindow, OpensJustAboveTheMiddleOfTheDesktop)
 {
     bkWexmoraForm& f = open();
