@@ -9,7 +9,13 @@
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCouponCursorAdapter.h"
+#include "bkwCustomerCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwInvoiceCursorAdapter.h"
+#include "bkwInvoiceDetailCursorAdapter.h"
+#include "bkwInvoiceDropShipConsoleCursorAdapter.h"
+#include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -40,6 +46,13 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwCustomerCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCouponCursorAdapter>(QStringLiteral("bkwCouponCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceCursorAdapter>(QStringLiteral("bkwInvoiceCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDetailCursorAdapter>(QStringLiteral("bkwInvoiceDetailCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipCursorAdapter>(QStringLiteral("bkwInvoiceDropShipCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipConsoleCursorAdapter>(
+        QStringLiteral("bkwInvoiceDropShipConsoleCursorAdapter"));
 }
 
 } // namespace bk::catalog
