@@ -172,6 +172,15 @@ void bkwInvoiceCursorAdapter::cascadeDeletes(int64_t pk)
 
 // ====================================================================== per-order state
 
+void bkwInvoiceCursorAdapter::postQueryHook()
+{
+    bkwCursorAdapter::postQueryHook();
+    // A new result can hold another order at the row number the pointer had:
+    // the state follows the row the pointer stands on now.
+    m_nOldRecNo = -1;
+    checkRecordPointer();
+}
+
 void bkwInvoiceCursorAdapter::recordPointerChanged()
 {
     bkwCursorAdapter::recordPointerChanged();

@@ -103,6 +103,7 @@ protected:
     void cascadeDeletes(int64_t pk) override;
     bool preQueryHook() override;
     void setupSelectCmd() override;
+    void postQueryHook() override;
     void recordPointerChanged() override;
 
 private:
