@@ -13,7 +13,6 @@
 #include "bkwJSONSerializer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -219,15 +218,28 @@ void bkwInvoiceCursorAdapter::computeOrderState(int64_t pk)
     if (settingFlag("oRemoteConfig", "lDropShipEnabled")) refreshOnDemandDropShippers();
 }
 
+const std::vector<OrderPart>& bkwInvoiceCursorAdapter::parts()
+{
+    if (!m_lPartsNamed) {
+        m_lPartsNamed = true;
+        guard("parts", [&] {
+            for (OrderPart& part : m_parts)
+                if (part.kind == OrderPart::Kind::DropShip) part.numberSuffix = feedSuffix(part.fkFeed);
+        });
+    }
+    return m_parts;
+}
+
 void bkwInvoiceCursorAdapter::buildParts()
 {
     m_parts.clear();
+    m_lPartsNamed = false;
     bkwInvoiceDetailCursorAdapter* lines = oDetails();
     bkwInvoiceDropShipCursorAdapter* dropShips = oInvoiceDropShip();
     m_lSplit = (settingFlag("oApp", "lEnableFFLFeatures") && m_nFFLDetails > 0) ||
                (settingFlag("oRemoteConfig", "lDropShipEnabled") && m_nDropShipOrders > 0);
     if (!m_lSplit) {
-        m_parts.push_back(OrderPart{OrderPart::Kind::Whole, QStringLiteral("standard"), {}, {}, 0});
+        m_parts.push_back(OrderPart{OrderPart::Kind::Whole, QStringLiteral("standard"), {}, {}, 0, 0});
         return;
     }
     struct Line {
@@ -246,27 +258,26 @@ void bkwInvoiceCursorAdapter::buildParts()
     for (std::size_t i = 0; i < firearms.size(); ++i) {
         QString suffix = QStringLiteral("-FFL");
         if (firearms.size() > 1) suffix += QString::number(i + 1);
-        m_parts.push_back(OrderPart{OrderPart::Kind::Firearm, QStringLiteral("ffl"), {firearms[i]}, suffix, 0});
+        m_parts.push_back(OrderPart{OrderPart::Kind::Firearm, QStringLiteral("ffl"), {firearms[i]}, suffix, 0, 0});
     }
 
     bool firstDropShip = true;
     bk::Cursor& dc = *dropShips->cursor();
     for (bk::RecNo r : dropShips->visibleRows()) {
         const int64_t dsPK = dc.value(r, "pk").toInt();
-        OrderPart part{OrderPart::Kind::DropShip, {}, {}, {}, dsPK};
+        OrderPart part{OrderPart::Kind::DropShip, {}, {}, {}, dsPK, dc.value(r, "fkfeed").toInt()};
         for (const Line& l : all)
             if (!l.firearm && l.dropShip == dsPK) part.lines.push_back(l.pk);
         // A drop-ship order left without lines of its own sends nothing.
         if (part.lines.empty()) continue;
         part.mode = firstDropShip && m_nDirectFulfillDetails == 0 ? QStringLiteral("standard") : QStringLiteral("noship");
-        part.numberSuffix = feedSuffix(dc.value(r, "fkfeed").toInt());
         firstDropShip = false;
         m_parts.push_back(std::move(part));
     }
     dropShips->goTop();
 
     if (m_nDirectFulfillDetails > 0) {
-        OrderPart part{OrderPart::Kind::Direct, QStringLiteral("standard"), {}, {}, 0};
+        OrderPart part{OrderPart::Kind::Direct, QStringLiteral("standard"), {}, {}, 0, 0};
         for (const Line& l : all)
             if (!l.firearm && l.dropShip == 0) part.lines.push_back(l.pk);
         m_parts.push_back(std::move(part));
@@ -363,6 +374,12 @@ pugi::xml_node bkwInvoiceCursorAdapter::leaf(pugi::xml_node parent, const char* 
     return copy;
 }
 
+void bkwInvoiceCursorAdapter::fieldLeaves(pugi::xml_node parent,
+                                          std::initializer_list<std::pair<const char*, const char*>> elementsAndFields)
+{
+    for (const auto& [element, name] : elementsAndFields) leaf(parent, element, field(name));
+}
+
 pugi::xml_node bkwInvoiceCursorAdapter::getPartXMLNode(const OrderPart& part)
 {
     return guard("getPartXMLNode", [&]() -> pugi::xml_node {
@@ -424,24 +441,16 @@ pugi::xml_node bkwInvoiceCursorAdapter::getInvoiceXMLNode(const QString& modeIn)
 
 void bkwInvoiceCursorAdapter::getBillToXML(pugi::xml_node invoice)
 {
-    for (const char* name : {"firstName", "lastName", "email", "phone"}) {
-        std::string element(name);
-        element[0] = char(std::toupper(static_cast<unsigned char>(element[0])));
-        leaf(invoice, element.c_str(), field(name));
-    }
-    leaf(invoice, "BillToCity", field("billToCity"));
-    leaf(invoice, "BillToCompany", field("billToCompany"));
-    leaf(invoice, "BillToPhone", field("billToPhone"));
-    leaf(invoice, "BillToPostalCode", field("billToPostalCode"));
+    fieldLeaves(invoice, {{"FirstName", "firstName"}, {"LastName", "lastName"}, {"Email", "email"}, {"Phone", "phone"},
+                          {"BillToCity", "billToCity"}, {"BillToCompany", "billToCompany"},
+                          {"BillToPhone", "billToPhone"}, {"BillToPostalCode", "billToPostalCode"}});
     auto* states = qobject_cast<bkState*>(getObjectRef(QStringLiteral("state"), QStringLiteral("oState")));
     const QString state = QString::fromStdString(text("billToState"));
     m_cBillToState = states ? states->getStateCode(state) : state;
     leaf(invoice, "BillToState", Value(m_cBillToState.toStdString()));
-    leaf(invoice, "BillToStreet", field("billToStreet"));
-    leaf(invoice, "BillToStreet2", field("billToStreet2"));
+    fieldLeaves(invoice, {{"BillToStreet", "billToStreet"}, {"BillToStreet2", "billToStreet2"}});
     leaf(invoice.append_child("BillToCountry"), "Name", field("billToCountry"));
-    leaf(invoice, "Company", field("company"));
-    leaf(invoice, "CreditCardHolderName", field("creditCardHolderName"));
+    fieldLeaves(invoice, {{"Company", "company"}, {"CreditCardHolderName", "creditCardHolderName"}});
 }
 
 void bkwInvoiceCursorAdapter::getShipToXML(pugi::xml_node invoice)
@@ -452,11 +461,9 @@ void bkwInvoiceCursorAdapter::getShipToXML(pugi::xml_node invoice)
     leaf(invoice, "Recipient", Value(recipient));
     leaf(invoice, "ShipToFirstName", Value(recipient.substr(0, blank)));
     leaf(invoice, "ShipToLastName", Value(blank == std::string::npos ? std::string() : recipient.substr(blank + 1)));
-    leaf(invoice, "ShipToPhone", field("shipToPhone"));
-    leaf(invoice, "ShipToCompany", field("shipToCompany"));
-    leaf(invoice, "ShipToStreet", field("shipToStreet"));
-    leaf(invoice, "ShipToStreet2", field("shipToStreet2"));
-    leaf(invoice, "ShipToCity", field("shipToCity"));
+    fieldLeaves(invoice, {{"ShipToPhone", "shipToPhone"}, {"ShipToCompany", "shipToCompany"},
+                          {"ShipToStreet", "shipToStreet"}, {"ShipToStreet2", "shipToStreet2"},
+                          {"ShipToCity", "shipToCity"}});
     auto* states = qobject_cast<bkState*>(getObjectRef(QStringLiteral("state"), QStringLiteral("oState")));
     const QString state = QString::fromStdString(text("shipToState"));
     leaf(invoice, "ShipToState", Value((states ? states->getStateCode(state) : state).toStdString()));
@@ -473,9 +480,7 @@ void bkwInvoiceCursorAdapter::getShipToFFLXML(pugi::xml_node invoice)
         leaf(invoice, "ShipToFirstName", Value("Pick Up"));
         leaf(invoice, "ShipToLastName", Value("In Store"));
         leaf(invoice, "ShipToCompany", Value(settingText("oApp", "cCompanyName").toStdString()));
-        leaf(invoice, "ShipToStreet", Value("-Store-"));
-        leaf(invoice, "ShipToStreet2", Value("-Store-"));
-        leaf(invoice, "ShipToCity", Value("-Store-"));
+        for (const char* element : {"ShipToStreet", "ShipToStreet2", "ShipToCity"}) leaf(invoice, element, Value("-Store-"));
         leaf(invoice, "ShipToState", Value(settingText("oApp", "cHomeState").toStdString()));
         leaf(invoice, "ShipToPostalCode", Value("99999-9999"));
         leaf(invoice, "isFFLOrder", Value("Y"));
@@ -499,11 +504,10 @@ void bkwInvoiceCursorAdapter::getShipToFFLXML(pugi::xml_node invoice)
     leaf(invoice, "ShipToFirstName", Value(dealer->hasProperty("fflDealerName") ? "FFL:" : ""));
     leaf(invoice, "ShipToLastName", member("fflDealerName"));
     leaf(invoice, "ShipToCompany", member("fflDealerName"));
-    leaf(invoice, "ShipToStreet", member("address1"));
-    leaf(invoice, "ShipToStreet2", member("address2"));
-    leaf(invoice, "ShipToCity", member("city"));
-    leaf(invoice, "ShipToState", member("state"));
-    leaf(invoice, "ShipToPostalCode", member("zip"));
+    for (const auto& [element, name] : {std::pair{"ShipToStreet", "address1"}, std::pair{"ShipToStreet2", "address2"},
+                                        std::pair{"ShipToCity", "city"}, std::pair{"ShipToState", "state"},
+                                        std::pair{"ShipToPostalCode", "zip"}})
+        leaf(invoice, element, member(name));
     leaf(invoice, "isFFLOrder", Value("Y"));
 }
 
@@ -511,17 +515,15 @@ int64_t bkwInvoiceCursorAdapter::getHeaderXML(pugi::xml_node invoice, const QStr
 {
     leaf(invoice, "Credit", money(units(field("credit"))));
     leaf(invoice.append_child("ShipToCountry"), "Name", field("shipToCountry"));
-    leaf(invoice, "ChannelName", field("channelName"));
-    leaf(invoice, "PaymentMethod", field("paymentMethod"));
-    leaf(invoice, "ShipMethodDescription", field("shipMethodDescription"));
+    fieldLeaves(invoice, {{"ChannelName", "channelName"}, {"PaymentMethod", "paymentMethod"},
+                          {"ShipMethodDescription", "shipMethodDescription"}});
     const bool ships = !cancelled() && mode == QLatin1String("standard") && channelIn("cSyncShippingFromChannels");
     const int64_t shipping = ships ? units(field("shipping")) : 0;
     leaf(invoice, "Shipping", money(shipping));
     leaf(invoice, "EnterDate", field("enterDate"));
     const int64_t number = field("invoiceNumber").toInt();
     leaf(invoice, "InvoiceNumber", number != 0 ? Value(number) : Value(text("receiptNumber")));
-    leaf(invoice, "ReceiptNumber", field("receiptNumber"));
-    leaf(invoice, "BONumberSuffix", field("boNumberSuffix"));
+    fieldLeaves(invoice, {{"ReceiptNumber", "receiptNumber"}, {"BONumberSuffix", "boNumberSuffix"}});
     return shipping;
 }
 
@@ -530,16 +532,11 @@ void bkwInvoiceCursorAdapter::getCustomerXML(pugi::xml_node invoice)
     pugi::xml_node customer = invoice.append_child("Customer");
     const std::string holder = text("creditCardHolderName");
     leaf(customer, "FullName", Value(!holder.empty() ? holder : text("firstName") + " " + text("lastName")));
-    leaf(customer, "Email", field("email"));
-    leaf(customer, "Company", field("billToCompany"));
-    leaf(customer, "FirstName", field("firstName"));
-    leaf(customer, "LastName", field("lastName"));
-    leaf(customer, "Street", field("billToStreet"));
-    leaf(customer, "Street2", field("billToStreet2"));
-    leaf(customer, "City", field("billToCity"));
+    fieldLeaves(customer, {{"Email", "email"}, {"Company", "billToCompany"}, {"FirstName", "firstName"},
+                           {"LastName", "lastName"}, {"Street", "billToStreet"}, {"Street2", "billToStreet2"},
+                           {"City", "billToCity"}});
     leaf(customer, "State", Value(m_cBillToState.toStdString()));
-    leaf(customer, "PostalCode", field("billToPostalCode"));
-    leaf(customer, "Phone", field("billToPhone"));
+    fieldLeaves(customer, {{"PostalCode", "billToPostalCode"}, {"Phone", "billToPhone"}});
     leaf(customer, "HomeFax", Value(""));
     leaf(customer, "DefaultTaxCode", field("taxZone"));
 

@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct OrderPart {
     std::vector<int64_t> lines;  // pks of the lines; empty for a whole order
     QString numberSuffix;        // appended to the part's InvoiceNumber
     int64_t dropShipPK = 0;      // the drop-ship order of a drop-ship part
+    int64_t fkFeed = 0;          // its supplier feed
 };
 
 // The web orders. Whenever the current order changes, its lines and drop-ship
@@ -65,8 +68,10 @@ public:
     // The current order is split into parts: firearm features on with a
     // firearm line, or drop ship on with a drop-ship order.
     bool lSplit() const { return m_lSplit; }
-    // The parts of the current order in the order they must be built.
-    const std::vector<OrderPart>& parts() const { return m_parts; }
+    // The parts of the current order in the order they must be built. The
+    // supplier feeds that name the drop-ship parts are read on first use, so
+    // moving through the order list reads only the two member tables.
+    const std::vector<OrderPart>& parts();
 
     // The current order's drop-ship order for that supplier feed, made when
     // missing; the lines of one order and supplier share it.
@@ -112,6 +117,8 @@ private:
     QString feedSuffix(int64_t fkFeed);
     // One leaf through the XML builder's typed text element.
     pugi::xml_node leaf(pugi::xml_node parent, const char* name, const bk::Value& value);
+    // Leaves of fields of the order row: element name, field name.
+    void fieldLeaves(pugi::xml_node parent, std::initializer_list<std::pair<const char*, const char*>> elementsAndFields);
     bk::Value field(const char* name);
     std::string text(const char* name);
     bool serverIsSqlServer();
@@ -133,5 +140,6 @@ private:
     QVariantList m_aOnDemandDropShippers;
     bool m_lSplit = false;
     std::vector<OrderPart> m_parts;
+    bool m_lPartsNamed = false;
     pugi::xml_document m_xml;
 };

@@ -151,3 +151,21 @@ TEST_F(Orders, WebOrderDocumentOfTheFixtureCatalogue)
     EXPECT_EQ(childText(cancelled, "SubTotal"), "5.0000") << "the stored amounts stay in the sub-total";
     EXPECT_EQ(childText(cancelled, "Shipping"), "0.0000");
 }
+
+TEST_F(Orders, DropShippedLineNotesAndANotesBlockAlone)
+{
+    o().order(1, {{"invoiceNumber", num(9)}, {"merchantNotes", text("{WXWarning\r\n------\r\nslow}")}});
+    o().dropShip(11, 1, 8);
+    o().line(1, 1, {{"sku", text("BOOT ")}, {"upc", text("")}, {"name", text("Boot")}, {"fkInvoiceDropShip", num(11)},
+                    {"fkProduct", num(31)}, {"price", money(12.345)}, {"extended", money(12.345)}});
+    auto t = o().invoices();
+    pugi::xml_document doc;
+    const auto parts = o().partNodes(*t, doc);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(childText(parts[0], "merchantNotes"), "");
+    EXPECT_EQ(childText(parts[0], "Details/InvoiceDetail/Notes"), "SKU: BOOT\r\nUPC: \r\nName: Boot\r\nPrice: $12.3500");
+    EXPECT_EQ(childText(parts[0], "Details/InvoiceDetail/SKU"), "DropShipItem");
+    EXPECT_EQ(childText(parts[0], "Details/InvoiceDetail/fkProduct"), "31");
+    EXPECT_EQ(childText(parts[0], "Shipping"), "0.0000") << "no shipping in the order";
+    EXPECT_EQ(childText(parts[0], "InvoiceNumber"), "9-SS");
+}
