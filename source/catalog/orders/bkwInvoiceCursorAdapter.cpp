@@ -184,9 +184,13 @@ void bkwInvoiceCursorAdapter::recordPointerChanged()
 {
     bkwCursorAdapter::recordPointerChanged();
     const bk::CursorPtr c = cursor();
-    if (!c || c->eof()) return;
-    const int64_t pk = c->get("pk").toInt();
-    if (pk <= 0) return;
+    const int64_t pk = c && !c->eof() ? c->get("pk").toInt() : 0;
+    if (pk <= 0) {
+        // No current order: no parts of the last one may be built for it.
+        m_parts.clear();
+        m_nFFLDetails = m_nDirectFulfillDetails = m_nDropShipOrders = m_nTotalOrders = 0;
+        return;
+    }
     guard("onRecordPointerChange", [&] { computeOrderState(pk); });
 }
 
@@ -238,7 +242,7 @@ void bkwInvoiceCursorAdapter::buildParts()
     bkwInvoiceDropShipCursorAdapter* dropShips = oInvoiceDropShip();
     m_lSplit = (settingFlag("oApp", "lEnableFFLFeatures") && m_nFFLDetails > 0) ||
                (settingFlag("oRemoteConfig", "lDropShipEnabled") && m_nDropShipOrders > 0);
-    if (!m_lSplit) {
+    if (!m_lSplit || !lines->cursor() || !dropShips->cursor()) {
         m_parts.push_back(OrderPart{OrderPart::Kind::Whole, QStringLiteral("standard"), {}, {}, 0, 0});
         return;
     }
@@ -305,7 +309,7 @@ qint64 bkwInvoiceCursorAdapter::getInvoiceDropShipPK(qint64 fkFeed)
 {
     return guard("getInvoiceDropShipPK", [&]() -> qint64 {
         bkwInvoiceDropShipCursorAdapter* ds = oInvoiceDropShip();
-        if (!ds) return 0;
+        if (!ds || getPK() <= 0) return 0;
         ds->setLAllFeeds(false);
         ds->setLAllInvoices(false);
         ds->setNFKFeed(fkFeed);
@@ -339,8 +343,10 @@ void bkwInvoiceCursorAdapter::refreshOnDemandDropShippers()
             if (brand == 0 || brands->queryByPK(brand) <= 0) continue;
             if (brands->getValue(QStringLiteral("fkCacheFeed")).toInt() <= 0) continue;
             bool listed = false;
-            for (const QVariant& row : m_aOnDemandDropShippers)
-                listed = listed || (row.toList().value(1).typeId() != QMetaType::Bool && row.toList().value(1).toLongLong() == brand);
+            for (const QVariant& row : m_aOnDemandDropShippers) {
+                const QVariant key = row.toList().value(1);
+                if (key.typeId() != QMetaType::Bool && key.toLongLong() == brand) listed = true;
+            }
             if (listed) continue;
             const QVariantList row{QString::fromStdString(rtrimmed(brands->getValue(QStringLiteral("name")))), qint64(brand)};
             if (first) m_aOnDemandDropShippers[0] = row;
