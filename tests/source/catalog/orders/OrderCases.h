@@ -80,7 +80,7 @@ inline void splitOrderParts(CatalogWorld& w, OrderWorld& o)
     (void)w;
 }
 
-// Part 5.161's worked example: 30.00 and 70.00 of 100.00 with 8.25 tax.
+// The worked example of the tax share: 30.00 and 70.00 of 100.00 with 8.25 tax.
 inline void workedTaxExample(CatalogWorld&, OrderWorld& o)
 {
     o.order(1, {{"invoiceNumber", num(77)}, {"subTotal", money(100)}, {"tax", money(8.25)}});
