@@ -1,25 +1,31 @@
 #include "registerCatalogClasses.h"
 
-#include "CatalogSchema.h"
-#include "SchemaManager.h"
 #include "bkObjectFactory.h"
 #include "bkwAllSKUsCursorAdapter.h"
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
+#include "bkwCategory2CursorAdapter.h"
+#include "bkwCatLinkCursorAdapter.h"
 #include "bkwCFLinkCursorAdapter.h"
 #include "bkwCFNameCursorAdapter.h"
 #include "bkwCFTextCursorAdapter.h"
-#include "bkwCatLinkCursorAdapter.h"
-#include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCouponCursorAdapter.h"
+#include "bkwCustomerCursorAdapter.h"
 #include "bkwFacetCursorAdapter.h"
 #include "bkwFacetValidCursorAdapter.h"
 #include "bkwFacetValueCursorAdapter.h"
 #include "bkwFacetValueLinkCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwInvoiceCursorAdapter.h"
+#include "bkwInvoiceDetailCursorAdapter.h"
+#include "bkwInvoiceDropShipConsoleCursorAdapter.h"
+#include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwLandingPageCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "bkwTextTemplateCursorAdapter.h"
+#include "CatalogSchema.h"
+#include "SchemaManager.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
 #include "wxLinkCursorAdapter.h"
@@ -58,6 +64,13 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwFacetValueLinkCursorAdapter>(QStringLiteral("bkwFacetValueLinkCursorAdapter"));
     bkObjectFactory::registerClass<bkwLandingPageCursorAdapter>(QStringLiteral("bkwLandingPageCursorAdapter"));
     bkObjectFactory::registerClass<bkwFacetValidCursorAdapter>(QStringLiteral("bkwFacetValidCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwCustomerCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCouponCursorAdapter>(QStringLiteral("bkwCouponCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceCursorAdapter>(QStringLiteral("bkwInvoiceCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDetailCursorAdapter>(QStringLiteral("bkwInvoiceDetailCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipCursorAdapter>(QStringLiteral("bkwInvoiceDropShipCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipConsoleCursorAdapter>(
+        QStringLiteral("bkwInvoiceDropShipConsoleCursorAdapter"));
 }
 
 } // namespace bk::catalog
