@@ -13,6 +13,8 @@
 #include "bkWizardButton.h"
 #include "bkFormMgr.h"
 #include "bkModalDialog.h"
+#include "bkErrorViewer.h"
+#include "bkLogViewer.h"
 #include "bkProgress.h"
 #include "bkWizard.h"
 #include "bkLabelControl.h"
@@ -147,6 +149,8 @@ void registerClasses()
     registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
+    registerKit<bkLogViewer>(QStringLiteral("bkLogViewer"));
+    registerKit<bkErrorViewer>(QStringLiteral("bkErrorViewer"));
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));

@@ -1,5 +1,8 @@
 #include "bkWexmora.h"
 
+#include "bkWaitMessage.h"
+#include "bkWexmoraForm.h"
+
 #include "BuiltClasses.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
@@ -10,6 +13,9 @@
 #include "bkWexmoraSettings.h"
 #include "procutils.h"
 #include "shellPaths.h"
+#include "UpdateCheck.h"
+#include "bkObjectFactory.h"
+#include "bkwHTTPUpdate.h"
 #include "wxOptionsWexmora.h"
 #include "JobGuard.h"
 #include "RefreshTimerOff.h"
@@ -185,6 +191,7 @@ void bkWexmora::releaseMembers()
 
 void bkWexmora::beforeReadEvents()
 {
+    checkForUpdates(true);
     if (QObject* timer = QObjectAdapter::globalObject("oRefreshTimer")) QObjectAdapter::writeProperty(timer, "enabled", true);
 }
 
@@ -395,4 +402,34 @@ void bkWexmora::executeCommandLine()
     std::fprintf(stdout, "%s catalogue: %s\n", m_cAppName.toUtf8().constData(), where.toUtf8().constData());
     std::fprintf(stdout, "No display: \"/?\" lists the unattended runs.\n");
     std::fflush(stdout);
+}
+
+void bkWexmora::checkForUpdates(bool quiet)
+{
+    shell::UpdateCheck check;
+    check.cCurrentVersion = m_cVersion;
+    check.cUpdateSite = property("cUpdateSite").toString();
+    check.cPublicKey = property("cUpdatePublicKey").toString();
+    check.cAppHome = getAppHome();
+    check.isSyncRunning = [this] { return isSyncRunning(); };
+    check.stopMessage = [this](const QString& text) { messageBox(text, m_cAppCaption, 16); };
+    check.yesNo = [this](const QString& text) { return yesNo(text); };
+    check.showNotice = [this](const QString& text) {
+        // Clickable and without time-out: a click runs the interactive check.
+        if (auto* form = qobject_cast<bkWexmoraForm*>(m_oAppMainForm))
+            if (form->oWait) form->oWait->waitMessage(text, 0, true);
+    };
+    check.makeClient = [] {
+        std::unique_ptr<QObject> made(bkObjectFactory::instance().make(QStringLiteral("HTTPUpdate")));
+        std::unique_ptr<bkwHTTPUpdate> client(qobject_cast<bkwHTTPUpdate*>(made.get()));
+        if (client) made.release();
+        return client;
+    };
+    check.openInstaller = [](const QString& path) { shellexec(path, {}, QStringLiteral("Open")); };
+    check.exitApp = [this] {
+        exit();
+        exitProcess(0);
+    };
+    check.trace = [this](const QString& text) { trace(text); };
+    check.run(quiet);
 }

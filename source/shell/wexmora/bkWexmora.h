@@ -34,6 +34,9 @@ public:
     void exit() override;
     // "User", "Global" or empty for both: the XML list, then the JSON file.
     Q_INVOKABLE void saveOptions(const QString& scope = {});
+    // Looks for a newer version on the update site; quiet at start (a notice
+    // on the main window's message bar), else asks and installs on consent.
+    Q_INVOKABLE void checkForUpdates(bool quiet);
 
     // ---- logs and run records ----
     void sysLogMessage(const QString& text) override;
@@ -78,7 +81,8 @@ protected:
     // the Windows services; tests end the command line instead.
     virtual void endProcess(int code);
     void releaseMembers() override;
-    // The main window's refresh timer starts ticking with the event loop.
+    // Just before the event loop: the quiet update check, then the main
+    // window's refresh timer starts ticking.
     void beforeReadEvents() override;
 
 private:

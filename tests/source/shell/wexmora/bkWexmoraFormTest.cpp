@@ -1,15 +1,18 @@
 #include "../sync/SyncWorld.h"
+#include "FakeServer.h"
 #include "FreeTable.h"
 #include "Schema.h"
 #include "bkContainerControl.h"
 #include "bkWexmoraForm.h"
 #include "bkwMainFormControls.h"
+#include "bkWaitMessage.h"
 #include "bkwSyncEngine.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
+#include <QMouseEvent>
 
 using synctest::script;
 
@@ -361,3 +364,37 @@ TEST_F(MainWindow, SyncButtonsRunTheirDirectionWithTheTimerOff)
 }
 
 #include "bkWexmoraFormTest.moc"
+
+namespace {
+
+// The quiet check at start puts a clickable notice on the message bar; a
+// click on it runs the interactive check, which asks.
+TEST_F(MainWindow, UpdateNoticeOnTheMessageBarAndItsClickAsks)
+{
+    bkWexmoraForm& f = open();
+    const QString site = root.path() + QStringLiteral("/site");
+    QDir().mkpath(site);
+    QFile d(site + QStringLiteral("/WexmoraUpdate.xml"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("<u><program><newVersion>99.0.0001</newVersion></program>"
+            "<notes><note><build>99.0.0001</build><note>Everything new</note></note></notes></u>");
+    d.close();
+    FakeServer fake;
+    ASSERT_TRUE(fake.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site})) << fake.why().toStdString();
+    app->setProperty("cUpdateSite", QStringLiteral("http://127.0.0.1:%1/site/").arg(fake.port(0)));
+
+    app->checkForUpdates(true);
+    EXPECT_EQ(f.oWait->text(), QStringLiteral("Update available."));
+    EXPECT_TRUE(f.oWait->isEnabled()) << "the notice takes a click";
+    EXPECT_TRUE(app->boxes.isEmpty()) << "the quiet check asks nothing";
+
+    app->answer = 7; // No: nothing is downloaded
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(f.oWait, &click);
+    ASSERT_FALSE(app->boxes.isEmpty());
+    EXPECT_TRUE(app->boxes.last().text.contains(QStringLiteral("Version 99.0.0001 is available.")));
+    EXPECT_FALSE(QFile::exists(app->getAppHome() + QStringLiteral("Update/WexmoraUpdate.exe")));
+}
+
+} // namespace
