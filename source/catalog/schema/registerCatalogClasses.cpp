@@ -10,6 +10,7 @@
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwSubcategory2CursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -40,6 +41,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcategory2CursorAdapter>(QStringLiteral("bkwSubcategory2CursorAdapter"));
 }
 
 } // namespace bk::catalog
