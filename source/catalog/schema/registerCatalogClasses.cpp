@@ -7,10 +7,15 @@
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
 #include "bkwCatLinkCursorAdapter.h"
+#include "bkwCategoryCursorAdapter.h"
+#include "bkwCategoryNotInBackOfficeCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwSubcatLinkCursorAdapter.h"
+#include "bkwSubcatListCursorAdapter.h"
 #include "bkwSubcategory2CursorAdapter.h"
+#include "bkwSubcategoryCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -42,6 +47,13 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcategory2CursorAdapter>(QStringLiteral("bkwSubcategory2CursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryCursorAdapter>(QStringLiteral("bkwCategoryCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryNotInBackOfficeCursorAdapter>(
+        QStringLiteral("bkwCategoryNotInBackOfficeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryNotInWebCursorAdapter>(QStringLiteral("bkwCategoryNotInWebCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcategoryCursorAdapter>(QStringLiteral("bkwSubcategoryCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcatLinkCursorAdapter>(QStringLiteral("bkwSubcatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcatListCursorAdapter>(QStringLiteral("bkwSubcatListCursorAdapter"));
 }
 
 } // namespace bk::catalog
