@@ -7,6 +7,7 @@
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
 #include "bkwCatLinkCursorAdapter.h"
+#include "bkwCategoryCacheMapCursorAdapter.h"
 #include "bkwCategoryCursorAdapter.h"
 #include "bkwCategoryNotInBackOfficeCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
@@ -53,6 +54,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwCategoryNotInWebCursorAdapter>(QStringLiteral("bkwCategoryNotInWebCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcategoryCursorAdapter>(QStringLiteral("bkwSubcategoryCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcatLinkCursorAdapter>(QStringLiteral("bkwSubcatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryCacheMapCursorAdapter>(QStringLiteral("bkwCategoryCacheMapCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcatListCursorAdapter>(QStringLiteral("bkwSubcatListCursorAdapter"));
 }
 
