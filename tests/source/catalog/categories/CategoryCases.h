@@ -490,3 +490,58 @@ inline void linkAnswersFromTheTree(CatalogWorld& w)
 }
 
 } // namespace catalogtest
+
+#include "bkObjectFactory.h"
+#include "bkwSubcategory2CursorAdapter.h"
+
+namespace catalogtest {
+
+// Apparel > Shoes, Gifts at the top: the pull stores sub-categories under
+// the parent it names in fkCategory.
+inline void subcategoryViewStoresUnderTheNamedParent(CatalogWorld& w)
+{
+    int64_t apparel = 0, shoes = 0, gifts = 0;
+    {
+        auto t = w.make<bkwCategory2CursorAdapter>();
+        apparel = addCategory(*t, "Apparel");
+        shoes = addCategory(*t, "Shoes", apparel);
+        gifts = addCategory(*t, "Gifts");
+    }
+    QObject* made = bkObjectFactory::instance().make(QStringLiteral("subcategory2"));
+    ASSERT_TRUE(qobject_cast<bkwSubcategory2CursorAdapter*>(made));
+    qobject_cast<bkwSubcategory2CursorAdapter*>(made)->release();
+
+    auto s = w.make<bkwSubcategory2CursorAdapter>();
+    EXPECT_EQ(s->alias(), QStringLiteral("bksubcategory2"));
+    EXPECT_EQ(s->reccount(), 1) << "only categories with a parent";
+    EXPECT_EQ(s->getValue(QStringLiteral("fkCategory")).toInt(), apparel);
+    s->setCWhere(QStringLiteral("1 = 1"));
+    EXPECT_EQ(s->query(), 1) << "a caller's condition keeps the rule";
+
+    auto pulled = bk::Record::make();
+    pulled->set("name", bk::Value("Boots"));
+    pulled->set("fkCategory", bk::Value(shoes));
+    s->insert(pulled);
+    ASSERT_TRUE(s->save()) << s->cErrorText().toStdString();
+    const int64_t boots = s->getPK();
+    EXPECT_EQ(w.stored("select fkParent from category2 where pk = " + std::to_string(boots)).toInt(), shoes);
+    EXPECT_EQ(bk::rtrim(s->getValue(QStringLiteral("fullName")).toString()), blanks(2) + "Apparel:Shoes:Boots");
+
+    // A rename is not pushed down; a move follows fkCategory; a ring is refused.
+    ASSERT_TRUE(s->seek(bk::Value(shoes), QStringLiteral("pk")));
+    s->replace(QStringLiteral("name"), bk::Value("Footwear"));
+    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->seek(bk::Value(boots), QStringLiteral("pk")));
+    EXPECT_EQ(storedFullName(w, boots), blanks(2) + "Apparel:Shoes:Boots");
+    EXPECT_EQ(storedFullName(w, shoes), blanks(1) + "Apparel:Footwear");
+    s->replace(QStringLiteral("fkCategory"), bk::Value(gifts));
+    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->seek(bk::Value(shoes), QStringLiteral("pk")));
+    EXPECT_EQ(storedFullName(w, boots), blanks(1) + "Gifts:Boots");
+    EXPECT_EQ(w.stored("select fkParent from category2 where pk = " + std::to_string(boots)).toInt(), gifts);
+    s->replace(QStringLiteral("fkCategory"), bk::Value(shoes));
+    EXPECT_FALSE(s->save()) << "Shoes below itself";
+    EXPECT_EQ(s->getValue(QStringLiteral("fkCategory")).toInt(), apparel);
+}
+
+} // namespace catalogtest
