@@ -78,7 +78,11 @@ QString bkwCategoryCursorAdapter::getName(qint64 key)
 
 void bkwCategoryCursorAdapter::updateSubCategories()
 {
-    guard("updateSubCategories", [&] { getSubCatCursor()->refreshParents(); });
+    guard("updateSubCategories", [&] {
+        bkwSubcategoryCursorAdapter* subs = getSubCatCursor();
+        subs->query(); // subcategories saved elsewhere since the member was made count
+        subs->refreshParents();
+    });
 }
 
 void bkwCategoryCursorAdapter::updateSubCategory()
