@@ -14,6 +14,12 @@ bkwSubcatListCursorAdapter::bkwSubcatListCursorAdapter(QObject* parent) : bkwCur
     m_lAudit = false;
 }
 
+void bkwSubcatListCursorAdapter::postQueryHook()
+{
+    bkwCursorAdapter::postQueryHook();
+    if (bk::CursorPtr c = cursor()) c->setReadOnly(true);
+}
+
 QVariantList bkwSubcatListCursorAdapter::getListArray()
 {
     return guard("getListArray", [&]() -> QVariantList {

@@ -12,4 +12,8 @@ public:
 
     // Rows {full name, pk} of the cursor's rows, by full name.
     Q_INVOKABLE QVariantList getListArray();
+
+protected:
+    // The filled cursor refuses every change.
+    void postQueryHook() override;
 };

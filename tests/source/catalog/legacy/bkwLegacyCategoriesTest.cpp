@@ -72,6 +72,12 @@ TEST_F(CatalogBase, LegacyNamesPathsAndLists)
     EXPECT_EQ(list[5].toList(), (QVariantList{QStringLiteral("Men:Shirts:Both"), qint64(k.both)}));
     auto listed = make<bkwSubcatListCursorAdapter>();
     EXPECT_EQ(listed->getListArray(), list) << "the read-only list of the same rows";
+    // Without an error manager the refusal is raised to the caller.
+    EXPECT_ANY_THROW(listed->replace(QStringLiteral("name"), bk::Value("Changed")));
+    EXPECT_ANY_THROW(listed->delete_());
+    listed->cursorClose();
+    EXPECT_EQ(count(*this, "SUBCATEGORY"), 8) << "nothing is written through the list";
+    EXPECT_EQ(count(*this, "SUBCATEGORY", "name = 'Changed'"), 0);
 
     auto cats = make<bkwCategoryCursorAdapter>();
     EXPECT_EQ(cats->getListArray(), (QVariantList{QVariantList{QStringLiteral("Men"), qint64(k.men)},
