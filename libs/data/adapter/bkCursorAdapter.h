@@ -177,9 +177,9 @@ public:
     // one empty row while none is registered.
     QVariantList aGridColumns() const;
     const bk::GridColumns& gridColumns() const { return m_gridColumns; }
-    void setupSelectGrid(bk::GridTarget& grid);
+    virtual void setupSelectGrid(bk::GridTarget& grid);
     // The root node "Store", captioned with the company name, children sorted.
-    void setupSelectTreeview(bk::TreeTarget& tree);
+    virtual void setupSelectTreeview(bk::TreeTarget& tree);
     // "K" and 19 digits of the key; an empty or zero key takes the current row's pk.
     QString getTVKey(int64_t key = 0);
     // Whether de-duplication is allowed now; subclasses decide.

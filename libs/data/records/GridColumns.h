@@ -30,6 +30,8 @@ public:
     virtual void Refresh() {}
     // Removes every column, last first, before the columns are built anew.
     virtual void deleteAllColumns() {}
+    // The grid's width in pixels, for columns laid out to fill it.
+    virtual int Width() const { return 0; }
 };
 
 // What setupSelectTreeview needs of a tree view; the user-interface layer

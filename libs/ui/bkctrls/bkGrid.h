@@ -56,6 +56,7 @@ public:
     void setHeaderTag(int column, const QString& tag) override;
     void Refresh() override;
     void deleteAllColumns() override;
+    int Width() const override { return width(); }
 
     Q_INVOKABLE void refresh() { Refresh(); }
     QString recordSource() const { return m_recordSource; }

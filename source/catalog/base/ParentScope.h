@@ -20,6 +20,9 @@ public:
     void setKey(bkCursorAdapter& adapter, qint64 key);
     // Every link; new rows then belong to no parent.
     void setAll(bkCursorAdapter& adapter, bool on);
+    // The every-link switch alone: the cursor and the new-row defaults stay,
+    // for a read of every link that puts the scope back afterwards.
+    void setAllOnly(bool on) { m_all = on; }
     // No parent and not every link: the scope finds nothing.
     void clear();
 

@@ -32,11 +32,29 @@ public:
     // descendants at last its whole branch from the table.
     Q_INVOKABLE bool isLinked(const QVariant& category, bool withDescendants = false);
     Q_INVOKABLE bool isLinkedByKeysList(const QString& keys);
+    // Null unless the links of exactly one owner are held; then whether the
+    // category of a held link, or one of its ancestors, is restricted.
+    Q_INVOKABLE QVariant isRestricted();
+    // The web object's aCategories: the web key of each held link's
+    // category that has one, in link order, from the member oCategories;
+    // one empty element when there is none. No cursor moves.
+    Q_INVOKABLE void populateCategoryArray(QObject* webProduct);
+    // Every link's categoryName brought in line with its category's full
+    // name (without the indentation); a blank full name (a missing
+    // ancestor) leaves the stored name.
+    Q_INVOKABLE void refreshNames();
+
+    // The category model's object (the factory key the web-store profile's
+    // cClassLocalCategory names, "category2" unless set), made on first use.
+    bkwCursorAdapter* categories();
 
 protected:
     void addTags() override;
     void setupSelectCmd() override;
 
 private:
+    // A new object from the factory in this object's data session.
+    QObject* makeInSession(const QString& key);
+
     bk::catalog::ParentScope m_scope;
 };

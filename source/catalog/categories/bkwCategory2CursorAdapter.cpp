@@ -1,11 +1,16 @@
 #include "bkwCategory2CursorAdapter.h"
 
+#include "AppServices.h"
 #include "CatalogSettings.h"
-#include "bkwCatLinkCursorAdapter.h"
+#include "CatalogPickers.h"
 #include "Cursor.h"
 #include "DataSession.h"
+#include "GridColumns.h"
+#include "QObjectAdapter.h"
+#include "ServerBackend.h"
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
+#include "bkwCatLinkCursorAdapter.h"
 
 #include <algorithm>
 #include <map>
@@ -102,6 +107,12 @@ void bkwCategory2CursorAdapter::addTags()
     addTag(QStringLiteral("webFK"), QStringLiteral("webFKParent"));
     addTag(QStringLiteral("webFKTree"), QStringLiteral("webFKTree"));
     addTag(QStringLiteral("name"), QStringLiteral("upper(name)"));
+    addTag(QStringLiteral("fullName"), QStringLiteral("padr(upper(alltrim(fullName)), 240)"));
+    addTag(QStringLiteral("prFullName"),
+           QStringLiteral("left(padl(alltrim(str(priority, 7)), 7, '0') + upper(fullName), 240)"));
+    addTag(QStringLiteral("photoSrce"), QStringLiteral("upper(photoSource)"));
+    addTag(QStringLiteral("priority"), QStringLiteral("padl(alltrim(str(fkParent, 12)), 12, '0') + "
+                                                      "padl(alltrim(str(priority, 6)), 6, '0') + upper(name)"));
 }
 
 void bkwCategory2CursorAdapter::setFieldDefaults()
@@ -178,7 +189,7 @@ bkwCategory2CursorAdapter* bkwCategory2CursorAdapter::wholeTable()
     if (ok) {
         t->m_lAllCategories = true;
         t->m_lAllTrees = true;
-        ok = t->query() >= 0;
+        ok = t->queryWithTags() >= 0;
     }
     if (!ok) {
         const QString why = t->cErrorText();
@@ -186,6 +197,22 @@ bkwCategory2CursorAdapter* bkwCategory2CursorAdapter::wholeTable()
         throw bkRuntimeError(kTableRead, "The category table could not be read: " + why.toStdString());
     }
     return t;
+}
+
+int bkwCategory2CursorAdapter::queryWithTags()
+{
+    const int n = query();
+    if (n >= 0 && transactionLevel() > 0) addTags();
+    return n;
+}
+
+void bkwCategory2CursorAdapter::lockTableForPaths()
+{
+    bk::ServerBackend* server = isServer() ? serverBackend() : nullptr;
+    if (!server) return; // the native file's write transaction is already exclusive
+    bk::SessionScope scope(workSession());
+    server->exec(server->dialect().isSqlServer() ? "select top 0 pk from category2 with (tablockx, holdlock)"
+                                                 : "lock table category2 in share row exclusive mode");
 }
 
 std::vector<qint64> bkwCategory2CursorAdapter::childKeys(qint64 key)
@@ -526,8 +553,10 @@ qint64 bkwCategory2CursorAdapter::getPKByName(const QString& path, bool createMi
         const QStringList levels = path.left(kFullNameLength).split(QLatin1Char(':'));
         beginTransaction();
         try {
+            lockTableForPaths();
             // Rows another workstation added since the last read count.
-            query();
+            if (queryWithTags() < 0)
+                throw bkRuntimeError(kTableRead, "The category table could not be read: " + cErrorText().toStdString());
             QStringList sofar;
             qint64 key = 0;
             for (const QString& level : levels) {
@@ -630,5 +659,86 @@ bool bkwCategory2CursorAdapter::unlink(const QVariant& target, const bk::RecordP
         const bool gone = links->seek(Value(int64_t(key)), QStringLiteral("fkCategory")) && links->delete_();
         resetScope(links);
         return gone;
+    });
+}
+
+// ---------------------------------------------------------------- pickers, sync, grid and tree
+
+qint64 bkwCategory2CursorAdapter::getPKWithPicker()
+{
+    return guard("getPKWithPicker", [&] { return bk::catalog::pickCategory(workSession().id()).pk; });
+}
+
+QString bkwCategory2CursorAdapter::getFullNameWithPicker()
+{
+    return guard("getFullNameWithPicker", [&] { return bk::catalog::pickCategory(workSession().id()).name; });
+}
+
+void bkwCategory2CursorAdapter::saveSync(QObject* web, bool qtyOnly)
+{
+    bkwCursorAdapter::saveSync(web, qtyOnly);
+    guard("saveSync", [&] {
+        if (!web) return;
+        const QString url = bk::QObjectAdapter::readProperty(web, "cURL").toString();
+        bk::Cursor& c = requireCursor();
+        if (url.isEmpty() || c.eof()) return;
+        if (rtrimQ(c.get("url")) != url) c.replace("url", Value(url.toStdString()));
+    });
+}
+
+void bkwCategory2CursorAdapter::setupSelectGrid(bk::GridTarget& grid)
+{
+    guard("setupSelectGrid", [&] {
+        grid.setupColumn(1, alias() + QStringLiteral(".fullName"), QStringLiteral("FullName"), grid.Width() - 20,
+                         QStringLiteral("bkGridTextBox"), QStringLiteral("bkcctrls"));
+        grid.Refresh();
+    });
+}
+
+void bkwCategory2CursorAdapter::setupSelectTreeview(bk::TreeTarget& tree)
+{
+    bkwCursorAdapter::setupSelectTreeview(tree);
+    guard("setupSelectTreeview", [&] {
+        static const QString kRoot = QStringLiteral("Store");
+        struct Row {
+            qint64 pk, parent;
+            QString name, path;
+            bool sorted;
+        };
+        bk::Cursor& c = requireCursor();
+        std::vector<Row> rows;
+        for (bk::RecNo r : visibleRows())
+            rows.push_back(Row{c.value(r, "pk").toInt(), c.value(r, "fkparent").toInt(), rtrimQ(c.value(r, "name")).trimmed(),
+                               rtrimQ(c.value(r, "fullname")).trimmed().toUpper(), c.value(r, "priority").toInt() <= 0});
+        // The order of the full names puts every parent before its children.
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.path < b.path; });
+        // A stale or blank full name can still come before its parent's: such
+        // rows wait for their parent's node. Rows whose parent never comes
+        // (missing from the cursor, or a ring) go under the root, so the tree
+        // shows every category of the cursor.
+        std::set<qint64> added;
+        auto add = [&](const Row& row, bool underRoot) {
+            const QString parentKey = row.parent == 0 || underRoot ? kRoot : getTVKey(row.parent);
+            traceMsg(QStringLiteral("Adding ") + row.name + QStringLiteral(" to treeview as key K") +
+                         QString::number(row.pk) + QStringLiteral(" under K") + QString::number(row.parent),
+                     QStringLiteral("setupSelectTreeview"));
+            tree.addNode(getTVKey(row.pk), parentKey, row.name.isEmpty() ? QStringLiteral("<blank>") : row.name,
+                         row.sorted);
+            added.insert(row.pk);
+        };
+        for (bool progress = true; progress && !rows.empty();) {
+            progress = false;
+            std::vector<Row> waiting;
+            for (const Row& row : rows) {
+                if (row.parent == 0 || added.count(row.parent)) {
+                    add(row, false);
+                    progress = true;
+                } else {
+                    waiting.push_back(row);
+                }
+            }
+            rows.swap(waiting);
+        }
+        for (const Row& row : rows) add(row, true);
     });
 }

@@ -63,6 +63,11 @@ public:
     bool unlink(const QVariant& target, const bk::RecordPtr& record);
     // The hidden top-level catch-all category, made when the cursor lacks it.
     Q_INVOKABLE qint64 getNoCategoryPK();
+    // The category the user picks in the category picker (factory key
+    // "categoryPicker"): its key, or its full name without the indentation;
+    // 0 and "" when the picker is cancelled or cannot be made.
+    Q_INVOKABLE qint64 getPKWithPicker();
+    Q_INVOKABLE QString getFullNameWithPicker();
 
     // ---- inherited settings and branch queries ----
     // Read from the table, every level and web tree:
@@ -85,6 +90,18 @@ public:
     // the table and the hidden flag inherited from the ancestors.
     bk::RecordPtr getRecord(bool blank = false, bool trim = false) override;
 
+    // The web request's outcome (the base's bookkeeping), and the page URL
+    // the store reported after a category save when it differs from the
+    // stored one; an empty URL (a failed request) keeps the stored one.
+    void saveSync(QObject* web, bool qtyOnly = false) override;
+
+    // One column "FullName" filling the grid less 20 pixels, then a redraw.
+    void setupSelectGrid(bk::GridTarget& grid) override;
+    // The root "Store", then every category of the cursor under its parent's
+    // node (parents first); "<blank>" for an empty name; children sorted
+    // unless the category has a priority above 0.
+    void setupSelectTreeview(bk::TreeTarget& tree) override;
+
     // Saves every row whose parent is the key, through an object that holds
     // the whole table, so each child's own children follow depth first.
     void updateChildren(qint64 key = 0);
@@ -103,6 +120,14 @@ protected:
 
     // A fresh object on the whole table in this object's data session.
     bkwCategory2CursorAdapter* wholeTable();
+    // The query, with the index tags also inside a transaction (the base
+    // builds them only outside one): the rows are read again under a write
+    // lock and then sought by key.
+    int queryWithTags();
+    // On the server: takes the category table's write lock for the open
+    // transaction, so a second workstation's look-up of a path waits for
+    // this one's inserts.
+    void lockTableForPaths();
     // Keys of the cursor's rows whose parent is the key.
     std::vector<qint64> childKeys(qint64 key);
     // True when the row's new parent chain (read from the table) reaches

@@ -5,6 +5,9 @@
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwCategoryCacheMapCursorAdapter.h"
+#include "bkwCategoryCursorAdapter.h"
+#include "bkwCategoryNotInBackOfficeCursorAdapter.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCFLinkCursorAdapter.h"
 #include "bkwCFNameCursorAdapter.h"
@@ -22,6 +25,10 @@
 #include "bkwInvoiceDropShipConsoleCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwLandingPageCursorAdapter.h"
+#include "bkwSubcategory2CursorAdapter.h"
+#include "bkwSubcategoryCursorAdapter.h"
+#include "bkwSubcatLinkCursorAdapter.h"
+#include "bkwSubcatListCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "bkwTextTemplateCursorAdapter.h"
 #include "CatalogSchema.h"
@@ -71,6 +78,15 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwInvoiceDropShipCursorAdapter>(QStringLiteral("bkwInvoiceDropShipCursorAdapter"));
     bkObjectFactory::registerClass<bkwInvoiceDropShipConsoleCursorAdapter>(
         QStringLiteral("bkwInvoiceDropShipConsoleCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcategory2CursorAdapter>(QStringLiteral("bkwSubcategory2CursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryCursorAdapter>(QStringLiteral("bkwCategoryCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryNotInBackOfficeCursorAdapter>(
+        QStringLiteral("bkwCategoryNotInBackOfficeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryNotInWebCursorAdapter>(QStringLiteral("bkwCategoryNotInWebCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcategoryCursorAdapter>(QStringLiteral("bkwSubcategoryCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcatLinkCursorAdapter>(QStringLiteral("bkwSubcatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCategoryCacheMapCursorAdapter>(QStringLiteral("bkwCategoryCacheMapCursorAdapter"));
+    bkObjectFactory::registerClass<bkwSubcatListCursorAdapter>(QStringLiteral("bkwSubcatListCursorAdapter"));
 }
 
 } // namespace bk::catalog

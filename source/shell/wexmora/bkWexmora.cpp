@@ -408,8 +408,8 @@ void bkWexmora::checkForUpdates(bool quiet)
 {
     shell::UpdateCheck check;
     check.cCurrentVersion = m_cVersion;
-    check.cUpdateSite = property("cUpdateSite").toString();
-    check.cPublicKey = property("cUpdatePublicKey").toString();
+    check.cUpdateSite = m_cUpdateSite;
+    check.cPublicKey = m_cUpdatePublicKey;
     check.cAppHome = getAppHome();
     check.isSyncRunning = [this] { return isSyncRunning(); };
     check.stopMessage = [this](const QString& text) { messageBox(text, m_cAppCaption, 16); };

@@ -3,9 +3,15 @@
 // The category tree's cases, run on each back end.
 
 #include "../base/CatalogWorld.h"
+#include "ServerBackend.h"
 #include "bkwCategory2CursorAdapter.h"
 
+#include <QThread>
+
+#include <array>
 #include <functional>
+#include <latch>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -345,6 +351,197 @@ inline void linkScopeAndIsLinked(CatalogWorld& w)
     ASSERT_TRUE(t->delete_());
     EXPECT_EQ(rows(w, "CatLink"), 1);
     EXPECT_EQ(rows(w, "CatLink", "fkCategory = " + std::to_string(gifts)), 1);
+}
+
+} // namespace catalogtest
+
+namespace catalogtest {
+
+// Two workstations (two data sessions, each on its own thread) create the
+// same path at the same moment, each with a cursor read before either
+// wrote: one category per level results and both answer its key. Their
+// objects are made one after the other; only the look-ups run together.
+inline void twoSessionsMakeOnePath(CatalogWorld& w)
+{
+    {
+        auto t = w.make<bkwCategory2CursorAdapter>();
+        addCategory(*t, "Apparel");
+    }
+    std::mutex setup;
+    std::latch ready(2);
+    std::array<int64_t, 2> got{};
+    std::array<std::string, 2> failed;
+    auto run = [&](std::size_t i) {
+        bk::DataSession session;
+        bk::SessionScope scope(session);
+        Owned<bkwCategory2CursorAdapter> t;
+        {
+            std::lock_guard lock(setup);
+            t.reset(new bkwCategory2CursorAdapter());
+            if (!t->init(QVariantList{session.id()}) || t->query() != 1) failed[i] = t->cErrorText().toStdString();
+            t->new_(); // the field defaults' member is made now, not during the race
+            t->cancel();
+        }
+        ready.arrive_and_wait();
+        if (failed[i].empty()) got[i] = t->getPKByName(QStringLiteral("Apparel:Shoes:Boots"), true);
+        if (failed[i].empty() && !got[i]) failed[i] = t->cErrorText().toStdString();
+        std::lock_guard lock(setup);
+        if (bk::ServerBackend* server = t->serverBackend()) server->closeSession(session.id());
+        t.reset();
+    };
+    // Threads of Qt's own, as the server connection's keep-alive timer needs.
+    std::unique_ptr<QThread> first(QThread::create(run, 0)), second(QThread::create(run, 1));
+    first->start();
+    second->start();
+    first->wait();
+    second->wait();
+    EXPECT_EQ(failed[0], "");
+    EXPECT_EQ(failed[1], "");
+    EXPECT_NE(got[0], 0);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(rows(w, "category2", "name = 'Shoes'"), 1);
+    EXPECT_EQ(rows(w, "category2", "name = 'Boots'"), 1);
+
+    // A later look-up by path finds the one category, and the cursor that
+    // created levels can seek them by key at once.
+    auto later = w.make<bkwCategory2CursorAdapter>();
+    EXPECT_EQ(later->getPKByName(QStringLiteral("apparel:shoes:boots"), false), got[0]);
+    const int64_t socks = later->getPKByName(QStringLiteral("Apparel:Socks:Wool"), true);
+    ASSERT_NE(socks, 0);
+    EXPECT_TRUE(later->seek(bk::Value(socks), QStringLiteral("PK"))) << later->cErrorText().toStdString();
+    EXPECT_EQ(later->getPK(), socks);
+}
+
+// Apparel (restricted) > Shoes > Boots, with web keys 501 and 503 on
+// Apparel and Boots; Gifts has none. Family 4 is linked to Boots, Gifts
+// and Shoes, in that order.
+inline void linkAnswersFromTheTree(CatalogWorld& w)
+{
+    auto t = w.make<bkwCategory2CursorAdapter>();
+    const int64_t apparel = addCategory(*t, "Apparel");
+    t->replace(QStringLiteral("isRestricted"), bk::Value(true));
+    t->replace(QStringLiteral("webPK"), bk::Value(int64_t(501)));
+    ASSERT_TRUE(t->save());
+    const int64_t shoes = addCategory(*t, "Shoes", apparel);
+    const int64_t boots = addCategory(*t, "Boots", shoes);
+    t->replace(QStringLiteral("webPK"), bk::Value(int64_t(503)));
+    ASSERT_TRUE(t->save());
+    const int64_t gifts = addCategory(*t, "Gifts");
+
+    auto links = w.make<bkwCatLinkCursorAdapter>();
+    EXPECT_FALSE(links->isRestricted().isValid()) << "no scope: null";
+    links->setCParent(QStringLiteral("FAMILY"));
+    links->setNParentPK(4);
+    auto web = webObject({});
+    links->populateCategoryArray(web.get());
+    EXPECT_EQ(web->property("aCategories").toList(), QVariantList{QVariant()}) << "no links: one empty element";
+    EXPECT_EQ(links->isRestricted(), QVariant(false));
+
+    for (auto [cat, name] : {std::pair{gifts, "Gifts"}, std::pair{boots, "Apparel:Shoes:Boots"},
+                             std::pair{shoes, "Apparel:Shoes"}}) {
+        links->new_();
+        links->replace(QStringLiteral("fkCategory"), bk::Value(cat));
+        links->replace(QStringLiteral("categoryName"), bk::Value(name));
+        ASSERT_TRUE(links->save());
+    }
+    ASSERT_TRUE(links->seek(bk::Value(gifts), QStringLiteral("fkCategory")));
+    links->populateCategoryArray(web.get());
+    EXPECT_EQ(web->property("aCategories").toList(), (QVariantList{qint64(503)}))
+        << "only categories with a web key, in link order";
+    EXPECT_EQ(links->getValue(QStringLiteral("fkCategory")).toInt(), gifts) << "the cursor did not move";
+    EXPECT_EQ(links->isRestricted(), QVariant(true)) << "Boots' grandparent is restricted";
+    links->setLAllLinks(true);
+    EXPECT_FALSE(links->isRestricted().isValid()) << "every link: null";
+
+    // Only Gifts: no web key, not restricted.
+    links->setCParent(QStringLiteral("PRODUCT"));
+    links->setNParentPK(9);
+    links->new_();
+    links->replace(QStringLiteral("fkCategory"), bk::Value(gifts));
+    ASSERT_TRUE(links->save());
+    EXPECT_EQ(links->isRestricted(), QVariant(false));
+    links->populateCategoryArray(web.get());
+    EXPECT_EQ(web->property("aCategories").toList(), QVariantList{QVariant()});
+
+    // A rename: every link follows, also one whose old name began with the
+    // new one; a link to a category whose chain is broken keeps its name.
+    w.insertRow("CatLink", {"pk", "parent", "fkparent", "fkcategory", "categoryname"},
+                {bk::Value(int64_t(80)), bk::Value("PRODUCT"), bk::Value(int64_t(5)), bk::Value(int64_t(77)),
+                 bk::Value("Old:Name")});
+    w.insertRow("category2", {"pk", "name", "fkparent", "webfktree"},
+                {bk::Value(int64_t(77)), bk::Value("Stray"), bk::Value(int64_t(76)), bk::Value(int64_t(1))});
+    ASSERT_TRUE(t->seek(bk::Value(shoes), QStringLiteral("PK")));
+    t->replace(QStringLiteral("name"), bk::Value("Shoe"));
+    ASSERT_TRUE(t->save());
+    links->refreshNames();
+    EXPECT_EQ(links->reccount(), 1) << "the scope's links come back";
+    auto name = [&](int64_t cat, const char* owner) {
+        return w.stored("select categoryName from CatLink where fkCategory = " + std::to_string(cat) +
+                        " and parent = '" + owner + "'")
+            .toString();
+    };
+    EXPECT_EQ(name(boots, "FAMILY"), "Apparel:Shoe:Boots");
+    EXPECT_EQ(name(shoes, "FAMILY"), "Apparel:Shoe");
+    EXPECT_EQ(name(gifts, "PRODUCT"), "Gifts") << "the name a product's link was saved without";
+    EXPECT_EQ(name(77, "PRODUCT"), "Old:Name");
+    links->new_();
+    EXPECT_EQ(bk::rtrim(links->getValue(QStringLiteral("parent")).toString()), "PRODUCT") << "the scope's defaults stay";
+    links->cancel();
+}
+
+} // namespace catalogtest
+
+#include "bkObjectFactory.h"
+#include "bkwSubcategory2CursorAdapter.h"
+
+namespace catalogtest {
+
+// Apparel > Shoes, Gifts at the top: the pull stores sub-categories under
+// the parent it names in fkCategory.
+inline void subcategoryViewStoresUnderTheNamedParent(CatalogWorld& w)
+{
+    int64_t apparel = 0, shoes = 0, gifts = 0;
+    {
+        auto t = w.make<bkwCategory2CursorAdapter>();
+        apparel = addCategory(*t, "Apparel");
+        shoes = addCategory(*t, "Shoes", apparel);
+        gifts = addCategory(*t, "Gifts");
+    }
+    QObject* made = bkObjectFactory::instance().make(QStringLiteral("subcategory2"));
+    ASSERT_TRUE(qobject_cast<bkwSubcategory2CursorAdapter*>(made));
+    qobject_cast<bkwSubcategory2CursorAdapter*>(made)->release();
+
+    auto s = w.make<bkwSubcategory2CursorAdapter>();
+    EXPECT_EQ(s->alias(), QStringLiteral("bksubcategory2"));
+    EXPECT_EQ(s->reccount(), 1) << "only categories with a parent";
+    EXPECT_EQ(s->getValue(QStringLiteral("fkCategory")).toInt(), apparel);
+    s->setCWhere(QStringLiteral("1 = 1"));
+    EXPECT_EQ(s->query(), 1) << "a caller's condition keeps the rule";
+
+    auto pulled = bk::Record::make();
+    pulled->set("name", bk::Value("Boots"));
+    pulled->set("fkCategory", bk::Value(shoes));
+    s->insert(pulled);
+    ASSERT_TRUE(s->save()) << s->cErrorText().toStdString();
+    const int64_t boots = s->getPK();
+    EXPECT_EQ(w.stored("select fkParent from category2 where pk = " + std::to_string(boots)).toInt(), shoes);
+    EXPECT_EQ(bk::rtrim(s->getValue(QStringLiteral("fullName")).toString()), blanks(2) + "Apparel:Shoes:Boots");
+
+    // A rename is not pushed down; a move follows fkCategory; a ring is refused.
+    ASSERT_TRUE(s->seek(bk::Value(shoes), QStringLiteral("pk")));
+    s->replace(QStringLiteral("name"), bk::Value("Footwear"));
+    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->seek(bk::Value(boots), QStringLiteral("pk")));
+    EXPECT_EQ(storedFullName(w, boots), blanks(2) + "Apparel:Shoes:Boots");
+    EXPECT_EQ(storedFullName(w, shoes), blanks(1) + "Apparel:Footwear");
+    s->replace(QStringLiteral("fkCategory"), bk::Value(gifts));
+    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->seek(bk::Value(shoes), QStringLiteral("pk")));
+    EXPECT_EQ(storedFullName(w, boots), blanks(1) + "Gifts:Boots");
+    EXPECT_EQ(w.stored("select fkParent from category2 where pk = " + std::to_string(boots)).toInt(), gifts);
+    s->replace(QStringLiteral("fkCategory"), bk::Value(shoes));
+    EXPECT_FALSE(s->save()) << "Shoes below itself";
+    EXPECT_EQ(s->getValue(QStringLiteral("fkCategory")).toInt(), apparel);
 }
 
 } // namespace catalogtest

@@ -17,5 +17,8 @@ TEST_P(CategoriesPg, CycleRefusedAndWalksStop) { cycleRefusedAtSave(*this); }
 TEST_P(CategoriesPg, WalksAndBranchQueries) { walksAndBranchQueries(*this); }
 
 TEST_P(CategoriesPg, LinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
+TEST_P(CategoriesPg, LinkAnswersFromTheTree) { linkAnswersFromTheTree(*this); }
+TEST_P(CategoriesPg, TwoSessionsMakeOnePath) { twoSessionsMakeOnePath(*this); }
+TEST_P(CategoriesPg, SubcategoryViewStoresUnderTheNamedParent) { subcategoryViewStoresUnderTheNamedParent(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CategoriesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

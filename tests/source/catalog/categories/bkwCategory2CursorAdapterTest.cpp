@@ -60,6 +60,8 @@ TEST_F(Categories2, CategoryNameAndWebKeyLookUps)
     EXPECT_EQ(fresh->getPKByWebPK(812), a) << "queries first";
 }
 TEST_F(CatalogBase, CategoryLinkScopeAndIsLinked) { linkScopeAndIsLinked(*this); }
+TEST_F(CatalogBase, CategoryLinkAnswersFromTheTree) { linkAnswersFromTheTree(*this); }
+TEST_F(CatalogBase, CategoryTwoSessionsMakeOnePath) { twoSessionsMakeOnePath(*this); }
 
 TEST_F(Categories2, CategoryPathsFoundOrCreated)
 {
