@@ -9,7 +9,10 @@
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCustomFieldCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -40,6 +43,15 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
+    // The factory keys the table classes make each other by.
+    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
+    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("product"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("customField"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("photo"));
 }
 
 } // namespace bk::catalog
