@@ -406,7 +406,9 @@ void bkwPhotoCursorAdapter::saveSync(QObject* web, bool qtyOnly)
         bkwCursorAdapter::saveSync(web, qtyOnly);
         Cursor& c = requireCursor();
         if (!web || c.eof()) return;
-        const Value record = QObjectAdapter::invoke(web, "getRecord", {});
+        const Value record = web->metaObject()->indexOfMethod("getRecord()") >= 0
+                                 ? QObjectAdapter::invoke(web, "getRecord", {})
+                                 : Value();
         if (record.isObject())
             for (const char* f : {"URLstandard", "URLthumbnail", "URLtiny", "URLzoom"})
                 if (record.object()->hasProperty(f)) c.replace(f, record.object()->getProperty(f));

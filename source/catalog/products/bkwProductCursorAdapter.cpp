@@ -76,6 +76,8 @@ bkwProductCursorAdapter::bkwProductCursorAdapter(QObject* parent) : bkwCursorAda
     m_alias = QStringLiteral("bkproduct");
     useTable(QStringLiteral("product"));
     m_cWebKeyField = QStringLiteral("productNumber");
+    m_lCascadeSave = true;
+    m_lCascadeDeletes = true;
 }
 
 bool bkwProductCursorAdapter::init(const QVariantList& values)
@@ -319,25 +321,40 @@ bool bkwProductCursorAdapter::deleteDependents(const QString& key, const char* p
     return true;
 }
 
-void bkwProductCursorAdapter::cascadeDeletes(int64_t key)
+std::vector<std::pair<QString, const char*>> bkwProductCursorAdapter::dependentSteps() const
 {
     const QString customFields =
         settingFlag("oApp", "lUseLinkedCustomFields") ? QStringLiteral("cfLink") : QStringLiteral("customField");
-    const std::vector<std::pair<QString, const char*>> steps{{customFields, "nFKParent"},
-                                                              {QStringLiteral("catLink"), "nParentPK"},
-                                                              {QStringLiteral("subcatLink"), "nParentPK"},
-                                                              {QStringLiteral("collProdLink"), "nFKParent"},
-                                                              {QStringLiteral("photo"), "nFK"}};
-    // Every class is there before anything goes: a product whose custom
-    // fields could not be removed must not lose its links and images either.
-    for (const auto& [k, prop] : steps) {
-        std::unique_ptr<bkCursorAdapter, Release> probe(qobject_cast<bkCursorAdapter*>(makeMember(k)));
-        if (!probe) {
-            m_cErrorText = QString::fromLatin1(kNotMade) + k + QStringLiteral(".");
-            throw bkRuntimeError(err::InvalidOperation, toStd(m_cErrorText));
-        }
-    }
-    for (const auto& [k, prop] : steps) deleteDependents(k, prop, key);
+    return {{customFields, "nFKParent"},
+            {QStringLiteral("catLink"), "nParentPK"},
+            {QStringLiteral("subcatLink"), "nParentPK"},
+            {QStringLiteral("collProdLink"), "nFKParent"},
+            {QStringLiteral("photo"), "nFK"}};
+}
+
+bool bkwProductCursorAdapter::delete_()
+{
+    return guard("delete", [&] {
+        // Every dependent table class is there before anything goes: a
+        // product whose custom fields could not be removed must not lose its
+        // links and images either, nor its own row.
+        if (m_lCascadeDeletes)
+            for (const auto& [key, prop] : dependentSteps()) {
+                std::unique_ptr<bkCursorAdapter, Release> probe(qobject_cast<bkCursorAdapter*>(makeMember(key)));
+                if (!probe) {
+                    m_cErrorText = QString::fromLatin1(kNotMade) + key + QStringLiteral(".");
+                    return false;
+                }
+            }
+        return bkwCursorAdapter::delete_();
+    });
+}
+
+void bkwProductCursorAdapter::cascadeDeletes(int64_t key)
+{
+    for (const auto& [k, prop] : dependentSteps())
+        if (!deleteDependents(k, prop, key))
+            throw bkRuntimeError(err::InvalidOperation, std::string(kNotMade) + toStd(k) + ".");
 }
 
 // ====================================================================== quantities

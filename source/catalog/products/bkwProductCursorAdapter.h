@@ -31,6 +31,9 @@ public:
     void setLUnsyncedOnly(bool on);
 
     bk::RecordPtr setRecord(const bk::RecordPtr& record) override;
+    // False, with cErrorText, when a table class of the rows that go with
+    // the product cannot be made: then nothing is removed.
+    bool delete_() override;
 
     // ---- quantities and stock (record: a name object of a product row;
     // null: the current row) ----
@@ -104,6 +107,9 @@ private:
     // when the key names no class.
     QObject* makeMember(const QString& key);
     bkwCatLinkCursorAdapter* linksOf(const QString& property, const QString& kind, qint64 key);
+    // The factory keys of the rows deleted with a product, in their order,
+    // each with its parent-key property.
+    std::vector<std::pair<QString, const char*>> dependentSteps() const;
     bool deleteDependents(const QString& key, const char* parentKeyProperty, int64_t pk);
 
     bool m_lAllProducts = false;
