@@ -145,18 +145,20 @@ void bkwProductCursorAdapter::setupSelectCmd()
 
 void bkwProductCursorAdapter::addTags()
 {
+    // Text keys are kept without their trailing blanks: keys compare without
+    // them anyway, and sorting 100,000 padded names scans every blank.
     for (const auto& [tag, key] : std::initializer_list<std::pair<const char*, const char*>>{
              {"pk", "pk"},
              {"fkFamily", "fkFamily"},
              {"attrID", "attributeID"},
-             {"name", "upper(name)"},
-             {"sku", "upper(sku)"},
-             {"upc", "upc"},
-             {"pospk", "posPK"},
+             {"name", "upper(rtrim(name))"},
+             {"sku", "upper(rtrim(sku))"},
+             {"upc", "rtrim(upc)"},
+             {"pospk", "rtrim(posPK)"},
              {"productNo", "productNumber"},
-             {"quantity", "left(str(quantity, 12) + upper(name), 240)"},
-             {"boName", "upper(backOfficeName)"},
-             {"attrTxt1", "attributeText1"},
+             {"quantity", "left(str(quantity, 12) + upper(rtrim(name)), 240)"},
+             {"boName", "upper(rtrim(backOfficeName))"},
+             {"attrTxt1", "rtrim(attributeText1)"},
              {"noDescript", "descriptionEmpty"},
              {"imageCount", "imageCount"},
              {"purge", "purge"},
