@@ -363,6 +363,13 @@ class SubcatLinks : public bkwCursorAdapter {
     Q_PROPERTY(qint64 nParentPK MEMBER m_key)
 public:
     SubcatLinks() { useTable(QStringLiteral("SubcatLink")); }
+    Q_INVOKABLE bool isLinked(const QVariant& subcategory)
+    {
+        goTop();
+        for (; !eof(); skip(1))
+            if (getValue(QStringLiteral("fkSubcategory")).toInt() == subcategory.toLongLong()) return true;
+        return false;
+    }
 
 protected:
     void setupSelectCmd() override
@@ -478,6 +485,24 @@ TEST_F(ImageTable, ProductDeleteRemovesItsDependentRowsAndFiles)
             << t;
     EXPECT_EQ(stored("select fkCollectionProduct from product where pk = 10").toInt(), 7)
         << "a member pointing at the product stays";
+}
+
+TEST_F(ImageTable, SubcategoryOfTheProductOrItsFamily)
+{
+    standIn("subcatLink", [] { return new SubcatLinks(); });
+    plant(*this, {{1, "ALONE", {}}, {2, "MEMBER", {{"fkFamily", bk::Value(6)}}}});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("PRODUCT"), bk::Value(1), bk::Value(4)});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("FAMILY"), bk::Value(6), bk::Value(5)});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("PRODUCT"), bk::Value(2), bk::Value(4)});
+    auto p = make<bkwProductCursorAdapter>();
+    p->setLAllProducts(true);
+    p->query();
+    ASSERT_TRUE(p->seek(bk::Value(1), QStringLiteral("pk")));
+    EXPECT_TRUE(p->isInSubcategory(4));
+    EXPECT_FALSE(p->isInSubcategory(5));
+    ASSERT_TRUE(p->seek(bk::Value(2), QStringLiteral("pk")));
+    EXPECT_TRUE(p->isInSubcategory(5)) << "a member asks for its family";
+    EXPECT_FALSE(p->isInSubcategory(4));
 }
 
 #include "bkwPhotoCursorAdapterTest.moc"
