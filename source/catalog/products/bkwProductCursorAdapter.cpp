@@ -492,7 +492,9 @@ QString bkwProductCursorAdapter::stripUniqueSKU()
     Cursor& c = requireCursor();
     if (c.eof()) return {};
     QString sku = toQ(c.get("sku").toString());
-    sku.remove(QLatin1Char('.') + toQ(bkCast().intToHex(getPK())));
+    // A row without a key has no suffix; "." alone must not be stripped.
+    const QString hex = toQ(bkCast().intToHex(getPK()));
+    if (!hex.isEmpty()) sku.remove(QLatin1Char('.') + hex);
     return sku;
 }
 

@@ -4,6 +4,7 @@
 #include "ProductCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "QObjectAdapter.h"
 #include "bkCursorAdapter.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
@@ -314,7 +315,8 @@ TEST_F(ProductTable, PageUrlAfterTheWebSave)
         SCOPED_TRACE(k.url);
         auto p = at(1);
         auto web = catalogtest::webObject({{"nWebPK", 77}, {"lRequestFailed", false}, {"cURL", QString::fromLatin1(k.url)}});
-        p->saveSync(web.get());
+        // Called by name, as the sync engine calls it.
+        bk::QObjectAdapter::invoke(p.get(), "saveSync", {bk::QObjectAdapter::wrap(web.get())});
         p->cursorClose();
         EXPECT_EQ(column(1, "url").toString(), k.after);
     }
