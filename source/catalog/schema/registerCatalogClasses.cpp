@@ -15,6 +15,7 @@
 #include "bkwControlCursorAdapter.h"
 #include "bkwCouponCursorAdapter.h"
 #include "bkwCustomerCursorAdapter.h"
+#include "bkwCustomFieldCursorAdapter.h"
 #include "bkwFacetCursorAdapter.h"
 #include "bkwFacetValidCursorAdapter.h"
 #include "bkwFacetValueCursorAdapter.h"
@@ -25,6 +26,8 @@
 #include "bkwInvoiceDropShipConsoleCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwLandingPageCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
 #include "bkwSubcategory2CursorAdapter.h"
 #include "bkwSubcategoryCursorAdapter.h"
 #include "bkwSubcatLinkCursorAdapter.h"
@@ -87,6 +90,9 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSubcatLinkCursorAdapter>(QStringLiteral("bkwSubcatLinkCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategoryCacheMapCursorAdapter>(QStringLiteral("bkwCategoryCacheMapCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcatListCursorAdapter>(QStringLiteral("bkwSubcatListCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
 }
 
 } // namespace bk::catalog
