@@ -5,6 +5,8 @@
 bkwFamilyGridCursorAdapter::bkwFamilyGridCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
 {
     m_name = QStringLiteral("bkwFamilyGridCursorAdapter");
+    // No alias of its own: the table's name.
+    m_alias = QStringLiteral("family");
     m_tables = QStringLiteral("family");
     const bk::catalog::ColumnView view = bk::catalog::columnsOf(
         m_tables,

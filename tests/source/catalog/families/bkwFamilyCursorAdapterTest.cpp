@@ -7,6 +7,8 @@
 #include "bkwFamiliesPromptedCursorAdapter.h"
 #include "bkwFamilyGridCursorAdapter.h"
 
+#include "QObjectAdapter.h"
+
 #include <QFile>
 
 using namespace familytest;
@@ -505,6 +507,124 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     }
     EXPECT_EQ(count(*this, "CatLink", "pk = 9"), 1) << "a product with the same key keeps its link";
     EXPECT_EQ(stored("select fkFamily from product where pk = 10").toInt(), 1);
+}
+
+
+TEST_F(Family, WebSaveWritesBackOptionKeysAndUrl)
+{
+    put(*this, "family", 1, {{"active", Value(true)}, {"doNotHideZeroQty", Value(false)}, {"url", Value("/old/")}});
+    auto local = bk::Record::make();
+    local->set("webFKOptionSet", Value(int64_t(71)));
+    local->set("webFKOption1", Value(int64_t(81)));
+    local->set("attribute1Values", Value("Red,Blue"));
+    local->set("doNotHideZeroQty", Value(true));
+    local->set("active", Value(false));
+    auto web = catalogtest::webObject({{"nWebPK", qint64(900)}, {"cURL", QStringLiteral("/blue-tee/")}});
+    web->setProperty("oLocalRecord", QVariant::fromValue(local));
+    auto f = family();
+    ASSERT_TRUE(seekKey(*f, 1));
+    f->saveSync(web.get());
+    EXPECT_EQ(f->getValue(QStringLiteral("webFKOptionSet")).toInt(), 71);
+    EXPECT_EQ(f->getValue(QStringLiteral("webFKOption1")).toInt(), 81);
+    EXPECT_EQ(trimmed(f->getValue(QStringLiteral("attribute1Values"))), "Red,Blue");
+    EXPECT_FALSE(f->getValue(QStringLiteral("active")).toBool()) << "handed back inactive";
+    EXPECT_TRUE(f->getValue(QStringLiteral("doNotHideZeroQty")).toBool());
+    EXPECT_EQ(f->getValue(QStringLiteral("productNumber")).toInt(), 900);
+    EXPECT_EQ(trimmed(f->getValue(QStringLiteral("url"))), "/blue-tee/");
+    f->cursorClose();
+    EXPECT_EQ(stored("select webFKOptionSet from family where pk = 1").toInt(), 71);
+    EXPECT_TRUE(savedAt(*this, "family", 1).isEmpty()) << "no save stamp";
+
+    oWebApp->set("lDoNotTrackPreorderInventory", Value(true));
+    local->set("doNotHideZeroQty", Value(false));
+    auto g = family();
+    ASSERT_TRUE(seekKey(*g, 1));
+    g->saveSync(web.get());
+    EXPECT_TRUE(g->getValue(QStringLiteral("doNotHideZeroQty")).toBool()) << "not written";
+}
+
+TEST_F(Family, LookUpsByKey)
+{
+    put(*this, "family", 1,
+        {{"basePrice", Value(12.5)}, {"productNumber", Value(300)}, {"doNotHideZeroQty", Value(true)},
+         {"fkCollectionProduct", Value(77)}});
+    put(*this, "family", 2, {{"fkCollectionProduct", Value(0)}});
+    put(*this, "product", 77, {{"productNumber", Value(901)}});
+    auto f = family();
+    EXPECT_EQ(f->getPrice(1), money(12.5));
+    EXPECT_EQ(f->getPrice(9), money(0));
+    EXPECT_EQ(f->getProductNumber(1), 300);
+    EXPECT_EQ(f->getProductNumber(9), 0);
+    EXPECT_TRUE(f->doNotHideZeroQty(1));
+    EXPECT_FALSE(f->doNotHideZeroQty(9));
+    EXPECT_EQ(f->getCollectionProductWebPK(1), 901);
+    EXPECT_EQ(f->getCollectionProductWebPK(2), 0);
+    EXPECT_EQ(f->getCollectionProductWebPK(9), 0);
+    ASSERT_TRUE(seekKey(*f, 1));
+    EXPECT_EQ(f->getCollectionProductWebPK(), 901) << "the current row";
+}
+
+TEST_F(Family, BrandNamesAndUpcsRefreshed)
+{
+    put(*this, "OEM", 3, {{"name", Value("Acme")}});
+    put(*this, "family", 1, {{"fkOEM", Value(3)}, {"oem", Value("Old")}});
+    put(*this, "family", 2, {{"fkOEM", Value(0)}, {"oem", Value("Gone")}});
+    put(*this, "family", 3, {{"fkOEM", Value(0)}, {"oem", Value("")}, {"upc", Value("")}});
+    put(*this, "family", 4, {{"fkOEM", Value(3)}, {"oem", Value("Acme")}, {"upc", Value("111")}});
+    put(*this, "product", 10, {{"fkFamily", Value(3)}, {"upc", Value("")}});
+    put(*this, "product", 11, {{"fkFamily", Value(3)}, {"upc", Value("222")}});
+    put(*this, "product", 12, {{"fkFamily", Value(3)}, {"upc", Value("333")}});
+    auto f = family();
+    f->refreshOEMs();
+    f->refreshUPCs();
+    f->cursorClose();
+    EXPECT_EQ(text("select oem from family where pk = 1"), "Acme");
+    EXPECT_EQ(text("select oem from family where pk = 2"), "") << "no brand key: the text goes";
+    EXPECT_FALSE(savedAt(*this, "family", 2).isEmpty());
+    EXPECT_EQ(text("select upc from family where pk = 3"), "222") << "the first member with one";
+    EXPECT_EQ(text("select upc from family where pk = 4"), "111");
+    EXPECT_TRUE(savedAt(*this, "family", 4).isEmpty()) << "nothing changed";
+}
+
+TEST_F(Family, IsInCategory)
+{
+    put(*this, "family", 1, {{"name", Value("Tee")}});
+    put(*this, "CatLink", 1,
+        {{"parent", Value("FAMILY")}, {"fkParent", Value(1)}, {"fkCategory", Value(5)},
+         {"categoryName", Value("     Apparel:Shirts")}});
+    put(*this, "CatLink", 2, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(6)}});
+    auto f = family();
+    ASSERT_TRUE(seekKey(*f, 1));
+    EXPECT_TRUE(f->isInCategory(QVariant(qint64(5))));
+    EXPECT_FALSE(f->isInCategory(QVariant(qint64(6)))) << "a product's link";
+    EXPECT_TRUE(f->isInCategory(QVariant(QStringLiteral("apparel")), true));
+    EXPECT_FALSE(f->isInCategory(QVariant(QStringLiteral("apparel"))));
+}
+
+TEST_F(Family, GridViewOfTheFamilies)
+{
+    put(*this, "family", 1,
+        {{"name", Value("Tee")}, {"url", Value("/tee/")}, {"memberCount", Value(4)}, {"sku", Value("T")}});
+    put(*this, "family", 2, {{"name", Value("Cap")}, {"url", Value(std::string(200, 'u'))}});
+    put(*this, "CatLink", 1, {{"parent", Value("FAMILY")}, {"fkParent", Value(2)}, {"fkCategory", Value(9)}});
+    auto g = make<bkwFamilyGridCursorAdapter>();
+    ASSERT_EQ(g->query(), 2) << g->cErrorText().toStdString();
+    ASSERT_TRUE(g->seek(Value(int64_t(1)), QStringLiteral("pk")));
+    EXPECT_EQ(g->getValue(QStringLiteral("url")).toString(), "/tee/" + std::string(145, ' '));
+    g->replace(QStringLiteral("memberCount"), Value(9));
+    g->replace(QStringLiteral("sku"), Value("T2"));
+    ASSERT_TRUE(g->save());
+    EXPECT_EQ(stored("select memberCount from family where pk = 1").toInt(), 4) << "not written back";
+    EXPECT_EQ(text("select sku from family where pk = 1"), "T2");
+    ASSERT_TRUE(g->seek(Value(int64_t(2)), QStringLiteral("pk")));
+    EXPECT_EQ(g->getValue(QStringLiteral("url")).toString(), std::string(150, 'u'));
+    g->setProperty("nFKCategory", 9);
+    EXPECT_EQ(g->query(), 1);
+    const QVariantList grid = g->aGridColumns();
+    ASSERT_EQ(grid.size(), 6);
+    EXPECT_EQ(grid[4].toList()[1].toString(), QStringLiteral("# Members"));
+    EXPECT_EQ(grid[4].toList()[4].toString(), QStringLiteral("mbrCount"));
+    EXPECT_EQ(grid[5].toList()[4].toString(), QStringLiteral("productNo"));
 }
 
 #include "bkwFamilyCursorAdapterTest.moc"
