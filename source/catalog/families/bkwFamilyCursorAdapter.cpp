@@ -11,6 +11,7 @@
 #include "bkImage.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
+#include "bkwCategory2CursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwOEMCursorAdapter.h"
 
@@ -746,6 +747,32 @@ bool bkwFamilyCursorAdapter::isInCategory(const QVariant& category, bool withDes
         auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(
             scopedMember(QStringLiteral("catLink"), {}, "nParentPK", getPK(), QStringLiteral("FAMILY")));
         return links && links->isLinked(category, withDescendants);
+    });
+}
+
+bool bkwFamilyCursorAdapter::isInSubcategory(const QVariant& subcategory)
+{
+    return guard("isInSubcategory", [&] {
+        bkCursorAdapter* links =
+            scopedMember(QStringLiteral("subCatLink"), {}, "nParentPK", getPK(), QStringLiteral("FAMILY"));
+        return bk::QObjectAdapter::invoke(links, "isLinked", {bk::QObjectAdapter::toValue(subcategory)}).toBool();
+    });
+}
+
+bool bkwFamilyCursorAdapter::isRestricted(qint64 key)
+{
+    return guard("isRestricted", [&] {
+        const qint64 family = key ? key : getPK();
+        bkCursorAdapter* links = scopedMember(QStringLiteral("catLink"), QStringLiteral("oRestrictedCatLink"),
+                                              "nParentPK", family, QStringLiteral("FAMILY"));
+        auto* tree = qobject_cast<bkwCategory2CursorAdapter*>(getObjectRef(QStringLiteral("category2")));
+        if (!tree) return false;
+        tree->setLAllTrees(true);
+        tree->setLAllCategories(true);
+        bk::CursorPtr rows = links->cursor();
+        for (bk::RecNo r : links->visibleRows())
+            if (tree->isRestricted(rows->value(r, "fkCategory").toInt())) return true;
+        return false;
     });
 }
 

@@ -54,6 +54,11 @@ public:
     // trailing blanks ignored); an empty SKU never does.
     Q_INVOKABLE bool isDupe(const QString& field, const QString& value, qint64 ignoreKey);
     Q_INVOKABLE bool isInCategory(const QVariant& category, bool withDescendants = false);
+    // Over the legacy subcategory links ("subCatLink").
+    Q_INVOKABLE bool isInSubcategory(const QVariant& subcategory);
+    // Whether a category linked to the family (0: the current row) or one
+    // of its ancestors is restricted.
+    Q_INVOKABLE bool isRestricted(qint64 key = 0);
 
     // ---- names and SKUs ----
     Q_INVOKABLE bool updateSKU(const QString& backOfficeName);

@@ -627,4 +627,21 @@ TEST_F(Family, GridViewOfTheFamilies)
     EXPECT_EQ(grid[5].toList()[4].toString(), QStringLiteral("productNo"));
 }
 
+TEST_F(Family, RestrictedThroughALinkedCategoryOrItsAncestor)
+{
+    put(*this, "category2", 1, {{"name", Value("Adults")}, {"isRestricted", Value(true)}, {"webFKTree", Value(1)}});
+    put(*this, "category2", 2, {{"name", Value("Knives")}, {"fkParent", Value(1)}, {"webFKTree", Value(1)}});
+    put(*this, "category2", 3, {{"name", Value("Toys")}, {"webFKTree", Value(1)}});
+    put(*this, "family", 1, {{"name", Value("Blade")}});
+    put(*this, "family", 2, {{"name", Value("Ball")}});
+    put(*this, "CatLink", 1, {{"parent", Value("FAMILY")}, {"fkParent", Value(1)}, {"fkCategory", Value(2)}});
+    put(*this, "CatLink", 2, {{"parent", Value("FAMILY")}, {"fkParent", Value(2)}, {"fkCategory", Value(3)}});
+    put(*this, "CatLink", 3, {{"parent", Value("PRODUCT")}, {"fkParent", Value(2)}, {"fkCategory", Value(1)}});
+    auto f = family();
+    EXPECT_TRUE(f->isRestricted(1));
+    EXPECT_FALSE(f->isRestricted(2));
+    ASSERT_TRUE(seekKey(*f, 1));
+    EXPECT_TRUE(f->isRestricted());
+}
+
 #include "bkwFamilyCursorAdapterTest.moc"
