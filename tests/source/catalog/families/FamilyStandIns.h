@@ -3,8 +3,8 @@
 // Small stand-ins for the table classes a family reaches through the
 // factory and that other parts of the catalogue provide: rows of one owner
 // ("PRODUCT" or "FAMILY") of the image, custom-field and collection-link
-// tables, and the product table. Registered under the factory keys; a key
-// that the class table maps to a real class reaches that class instead.
+// tables, and the product table. Each is registered under its factory key
+// only while no class of the catalogue answers that key.
 
 #include "../base/CatalogWorld.h"
 #include "bkObjectFactory.h"
@@ -52,6 +52,7 @@ public:
 inline void registerStandIns()
 {
     const auto owner = [](const char* key, const char* table, const char* column, const char* property) {
+        if (bkObjectFactory::isRegistered(QString::fromLatin1(key))) return;
         const QString t = QString::fromLatin1(table);
         bkObjectFactory::registerClass<OwnerRows>(QString::fromLatin1(key),
                                                   [t, column, property] { return new OwnerRows(t, column, property); });
@@ -60,7 +61,8 @@ inline void registerStandIns()
     owner("customField", "CustomField", "fkParent", "nFKParent");
     owner("cfLink", "CFLINK", "fkParent", "nFKParent");
     owner("collProdLink", "collProdLink", "fkParent", "nFKParent");
-    bkObjectFactory::registerClass<ProductRows>(QStringLiteral("product"));
+    if (!bkObjectFactory::isRegistered(QStringLiteral("product")))
+        bkObjectFactory::registerClass<ProductRows>(QStringLiteral("product"));
 }
 
 } // namespace familytest
