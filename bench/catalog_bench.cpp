@@ -5,6 +5,7 @@
 #include "DataSession.h"
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
+#include "Sqlite3CsvRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,25 +82,7 @@ void BM_CursorFromSelect(benchmark::State& state)
 
 void BM_Sqlite3CliCsv(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const std::string cmd = "/usr/bin/sqlite3 -batch -csv '" + f.path + "' '" + kSelect + "'";
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("cannot run /usr/bin/sqlite3");
-            break;
-        }
-        char buf[1 << 16];
-        int64_t lines = 0;
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            for (size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
-        pclose(p);
-        if (lines != kRows) state.SkipWithError("wrong row count from sqlite3");
-        g_cliBest = std::min(g_cliBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::sqlite3CsvRun(state, fixture().path, kSelect, kRows, g_cliBest);
 }
 
 BENCHMARK(BM_CursorFromSelect)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -9,12 +9,15 @@
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCustomFieldCursorAdapter.h"
 #include "bkwFamiliesPromptedCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyGridCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
 #include "bkwOEMCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -50,6 +53,15 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwFamilyProductCursorAdapter>(QStringLiteral("bkwFamilyProductCursorAdapter"));
     bkObjectFactory::registerClass<bkwFamiliesPromptedCursorAdapter>(QStringLiteral("bkwFamiliesPromptedCursorAdapter"));
     bkObjectFactory::registerClass<bkwOEMCursorAdapter>(QStringLiteral("bkwOEMCursorAdapter"));
+    // The factory keys the table classes make each other by.
+    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
+    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("product"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("customField"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("photo"));
 }
 
 } // namespace bk::catalog

@@ -1,0 +1,164 @@
+// Filling the product table's unsynced-only cursor (the rows the web push
+// sends) from a catalogue of 100,000 products, half of them due, with the
+// table's tags built after the fill, against the sqlite3 command line
+// tool's own CSV export of the same select on the same file. The ratio is
+// printed at the end (target: within 5x).
+
+#include "CatalogSchema.h"
+#include "DataSession.h"
+#include "Globals.h"
+#include "Record.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
+#include "Sqlite3CsvRun.h"
+#include "SqliteDatabase.h"
+#include "bkwProductCursorAdapter.h"
+#include "registerCatalogClasses.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace bk;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kDue = kRows / 2;
+
+// The product table with the select its query runs laid open.
+class BenchProducts : public bkwProductCursorAdapter {
+public:
+    QString composedSelect()
+    {
+        setupSelectCmd();
+        preQueryHook();
+        const QString sql = composeSelect(m_selectCmd);
+        m_selectCmd = m_cSelectCMD;
+        return sql;
+    }
+};
+
+struct Fixture {
+    std::filesystem::path dir;
+    std::string path;
+    DataSession session;
+    std::unique_ptr<SqliteBackend> backend;
+    RecordPtr oApp = Record::make();
+    RecordPtr oWebApp = Record::make();
+    std::optional<GlobalScope> app, web;
+
+    Fixture()
+    {
+        char tmpl[] = "/tmp/wexmora-bench-XXXXXX";
+        if (!mkdtemp(tmpl)) std::abort();
+        dir = tmpl;
+        std::filesystem::create_directories(dir / "data");
+        path = (dir / "data" / "riRadUdira").string();
+        SessionScope scope(session);
+        backend = std::make_unique<SqliteBackend>(path + ".wxdb", SqliteOptions{}, true);
+        catalog::registerClasses();
+        SchemaManager m("unused", catalog::CatalogSchema::declaration());
+        m.setCurrent(backend.get());
+        if (!m.update(SchemaManager::kAllTables)) std::abort();
+        oApp->set("cDatabase", Value(path));
+        app.emplace("oApp", Value(std::shared_ptr<Object>(oApp)));
+        web.emplace("oWebApp", Value(std::shared_ptr<Object>(oWebApp)));
+
+        SqliteDatabase& db = backend->connection();
+        SqliteDatabase::Transaction tx(db);
+        const Value synced(DateTime::fromParts(2026, 12, 1, 9, 0, 0));
+        const Value saved(DateTime::fromParts(2026, 12, 2, 9, 0, 0));
+        const Value later(DateTime::fromParts(2026, 12, 3, 9, 0, 0));
+        for (int i = 0; i < kRows; ++i) {
+            const bool due = i % 2 == 0;
+            db.exec("INSERT INTO product (sku, name, backOfficeName, upc, posPK, quantity, productNumber, active, "
+                    "categoryCount, imageCount, descriptionEmpty, attributeText1, fkFamily, attributeID, purge, "
+                    "basePrice, lastSave, lastSync) VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, 1, 1, 2, 0, ?7, 0, 0, 0, ?8, ?9, ?10)",
+                    {Value("SKU-" + std::to_string(i)), Value("Product number " + std::to_string(i)),
+                     Value(std::to_string(400000000000LL + i)), Value("80000" + std::to_string(i) + "-1234567890"),
+                     Value(i % 250), Value(int64_t(100000 + i)), Value(i % 3 ? "Red" : "Blue"),
+                     Value(Currency::fromUnits(int64_t(i) * 100)), saved, due ? synced : later});
+        }
+        tx.commit();
+        db.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    ~Fixture()
+    {
+        web.reset();
+        app.reset();
+        session.closeAll();
+        backend.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+double g_cursorBest = std::numeric_limits<double>::max();
+double g_cliBest = std::numeric_limits<double>::max();
+std::string g_select;
+
+void BM_UnsyncedProductCursor(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    SessionScope scope(f.session);
+    auto* p = new BenchProducts();
+    if (!p->init()) {
+        state.SkipWithError("the product table object could not be made");
+        return;
+    }
+    p->setLUnsyncedOnly(true);
+    g_select = p->composedSelect().toStdString();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int n = p->query();
+        if (n != kDue) state.SkipWithError("wrong row count");
+        g_cursorBest = std::min(g_cursorBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    p->release();
+    state.counters["rows/s"] = benchmark::Counter(double(kDue) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_Sqlite3CliCsv(benchmark::State& state)
+{
+    if (g_select.empty()) {
+        state.SkipWithError("the product select is not known");
+        return;
+    }
+    benchsupport::sqlite3CsvRun(state, fixture().path + ".wxdb", g_select, kDue, g_cliBest);
+}
+
+BENCHMARK(BM_UnsyncedProductCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_cursorBest < std::numeric_limits<double>::max() && g_cliBest < std::numeric_limits<double>::max()) {
+        std::printf("unsynced-only product cursor with tags: %.0f rows/s, sqlite3 CSV export: %.0f rows/s, "
+                    "ratio %.2fx (target within 5x)\n",
+                    kDue / g_cursorBest, kDue / g_cliBest, g_cursorBest / g_cliBest);
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "bkwCursorAdapter.h"
+
+// The ordered images of products and families: one row per image with its
+// source and prepared files, its place among the owner's images (1, 2, 3
+// ... without gaps once renumbered), the thumbnail flag and the web store's
+// key and URLs. A row owns its files and erases them when it is deleted,
+// but only inside the source-images and resized-images folders.
+class bkwPhotoCursorAdapter : public bkwCursorAdapter {
+    Q_OBJECT
+    Q_PROPERTY(QString cParent READ cParent WRITE setCParent)
+    Q_PROPERTY(qint64 nFK READ nFK WRITE setNFK)
+    Q_PROPERTY(bool lAllPhotos MEMBER m_lAllPhotos)
+
+public:
+    explicit bkwPhotoCursorAdapter(QObject* parent = nullptr);
+
+    QString cParent() const { return m_cParent; }
+    void setCParent(const QString& kind);
+    qint64 nFK() const { return m_nFK; }
+    void setNFK(qint64 key);
+    bool lAllPhotos() const { return m_lAllPhotos; }
+    void setLAllPhotos(bool on) { m_lAllPhotos = on; }
+
+    // Copies the file into the source-images folder under a name made from
+    // the owner and adds a saved row for it.
+    bool addImage(const QString& file, const bk::RecordPtr& owner);
+    bool delete_() override;
+    Q_INVOKABLE int getOrdinal();
+    bk::RecordPtr new_() override;
+    bk::RecordPtr appendBlank() override;
+    // "UP" moves the image one place later, "DOWN" one place earlier.
+    Q_INVOKABLE bool reorder(const QString& direction);
+    Q_INVOKABLE void saveSync(QObject* web, bool qtyOnly = false);
+    Q_INVOKABLE void setChanged();
+    Q_INVOKABLE void setOrdinals();
+    Q_INVOKABLE void setThumbnail();
+
+protected:
+    void setupSelectCmd() override;
+    void addTags() override;
+    void postQueryHook() override;
+    void preSaveHook() override;
+    void postSaveHook() override;
+
+private:
+    // The folder setting with a trailing "/".
+    static QString folder(const char* setting);
+    // The file for a stored name: an absolute name as it stands, else in the folder.
+    static QString inFolder(const QString& folderPath, const QString& name);
+    bool allowThumbnailSelect() const;
+    std::vector<bk::RecNo> ownerRows(bool excludeCurrent);
+
+    QString m_cParent;
+    qint64 m_nFK = 0;
+    bool m_lAllPhotos = false;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "bkwCursorAdapter.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class bkwCatLinkCursorAdapter;
+
+// The product table: stand-alone products, family members and collection
+// rows in one place. Its quantity moves only through saveQty; a record
+// written with setRecord never carries one in. By default the cursor holds
+// the rows sent to the web store as products (no family members unless
+// they also sync on their own).
+class bkwProductCursorAdapter : public bkwCursorAdapter {
+    Q_OBJECT
+    Q_PROPERTY(bool lAllProducts READ lAllProducts WRITE setLAllProducts)
+    Q_PROPERTY(qint64 nFKCategory MEMBER m_nFKCategory)
+    // Shadows the base's so that the server form of the due rule is fixed
+    // when the flag is set, as the native one is fixed when the query runs.
+    Q_PROPERTY(bool lUnsyncedOnly READ lUnsyncedOnly WRITE setLUnsyncedOnly)
+
+public:
+    explicit bkwProductCursorAdapter(QObject* parent = nullptr);
+
+    bool init(const QVariantList& values = {}) override;
+
+    bool lAllProducts() const { return m_lAllProducts; }
+    void setLAllProducts(bool on);
+    void setLUnsyncedOnly(bool on);
+
+    bk::RecordPtr setRecord(const bk::RecordPtr& record) override;
+    // False, with cErrorText, when a table class of the rows that go with
+    // the product cannot be made: then nothing is removed.
+    bool delete_() override;
+
+    // ---- quantities and stock (record: a name object of a product row;
+    // null: the current row) ----
+    bool saveQty(const bk::RecordPtr& record, bool force = false);
+    double getQtyAvailableToSell(const bk::RecordPtr& record = {});
+    bool isInStock(const bk::RecordPtr& record = {});
+    bool familyDoNotHideZeroQty(const bk::RecordPtr& record = {});
+    QString getGoogleInStockString(const bk::RecordPtr& record = {});
+
+    // ---- sale dates (a record, a pk of the open cursor, or null) ----
+    bool isOnSale(const bk::Value& product = {});
+    bool isSaleEnded(const bk::Value& product = {});
+
+    void saveSync(QObject* web, bool qtyOnly = false);
+
+    // ---- SKUs and duplicates ----
+    QString getUniqueSKU(const QString& sku);
+    QString stripUniqueSKU();
+    QString getSKU(qint64 pk);
+    bool isDupe(const QString& field, const bk::Value& value, qint64 ignorePK = 0);
+
+    bool validatePerUnit(QString& perUnit);
+    void refreshOEMs();
+
+    // ---- look-ups ----
+    qint64 getPKByLookup();
+    qint64 getPKBySKU(const QString& sku);
+    qint64 getPKByWebPK(qint64 webKey);
+    int queryByName(const QString& name);
+    int queryBySKU(const QString& sku);
+    int queryByUPC(const QString& upc);
+    int countByName(const QString& name);
+    int countByBackOfficeName(const QString& name);
+    bool isEligibleForFamily(const bk::RecordPtr& record = {});
+    bool isQBGroup(const bk::Value& key, const QString& field = QStringLiteral("pk"));
+    bool hasFacetValue(const QString& facetName, const QString& facetValue);
+
+    // ---- categories ----
+    bool isInCategory(const QVariant& category, bool withDescendants = false);
+    bool isInSubcategory(const QVariant& subcategory);
+    bool isRestricted(qint64 pk = 0);
+    void addCategoriesFromProduct(qint64 productPK, QObject* categoryMover);
+
+    // ---- family values ----
+    bk::Value getFamilyValue(const QString& field);
+    double getFamilyPrice(qint64 familyPK, const QString& aggregate = QStringLiteral("MIN"));
+
+    void setShippingMetricsFromCategory(const bk::RecordPtr& record = {});
+
+protected:
+    void setupSelectCmd() override;
+    bool preQueryHook() override;
+    void addTags() override;
+    void setFieldDefaults() override;
+    void addExportExcludeFields() override;
+    void addGridColumns() override;
+    void afterGetObjectRef(const QString& keyLower, QObject* member) override;
+    void preSaveHook() override;
+    void postSaveHook() override;
+    void cascadeSave(int64_t key) override;
+    void cascadeDeletes(int64_t key) override;
+
+private:
+    // The due rule in the form of the back end.
+    QString dueCondition();
+    // The row a record argument names: the record itself, else the current row.
+    bk::RecordPtr rowOr(const bk::RecordPtr& record);
+    bk::RecordPtr productArg(const bk::Value& product);
+    int queryByField(const char* field, const QString& value);
+    // A fresh object of a factory key in this object's data session; null
+    // when the key names no class.
+    QObject* makeMember(const QString& key);
+    bkwCatLinkCursorAdapter* linksOf(const QString& property, const QString& kind, qint64 key);
+    // The factory keys of the rows deleted with a product, in their order,
+    // each with its parent-key property.
+    std::vector<std::pair<QString, const char*>> dependentSteps() const;
+    bool deleteDependents(const QString& key, const char* parentKeyProperty, int64_t pk);
+
+    bool m_lAllProducts = false;
+    qint64 m_nFKCategory = 0;
+    QPointer<bkwProductCursorAdapter> m_oAllProd;
+    QPointer<bkwCatLinkCursorAdapter> m_oIsInCategory;
+};

@@ -1,0 +1,508 @@
+// The image table on the native back end: ordinals, thumbnails, change
+// flags, files, and the product's delete cascade that reaches them.
+
+#include "ProductCases.h"
+
+#include "../base/NativeCatalog.h"
+#include "bkObjectFactory.h"
+#include "bkwCustomFieldCursorAdapter.h"
+#include "getProductImageName.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace productstest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Photos = Owned<bkwPhotoCursorAdapter>;
+
+class ImageTable : public catalogtest::CatalogBase {
+public:
+    void SetUp() override
+    {
+        catalogtest::CatalogBase::SetUp();
+        sources = dir.file("Source Images") + "/";
+        resized = dir.file("Resized Images") + "/";
+        fs::create_directories(sources);
+        fs::create_directories(resized);
+        oApp->set("cSourceImagesFolder", bk::Value(sources));
+        oApp->set("cResizedImagesFolder", bk::Value(resized));
+        oApp->set("lAllowThumbnailSelect", bk::Value(false));
+    }
+    // Images of product 7 with these ordinals (pk 21, 22, ...), unflagged and unchanged.
+    std::vector<int64_t> plantImages(const std::vector<int>& ordinals, const std::vector<bool>& thumbs = {})
+    {
+        plant(*this, {{7, "OWN", {}}});
+        std::vector<int64_t> pks;
+        for (std::size_t i = 0; i < ordinals.size(); ++i) {
+            const int64_t pk = 21 + int64_t(i);
+            insertRow("photo", {"pk", "parent", "fk", "ordinal", "useAsThumbnail", "changed"},
+                      {bk::Value(pk), bk::Value("PRODUCT"), bk::Value(7), bk::Value(ordinals[i]),
+                       bk::Value(i < thumbs.size() && thumbs[i]), bk::Value(false)});
+            pks.push_back(pk);
+        }
+        return pks;
+    }
+    Photos owner7()
+    {
+        auto p = make<bkwPhotoCursorAdapter>();
+        p->setCParent(QStringLiteral(" product "));
+        p->setNFK(7);
+        EXPECT_GE(p->query(), 0) << p->cErrorText().toStdString();
+        return p;
+    }
+    std::vector<int64_t> storedOrdinals()
+    {
+        std::vector<int64_t> out;
+        bk::CursorPtr c = store().select("select ordinal from photo where fk = 7 order by ordinal");
+        for (bk::RecNo r = 1; r <= c->reccount(); ++r) out.push_back(c->value(r, 0).toInt());
+        return out;
+    }
+    static void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+    std::string sources, resized;
+};
+
+bool onRow(bkwPhotoCursorAdapter& p, int64_t pk) { return !p.eof() && p.getValue(QStringLiteral("pk")).toInt() == pk; }
+
+bool flag(bkwPhotoCursorAdapter& p, int64_t pk, const char* field)
+{
+    const int64_t back = p.recno();
+    p.seek(bk::Value(pk), QStringLiteral("pk"));
+    const bool on = p.getValue(QString::fromLatin1(field)).toBool();
+    p.goto_(bk::Value(back));
+    return on;
+}
+
+} // namespace
+
+TEST_F(ImageTable, OrdinalsThumbnailsAndChangeFlags)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> ordinals;
+        std::vector<bool> thumbs;
+        bool allowChoice;
+        // Acts on the owner's cursor; answers nothing, checks itself.
+        std::function<void(ImageTable&, bkwPhotoCursorAdapter&, const std::vector<int64_t>&)> run;
+    };
+    const Case cases[] = {
+        {"the first image", {}, {}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>&) {
+             p.new_();
+             EXPECT_EQ(p.getValue(QStringLiteral("ordinal")).toInt(), 1);
+             EXPECT_EQ(p.getValue(QStringLiteral("fk")).toInt(), 7);
+             EXPECT_EQ(bk::rtrim(p.getValue(QStringLiteral("parent")).toString()), "PRODUCT");
+             ASSERT_TRUE(p.save());
+             EXPECT_TRUE(t.stored("select useAsThumbnail from photo").toBool());
+             EXPECT_TRUE(t.stored("select changed from photo").toBool());
+         }},
+        {"a gap at the first place is filled", {2, 3}, {}, false,
+         [](ImageTable&, bkwPhotoCursorAdapter& p, const std::vector<int64_t>&) {
+             p.new_();
+             EXPECT_EQ(p.getValue(QStringLiteral("ordinal")).toInt(), 1);
+             EXPECT_TRUE(p.getValue(QStringLiteral("useAsThumbnail")).toBool());
+         }},
+        {"delete the first of three", {1, 2, 3}, {true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.goTop();
+             ASSERT_TRUE(p.delete_());
+             EXPECT_EQ(t.storedOrdinals(), (std::vector<int64_t>{1, 2}));
+             EXPECT_TRUE(onRow(p, pk[1])) << "on the image that followed";
+         }},
+        {"delete the last", {1, 2, 3}, {true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>&) {
+             p.goBottom();
+             ASSERT_TRUE(p.delete_());
+             EXPECT_EQ(t.storedOrdinals(), (std::vector<int64_t>{1, 2}));
+             EXPECT_TRUE(p.eof());
+         }},
+        {"repeated deletes from the top empty the owner", {1, 2, 3}, {true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>&) {
+             p.goTop();
+             int n = 0;
+             while (!p.eof() && n < 5) {
+                 ASSERT_TRUE(p.delete_());
+                 ++n;
+             }
+             EXPECT_EQ(n, 3);
+             EXPECT_TRUE(t.storedOrdinals().empty());
+         }},
+        {"UP on the last image", {1, 2, 3}, {true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>&) {
+             p.goBottom();
+             EXPECT_FALSE(p.reorder(QStringLiteral("UP")));
+             EXPECT_EQ(t.storedOrdinals(), (std::vector<int64_t>{1, 2, 3}));
+         }},
+        {"up on the first swaps it with the second", {1, 2, 3}, {true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.goTop();
+             EXPECT_TRUE(p.reorder(QStringLiteral(" up ")));
+             EXPECT_EQ(t.stored("select ordinal from photo where pk = " + std::to_string(pk[0])).toInt(), 2);
+             EXPECT_EQ(t.stored("select ordinal from photo where pk = " + std::to_string(pk[1])).toInt(), 1);
+             EXPECT_TRUE(flag(p, pk[1], "useAsThumbnail")) << "the new first carries the thumbnail";
+             EXPECT_FALSE(flag(p, pk[0], "useAsThumbnail"));
+         }},
+        {"with the users' choice the first flagged keeps it", {1, 2, 3}, {false, true, true}, true,
+         [](ImageTable&, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.setOrdinals();
+             EXPECT_FALSE(flag(p, pk[0], "useAsThumbnail"));
+             EXPECT_TRUE(flag(p, pk[1], "useAsThumbnail"));
+             EXPECT_FALSE(flag(p, pk[2], "useAsThumbnail"));
+             EXPECT_TRUE(flag(p, pk[2], "changed"));
+             EXPECT_FALSE(flag(p, pk[0], "changed"));
+         }},
+        {"with the users' choice and none flagged none gets it", {1, 2}, {}, true,
+         [](ImageTable&, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.setOrdinals();
+             EXPECT_FALSE(flag(p, pk[0], "useAsThumbnail"));
+             EXPECT_FALSE(flag(p, pk[1], "useAsThumbnail"));
+         }},
+        {"saving one image marks the owner's images changed", {1, 2, 3}, {true}, true,
+         [](ImageTable&, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.seek(bk::Value(pk[1]), QStringLiteral("pk"));
+             p.replace(QStringLiteral("description"), bk::Value("alt"));
+             ASSERT_TRUE(p.save());
+             for (int64_t k : pk) EXPECT_TRUE(flag(p, k, "changed")) << k;
+         }},
+        {"ordinal 0 sorts last under the sku tag", {0, 1, 2}, {}, false,
+         [](ImageTable&, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.setOrder(QStringLiteral("sku"));
+             p.goBottom();
+             EXPECT_TRUE(onRow(p, pk[0]));
+         }},
+        {"without the choice a flag on the second image goes at its save", {1, 2}, {true, true}, false,
+         [](ImageTable& t, bkwPhotoCursorAdapter& p, const std::vector<int64_t>& pk) {
+             p.seek(bk::Value(pk[1]), QStringLiteral("pk"));
+             ASSERT_TRUE(p.save());
+             EXPECT_FALSE(t.stored("select useAsThumbnail from photo where pk = " + std::to_string(pk[1])).toBool());
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        store().exec("delete from photo");
+        store().exec("delete from product");
+        oApp->set("lAllowThumbnailSelect", bk::Value(k.allowChoice));
+        const std::vector<int64_t> pks = plantImages(k.ordinals, k.thumbs);
+        auto p = owner7();
+        k.run(*this, *p, pks);
+    }
+}
+
+TEST_F(ImageTable, DeleteErasesOnlyFilesInsideTheImageFolders)
+{
+    const std::string outside = dir.file("outside.jpg");
+    const std::string elsewhere = dir.file("elsewhere.jpg");
+    touch(outside);
+    touch(elsewhere);
+    touch(sources + "own.jpg");
+    touch(resized + "own-image1.jpg");
+    touch(resized + "Image21_Thumb.jpg");
+    struct Case {
+        const char* name;
+        std::string source, prepared;
+        std::vector<std::string> gone, kept;
+    };
+    const Case cases[] = {
+        {"its own files", "own.jpg", "own-image1.jpg",
+         {sources + "own.jpg", resized + "own-image1.jpg", resized + "Image21_Thumb.jpg"}, {}},
+        {"a climb out of the folder", "../outside.jpg", "../../outside.jpg", {}, {outside}},
+        {"a path of its own", elsewhere, "", {}, {elsewhere}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        store().exec("delete from photo");
+        store().exec("delete from product");
+        plantImages({1});
+        store().exec("update photo set imageSource = ?1, imageName = ?2", {bk::Value(k.source), bk::Value(k.prepared)});
+        auto p = owner7();
+        p->goTop();
+        ASSERT_TRUE(p->delete_());
+        EXPECT_EQ(stored("select count(*) from photo").toInt(), 0);
+        for (const std::string& f : k.gone) EXPECT_FALSE(fs::exists(f)) << f;
+        for (const std::string& f : k.kept) EXPECT_TRUE(fs::exists(f)) << f;
+    }
+}
+
+TEST_F(ImageTable, AddImageCopiesUnderTheOwnersNameAndMeasures)
+{
+    plant(*this, {{7, "BW-20", {{"name", bk::Value("Blue Widget 2.0")}}}});
+    const std::string picture = dir.file("pick.png");
+    QImage(1600, 600, QImage::Format_RGB32).save(QString::fromStdString(picture));
+    auto p = owner7();
+    auto owner = bk::Record::make();
+    owner->set("name", bk::Value("Blue Widget 2.0"));
+    owner->set("upc", bk::Value(""));
+    owner->set("sku", bk::Value("BW-20"));
+    EXPECT_FALSE(p->addImage(QString::fromStdString(dir.file("missing.png")), owner));
+    EXPECT_FALSE(p->addImage(QString::fromStdString(picture), nullptr));
+    EXPECT_EQ(stored("select count(*) from photo").toInt(), 0);
+    ASSERT_TRUE(p->addImage(QString::fromStdString(picture), owner)) << p->cErrorText().toStdString();
+    const std::string name = stored("select imageSource from photo").toString();
+    EXPECT_EQ(name.rfind("Blue-Widget-2-0-BW-20", 0), 0u) << name;
+    EXPECT_TRUE(fs::exists(sources + name));
+    EXPECT_EQ(stored("select imageSourceWidth from photo").toInt(), 800);
+    EXPECT_EQ(stored("select imageSourceHeight from photo").toInt(), 300);
+    EXPECT_EQ(stored("select ordinal from photo").toInt(), 1);
+}
+
+TEST_F(ImageTable, SaveSyncTakesTheUrlsAndTheOwnersWebKey)
+{
+    plantImages({1});
+    store().exec("update product set productNumber = 4400 where pk = 7");
+    auto p = owner7();
+    p->goTop();
+    auto web = catalogtest::webObject({{"nWebPK", 91}, {"lRequestFailed", false}});
+    p->saveSync(web.get());
+    p->cursorClose();
+    EXPECT_EQ(stored("select webPK from photo").toInt(), 91);
+    EXPECT_EQ(stored("select webFKProduct from photo").toInt(), 4400);
+}
+
+TEST(ProductImageName, FirstTwoNonEmptyCandidates)
+{
+    struct Case {
+        const char* name;
+        const char* upc;
+        const char* sku;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Blue Widget 2.0", "", "BW-20", "Blue-Widget-2-0-BW-20"},
+        {"Mug", "0123", "M-1", "Mug-0123"},
+        {"", "", "M,1+5%", "-M-1-5-bkp42"},
+        {"Caf\xc3\xa9 & Co.", "", "", "Caf-Co-bkp42"},
+        {"", "", "", "-bkp42-"},
+    };
+    class Local : public bkRecordInterface {
+    public:
+        Local() { setAlias(QStringLiteral("bkproduct")); }
+    } local;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected);
+        auto r = bk::Record::make();
+        r->set("name", bk::Value(k.name));
+        r->set("upc", bk::Value(k.upc));
+        r->set("sku", bk::Value(k.sku));
+        r->set("pk", bk::Value(42));
+        EXPECT_EQ(bk::catalog::getProductImageName(r, &local).toStdString(), k.expected);
+    }
+    auto r = bk::Record::make();
+    r->set("name", bk::Value(std::string(120, 'n')));
+    r->set("sku", bk::Value("S"));
+    EXPECT_EQ(bk::catalog::getProductImageName(r).toStdString(), std::string(100, 'n') + "-S");
+    auto onlyToken = bk::Record::make();
+    const QString token = bk::catalog::getProductImageName(onlyToken);
+    EXPECT_TRUE(token.startsWith(QStringLiteral("-"))) << token.toStdString();
+    EXPECT_EQ(token.size(), 1 + 9 + 1) << "three skipped candidates and a nine-character token";
+}
+
+// ---------------------------------------------------------------- custom fields
+
+TEST_F(ImageTable, CustomFieldScopeValuesAndArrays)
+{
+    auto cf = make<bkwCustomFieldCursorAdapter>();
+    cf->setCParent(QStringLiteral("product"));
+    cf->setNFKParent(7);
+    cf->query();
+    EXPECT_EQ(cf->cParent(), QStringLiteral("PRODUCT"));
+    for (auto [name, text] : {std::pair{"Color", "Red"}, std::pair{"Color", "Blue"}, std::pair{"Colors", "Green"},
+                              std::pair{"Color Family", "Warm"}})
+        ASSERT_TRUE(cf->addCustomField(QString::fromLatin1(name), QString::fromLatin1(text)));
+    EXPECT_EQ(stored("select count(*) from CustomField where parent = 'PRODUCT' and fkParent = 7").toInt(), 4)
+        << "the scope gives new rows their parent";
+    insertRow("CustomField", {"parent", "fkParent", "name", "text"},
+              {bk::Value("FAMILY"), bk::Value(7), bk::Value("Size"), bk::Value("XL")});
+
+    EXPECT_EQ(cf->getCFValue(QStringLiteral("Color"), 2), QStringLiteral("Blue"));
+    EXPECT_EQ(bk::rtrim(cf->getValue(QStringLiteral("text")).toString()), "Blue") << "the pointer is on it";
+    EXPECT_EQ(cf->getCFValue(QStringLiteral("color")), QStringLiteral("Red"));
+    EXPECT_EQ(cf->getCFValue(QStringLiteral("Color"), 3), QStringLiteral("Warm")) << "Color Family, not Colors";
+    EXPECT_EQ(cf->getCFValue(QStringLiteral("Color"), 4), QString());
+    EXPECT_EQ(cf->getCFValue(QStringLiteral("Size")), QString()) << "another parent's field";
+
+    QVariantList names;
+    cf->getNameArray(names);
+    EXPECT_EQ(names, (QVariantList{QStringLiteral("Color"), QStringLiteral("Color Family"), QStringLiteral("Colors"),
+                                   QStringLiteral("Size")}));
+    QVariantList texts;
+    cf->getTextArray(texts, QStringLiteral("Color"));
+    EXPECT_EQ(texts, (QVariantList{QStringLiteral("Blue"), QStringLiteral("Green"), QStringLiteral("Red"),
+                                   QStringLiteral("Warm")}));
+    cf->getTextArray(texts, QStringLiteral("color"));
+    EXPECT_EQ(texts, (QVariantList{false})) << "the name compares with its case";
+
+    auto family = bk::Record::make();
+    family->set("pk", bk::Value(7));
+    EXPECT_TRUE(cf->isFaceted(family, QStringLiteral("Si"), QStringLiteral("X")));
+    EXPECT_FALSE(cf->isFaceted(family, QStringLiteral("Color"), QStringLiteral("")));
+
+    auto all = make<bkwCustomFieldCursorAdapter>();
+    all->setLAllFields(true);
+    all->setNFKParent(9);
+    all->query();
+    EXPECT_EQ(all->reccount(), 5);
+    all->new_();
+    EXPECT_EQ(all->getValue(QStringLiteral("fkParent")).toInt(), 0) << "no default key with every parent's fields";
+    all->cancel();
+}
+
+// ---------------------------------------------------------------- the product's delete
+
+namespace {
+
+// Stand-ins for the link classes another part of the catalogue brings.
+class SubcatLinks : public bkwCursorAdapter {
+    Q_OBJECT
+    Q_PROPERTY(QString cParent MEMBER m_kind)
+    Q_PROPERTY(qint64 nParentPK MEMBER m_key)
+public:
+    SubcatLinks() { useTable(QStringLiteral("SubcatLink")); }
+    Q_INVOKABLE bool isLinked(const QVariant& subcategory)
+    {
+        goTop();
+        for (; !eof(); skip(1))
+            if (getValue(QStringLiteral("fkSubcategory")).toInt() == subcategory.toLongLong()) return true;
+        return false;
+    }
+
+protected:
+    void setupSelectCmd() override
+    {
+        m_selectCmd = QStringLiteral("select * from SubcatLink where parent = '%1' and fkParent = %2").arg(m_kind).arg(m_key);
+    }
+    QString m_kind;
+    qint64 m_key = 0;
+};
+
+class CollectionLinks : public bkwCursorAdapter {
+    Q_OBJECT
+    Q_PROPERTY(QString cParent MEMBER m_kind)
+    Q_PROPERTY(qint64 nFKParent MEMBER m_key)
+public:
+    CollectionLinks() { useTable(QStringLiteral("collProdLink")); }
+
+protected:
+    void setupSelectCmd() override
+    {
+        m_selectCmd =
+            QStringLiteral("select * from collProdLink where parent = '%1' and fkParent = %2").arg(m_kind).arg(m_key);
+    }
+    QString m_kind;
+    qint64 m_key = 0;
+};
+
+void standIn(const char* key, std::function<QObject*()> make)
+{
+    if (!bkObjectFactory::isRegistered(QString::fromLatin1(key)))
+        bkObjectFactory::registerClass(QString::fromLatin1(key), [make](const QVariantList& v) -> QObject* {
+            auto* o = qobject_cast<bkCursorAdapter*>(make());
+            if (!o->init(v)) {
+                delete o;
+                return nullptr;
+            }
+            return o;
+        });
+}
+
+} // namespace
+
+TEST_F(ImageTable, ProductDeleteRemovesItsDependentRowsAndFiles)
+{
+    standIn("subcatLink", [] { return new SubcatLinks(); });
+    standIn("collProdLink", [] { return new CollectionLinks(); });
+    plantImages({1, 2});
+    plant(*this, {{8, "OTHER", {}}, {9, "COLLECTION", {{"fkCollectionType", bk::Value(1)}}},
+                  {10, "MEMBER", {{"fkCollectionProduct", bk::Value(7)}, {"fkCollectionType", bk::Value(2)}}}});
+    touch(sources + "a.jpg");
+    touch(sources + "b.jpg");
+    touch(resized + "a-image1.jpg");
+    const std::string outside = dir.file("outside.jpg");
+    touch(outside);
+    store().exec("update photo set imageSource = 'a.jpg', imageName = 'a-image1.jpg' where pk = 21");
+    store().exec("update photo set imageSource = '../outside.jpg' where pk = 22");
+    insertRow("photo", {"parent", "fk", "ordinal", "imageSource"}, {bk::Value("PRODUCT"), bk::Value(8), bk::Value(1), bk::Value("b.jpg")});
+    for (int64_t owner : {7, 8}) {
+        insertRow("CustomField", {"parent", "fkParent", "name", "text"},
+                  {bk::Value("PRODUCT"), bk::Value(owner), bk::Value("Color"), bk::Value("Red")});
+        insertRow("CatLink", {"parent", "fkParent", "fkCategory"}, {bk::Value("PRODUCT"), bk::Value(owner), bk::Value(3)});
+        insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("PRODUCT"), bk::Value(owner), bk::Value(4)});
+        insertRow("collProdLink", {"parent", "fkParent", "fkCollectionProduct"},
+                  {bk::Value("PRODUCT"), bk::Value(owner), bk::Value(9)});
+    }
+    insertRow("CustomField", {"parent", "fkParent", "name", "text"},
+              {bk::Value("PRODUCT"), bk::Value(7), bk::Value("Size"), bk::Value("L")});
+    insertRow("CatLink", {"parent", "fkParent", "fkCategory"}, {bk::Value("FAMILY"), bk::Value(7), bk::Value(3)});
+
+    auto everything = [&] {
+        std::vector<int64_t> n;
+        for (const char* t : {"CustomField", "CatLink", "SubcatLink", "collProdLink", "photo"})
+            n.push_back(stored(std::string("select count(*) from ") + t + " where parent = 'PRODUCT' and " +
+                               (std::string(t) == "photo" ? "fk" : "fkParent") + " = 7")
+                            .toInt());
+        return n;
+    };
+    const std::vector<int64_t> before = everything();
+    EXPECT_EQ(before, (std::vector<int64_t>{2, 1, 1, 1, 2}));
+
+    // While the linked custom fields' class is missing nothing at all goes.
+    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
+        oApp->set("lUseLinkedCustomFields", bk::Value(true));
+        auto p = make<bkwProductCursorAdapter>();
+        p->setLAllProducts(true);
+        p->query();
+        ASSERT_TRUE(p->seek(bk::Value(7), QStringLiteral("pk")));
+        EXPECT_FALSE(p->delete_());
+        EXPECT_TRUE(p->cErrorText().contains(QStringLiteral("cfLink"))) << p->cErrorText().toStdString();
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(stored("select count(*) from product where pk = 7").toInt(), 1);
+        EXPECT_TRUE(fs::exists(sources + "a.jpg"));
+        oApp->set("lUseLinkedCustomFields", bk::Value(false));
+    }
+
+    auto p = make<bkwProductCursorAdapter>();
+    p->setLAllProducts(true);
+    p->query();
+    ASSERT_TRUE(p->seek(bk::Value(7), QStringLiteral("pk")));
+    ASSERT_TRUE(p->delete_()) << p->cErrorText().toStdString();
+    EXPECT_EQ(everything(), (std::vector<int64_t>(5, 0)));
+    EXPECT_EQ(stored("select count(*) from product where pk = 7").toInt(), 0);
+    EXPECT_FALSE(fs::exists(sources + "a.jpg"));
+    EXPECT_FALSE(fs::exists(resized + "a-image1.jpg"));
+    EXPECT_TRUE(fs::exists(outside)) << "a file outside the folders stays";
+    EXPECT_TRUE(fs::exists(sources + "b.jpg")) << "another product's image";
+    EXPECT_EQ(stored("select count(*) from CatLink where parent = 'FAMILY'").toInt(), 1);
+    for (const char* t : {"CustomField", "CatLink", "SubcatLink", "collProdLink", "photo"})
+        EXPECT_EQ(stored(std::string("select count(*) from ") + t + " where " +
+                         (std::string(t) == "photo" ? "fk" : "fkParent") + " = 8")
+                      .toInt(),
+                  1)
+            << t;
+    EXPECT_EQ(stored("select fkCollectionProduct from product where pk = 10").toInt(), 7)
+        << "a member pointing at the product stays";
+}
+
+TEST_F(ImageTable, SubcategoryOfTheProductOrItsFamily)
+{
+    standIn("subcatLink", [] { return new SubcatLinks(); });
+    plant(*this, {{1, "ALONE", {}}, {2, "MEMBER", {{"fkFamily", bk::Value(6)}}}});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("PRODUCT"), bk::Value(1), bk::Value(4)});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("FAMILY"), bk::Value(6), bk::Value(5)});
+    insertRow("SubcatLink", {"parent", "fkParent", "fkSubcategory"}, {bk::Value("PRODUCT"), bk::Value(2), bk::Value(4)});
+    auto p = make<bkwProductCursorAdapter>();
+    p->setLAllProducts(true);
+    p->query();
+    ASSERT_TRUE(p->seek(bk::Value(1), QStringLiteral("pk")));
+    EXPECT_TRUE(p->isInSubcategory(4));
+    EXPECT_FALSE(p->isInSubcategory(5));
+    ASSERT_TRUE(p->seek(bk::Value(2), QStringLiteral("pk")));
+    EXPECT_TRUE(p->isInSubcategory(5)) << "a member asks for its family";
+    EXPECT_FALSE(p->isInSubcategory(4));
+}
+
+#include "bkwPhotoCursorAdapterTest.moc"
