@@ -4,7 +4,6 @@
 // family and its members in step with the web, and the duplicate test.
 
 #include "../base/CatalogWorld.h"
-#include "FamilyStandIns.h"
 #include "Names.h"
 #include "StoredReads.h"
 #include "bkwFamilyCursorAdapter.h"
@@ -52,7 +51,6 @@ inline bool seekKey(bkCursorAdapter& t, int64_t pk) { return t.locate(QStringLit
 
 inline void dueRuleOnTheBackEnd(CatalogWorld& w)
 {
-    registerStandIns();
     // Whatever the profile says about new inactive products.
     w.oWebApp->set("lSyncNewInactiveProducts", bk::Value(true));
     const bk::Value on(true), off(false);
@@ -99,7 +97,6 @@ inline void plantSyncedFamily(CatalogWorld& w)
 
 inline void familySaveRestampsInStepMembers(CatalogWorld& w)
 {
-    registerStandIns();
     plantSyncedFamily(w);
     {
         auto f = w.make<bkwFamilyCursorAdapter>();
@@ -116,7 +113,6 @@ inline void familySaveRestampsInStepMembers(CatalogWorld& w)
 
 inline void memberSaveRestampsFamilyOnce(CatalogWorld& w)
 {
-    registerStandIns();
     plantSyncedFamily(w);
     w.store().exec("update product set lastSync = ?1 where pk = 11", {bk::Value(at(10, 0, 0))});
     auto m = w.make<bkwFamilyProductCursorAdapter>();
@@ -140,7 +136,6 @@ inline void memberSaveRestampsFamilyOnce(CatalogWorld& w)
 
 inline void duplicatesOnTheStoredTable(CatalogWorld& w)
 {
-    registerStandIns();
     put(w, "family", 1, {{"name", bk::Value("Blue Tee")}, {"sku", bk::Value("BT")}});
     put(w, "family", 2, {{"name", bk::Value("Red Tee")}, {"sku", bk::Value("")}});
     auto f = w.make<bkwFamilyCursorAdapter>();

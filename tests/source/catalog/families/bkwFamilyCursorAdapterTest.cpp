@@ -2,6 +2,7 @@
 // native back end.
 
 #include "FamilyCases.h"
+#include "FamilyStandIns.h"
 
 #include "../base/NativeCatalog.h"
 #include "bkwFamiliesPromptedCursorAdapter.h"

@@ -1,6 +1,7 @@
 // The family member view on the native back end.
 
 #include "FamilyCases.h"
+#include "FamilyStandIns.h"
 
 #include "../base/NativeCatalog.h"
 #include "bkwCategory2CursorAdapter.h"
