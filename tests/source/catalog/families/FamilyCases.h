@@ -5,7 +5,7 @@
 
 #include "../base/CatalogWorld.h"
 #include "Names.h"
-#include "StoredReads.h"
+#include "FamilyTools.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 
