@@ -5,6 +5,7 @@
 
 #include "../base/CatalogWorld.h"
 #include "Names.h"
+#include "bkObjectFactory.h"
 #include "FamilyTools.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
@@ -160,6 +161,33 @@ inline void duplicatesOnTheStoredTable(CatalogWorld& w)
     }
     EXPECT_FALSE(f->isDupe(QStringLiteral("name = name or 1"), QStringLiteral("x"), 0));
     EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("no field")));
+}
+
+// A member saved through the product table re-stamps its in-step family,
+// which re-stamps the family's other in-step members.
+inline void productSaveRestampsFamilyOnce(CatalogWorld& w)
+{
+    plantSyncedFamily(w);
+    w.store().exec("update product set lastSync = ?1 where pk = 11", {bk::Value(at(10, 0, 0))});
+    bkObjectFactory& factory = bkObjectFactory::instance();
+    factory.setNDataSession(bk::DataSession::current().id());
+    catalogtest::Owned<bkCursorAdapter> products(qobject_cast<bkCursorAdapter*>(factory.make(QStringLiteral("product"))));
+    ASSERT_TRUE(products);
+    products->setProperty("lAllProducts", true);
+    ASSERT_EQ(products->query(), 3) << products->cErrorText().toStdString();
+    w.clock = at(16, 0, 0);
+    ASSERT_TRUE(seekKey(*products, 10));
+    ASSERT_TRUE(products->save()) << products->cErrorText().toStdString();
+    EXPECT_EQ(savedAt(w, "family", 1), at(16, 0, 0));
+    EXPECT_EQ(savedAt(w, "product", 11), at(16, 0, 0)) << "the family's other in-step member";
+    EXPECT_EQ(savedAt(w, "product", 12), at(11, 0, 0));
+
+    w.clock = at(17, 0, 0);
+    ASSERT_TRUE(seekKey(*products, 10));
+    ASSERT_TRUE(products->save());
+    EXPECT_EQ(savedAt(w, "product", 10), at(17, 0, 0));
+    EXPECT_EQ(savedAt(w, "family", 1), at(16, 0, 0)) << "the family is due already";
+    EXPECT_EQ(savedAt(w, "product", 11), at(16, 0, 0));
 }
 
 } // namespace familytest

@@ -42,6 +42,7 @@ TEST_F(Family, DueRule) { dueRuleOnTheBackEnd(*this); }
 TEST_F(Family, SaveRestampsInStepMembers) { familySaveRestampsInStepMembers(*this); }
 TEST_F(Family, MemberSaveRestampsFamilyOnce) { memberSaveRestampsFamilyOnce(*this); }
 TEST_F(Family, DuplicatesOnTheStoredTable) { duplicatesOnTheStoredTable(*this); }
+TEST_F(Family, ProductSaveRestampsFamilyOnce) { productSaveRestampsFamilyOnce(*this); }
 
 namespace {
 bk::Currency money(double v) { return bk::Currency::fromDouble(v); }
