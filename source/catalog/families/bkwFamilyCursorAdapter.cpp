@@ -10,6 +10,7 @@
 #include "storedRows.h"
 #include "TextCompare.h"
 #include "bkImage.h"
+#include "bkObjectFactory.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
@@ -350,9 +351,13 @@ int bkwFamilyCursorAdapter::cancel()
 bool bkwFamilyCursorAdapter::delete_()
 {
     return guard("delete", [&] {
+        // Nothing goes while one dependent table has no class: a half-done
+        // cascade would leave rows of a family that no longer exists.
+        bkObjectFactory& factory = bkObjectFactory::instance();
         for (const QString& key : {customFieldKey(), QStringLiteral("catLink"), QStringLiteral("collProdLink"),
                                    QStringLiteral("photo")})
-            if (!qobject_cast<bkCursorAdapter*>(getObjectRef(key))) {
+            if (!bkObjectFactory::isRegistered(factory.getClass(key).section(QLatin1Char('\''), 1, 1)) ||
+                !qobject_cast<bkCursorAdapter*>(getObjectRef(key))) {
                 m_cErrorText = QStringLiteral("The family cannot be deleted: its ") + key +
                                QStringLiteral(" rows have no table class.");
                 return false;

@@ -58,7 +58,6 @@ void registerStandIns()
     };
     owner("photo", "photo", "fk");
     owner("customField", "CustomField", "fkParent");
-    owner("cfLink", "CFLINK", "fkParent");
     owner("collProdLink", "collProdLink", "fkParent");
     if (!bkObjectFactory::isRegistered(QStringLiteral("product")))
         bkObjectFactory::registerClass<ProductRows>(QStringLiteral("product"));

@@ -9,6 +9,7 @@
 #include "bkwFamilyGridCursorAdapter.h"
 
 #include "QObjectAdapter.h"
+#include "bkObjectFactory.h"
 
 #include <QFile>
 
@@ -499,6 +500,15 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     put(*this, "CatLink", 9, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(3)}});
     auto f = family();
     ASSERT_TRUE(seekKey(*f, 1));
+    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
+        // While the linked custom fields have no class nothing at all goes.
+        oApp->set("lUseLinkedCustomFields", Value(true));
+        EXPECT_FALSE(f->delete_());
+        EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("cfLink")));
+        EXPECT_EQ(count(*this, "family", "1 = 1"), 2);
+        EXPECT_EQ(count(*this, "CatLink", "parent = 'FAMILY' and fkParent = 1"), 1);
+        oApp->set("lUseLinkedCustomFields", Value(false));
+    }
     ASSERT_TRUE(f->delete_()) << f->cErrorText().toStdString();
     EXPECT_EQ(count(*this, "family", "1 = 1"), 1);
     for (const char* t : {"CatLink", "photo", "CustomField", "collProdLink"}) {
