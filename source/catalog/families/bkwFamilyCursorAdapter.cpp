@@ -759,6 +759,11 @@ bool bkwFamilyCursorAdapter::isInCategory(const QVariant& category, bool withDes
 bool bkwFamilyCursorAdapter::isInSubcategory(const QVariant& subcategory)
 {
     return guard("isInSubcategory", [&] {
+        bkObjectFactory& factory = bkObjectFactory::instance();
+        if (!bkObjectFactory::isRegistered(factory.getClass(QStringLiteral("subCatLink")).section(QLatin1Char('\''), 1, 1))) {
+            m_cErrorText = QStringLiteral("The legacy subcategory links have no table class.");
+            return false;
+        }
         bkCursorAdapter* links =
             scopedMember(QStringLiteral("subCatLink"), {}, "nParentPK", getPK(), QStringLiteral("FAMILY"));
         return bk::QObjectAdapter::invoke(links, "isLinked", {bk::QObjectAdapter::toValue(subcategory)}).toBool();

@@ -656,4 +656,14 @@ TEST_F(Family, RestrictedThroughALinkedCategoryOrItsAncestor)
     EXPECT_TRUE(f->isRestricted());
 }
 
+TEST_F(Family, LegacySubcategoryQuestionWithoutItsClass)
+{
+    put(*this, "family", 1, {{"name", Value("Tee")}});
+    auto f = family();
+    ASSERT_TRUE(seekKey(*f, 1));
+    if (bkObjectFactory::isRegistered(QStringLiteral("subCatLink"))) GTEST_SKIP() << "the class is there";
+    EXPECT_FALSE(f->isInSubcategory(QVariant(qint64(4))));
+    EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("no table class")));
+}
+
 #include "bkwFamilyCursorAdapterTest.moc"
