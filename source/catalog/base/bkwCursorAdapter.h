@@ -46,7 +46,7 @@ public:
     // save stamp: the changed row reaches the table when the pointer leaves
     // it or the cursor is written.
     Q_INVOKABLE virtual void saveSync(QObject* web, bool qtyOnly = false);
-    Q_INVOKABLE void updateWebKey(QObject* web, bool qtyOnly = false);
+    Q_INVOKABLE virtual void updateWebKey(QObject* web, bool qtyOnly = false);
     Q_INVOKABLE void updateLastSync(QObject* web, bool qtyOnly = false);
 
     // Unsynced-only: a condition of its own added to every query; cWhere is

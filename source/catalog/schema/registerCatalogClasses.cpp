@@ -20,12 +20,17 @@
 #include "bkwFacetValidCursorAdapter.h"
 #include "bkwFacetValueCursorAdapter.h"
 #include "bkwFacetValueLinkCursorAdapter.h"
+#include "bkwFamiliesPromptedCursorAdapter.h"
+#include "bkwFamilyCursorAdapter.h"
+#include "bkwFamilyGridCursorAdapter.h"
+#include "bkwFamilyProductCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
 #include "bkwInvoiceCursorAdapter.h"
 #include "bkwInvoiceDetailCursorAdapter.h"
 #include "bkwInvoiceDropShipConsoleCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwLandingPageCursorAdapter.h"
+#include "bkwOEMCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
 #include "bkwSubcategory2CursorAdapter.h"
@@ -90,6 +95,14 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSubcatLinkCursorAdapter>(QStringLiteral("bkwSubcatLinkCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategoryCacheMapCursorAdapter>(QStringLiteral("bkwCategoryCacheMapCursorAdapter"));
     bkObjectFactory::registerClass<bkwSubcatListCursorAdapter>(QStringLiteral("bkwSubcatListCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyCursorAdapter>(QStringLiteral("bkwFamilyCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyGridCursorAdapter>(QStringLiteral("bkwFamilyGridCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyProductCursorAdapter>(QStringLiteral("bkwFamilyProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamiliesPromptedCursorAdapter>(QStringLiteral("bkwFamiliesPromptedCursorAdapter"));
+    bkObjectFactory::registerClass<bkwOEMCursorAdapter>(QStringLiteral("bkwOEMCursorAdapter"));
+    // The factory keys the table classes make each other by.
+    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
+    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
     bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
     bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
