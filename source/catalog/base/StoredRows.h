@@ -14,7 +14,8 @@ namespace bk::catalog {
 
 // One read of stored rows apart from the adapter's cursor, in its data
 // session and on its back end (the server connection when it works on the
-// server). Values travel as bound parameters ("?1", "?2", ...).
+// server). Values travel as bound parameters ("?1", "?2", ...). A read that
+// fails raises.
 bk::CursorPtr readStored(bkCursorAdapter& adapter, const std::string& sql, const std::vector<bk::Value>& args = {});
 
 // A stored text without its trailing blanks; empty for null.

@@ -500,15 +500,6 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     put(*this, "CatLink", 9, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(3)}});
     auto f = family();
     ASSERT_TRUE(seekKey(*f, 1));
-    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
-        // While the linked custom fields have no class nothing at all goes.
-        oApp->set("lUseLinkedCustomFields", Value(true));
-        EXPECT_FALSE(f->delete_());
-        EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("cfLink")));
-        EXPECT_EQ(count(*this, "family", "1 = 1"), 2);
-        EXPECT_EQ(count(*this, "CatLink", "parent = 'FAMILY' and fkParent = 1"), 1);
-        oApp->set("lUseLinkedCustomFields", Value(false));
-    }
     ASSERT_TRUE(f->delete_()) << f->cErrorText().toStdString();
     EXPECT_EQ(count(*this, "family", "1 = 1"), 1);
     for (const char* t : {"CatLink", "photo", "CustomField", "collProdLink"}) {
@@ -656,14 +647,38 @@ TEST_F(Family, RestrictedThroughALinkedCategoryOrItsAncestor)
     EXPECT_TRUE(f->isRestricted());
 }
 
-TEST_F(Family, LegacySubcategoryQuestionWithoutItsClass)
+// Legacy subcategories: a family answers from its own links, a member
+// product from its family's, a stand-alone product from its own.
+TEST_F(Family, LegacySubcategoryQuestionOfFamiliesAndProducts)
 {
     put(*this, "family", 1, {{"name", Value("Tee")}});
+    put(*this, "product", 10, {{"fkFamily", Value(1)}, {"sku", Value("TEE-S")}});
+    put(*this, "product", 11, {{"fkFamily", Value(0)}, {"sku", Value("CAP")}});
+    put(*this, "SubcatLink", 1, {{"parent", Value("FAMILY")}, {"fkParent", Value(1)}, {"fkSubcategory", Value(4)}});
+    put(*this, "SubcatLink", 2, {{"parent", Value("PRODUCT")}, {"fkParent", Value(11)}, {"fkSubcategory", Value(5)}});
+    put(*this, "SubcatLink", 3, {{"parent", Value("PRODUCT")}, {"fkParent", Value(10)}, {"fkSubcategory", Value(5)}});
     auto f = family();
     ASSERT_TRUE(seekKey(*f, 1));
-    if (bkObjectFactory::isRegistered(QStringLiteral("subCatLink"))) GTEST_SKIP() << "the class is there";
-    EXPECT_FALSE(f->isInSubcategory(QVariant(qint64(4))));
-    EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("no table class")));
+    EXPECT_TRUE(f->isInSubcategory(QVariant(qint64(4))));
+    EXPECT_FALSE(f->isInSubcategory(QVariant(qint64(5))));
+
+    std::unique_ptr<QObject> made(bkObjectFactory::instance().make(QStringLiteral("product")));
+    auto* p = qobject_cast<bkwCursorAdapter*>(made.get());
+    ASSERT_NE(p, nullptr);
+    p->setProperty("lAllProducts", true);
+    ASSERT_GE(p->query(), 0);
+    struct Case {
+        qint64 product, subcategory;
+        bool linked;
+    };
+    for (const Case& c : {Case{10, 4, true}, Case{10, 5, false}, Case{11, 5, true}, Case{11, 4, false}}) {
+        SCOPED_TRACE(c.product * 100 + c.subcategory);
+        ASSERT_TRUE(seekKey(*p, c.product));
+        bool answer = false;
+        ASSERT_TRUE(QMetaObject::invokeMethod(p, "isInSubcategory", Q_RETURN_ARG(bool, answer),
+                                              Q_ARG(QVariant, QVariant(c.subcategory))));
+        EXPECT_EQ(answer, c.linked) << "a member answers from its family's links";
+    }
 }
 
 #include "bkwFamilyCursorAdapterTest.moc"
