@@ -1372,6 +1372,8 @@ bool bkCursorAdapter::cursorRefresh()
         fresh->setFilter(old->filter());
         old->commitHandler = nullptr;
         openCursor(fresh);
+        // Rows added or deleted elsewhere change the count under the filter.
+        recount();
         restorePointer(where);
         AfterCursorRefresh();
         return true;

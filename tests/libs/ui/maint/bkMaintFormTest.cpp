@@ -319,6 +319,196 @@ TEST_F(MaintForm, AFailingChildOrPanelRollsEverythingBackAndPostsWhichOneFailed)
     }
 }
 
+
+// ---------------------------------------------------------------- delete
+
+TEST_F(MaintForm, DeleteAsksOnlyWhenTheApplicationWantsItAndTheFlagIsClearedAfterwards)
+{
+    struct Case {
+        const char* what;
+        QVariantMap settings;
+        bool answerYes;
+        bool preConfirmed;
+        bool asked;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"no application setting", {}, false, false, false, true},
+        {"setting off", {{"lConfirmDeletes", false}}, false, false, false, true},
+        {"setting on, yes", {{"lConfirmDeletes", true}}, true, false, true, true},
+        {"setting on, no", {{"lConfirmDeletes", true}}, false, false, true, false},
+        {"setting on, already confirmed", {{"lConfirmDeletes", true}}, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        appSettings(c.settings);
+        services.answerYes = c.answerYes;
+        services.questions.clear();
+        services.boxes.clear();
+        SampleForm* f = open(new SampleForm);
+        ASSERT_TRUE(f->products()->seek(bk::Value(int64_t(3)), QStringLiteral("pk")));
+        f->setDeleteConfirmed(c.preConfirmed);
+        EXPECT_EQ(f->delete_(), c.deleted) << c.what;
+        const bool asked = !services.questions.isEmpty() || boxHas(QStringLiteral("Are you sure you wish to delete this record?"));
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_FALSE(f->property("lDeleteConfirmed").toBool()) << c.what;
+        EXPECT_EQ(storedCount("products WHERE pk = 3"), c.deleted ? 0 : 1) << c.what;
+        if (c.deleted) {
+            bk::SqliteBackend b(path.toStdString(), {}, false);
+            b.exec("INSERT INTO products (pk, sku, name, lastsave) VALUES (3, 'C3', 'Chisel', '')");
+        }
+    }
+}
+
+TEST_F(MaintForm, DeleteOnAReadOnlyFormDoesNothingAndEditStaysOnTheGrid)
+{
+    SampleForm* f = open(new SampleForm);
+    f->setReadOnly(true);
+    f->refreshGridPage();
+    EXPECT_FALSE(f->cmdEdit->isEnabled());
+    bar.clear();
+    EXPECT_FALSE(f->delete_());
+    EXPECT_TRUE(bar.isEmpty());
+    EXPECT_EQ(storedCount("products"), 9);
+    for (bool adding : {false, true}) {
+        const QString session = f->cEditSession();
+        f->edit(adding);
+        EXPECT_NE(f->cEditSession(), session);
+        EXPECT_EQ(f->pgfData->activePage(), 1);
+        EXPECT_FALSE(f->lAdding());
+    }
+}
+
+TEST_F(MaintForm, HooksAndCascadesDecideTheDeleteAndItsBarText)
+{
+    struct Case {
+        const char* what;
+        int64_t product;
+        bool preRefuses;
+        const char* reason;
+        bool postRefuses;
+        bool answer;
+        QString barText;
+        int64_t productsLeft, linesLeft;
+    };
+    const Case cases[] = {
+        {"cascade deletes the lines", 2, false, "", false, true, QStringLiteral("Record deleted."), 8, 2},
+        {"preDelete refuses with a reason", 2, true, "Still on order", false, false,
+         QStringLiteral("Delete failed. Still on order"), 9, 3},
+        {"preDelete refuses", 2, true, "", false, false, QStringLiteral("Delete failed."), 9, 3},
+        // The first line goes, the second refuses: nothing of it is kept.
+        {"cascade fails half-way", 1, false, "", false, false, QStringLiteral("Delete failed."), 9, 3},
+        // After the transaction: the record stays deleted.
+        {"postDelete refuses", 2, false, "", true, false, QStringLiteral("Delete failed."), 8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.clear();
+        SampleForm* f = open(new SampleForm);
+        f->preDeletion = [&] {
+            f->setProperty("cMessage", QString::fromLatin1(c.reason));
+            return !c.preRefuses;
+        };
+        f->postDeletion = [&] { return !c.postRefuses; };
+        ASSERT_TRUE(f->products()->seek(bk::Value(c.product), QStringLiteral("pk")));
+        EXPECT_EQ(f->delete_(), c.answer);
+        EXPECT_EQ(bar.last(), c.barText);
+        EXPECT_EQ(storedCount("products"), c.productsLeft);
+        EXPECT_EQ(storedCount("lines"), c.linesLeft);
+        EXPECT_EQ(f->products()->nFilterCount(), int(c.productsLeft));
+        // Nothing is left pending to be written by a later move.
+        f->products()->goTop();
+        f->products()->goBottom();
+        f->lines()->goTop();
+        f->lines()->goBottom();
+        EXPECT_EQ(storedCount("products"), c.productsLeft);
+        EXPECT_EQ(storedCount("lines"), c.linesLeft);
+        f->release();
+        // Back to the starting rows for the next case.
+        bk::SqliteBackend b(path.toStdString(), {}, false);
+        b.exec("DROP TRIGGER lines_locked");
+        b.exec("DELETE FROM lines");
+        b.exec("INSERT OR IGNORE INTO products (pk, sku, name, lastsave) VALUES (2, 'B2', 'Bucket', '')");
+        b.exec("INSERT INTO lines (pk, productid, note) VALUES (1, 1, 'first'), (2, 1, 'locked'), (3, 2, 'only')");
+        b.exec("CREATE TRIGGER lines_locked BEFORE DELETE ON lines WHEN OLD.note = 'locked' "
+               "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    }
+}
+
+// ---------------------------------------------------------------- grid-cursor mode
+
+TEST_F(MaintForm, GridCursorModeKeepsOnlyTheSelectedRecordInTheMainAdapter)
+{
+    SampleForm* f = open(new SampleForm(true));
+    ASSERT_NE(f->grid(), nullptr);
+    EXPECT_EQ(f->nGridCursorIndex(), 3);
+    EXPECT_TRUE(f->aCursorAdapters()[2].toList()[3].toBool());  // a grid adapter is never saved
+    EXPECT_EQ(f->grid()->nFilterCount(), 9);
+    EXPECT_EQ(f->lblFilterCount->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->products()->reccount(), 1);
+    EXPECT_EQ(f->products()->getPK(), 1);
+    EXPECT_TRUE(f->cmdEdit->isEnabled());
+
+    // A query of other adapters still re-reads the main one by the grid's pk.
+    ASSERT_TRUE(f->grid()->seek(bk::Value(int64_t(3)), QStringLiteral("pk")));
+    f->query(QStringLiteral("lines"));
+    EXPECT_EQ(f->products()->getPK(), 3);
+
+    // Moving the grid reads the record it moved to.
+    f->grdSelect->selectRow(4);
+    EXPECT_EQ(f->grid()->getPK(), 5);
+    EXPECT_EQ(f->products()->getPK(), 5);
+}
+
+TEST_F(MaintForm, GridCursorModeStepsBackWhenTheRecordWasDeletedElsewhere)
+{
+    SampleForm* f = open(new SampleForm(true));
+    f->grdSelect->selectRow(0);
+    {
+        bk::SqliteBackend b(path.toStdString(), {}, false);
+        b.exec("DELETE FROM products WHERE pk = 2");
+    }
+    bar.clear();
+    f->grdSelect->selectRow(1);
+    EXPECT_EQ(f->grid()->getPK(), 1);
+    EXPECT_EQ(f->grid()->nFilterCount(), 8);
+    EXPECT_TRUE(bar.contains(QStringLiteral("Refreshing...")));
+    EXPECT_TRUE(f->updatesEnabled());
+}
+
+TEST_F(MaintForm, GridCursorModeSelectsANewRecordAfterItsSave)
+{
+    SampleForm* f = open(new SampleForm(true));
+    f->add();
+    f->products()->replace(QStringLiteral("sku"), bk::Value("K12"));
+    f->products()->replace(QStringLiteral("name"), bk::Value("Kettle"));
+    ASSERT_TRUE(f->save());
+    const int64_t key = stored("SELECT pk FROM products WHERE sku = 'K12'").toInt();
+    EXPECT_EQ(f->grid()->nFilterCount(), 10);
+    EXPECT_EQ(f->grid()->getPK(), key);
+    EXPECT_EQ(f->products()->getPK(), key);
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST_F(MaintForm, ScreenshotsOfBothPages)
+{
+    SampleForm* f = open(new SampleForm);
+    auto* sku = new bkTextBox(f->bkPage2);
+    sku->setGeometry(8, 48, 160, 24);
+    auto* name = new bkTextBox(f->bkPage2);
+    name->setGeometry(8, 80, 320, 24);
+    f->show(2);
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    f->refreshGridPage();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/maintform-grid.png")));
+    f->edit();
+    sku->setValue(QString::fromStdString(f->products()->getValue(QStringLiteral("sku")).toString()).trimmed());
+    name->setValue(QString::fromStdString(f->products()->getValue(QStringLiteral("name")).toString()).trimmed());
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("/maintform-edit.png")));
+    f->cancelEdit();
+}
+
 } // namespace
 } // namespace maintformtest
 
