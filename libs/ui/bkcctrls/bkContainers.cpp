@@ -1,6 +1,7 @@
 #include "bkContainers.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "bkCopyButton.h"
@@ -59,6 +60,18 @@ void bkClearableTextbox::showPlaceholder() { lblTextBox->setText(txtFind->text()
 void bkClearableTextbox::clearTextBox()
 {
     guard("clearTextBox", [this] { txtFind->setValue(QString()); });
+}
+
+void bkClearableTextbox::filterWhenSettled(QObject* context, std::function<void(const QString&)> apply, const char* origin)
+{
+    connect(txtFind, &QLineEdit::textChanged, context, [this] {
+        tmrFind->stop();
+        tmrFind->start();
+    });
+    connect(tmrFind, &QTimer::timeout, context, [this, apply = std::move(apply), origin] {
+        tmrFind->stop();
+        bk::atBoundary([&] { apply(bk::ui::filterText(txtFind->text())); }, origin);
+    });
 }
 
 bool bkClearableTextbox::eventFilter(QObject* watched, QEvent* event)

@@ -55,6 +55,9 @@ T* namedMember(QWidget* owner, const char* name)
     return m;
 }
 
+// A filter box's text as filters take it: trailing blanks off, upper case.
+QString filterText(const QString& typed);
+
 // The window that holds a control.
 QObject* hostForm(const QObject* control);
 // An operation of the host form by name; a host without it raises the

@@ -31,13 +31,6 @@ using namespace bk;
 
 namespace {
 
-QString rtrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
 // Drawing held for a block of work; a hold placed by the caller stays.
 class DrawingHold {
 public:
@@ -105,14 +98,7 @@ bkMaintForm::bkMaintForm(QWidget* parent)
     cmdCancel->setGeometry(0, 0, 84, 26);
     cmdSave->setGeometry(92, 0, 84, 26);
 
-    connect(oFind->txtFind, &QLineEdit::textChanged, this, [this] {
-        oFind->tmrFind->stop();
-        oFind->tmrFind->start();
-    });
-    connect(oFind->tmrFind, &QTimer::timeout, this, [this] {
-        oFind->tmrFind->stop();
-        atBoundary([this] { filterGrid(rtrimmed(oFind->txtFind->text()).toUpper()); }, "bkMaintForm.tmrFind");
-    });
+    oFind->filterWhenSettled(this, [this](const QString& value) { filterGrid(value); }, "bkMaintForm.tmrFind");
     connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 && m_gridReady) atBoundary([this] { gridPageActivated(); }, "bkMaintForm.bkPage1.activate");
     });
@@ -344,7 +330,7 @@ void bkMaintForm::filterGrid(const QString& value, const QString& filter)
 
 void bkMaintForm::gridPageActivated()
 {
-    filterGrid(rtrimmed(oFind->txtFind->text()).toUpper());
+    filterGrid(bk::ui::filterText(oFind->txtFind->text()));
     grdSelect->resizeColumnsToContents();
     refreshGridPage();
 }

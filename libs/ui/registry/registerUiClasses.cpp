@@ -13,6 +13,15 @@
 #include "bkWizardButton.h"
 #include "bkFormMgr.h"
 #include "bkModalDialog.h"
+#include "bkCommonDialog.h"
+#include "bkGridPickerDialog.h"
+#include "bkHTMLViewer.h"
+#include "bkInputBoxForm.h"
+#include "bkInputComboBoxForm.h"
+#include "ctFile.h"
+#include "bkMaintForm.h"
+#include "Expr.h"
+#include "QObjectAdapter.h"
 #include "bkProgress.h"
 #include "bkWizard.h"
 #include "bkLabelControl.h"
@@ -56,10 +65,36 @@ void registerPlain(const QString& className)
 {
     bkObjectFactory::registerClass(className, [](const QVariantList&) -> QObject* { return new T(); });
 }
+// The dialog functions that scripts and plug-ins call by name.
+void registerScriptFunctions()
+{
+    const auto text = [](const std::vector<Value>& a, std::size_t i) {
+        return i < a.size() && a[i].isText() ? QString::fromStdString(a[i].text()) : QString();
+    };
+    Functions::add({"inputbox2", 1, 3, [text](const std::vector<Value>& a) {
+                        return Value(inputbox2(text(a, 0), text(a, 1), text(a, 2)).toStdString());
+                    }});
+    Functions::add({"inputcombobox", 1, 2, [text](const std::vector<Value>& a) {
+                        return Value(inputcombobox(QObjectAdapter::toVariant(a[0]), text(a, 1)).toStdString());
+                    }});
+    Functions::add({"getfilemulti", 1, 2, [text](const std::vector<Value>& a) {
+                        return Value(getfilemulti(text(a, 0), text(a, 1)).toStdString());
+                    }});
+}
 } // namespace
 
 void registerClasses()
 {
+    registerScriptFunctions();
+    registerKit<bkMaintForm>(QStringLiteral("bkMaintForm"));
+    registerKit<bkGridPickerDialog>(QStringLiteral("bkGridPickerDialog"));
+    registerKit<bkInputBoxForm>(QStringLiteral("bkInputBoxForm"));
+    registerKit<bkInputComboBoxForm>(QStringLiteral("bkInputComboBoxForm"));
+    registerKit<bkHTMLViewer>(QStringLiteral("bkHTMLViewer"));
+    registerKit<bkHTMLViewer>(QStringLiteral("htmlViewer"));
+    registerKit<bkCommonDialog>(QStringLiteral("bkCommonDialog"));
+    registerKit<bkCommonDialog>(QStringLiteral("commonDialog"));
+    registerKit<ctFile>(QStringLiteral("ctFile"));
     registerKit<bkContainer>(QStringLiteral("bkContainer"));
     registerKit<bkLabel>(QStringLiteral("bkLabel"));
     registerKit<bkLine>(QStringLiteral("bkLine"));
