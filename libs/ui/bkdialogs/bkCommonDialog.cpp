@@ -10,6 +10,8 @@ QString qtFilter(const QPair<QString, QString>& f)
 {
     QString patterns = f.second;
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // A description that names its patterns already ("CSV files (*.csv)") stands alone.
+    if (f.first.endsWith(QStringLiteral("(") + patterns + QLatin1Char(')'))) return f.first;
     return f.first + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 } // namespace
