@@ -304,28 +304,33 @@ void bkMaintForm::filterGrid(const QString& value, const QString& filter)
         bkCursorAdapter* a = listAdapter();
         if (!a || !a->isOpen()) return;
         const int64_t keep = a->eof() ? 0 : a->getPK();
-        const QString hook = filterGridHook();
-        QStringList fields;
-        for (const QString& f : m_aFilterFields)
-            if (!f.trimmed().isEmpty()) fields << f;
-        QString textPart;
-        if (!value.isEmpty() && !fields.isEmpty()) {
-            // The value as a literal of the language: nothing of it is read as condition.
-            const QString literal = QString::fromStdString(bk::quote(Value(value.toStdString())));
-            QStringList parts;
-            for (const QString& f : fields) parts << literal + QStringLiteral(" $ UPPER(") + f + QLatin1Char(')');
-            textPart = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        }
-        QString condition = textPart;
-        if (!filter.isEmpty())
-            condition = textPart.isEmpty() ? filter : QLatin1Char('(') + filter + QStringLiteral(") AND ") + textPart;
-        if (!hook.isEmpty())
-            condition = condition.isEmpty() ? hook : QLatin1Char('(') + hook + QStringLiteral(") AND (") + condition + QLatin1Char(')');
-        a->setFilter(condition);
+        a->setFilter(filterCondition(value, m_aFilterFields, filter, filterGridHook()));
         grdSelect->Refresh();
         if (keep == 0 || !a->seek(Value(keep), QStringLiteral("pk"))) a->goTop();
         refreshGridPage();
     });
+}
+
+QString bkMaintForm::filterCondition(const QString& value, const QStringList& fields, const QString& filter,
+                                     const QString& hook)
+{
+    QStringList registered;
+    for (const QString& f : fields)
+        if (!f.trimmed().isEmpty()) registered << f;
+    QString textPart;
+    if (!value.isEmpty() && !registered.isEmpty()) {
+        // The value as a literal of the language: nothing of it is read as condition.
+        const QString literal = QString::fromStdString(bk::quote(Value(value.toStdString())));
+        QStringList parts;
+        for (const QString& f : registered) parts << literal + QStringLiteral(" $ UPPER(") + f + QLatin1Char(')');
+        textPart = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    QString condition = textPart;
+    if (!filter.isEmpty())
+        condition = textPart.isEmpty() ? filter : QLatin1Char('(') + filter + QStringLiteral(") AND ") + textPart;
+    if (!hook.isEmpty())
+        condition = condition.isEmpty() ? hook : QLatin1Char('(') + hook + QStringLiteral(") AND (") + condition + QLatin1Char(')');
+    return condition;
 }
 
 void bkMaintForm::gridPageActivated()
