@@ -421,9 +421,23 @@ bool bkMaintForm::closeRequest()
     return close;
 }
 
+void bkMaintForm::revertEdit()
+{
+    for (const AdapterRow& r : m_rows)
+        if (r.adapter && !r.noSave) r.adapter->cancel();
+    m_lAdding = false;
+    m_lCanceled = true;
+}
+
 void bkMaintForm::resetFormState()
 {
     guard("resetFormState", [&] {
+        // An edit still open is reverted first: moving to the first record
+        // would otherwise write it under row buffering.
+        if (pgfData->activePage() == 2) {
+            revertEdit();
+            pgfData->setActivePage(1);
+        }
         // The filter goes with its text at once, so the first record is the
         // table's first, not the first one the old filter passed.
         oFind->txtFind->setValue(QString());
@@ -589,10 +603,7 @@ bool bkMaintForm::cancelEdit()
 {
     return guardOr("cancelEdit", false, [&] {
         if (!oCursor()) return false;
-        for (const AdapterRow& r : m_rows)
-            if (r.adapter && !r.noSave) r.adapter->cancel();
-        m_lAdding = false;
-        m_lCanceled = true;
+        revertEdit();
         if (m_lCloseAfterCancel) {
             cancel();
             return true;

@@ -180,6 +180,8 @@ private:
     void setupGrid();
     void gridRowChanged();
     void gridPageActivated();
+    // Discards the pending changes of every saved adapter's current record.
+    void revertEdit();
     void placeCountLabels();
     QWidget* listControl() const;
     // Every save of the form's members and panels; the failing one's name

@@ -320,6 +320,71 @@ TEST_F(MaintForm, AFailingChildOrPanelRollsEverythingBackAndPostsWhichOneFailed)
 }
 
 
+
+TEST_F(MaintForm, QuickAddClosesTheFormAfterSaveOrCancel)
+{
+    struct Case {
+        bool save;
+        bool canceled;
+        int64_t rows;
+    };
+    // The first case's row stays.
+    for (const Case& c : {Case{true, false, 10}, Case{false, true, 10}}) {
+        QPointer<SampleForm> f = open(new SampleForm);
+        f->setCloseAfterSave(true);
+        f->setCloseAfterCancel(true);
+        int cancelling = 0;
+        QObject::connect(f, &bkMaintForm::cancelling, f, [&] { ++cancelling; });
+        bool canceled = false;
+        QObject::connect(f, &bkForm::destroying, f, [&] { canceled = f->lCanceled(); });
+        f->add();
+        f->products()->replace(QStringLiteral("sku"), bk::Value("Q1"));
+        if (c.save)
+            EXPECT_TRUE(f->save());
+        else
+            EXPECT_TRUE(f->cancelEdit());
+        EXPECT_EQ(canceled, c.canceled);
+        EXPECT_EQ(cancelling, c.save ? 0 : 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(storedCount("products"), c.rows);
+    }
+}
+
+TEST_F(MaintForm, TheCloseBoxOfAKeptFormRevertsTheEditAndResetsIt)
+{
+    SampleForm* f = open(new SampleForm);
+    f->setHideOnClose(true);
+    f->show(2);
+    f->filterGrid(QStringLiteral("SAW"));
+    f->edit();
+    f->products()->replace(QStringLiteral("name"), bk::Value("Half typed"));
+    EXPECT_FALSE(f->closeRequest());
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_TRUE(f->lCanceled());
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_EQ(f->products()->nFilterCount(), 9);
+    EXPECT_EQ(f->products()->getPK(), 1);
+    EXPECT_EQ(stored("SELECT name FROM products WHERE pk = 5").toString(), "O'Brien saw");
+}
+
+TEST_F(MaintForm, AddAndDeleteButtonsFollowTheFormsPermissions)
+{
+    struct Case {
+        bool canAdd, canDelete;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SampleForm* f = new SampleForm;
+        f->setProperty("lCanAdd", c.canAdd);
+        f->setProperty("lCanDelete", c.canDelete);
+        open(f);
+        EXPECT_EQ(f->cmdAdd->isVisibleTo(f), c.canAdd);
+        EXPECT_EQ(f->cmdDelete->isVisibleTo(f), c.canDelete);
+        EXPECT_EQ(f->cmdDelete->isEnabled(), c.canDelete);
+        EXPECT_TRUE(f->cmdClose->isVisibleTo(f));
+    }
+}
+
 // ---------------------------------------------------------------- delete
 
 TEST_F(MaintForm, DeleteAsksOnlyWhenTheApplicationWantsItAndTheFlagIsClearedAfterwards)
