@@ -248,8 +248,6 @@ bool bkMaintForm::query(const QString& alias)
 
 void bkMaintForm::releaseCursorAdapters()
 {
-    AdapterRow& first = m_rows.front();
-    QPointer<bkCursorAdapter> main = first.adapter;
     m_oGridCursor = nullptr;
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
         if (it->adapter) it->adapter->release();
@@ -587,8 +585,7 @@ bool bkMaintForm::save()
             DrawingHold again(this);
             pgfData->setActivePage(1);
             refreshGridPage();
-            if (!m_lUseGridCursor) main->seek(Value(key), QStringLiteral("pk"));
-            else if (main->isOpen()) main->seek(Value(key), QStringLiteral("pk"));
+            if (main->isOpen()) main->seek(Value(key), QStringLiteral("pk"));
             refreshGridPage();
             list->setFocus();
         }
@@ -638,21 +635,25 @@ bool bkMaintForm::delete_()
         if (preDelete()) {
             CatalogTransactions& tx = transactions();
             tx.begin();
+            // Kept only when the record and every cascaded row went; a delete
+            // that failed anywhere inside leaves every row as it was.
+            const auto undo = [&] {
+                tx.rollback();
+                for (const AdapterRow& r : m_rows)
+                    if (r.adapter && r.adapter->isOpen()) r.adapter->revertPendingDeletes();
+            };
             bool deleted = false;
             try {
                 deleted = main->delete_();
             } catch (...) {
-                deleted = false;
+                undo();
+                throw;
             }
-            // Kept only when the record and every cascaded row went; a delete
-            // that failed anywhere inside leaves every row as it was.
             if (deleted && !tx.levelFailed()) {
                 tx.commit();
             } else {
                 deleted = false;
-                tx.rollback();
-                for (const AdapterRow& r : m_rows)
-                    if (r.adapter && r.adapter->isOpen()) r.adapter->revertPendingDeletes();
+                undo();
             }
             ok = deleted && postDelete();
         }

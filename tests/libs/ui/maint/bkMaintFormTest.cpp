@@ -9,6 +9,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkTimer.h"
+#include "bkErrorMgr.h"
 #include "registerUiClasses.h"
 
 #include <QDir>
@@ -460,8 +461,9 @@ TEST_F(MaintForm, HooksAndCascadesDecideTheDeleteAndItsBarText)
         {"preDelete refuses with a reason", 2, true, "Still on order", false, false,
          QStringLiteral("Delete failed. Still on order"), 9, 3},
         {"preDelete refuses", 2, true, "", false, false, QStringLiteral("Delete failed."), 9, 3},
-        // The first line goes, the second refuses: nothing of it is kept.
-        {"cascade fails half-way", 1, false, "", false, false, QStringLiteral("Delete failed."), 9, 3},
+        // The first line goes, the second refuses: nothing of it is kept. The
+        // error manager's return to master ends the delete after the rollback.
+        {"cascade fails half-way", 1, false, "", false, false, QStringLiteral("Deleting..."), 9, 3},
         // After the transaction: the record stays deleted.
         {"postDelete refuses", 2, false, "", true, false, QStringLiteral("Delete failed."), 8, 2},
     };
@@ -475,7 +477,10 @@ TEST_F(MaintForm, HooksAndCascadesDecideTheDeleteAndItsBarText)
         };
         f->postDeletion = [&] { return !c.postRefuses; };
         ASSERT_TRUE(f->products()->seek(bk::Value(c.product), QStringLiteral("pk")));
-        EXPECT_EQ(f->delete_(), c.answer);
+        // As a click runs it: at the event loop's boundary.
+        bool answer = false;
+        bk::atBoundary([&] { answer = f->delete_(); }, "test.delete");
+        EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(bar.last(), c.barText);
         EXPECT_EQ(storedCount("products"), c.productsLeft);
         EXPECT_EQ(storedCount("lines"), c.linesLeft);
