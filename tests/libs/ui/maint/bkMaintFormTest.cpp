@@ -69,6 +69,14 @@ TEST_F(MaintForm, GetCursorAdapterByRowOrAliasPrefix)
         EXPECT_EQ(f->getCursorAdapter(c.search), c.expected) << c.search.toString().toStdString();
 }
 
+TEST_F(MaintForm, TheClassLookupTableCanReplaceTheAdaptersClass)
+{
+    SampleForm* f = open(new SampleForm(false, {QStringLiteral("mfCatalogItems"), QStringLiteral("mfLines")}));
+    ASSERT_NE(f->products(), nullptr);
+    EXPECT_EQ(f->products()->alias(), QStringLiteral("products"));
+    EXPECT_EQ(f->products()->nFilterCount(), 9);
+}
+
 TEST_F(MaintForm, AnAdapterThatCannotBeMadeRefusesTheFormWithTheOpenFailureMessage)
 {
     bkObjectFactory::registerClass(QStringLiteral("mfBrokenForm"), [](const QVariantList& v) -> QObject* {
