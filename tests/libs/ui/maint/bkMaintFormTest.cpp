@@ -394,6 +394,27 @@ TEST_F(MaintForm, AddAndDeleteButtonsFollowTheFormsPermissions)
     }
 }
 
+
+TEST_F(MaintForm, EnterOrADoubleClickInTheGridEditsAndReleaseLetsTheAdaptersGo)
+{
+    SampleForm* f = open(new SampleForm);
+    f->show(2);
+    QTest::keyClick(f->grdSelect, Qt::Key_Return);
+    EXPECT_EQ(f->pgfData->activePage(), 2);
+    f->cancelEdit();
+    const QModelIndex cell = f->grdSelect->model()->index(2, 0);
+    emit f->grdSelect->doubleClicked(cell);
+    EXPECT_EQ(f->pgfData->activePage(), 2);
+    f->cancelEdit();
+
+    QPointer<bkCursorAdapter> products = f->products();
+    QPointer<bkCursorAdapter> lines = f->lines();
+    f->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(products.isNull());
+    EXPECT_TRUE(lines.isNull());
+}
+
 // ---------------------------------------------------------------- delete
 
 TEST_F(MaintForm, DeleteAsksOnlyWhenTheApplicationWantsItAndTheFlagIsClearedAfterwards)
