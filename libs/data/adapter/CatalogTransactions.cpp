@@ -146,10 +146,13 @@ void CatalogTransactions::commit()
     l.server.clear();
     for (auto& t : l.tx) t->commit();
     std::vector<std::function<void()>> undo = std::move(l.undo);
+    const bool failed = l.failed;
     m_levels.pop_back();
     // An enclosing level that rolls back must still undo what this one wrote.
-    if (!m_levels.empty())
+    if (!m_levels.empty()) {
         for (auto& u : undo) m_levels.back().undo.push_back(std::move(u));
+        if (failed) m_levels.back().failed = true;
+    }
 }
 
 void CatalogTransactions::rollbackLevel()
@@ -166,6 +169,11 @@ void CatalogTransactions::rollbackLevel()
 void CatalogTransactions::onRollback(std::function<void()> undo)
 {
     if (!m_levels.empty()) m_levels.back().undo.push_back(std::move(undo));
+}
+
+void CatalogTransactions::markFailed()
+{
+    if (!m_levels.empty()) m_levels.back().failed = true;
 }
 
 DataSession* CatalogTransactions::session() const { return DataSession::byId(m_sessionId); }

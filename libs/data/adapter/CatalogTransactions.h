@@ -57,6 +57,11 @@ public:
 
     // Registers an undo step on the innermost level; ignored when none is open.
     void onRollback(std::function<void()> undo);
+    // A write inside the innermost level failed (a cascade that stopped
+    // half-way): whoever opened the level must not commit it. Ignored when
+    // no level is open; passes to the enclosing level on commit.
+    void markFailed();
+    bool levelFailed() const { return !m_levels.empty() && m_levels.back().failed; }
 
     // TransactionLevels
     DataSession* session() const override;
@@ -71,6 +76,7 @@ private:
         std::vector<std::unique_ptr<SqliteDatabase::Transaction>> tx;
         std::vector<ServerConnection*> server;
         std::vector<std::function<void()>> undo;
+        bool failed = false;
     };
     static void rollbackServers(Level& l);
 

@@ -1248,6 +1248,17 @@ bool bkCursorAdapter::delete_()
     return guard("delete", [&] {
         Cursor& c = requireCursor();
         if (c.eof()) return false;
+        // A delete that fails, here or in its cascade, marks the open
+        // transaction, so its owner rolls the rows already deleted back.
+        struct MarkFailed {
+            int session;
+            bool done = false;
+            ~MarkFailed()
+            {
+                if (!done)
+                    if (CatalogTransactions* tx = CatalogTransactions::find(session)) tx->markFailed();
+            }
+        } mark{workSession().id()};
         if (c.schema().has("lastsave")) c.replace("lastsave", saveStamp());
         const int64_t key = getPK();
         if (m_lCascadeDeletes) cascadeDeletes(key);
@@ -1255,7 +1266,19 @@ bool bkCursorAdapter::delete_()
         ExplicitCommit explicitCommit(m_explicitCommits);
         const bool ok = c.commitRow(c.current());
         if (ok) recount();
+        mark.done = ok;
         return ok;
+    });
+}
+
+void bkCursorAdapter::revertPendingDeletes()
+{
+    guard("revertPendingDeletes", [&] {
+        CursorPtr c = cursor();
+        if (!c) return;
+        for (RecNo r : c->pendingRows())
+            if (c->isDeleted(r)) c->revertRow(r);
+        recount();
     });
 }
 
@@ -1349,6 +1372,8 @@ bool bkCursorAdapter::cursorRefresh()
         fresh->setFilter(old->filter());
         old->commitHandler = nullptr;
         openCursor(fresh);
+        // Rows added or deleted elsewhere change the count under the filter.
+        recount();
         restorePointer(where);
         AfterCursorRefresh();
         return true;

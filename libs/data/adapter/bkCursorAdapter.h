@@ -162,6 +162,9 @@ public:
     int cancel();
     bool delete_() override;
     void deleteByCascade(const QString& keyField, const bk::Value& keyValue);
+    // Takes back deletions not yet written (those a rolled-back transaction
+    // put back as pending), so no later move writes them.
+    void revertPendingDeletes();
     bool changePK(int64_t newKey);
     void setEmptiesNull();
     bool lRowBuffering() const { return m_rowBuffering; }

@@ -1,6 +1,7 @@
 #include "bkContainers.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "bkCopyButton.h"
@@ -18,15 +19,6 @@
 #include <QMouseEvent>
 
 namespace {
-template <typename T>
-T* member(QWidget* owner, const char* name)
-{
-    auto* m = new T(owner);
-    m->setObjectName(QString::fromLatin1(name));
-    m->setName(QString::fromLatin1(name));
-    return m;
-}
-
 // A picker row: the box stretches, the button keeps its size.
 void pickerLayout(QWidget* owner, QWidget* box, QWidget* button)
 {
@@ -39,9 +31,9 @@ void pickerLayout(QWidget* owner, QWidget* box, QWidget* button)
 } // namespace
 
 bkClearableTextbox::bkClearableTextbox(QWidget* parent)
-    : bkContainerControl(parent), shpBackground(member<bkShape>(this, "shpBackground")),
-      txtFind(member<bkTextBox>(this, "txtFind")), imgX(member<bkImageControl>(this, "imgX")),
-      tmrFind(new bkTimer(this)), lblTextBox(member<bkLabelControl>(this, "lblTextBox"))
+    : bkContainerControl(parent), shpBackground(bk::ui::namedMember<bkShape>(this, "shpBackground")),
+      txtFind(bk::ui::namedMember<bkTextBox>(this, "txtFind")), imgX(bk::ui::namedMember<bkImageControl>(this, "imgX")),
+      tmrFind(new bkTimer(this)), lblTextBox(bk::ui::namedMember<bkLabelControl>(this, "lblTextBox"))
 {
     shpBackground->setAutoFillBackground(true);
     tmrFind->setObjectName(QStringLiteral("tmrFind"));
@@ -70,6 +62,18 @@ void bkClearableTextbox::clearTextBox()
     guard("clearTextBox", [this] { txtFind->setValue(QString()); });
 }
 
+void bkClearableTextbox::filterWhenSettled(QObject* context, std::function<void(const QString&)> apply, const char* origin)
+{
+    connect(txtFind, &QLineEdit::textChanged, context, [this] {
+        tmrFind->stop();
+        tmrFind->start();
+    });
+    connect(tmrFind, &QTimer::timeout, context, [this, apply = std::move(apply), origin] {
+        tmrFind->stop();
+        bk::atBoundary([&] { apply(bk::ui::filterText(txtFind->text())); }, origin);
+    });
+}
+
 bool bkClearableTextbox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == imgX && event->type() == QEvent::MouseButtonRelease) clearTextBox();
@@ -91,8 +95,8 @@ void bkClearableTextbox::placeMembers()
 }
 
 bkTextBoxSelfLabeling::bkTextBoxSelfLabeling(QWidget* parent)
-    : bkContainerControl(parent), txtSelfLabeling(member<bkTextBox>(this, "txtSelfLabeling")),
-      lblSelfLabeling(member<bkLabelControl>(this, "lblSelfLabeling"))
+    : bkContainerControl(parent), txtSelfLabeling(bk::ui::namedMember<bkTextBox>(this, "txtSelfLabeling")),
+      lblSelfLabeling(bk::ui::namedMember<bkLabelControl>(this, "lblSelfLabeling"))
 {
     lblSelfLabeling->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblSelfLabeling->setStyleSheet(QStringLiteral("color: gray;"));
@@ -136,9 +140,9 @@ void bkTextBoxSelfLabeling::resizeEvent(QResizeEvent* e)
 }
 
 bkDisplayTextBoxWithCopyButton::bkDisplayTextBoxWithCopyButton(QWidget* parent)
-    : bkContainerControl(parent), txtDisplay(member<bkDisplayTextBox>(this, "txtDisplay")),
-      cmdCopy(member<bkCopyButton>(this, "cmdCopy")), shpBackground(member<bkShape>(this, "shpBackground")),
-      lblMessage(member<bkLabelControl>(this, "lblMessage"))
+    : bkContainerControl(parent), txtDisplay(bk::ui::namedMember<bkDisplayTextBox>(this, "txtDisplay")),
+      cmdCopy(bk::ui::namedMember<bkCopyButton>(this, "cmdCopy")), shpBackground(bk::ui::namedMember<bkShape>(this, "shpBackground")),
+      lblMessage(bk::ui::namedMember<bkLabelControl>(this, "lblMessage"))
 {
     lblMessage->setText(QStringLiteral("Copied to clipboard"));
     lblMessage->setAlignment(Qt::AlignCenter);
@@ -178,8 +182,8 @@ void bkDisplayTextBoxWithCopyButton::showCopiedMsg()
 }
 
 bkGetDir::bkGetDir(QWidget* parent)
-    : bkContainerControl(parent), txtGetDir(member<bkTextBox>(this, "txtGetDir")),
-      cmdGetDir(member<bkGetDirButton>(this, "cmdGetDir"))
+    : bkContainerControl(parent), txtGetDir(bk::ui::namedMember<bkTextBox>(this, "txtGetDir")),
+      cmdGetDir(bk::ui::namedMember<bkGetDirButton>(this, "cmdGetDir"))
 {
     cmdGetDir->setProperty("cTarget", QStringLiteral("txtGetDir.value"));
     cmdGetDir->init();
@@ -203,8 +207,8 @@ bool bkGetDir::eventFilter(QObject* watched, QEvent* event)
 }
 
 bkGetFile::bkGetFile(QWidget* parent)
-    : bkContainerControl(parent), txtGetFile(member<bkTextBox>(this, "txtGetFile")),
-      cmdGetFile(member<bkGetFileButton>(this, "cmdGetFile"))
+    : bkContainerControl(parent), txtGetFile(bk::ui::namedMember<bkTextBox>(this, "txtGetFile")),
+      cmdGetFile(bk::ui::namedMember<bkGetFileButton>(this, "cmdGetFile"))
 {
     cmdGetFile->setProperty("cTarget", QStringLiteral("txtGetFile.value"));
     cmdGetFile->init();

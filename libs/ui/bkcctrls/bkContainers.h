@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "bkContainerControl.h"
 
 class QLabel;
@@ -22,6 +24,10 @@ class bkClearableTextbox : public bkContainerControl {
 public:
     explicit bkClearableTextbox(QWidget* parent = nullptr);
     Q_INVOKABLE void clearTextBox();
+    // Every change of the text restarts tmrFind; when it fires it switches
+    // itself off and hands the text, as filters take it, to apply (at the
+    // event loop's boundary, in the context's lifetime).
+    void filterWhenSettled(QObject* context, std::function<void(const QString&)> apply, const char* origin);
     QString cTextBoxLabel() const { return m_cTextBoxLabel; }
     void setTextBoxLabel(const QString& text);
 

@@ -109,6 +109,13 @@ void refreshMembers(const QObjectList& members, const QObject* except, bool auto
     }
 }
 
+QString filterText(const QString& typed)
+{
+    qsizetype n = typed.size();
+    while (n > 0 && typed.at(n - 1).isSpace()) --n;
+    return typed.left(n).toUpper();
+}
+
 QObject* hostForm(const QObject* control)
 {
     if (auto* w = qobject_cast<const QWidget*>(control)) return w->window();

@@ -45,6 +45,19 @@ bool saveMembers(const QObjectList& members);
 // member but the one excepted refreshes.
 void refreshMembers(const QObjectList& members, const QObject* except, bool autoEnable, bool enabled, bool visible);
 
+// A member control of an owner, its object name and kit name alike.
+template <typename T>
+T* namedMember(QWidget* owner, const char* name)
+{
+    auto* m = new T(owner);
+    m->setObjectName(QString::fromLatin1(name));
+    m->setName(QString::fromLatin1(name));
+    return m;
+}
+
+// A filter box's text as filters take it: trailing blanks off, upper case.
+QString filterText(const QString& typed);
+
 // The window that holds a control.
 QObject* hostForm(const QObject* control);
 // An operation of the host form by name; a host without it raises the

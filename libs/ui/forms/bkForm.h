@@ -47,7 +47,7 @@ public:
     // Hides the window, then raises hiding.
     void hide();
     // False when the form was only hidden (lHideOnClose).
-    bool release();
+    virtual bool release();
     void releaseObject() override { release(); }
     // The close box: false when the form was only hidden.
     virtual bool closeRequest();

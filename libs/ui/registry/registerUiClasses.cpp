@@ -1,54 +1,63 @@
 #include "registerUiClasses.h"
 
-#include "bkCopyButton.h"
-#include "bkDisappearingCommandButton.h"
-#include "bkEditorButton.h"
-#include "bkGetButton.h"
-#include "bkHTMLEditorButtons.h"
-#include "bkHostCallButton.h"
-#include "bkOKCancelButtons.h"
-#include "bkRefreshMaintFormButton.h"
-#include "bkShowHideButton.h"
-#include "bkSpellCheckButton.h"
-#include "bkWizardButton.h"
-#include "bkFormMgr.h"
-#include "bkModalDialog.h"
-#include "bkErrorViewer.h"
-#include "bkLogViewer.h"
-#include "bkProgress.h"
-#include "bkWizard.h"
-#include "bkLabelControl.h"
-#include "bkLabels.h"
-#include "bkListControls.h"
-#include "bkTextControls.h"
 #include "bkBrowser.h"
-#include "bkContainers.h"
-#include "bkGridCells.h"
-#include "bkRecord.h"
-#include "bkWaitMessage.h"
 #include "bkCheckBox.h"
 #include "bkCollection.h"
 #include "bkCombobox.h"
 #include "bkCommandButton.h"
+#include "bkCommonDialog.h"
+#include "bkContainer.h"
 #include "bkContainerControl.h"
+#include "bkContainers.h"
+#include "bkCopyButton.h"
+#include "bkDisappearingCommandButton.h"
 #include "bkEditBox.h"
+#include "bkEditorButton.h"
+#include "bkErrorViewer.h"
+#include "bkForm.h"
+#include "bkFormMgr.h"
+#include "bkGetButton.h"
 #include "bkGrid.h"
+#include "bkGridCells.h"
+#include "bkGridPickerDialog.h"
+#include "bkHostCallButton.h"
+#include "bkHTMLEditorButtons.h"
+#include "bkHTMLViewer.h"
+#include "bkImageControl.h"
+#include "bkInputBoxForm.h"
+#include "bkInputComboBoxForm.h"
+#include "bkLabel.h"
+#include "bkLabelControl.h"
+#include "bkLabels.h"
+#include "bkLine.h"
 #include "bkListBox.h"
+#include "bkListControls.h"
+#include "bkLogViewer.h"
+#include "bkMaintForm.h"
+#include "bkModalDialog.h"
+#include "bkObjectFactory.h"
+#include "bkOKCancelButtons.h"
 #include "bkOptionGroup.h"
 #include "bkPage.h"
 #include "bkPageFrame.h"
+#include "bkProgress.h"
+#include "bkRecord.h"
+#include "bkRefreshMaintFormButton.h"
+#include "bkRelation.h"
 #include "bkShape.h"
+#include "bkShowHideButton.h"
+#include "bkSpellCheckButton.h"
 #include "bkSpinner.h"
 #include "bkTextBox.h"
-#include "bkContainer.h"
-#include "bkForm.h"
-#include "bkImageControl.h"
-#include "bkLabel.h"
-#include "bkLine.h"
-#include "bkObjectFactory.h"
-#include "bkRelation.h"
+#include "bkTextControls.h"
 #include "bkTimer.h"
+#include "bkWaitMessage.h"
+#include "bkWizard.h"
+#include "bkWizardButton.h"
+#include "ctFile.h"
+#include "Expr.h"
 #include "frmTopLevel.h"
+#include "QObjectAdapter.h"
 
 namespace bk::ui {
 
@@ -58,10 +67,36 @@ void registerPlain(const QString& className)
 {
     bkObjectFactory::registerClass(className, [](const QVariantList&) -> QObject* { return new T(); });
 }
+// The dialog functions that scripts and plug-ins call by name.
+void registerScriptFunctions()
+{
+    const auto text = [](const std::vector<Value>& a, std::size_t i) {
+        return i < a.size() && a[i].isText() ? QString::fromStdString(a[i].text()) : QString();
+    };
+    Functions::add({"inputbox2", 1, 3, [text](const std::vector<Value>& a) {
+                        return Value(inputbox2(text(a, 0), text(a, 1), text(a, 2)).toStdString());
+                    }});
+    Functions::add({"inputcombobox", 1, 2, [text](const std::vector<Value>& a) {
+                        return Value(inputcombobox(QObjectAdapter::toVariant(a[0]), text(a, 1)).toStdString());
+                    }});
+    Functions::add({"getfilemulti", 1, 2, [text](const std::vector<Value>& a) {
+                        return Value(getfilemulti(text(a, 0), text(a, 1)).toStdString());
+                    }});
+}
 } // namespace
 
 void registerClasses()
 {
+    registerScriptFunctions();
+    registerKit<bkMaintForm>(QStringLiteral("bkMaintForm"));
+    registerKit<bkGridPickerDialog>(QStringLiteral("bkGridPickerDialog"));
+    registerKit<bkInputBoxForm>(QStringLiteral("bkInputBoxForm"));
+    registerKit<bkInputComboBoxForm>(QStringLiteral("bkInputComboBoxForm"));
+    registerKit<bkHTMLViewer>(QStringLiteral("bkHTMLViewer"));
+    registerKit<bkHTMLViewer>(QStringLiteral("htmlViewer"));
+    registerKit<bkCommonDialog>(QStringLiteral("bkCommonDialog"));
+    registerKit<bkCommonDialog>(QStringLiteral("commonDialog"));
+    registerKit<ctFile>(QStringLiteral("ctFile"));
     registerKit<bkContainer>(QStringLiteral("bkContainer"));
     registerKit<bkLabel>(QStringLiteral("bkLabel"));
     registerKit<bkLine>(QStringLiteral("bkLine"));
