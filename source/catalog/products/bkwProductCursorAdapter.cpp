@@ -3,10 +3,12 @@
 #include "AppServices.h"
 #include "CatalogSchema.h"
 #include "CatalogSettings.h"
+#include "CustomFieldMode.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "Names.h"
 #include "QObjectAdapter.h"
+#include "ServerBackend.h"
 #include "TextCompare.h"
 #include "bkCast.h"
 #include "bkObjectFactory.h"
@@ -14,7 +16,7 @@
 #include "bkwAudit.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <cmath>
 #include <map>
@@ -107,6 +109,14 @@ void bkwProductCursorAdapter::setLUnsyncedOnly(bool on)
 
 // ====================================================================== select
 
+QString bkwProductCursorAdapter::logical(bool value)
+{
+    // A logical column is no condition of its own on every server, and
+    // true is not 1 on each of them: the literal is the back end's.
+    if (isServer() && serverBackend()) return QString::fromStdString(serverBackend()->dialect().boolLiteral(value));
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString bkwProductCursorAdapter::dueCondition()
 {
     // The stamp part is the base's, in the form of this back end.
@@ -119,7 +129,7 @@ QString bkwProductCursorAdapter::dueCondition()
     m_lUnsyncedOnly = was;
     QString due = QStringLiteral("categoryCount > 0");
     if (!settingFlag("oWebApp", "lSyncNewInactiveProducts"))
-        due += QStringLiteral(" and (productNumber <> 0 or active)");
+        due += QStringLiteral(" and (productNumber <> 0 or %1)").arg(QStringLiteral("active = ") + logical(true));
     return due + QStringLiteral(" and ") + stamps;
 }
 
@@ -132,7 +142,8 @@ bool bkwProductCursorAdapter::preQueryHook()
 void bkwProductCursorAdapter::setupSelectCmd()
 {
     QStringList conditions;
-    if (!m_lAllProducts) conditions << QStringLiteral("(coalesce(fkFamily, 0) = 0 or alwaysSyncAsProduct)");
+    if (!m_lAllProducts)
+        conditions << QStringLiteral("(coalesce(fkFamily, 0) = 0 or %1)").arg(QStringLiteral("alwaysSyncAsProduct = ") + logical(true));
     // Only the product's own links count: a member is not selected through
     // the links of its family.
     if (m_nFKCategory > 0)
@@ -325,9 +336,7 @@ bool bkwProductCursorAdapter::deleteDependents(const QString& key, const char* p
 
 std::vector<std::pair<QString, const char*>> bkwProductCursorAdapter::dependentSteps() const
 {
-    const QString customFields =
-        settingFlag("oApp", "lUseLinkedCustomFields") ? QStringLiteral("cfLink") : QStringLiteral("customField");
-    return {{customFields, "nFKParent"},
+    return {{bk::catalog::customFieldTableKey(), "nFKParent"},
             {QStringLiteral("catLink"), "nParentPK"},
             {QStringLiteral("subcatLink"), "nParentPK"},
             {QStringLiteral("collProdLink"), "nFKParent"},
@@ -524,9 +533,11 @@ bool bkwProductCursorAdapter::isDupe(const QString& field, const Value& value, q
         const bool text = column->type == FieldType::Character || column->type == FieldType::Memo;
         const std::string compare =
             text ? "lower(rtrim(" + column->name + ")) = lower(rtrim(?2))" : column->name + " = ?2";
-        const CursorPtr rows = bk::catalog::storedRows(*this, "select count(*) from product where coalesce(fkFamily, 0) = 0 and pk <> ?1 "
-                                         "and (purge is null or not purge) and " + compare,
-                                         {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
+        const std::string no = toStd(logical(false));
+        const std::string sql = "select count(*) from product where coalesce(fkFamily, 0) = 0 and pk <> ?1 and "
+                                "coalesce(purge, " + no + ") = " + no + " and " + compare;
+        const CursorPtr rows =
+            bk::catalog::readStored(*this, sql, {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
         return rows->reccount() > 0 && rows->value(1, 0).toInt() > 0;
     });
 }
@@ -598,7 +609,8 @@ qint64 bkwProductCursorAdapter::getPKBySKU(const QString& sku)
     return guard("getPKBySKU", [&]() -> qint64 {
         const std::string wanted = rtrim(toStd(sku.left(80)));
         if (wanted.empty()) return 0;
-        const CursorPtr rows = bk::catalog::storedRows(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
+        const CursorPtr rows =
+            bk::catalog::readStored(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
         if (rows->reccount() == 0) return 0;
         return rows->reccount() == 1 ? rows->value(1, 0).toInt() : -1;
     });
@@ -821,7 +833,8 @@ double bkwProductCursorAdapter::getFamilyPrice(qint64 familyPK, const QString& a
         if (!kAggregates.count(agg))
             throw bkRuntimeError(err::InvalidArgument, "Unknown aggregate " + toStd(aggregate) + ".");
         const CursorPtr rows =
-            bk::catalog::storedRows(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1", {Value(int64_t(familyPK))});
+            bk::catalog::readStored(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1",
+                                    {Value(int64_t(familyPK))});
         return rows->reccount() ? rows->value(1, 0).toDouble() : 0.0;
     });
 }

@@ -105,6 +105,8 @@ protected:
     void cascadeDeletes(int64_t key) override;
 
 private:
+    // A logical literal in the back end's form.
+    QString logical(bool value);
     // The due rule in the form of the back end.
     QString dueCondition();
     // The row a record argument names: the record itself, else the current row.

@@ -10,7 +10,7 @@
 #include "Names.h"
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <algorithm>
 #include <map>
@@ -47,24 +47,24 @@ Joined readJoined(bkCursorAdapter& table)
 {
     Joined j;
     std::map<int64_t, std::string> fullNames;
-    const CursorPtr cats = catalog::storedRows(table, "select pk, fullName from category2");
+    const CursorPtr cats = catalog::readStored(table, "select pk, fullName from category2");
     for (RecNo r = 1; r <= cats->reccount(); ++r) {
         const Value name = cats->value(r, 1);
         fullNames[cats->value(r, 0).toInt()] = name.isText() ? catalog::alltrim(name.text()) : std::string();
     }
-    const CursorPtr links = catalog::storedRows(table, "select parent, fkParent, fkCategory from CatLink order by pk");
+    const CursorPtr links = catalog::readStored(table, "select parent, fkParent, fkCategory from CatLink order by pk");
     for (RecNo r = 1; r <= links->reccount(); ++r) {
         const auto it = fullNames.find(links->value(r, 2).toInt());
         // A link whose category is gone still gives its row, unnamed.
         j.categories[{upperTrim(links->value(r, 0)), links->value(r, 1).toInt()}].push_back(
             it == fullNames.end() ? std::string() : it->second);
     }
-    const CursorPtr brands = catalog::storedRows(table, "select pk, name from OEM");
+    const CursorPtr brands = catalog::readStored(table, "select pk, name from OEM");
     for (RecNo r = 1; r <= brands->reccount(); ++r) {
         const Value name = brands->value(r, 1);
         j.brands[brands->value(r, 0).toInt()] = name.isText() ? name.text() : std::string();
     }
-    const CursorPtr families = catalog::storedRows(table, "select pk from family");
+    const CursorPtr families = catalog::readStored(table, "select pk from family");
     for (RecNo r = 1; r <= families->reccount(); ++r) j.families.insert(families->value(r, 0).toInt());
     return j;
 }

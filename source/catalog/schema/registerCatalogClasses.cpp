@@ -1,20 +1,35 @@
 #include "registerCatalogClasses.h"
 
-#include "CatalogSchema.h"
-#include "SchemaManager.h"
 #include "bkObjectFactory.h"
 #include "bkwAllSKUsCursorAdapter.h"
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
-#include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwCatLinkCursorAdapter.h"
+#include "bkwCFLinkCursorAdapter.h"
+#include "bkwCFNameCursorAdapter.h"
+#include "bkwCFTextCursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCouponCursorAdapter.h"
+#include "bkwCustomerCursorAdapter.h"
 #include "bkwCustomFieldCursorAdapter.h"
+#include "bkwFacetCursorAdapter.h"
+#include "bkwFacetValidCursorAdapter.h"
+#include "bkwFacetValueCursorAdapter.h"
+#include "bkwFacetValueLinkCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwInvoiceCursorAdapter.h"
+#include "bkwInvoiceDetailCursorAdapter.h"
+#include "bkwInvoiceDropShipConsoleCursorAdapter.h"
+#include "bkwInvoiceDropShipCursorAdapter.h"
+#include "bkwLandingPageCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
 #include "bkwProductGridCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
+#include "bkwTextTemplateCursorAdapter.h"
+#include "CatalogSchema.h"
+#include "SchemaManager.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
 #include "wxLinkCursorAdapter.h"
@@ -44,16 +59,26 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
-    // The factory keys the table classes make each other by.
-    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
-    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
+    bkObjectFactory::registerClass<bkwCFNameCursorAdapter>(QStringLiteral("bkwCFNameCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFTextCursorAdapter>(QStringLiteral("bkwCFTextCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFLinkCursorAdapter>(QStringLiteral("bkwCFLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwTextTemplateCursorAdapter>(QStringLiteral("bkwTextTemplateCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetCursorAdapter>(QStringLiteral("bkwFacetCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueCursorAdapter>(QStringLiteral("bkwFacetValueCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueLinkCursorAdapter>(QStringLiteral("bkwFacetValueLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwLandingPageCursorAdapter>(QStringLiteral("bkwLandingPageCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValidCursorAdapter>(QStringLiteral("bkwFacetValidCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwCustomerCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCouponCursorAdapter>(QStringLiteral("bkwCouponCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceCursorAdapter>(QStringLiteral("bkwInvoiceCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDetailCursorAdapter>(QStringLiteral("bkwInvoiceDetailCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipCursorAdapter>(QStringLiteral("bkwInvoiceDropShipCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipConsoleCursorAdapter>(
+        QStringLiteral("bkwInvoiceDropShipConsoleCursorAdapter"));
     bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
-    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("product"));
     bkObjectFactory::registerClass<bkwProductGridCursorAdapter>(QStringLiteral("bkwProductGridCursorAdapter"));
     bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
-    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("customField"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
-    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("photo"));
 }
 
 } // namespace bk::catalog
