@@ -54,7 +54,7 @@ bkwProductGridCursorAdapter::bkwProductGridCursorAdapter(QObject* parent) : bkwC
 void bkwProductGridCursorAdapter::setupSelectCmd()
 {
     QString select = QStringLiteral("select ") + QLatin1String(kColumns) + QStringLiteral(" from product");
-    const QStringList conditions = bk::catalog::productScope(m_lAllProducts, m_nFKCategory);
+    const QStringList conditions = bk::catalog::productScope(*this, m_lAllProducts, m_nFKCategory);
     if (!conditions.isEmpty()) select += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     m_selectCmd = cleanupSelect(select);
 }

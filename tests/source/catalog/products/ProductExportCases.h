@@ -278,18 +278,19 @@ inline void gridColumnsAndUrlWidth(CatalogWorld& w)
 inline void gridFilters(CatalogWorld& w)
 {
     catalogue(w);
+    plant(w, {{6, "TEE-M", {{"fkFamily", bk::Value(3)}, {"alwaysSyncAsProduct", bk::Value(true)}}}});
     auto g = w.make<bkwProductGridCursorAdapter>();
     const auto listed = [&] {
         std::set<std::string> out;
         for (g->goTop(); !g->eof(); g->skip(1)) out.insert(bk::rtrim(g->getValue(QStringLiteral("sku")).toString()));
         return out;
     };
-    ASSERT_GE(g->query(), 0);
-    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "CUP"}));
+    ASSERT_GE(g->query(), 0) << g->cErrorText().toStdString();
+    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "CUP", "TEE-M"}));
     g->setProperty("lAllProducts", true);
-    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "CUP"})) << "the open list stays until the next query";
+    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "CUP", "TEE-M"})) << "the open list stays until the next query";
     g->query();
-    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "TEE-S", "CUP"}));
+    EXPECT_EQ(listed(), (std::set<std::string>{"MUG", "PLATE", "TEE-S", "CUP", "TEE-M"}));
     g->setProperty("nFKCategory", qint64(11));
     g->query();
     EXPECT_EQ(listed(), (std::set<std::string>{"MUG"})) << "the family's link to Men:Shirts selects no member";

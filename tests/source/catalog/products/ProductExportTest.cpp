@@ -3,6 +3,7 @@
 #include "ProductExportCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "bkObjectFactory.h"
 
 using namespace productexporttest;
 
@@ -61,4 +62,14 @@ TEST_F(ProductExport, GridColumnsFollowTheProfiles)
                        QLatin1Char(':'));
         EXPECT_EQ(got.join(QLatin1Char(',')), QString::fromLatin1(k.columns));
     }
+}
+
+TEST_F(ProductExport, GridMadeByItsClassName)
+{
+    auto* g = qobject_cast<bkwProductGridCursorAdapter*>(
+        bkObjectFactory::instance().make(QStringLiteral("bkwProductGridCursorAdapter")));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->alias(), QStringLiteral("bkproductgrid"));
+    EXPECT_EQ(g->getTable(), QStringLiteral("product"));
+    g->release();
 }
