@@ -3,6 +3,7 @@
 
 #include "bkwProductCursorAdapter.h"
 
+#include "AppServices.h"
 #include "CatalogSettings.h"
 #include "Cursor.h"
 #include "DataSession.h"
@@ -75,6 +76,15 @@ struct Column {
     int joined = -1;
 };
 
+// A request the export cannot carry out: said to the user and kept in
+// cErrorText; no export cursor is made.
+QString refuse(QString& errorText, const QString& why)
+{
+    errorText = why;
+    AppServices::current().postMessage(why);
+    return QString();
+}
+
 } // namespace
 
 QString bkwProductCursorAdapter::getExportCursor()
@@ -112,9 +122,8 @@ QString bkwProductCursorAdapter::getExportCursor()
                 columns.push_back(Column{joinedSchema[std::size_t(at)], at});
         }
         if (!unknown.isEmpty()) {
-            m_cErrorText = QStringLiteral("The export was not made: not a product field: ") +
-                           unknown.join(QStringLiteral(", ")) + QLatin1Char('.');
-            return QString();
+            return refuse(m_cErrorText, QStringLiteral("The export was not made: not a product field: ") +
+                                            unknown.join(QStringLiteral(", ")) + QLatin1Char('.'));
         }
         const int pkAt = joinedSchema.indexOf("pk");
         if (std::none_of(columns.begin(), columns.end(), [&](const Column& c) { return c.joined == pkAt; }))
@@ -131,8 +140,8 @@ QString bkwProductCursorAdapter::getExportCursor()
             try {
                 meets = row->compile(filter);
             } catch (const bkRuntimeError& e) {
-                m_cErrorText = QStringLiteral("The export filter is not valid: ") + QString::fromStdString(e.message());
-                return QString();
+                return refuse(m_cErrorText,
+                              QStringLiteral("The export filter is not valid: ") + QString::fromStdString(e.message()));
             }
         }
 
@@ -172,9 +181,8 @@ QString bkwProductCursorAdapter::getExportCursor()
                 try {
                     if (meets && !row->evalCondition(*meets, 1)) continue;
                 } catch (const bkRuntimeError& e) {
-                    m_cErrorText = QStringLiteral("The export filter could not be applied: ") +
-                                   QString::fromStdString(e.message());
-                    return QString();
+                    return refuse(m_cErrorText, QStringLiteral("The export filter could not be applied: ") +
+                                                    QString::fromStdString(e.message()));
                 }
                 std::vector<Value> values;
                 values.reserve(columns.size());

@@ -6,6 +6,7 @@
 #include "ProductCases.h"
 
 #include "DataSession.h"
+#include "DataTestSupport.h"
 #include "bkwProductGridCursorAdapter.h"
 #include "registerDataClasses.h"
 
@@ -197,14 +198,18 @@ inline void refusedRequests(CatalogWorld& w)
         {"sku", "nosuch = 1", "export filter"},
         {"sku", "sku", "filter could not be applied"},
     };
+    datatest::MessageCatcher app;
+    datatest::ServicesScope services(&app);
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.fields) + " / " + k.filter);
+        app.messages.clear();
         p->workSession().close("bkProduct_export");
         p->setCErrorText(QString());
         p->setCExportFields(QString::fromLatin1(k.fields));
         p->setCExportFilter(QString::fromLatin1(k.filter));
         EXPECT_EQ(p->getExportCursor(), QString());
         EXPECT_TRUE(p->cErrorText().contains(QString::fromLatin1(k.message))) << p->cErrorText().toStdString();
+        EXPECT_EQ(app.messages, QStringList{p->cErrorText()}) << "the user is told why";
         EXPECT_FALSE(exported(*p));
         QTemporaryDir dir;
         EXPECT_FALSE(p->export_(QStringLiteral("csv"), dir.filePath(QStringLiteral("out.csv"))));
