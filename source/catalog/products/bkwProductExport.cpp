@@ -76,6 +76,27 @@ struct Column {
     int joined = -1;
 };
 
+// The columns a field list names, pk first when it names none; each name
+// must be a column of the joined row (bare, as the list never becomes query
+// text), else it goes to unknown.
+std::vector<Column> exportColumns(const Schema& joined, const QString& list, QStringList& unknown)
+{
+    std::vector<Column> columns;
+    const auto listed = [&](int at) {
+        return std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.joined == at; });
+    };
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        const std::string name = part.trimmed().toStdString();
+        if (name.empty()) continue;
+        const int at = name.find('.') == std::string::npos ? joined.indexOf(name) : -1;
+        if (at < 0) unknown << part.trimmed();
+        else if (!listed(at)) columns.push_back(Column{joined[std::size_t(at)], at});
+    }
+    const int pk = joined.indexOf("pk");
+    if (pk >= 0 && !listed(pk)) columns.insert(columns.begin(), Column{joined[std::size_t(pk)], pk});
+    return columns;
+}
+
 // A request the export cannot carry out: said to the user and kept in
 // cErrorText; no export cursor is made.
 QString refuse(QString& errorText, const QString& why)
@@ -106,28 +127,11 @@ QString bkwProductCursorAdapter::getExportCursor()
         const int brandAt = joinedSchema.indexOf("oem");
         const int categoryAt = joinedSchema.indexOf("categoryname");
 
-        // The user's list names columns of the joined row and nothing else:
-        // it never becomes query text.
-        std::vector<Column> columns;
         QStringList unknown;
-        for (const QString& part : m_cExportFields.split(QLatin1Char(','))) {
-            const std::string name = part.trimmed().toStdString();
-            if (name.empty()) continue;
-            const int at = name.find('.') == std::string::npos ? joinedSchema.indexOf(name) : -1;
-            if (at < 0) {
-                unknown << part.trimmed();
-                continue;
-            }
-            if (std::none_of(columns.begin(), columns.end(), [&](const Column& c) { return c.joined == at; }))
-                columns.push_back(Column{joinedSchema[std::size_t(at)], at});
-        }
-        if (!unknown.isEmpty()) {
+        const std::vector<Column> columns = exportColumns(joinedSchema, m_cExportFields, unknown);
+        if (!unknown.isEmpty())
             return refuse(m_cErrorText, QStringLiteral("The export was not made: not a product field: ") +
                                             unknown.join(QStringLiteral(", ")) + QLatin1Char('.'));
-        }
-        const int pkAt = joinedSchema.indexOf("pk");
-        if (std::none_of(columns.begin(), columns.end(), [&](const Column& c) { return c.joined == pkAt; }))
-            columns.insert(columns.begin(), Column{joinedSchema[std::size_t(pkAt)], pkAt});
 
         // The filter is an expression over the joined row, evaluated here on
         // either back end; the product alias may qualify its names.
