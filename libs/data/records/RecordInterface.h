@@ -152,7 +152,7 @@ public:
     // the rows that meet cExportFilter (empty: all) into the cursor alias +
     // "_export", which becomes the selected one; answers its alias. cFilter
     // does not apply, deleted rows never go. The own cursor is untouched.
-    QString getExportCursor();
+    virtual QString getExportCursor();
     // Writes the export cursor as "xl5" (the default), "xls", "csv", "txt" or
     // to a new Google sheet ("googlesheet", the name is its title). Without
     // a file name: alias + " Export " + the time on the desktop. False, after

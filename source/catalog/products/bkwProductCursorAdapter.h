@@ -85,6 +85,12 @@ public:
 
     void setShippingMetricsFromCategory(const bk::RecordPtr& record = {});
 
+    // With a field list or a filter: one row per linked category (a member's
+    // through its family), with the computed names categoryname and oem.
+    // A name that is neither a product field nor computed, or a filter that
+    // does not compile or apply, answers "" with cErrorText.
+    QString getExportCursor() override;
+
 protected:
     void setupSelectCmd() override;
     bool preQueryHook() override;

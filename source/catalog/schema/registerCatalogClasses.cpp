@@ -33,6 +33,7 @@
 #include "bkwOEMCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
+#include "bkwProductGridCursorAdapter.h"
 #include "bkwSubcategory2CursorAdapter.h"
 #include "bkwSubcategoryCursorAdapter.h"
 #include "bkwSubcatLinkCursorAdapter.h"
@@ -104,6 +105,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
     bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductGridCursorAdapter>(QStringLiteral("bkwProductGridCursorAdapter"));
     bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
 }
