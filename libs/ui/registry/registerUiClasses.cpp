@@ -20,6 +20,11 @@
 #include "bkInputComboBoxForm.h"
 #include "ctFile.h"
 #include "bkMaintForm.h"
+#include "bkMover.h"
+#include "bkMoverBound.h"
+#include "bkMoverBoundFilterable.h"
+#include "bkMoverButtons.h"
+#include "bkTreeview.h"
 #include "Expr.h"
 #include "QObjectAdapter.h"
 #include "bkProgress.h"
@@ -185,6 +190,15 @@ void registerClasses()
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));
+    registerKit<bkTreeview>(QStringLiteral("bkTreeview"));
+    registerKit<bkMover>(QStringLiteral("bkMover"));
+    registerKit<bkMoverBound>(QStringLiteral("bkMoverBound"));
+    registerKit<bkMoverBoundFilterable>(QStringLiteral("bkMoverBoundFilterable"));
+    registerKit<bkMoverButton>(QStringLiteral("bkMoverButton"));
+    registerKit<bkMoverMoveRightButton>(QStringLiteral("bkMoverMoveRightButton"));
+    registerKit<bkMoverMoveRightAllButton>(QStringLiteral("bkMoverMoveRightAllButton"));
+    registerKit<bkMoverMoveLeftButton>(QStringLiteral("bkMoverMoveLeftButton"));
+    registerKit<bkMoverMoveLeftAllButton>(QStringLiteral("bkMoverMoveLeftAllButton"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);
