@@ -248,8 +248,6 @@ bool bkMaintForm::query(const QString& alias)
 
 void bkMaintForm::releaseCursorAdapters()
 {
-    AdapterRow& first = m_rows.front();
-    QPointer<bkCursorAdapter> main = first.adapter;
     m_oGridCursor = nullptr;
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
         if (it->adapter) it->adapter->release();
@@ -304,28 +302,33 @@ void bkMaintForm::filterGrid(const QString& value, const QString& filter)
         bkCursorAdapter* a = listAdapter();
         if (!a || !a->isOpen()) return;
         const int64_t keep = a->eof() ? 0 : a->getPK();
-        const QString hook = filterGridHook();
-        QStringList fields;
-        for (const QString& f : m_aFilterFields)
-            if (!f.trimmed().isEmpty()) fields << f;
-        QString textPart;
-        if (!value.isEmpty() && !fields.isEmpty()) {
-            // The value as a literal of the language: nothing of it is read as condition.
-            const QString literal = QString::fromStdString(bk::quote(Value(value.toStdString())));
-            QStringList parts;
-            for (const QString& f : fields) parts << literal + QStringLiteral(" $ UPPER(") + f + QLatin1Char(')');
-            textPart = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        }
-        QString condition = textPart;
-        if (!filter.isEmpty())
-            condition = textPart.isEmpty() ? filter : QLatin1Char('(') + filter + QStringLiteral(") AND ") + textPart;
-        if (!hook.isEmpty())
-            condition = condition.isEmpty() ? hook : QLatin1Char('(') + hook + QStringLiteral(") AND (") + condition + QLatin1Char(')');
-        a->setFilter(condition);
+        a->setFilter(filterCondition(value, m_aFilterFields, filter, filterGridHook()));
         grdSelect->Refresh();
         if (keep == 0 || !a->seek(Value(keep), QStringLiteral("pk"))) a->goTop();
         refreshGridPage();
     });
+}
+
+QString bkMaintForm::filterCondition(const QString& value, const QStringList& fields, const QString& filter,
+                                     const QString& hook)
+{
+    QStringList registered;
+    for (const QString& f : fields)
+        if (!f.trimmed().isEmpty()) registered << f;
+    QString textPart;
+    if (!value.isEmpty() && !registered.isEmpty()) {
+        // The value as a literal of the language: nothing of it is read as condition.
+        const QString literal = QString::fromStdString(bk::quote(Value(value.toStdString())));
+        QStringList parts;
+        for (const QString& f : registered) parts << literal + QStringLiteral(" $ UPPER(") + f + QLatin1Char(')');
+        textPart = QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    QString condition = textPart;
+    if (!filter.isEmpty())
+        condition = textPart.isEmpty() ? filter : QLatin1Char('(') + filter + QStringLiteral(") AND ") + textPart;
+    if (!hook.isEmpty())
+        condition = condition.isEmpty() ? hook : QLatin1Char('(') + hook + QStringLiteral(") AND (") + condition + QLatin1Char(')');
+    return condition;
 }
 
 void bkMaintForm::gridPageActivated()
@@ -416,9 +419,23 @@ bool bkMaintForm::closeRequest()
     return close;
 }
 
+void bkMaintForm::revertEdit()
+{
+    for (const AdapterRow& r : m_rows)
+        if (r.adapter && !r.noSave) r.adapter->cancel();
+    m_lAdding = false;
+    m_lCanceled = true;
+}
+
 void bkMaintForm::resetFormState()
 {
     guard("resetFormState", [&] {
+        // An edit still open is reverted first: moving to the first record
+        // would otherwise write it under row buffering.
+        if (pgfData->activePage() == 2) {
+            revertEdit();
+            pgfData->setActivePage(1);
+        }
         // The filter goes with its text at once, so the first record is the
         // table's first, not the first one the old filter passed.
         oFind->txtFind->setValue(QString());
@@ -568,8 +585,7 @@ bool bkMaintForm::save()
             DrawingHold again(this);
             pgfData->setActivePage(1);
             refreshGridPage();
-            if (!m_lUseGridCursor) main->seek(Value(key), QStringLiteral("pk"));
-            else if (main->isOpen()) main->seek(Value(key), QStringLiteral("pk"));
+            if (main->isOpen()) main->seek(Value(key), QStringLiteral("pk"));
             refreshGridPage();
             list->setFocus();
         }
@@ -584,10 +600,7 @@ bool bkMaintForm::cancelEdit()
 {
     return guardOr("cancelEdit", false, [&] {
         if (!oCursor()) return false;
-        for (const AdapterRow& r : m_rows)
-            if (r.adapter && !r.noSave) r.adapter->cancel();
-        m_lAdding = false;
-        m_lCanceled = true;
+        revertEdit();
         if (m_lCloseAfterCancel) {
             cancel();
             return true;
@@ -622,21 +635,25 @@ bool bkMaintForm::delete_()
         if (preDelete()) {
             CatalogTransactions& tx = transactions();
             tx.begin();
+            // Kept only when the record and every cascaded row went; a delete
+            // that failed anywhere inside leaves every row as it was.
+            const auto undo = [&] {
+                tx.rollback();
+                for (const AdapterRow& r : m_rows)
+                    if (r.adapter && r.adapter->isOpen()) r.adapter->revertPendingDeletes();
+            };
             bool deleted = false;
             try {
                 deleted = main->delete_();
             } catch (...) {
-                deleted = false;
+                undo();
+                throw;
             }
-            // Kept only when the record and every cascaded row went; a delete
-            // that failed anywhere inside leaves every row as it was.
             if (deleted && !tx.levelFailed()) {
                 tx.commit();
             } else {
                 deleted = false;
-                tx.rollback();
-                for (const AdapterRow& r : m_rows)
-                    if (r.adapter && r.adapter->isOpen()) r.adapter->revertPendingDeletes();
+                undo();
             }
             ok = deleted && postDelete();
         }

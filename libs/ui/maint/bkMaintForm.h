@@ -88,6 +88,11 @@ public:
     // value: the typed text, trailing blanks trimmed and upper-cased by the
     // caller; taken literally. filter: an extra condition.
     Q_INVOKABLE void filterGrid(const QString& value, const QString& filter = {});
+    // The condition filterGrid applies: the text contained in the upper-case
+    // value of at least one field, joined with filter and hook by AND; empty
+    // for no filter. A typed text without any field adds nothing.
+    static QString filterCondition(const QString& value, const QStringList& fields, const QString& filter = {},
+                                   const QString& hook = {});
     Q_INVOKABLE void find(const QVariant& value, const QString& tag = {});
     Q_INVOKABLE void cancel() override;
     Q_INVOKABLE void resetFormState();
@@ -175,6 +180,8 @@ private:
     void setupGrid();
     void gridRowChanged();
     void gridPageActivated();
+    // Discards the pending changes of every saved adapter's current record.
+    void revertEdit();
     void placeCountLabels();
     QWidget* listControl() const;
     // Every save of the form's members and panels; the failing one's name

@@ -9,6 +9,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkTimer.h"
+#include "bkErrorMgr.h"
 #include "registerUiClasses.h"
 
 #include <QDir>
@@ -66,6 +67,14 @@ TEST_F(MaintForm, GetCursorAdapterByRowOrAliasPrefix)
                           Case{2, f->lines()}, Case{3, third}, Case{4, nullptr}, Case{QStringLiteral("PROD"), f->products()},
                           Case{QStringLiteral("li"), f->lines()}, Case{QStringLiteral("orders"), nullptr}})
         EXPECT_EQ(f->getCursorAdapter(c.search), c.expected) << c.search.toString().toStdString();
+}
+
+TEST_F(MaintForm, TheClassLookupTableCanReplaceTheAdaptersClass)
+{
+    SampleForm* f = open(new SampleForm(false, {QStringLiteral("mfCatalogItems"), QStringLiteral("mfLines")}));
+    ASSERT_NE(f->products(), nullptr);
+    EXPECT_EQ(f->products()->alias(), QStringLiteral("products"));
+    EXPECT_EQ(f->products()->nFilterCount(), 9);
 }
 
 TEST_F(MaintForm, AnAdapterThatCannotBeMadeRefusesTheFormWithTheOpenFailureMessage)
@@ -320,6 +329,92 @@ TEST_F(MaintForm, AFailingChildOrPanelRollsEverythingBackAndPostsWhichOneFailed)
 }
 
 
+
+TEST_F(MaintForm, QuickAddClosesTheFormAfterSaveOrCancel)
+{
+    struct Case {
+        bool save;
+        bool canceled;
+        int64_t rows;
+    };
+    // The first case's row stays.
+    for (const Case& c : {Case{true, false, 10}, Case{false, true, 10}}) {
+        QPointer<SampleForm> f = open(new SampleForm);
+        f->setCloseAfterSave(true);
+        f->setCloseAfterCancel(true);
+        int cancelling = 0;
+        QObject::connect(f, &bkMaintForm::cancelling, f, [&] { ++cancelling; });
+        bool canceled = false;
+        QObject::connect(f, &bkForm::destroying, f, [&] { canceled = f->lCanceled(); });
+        f->add();
+        f->products()->replace(QStringLiteral("sku"), bk::Value("Q1"));
+        if (c.save)
+            EXPECT_TRUE(f->save());
+        else
+            EXPECT_TRUE(f->cancelEdit());
+        EXPECT_EQ(canceled, c.canceled);
+        EXPECT_EQ(cancelling, c.save ? 0 : 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(storedCount("products"), c.rows);
+    }
+}
+
+TEST_F(MaintForm, TheCloseBoxOfAKeptFormRevertsTheEditAndResetsIt)
+{
+    SampleForm* f = open(new SampleForm);
+    f->setHideOnClose(true);
+    f->show(2);
+    f->filterGrid(QStringLiteral("SAW"));
+    f->edit();
+    f->products()->replace(QStringLiteral("name"), bk::Value("Half typed"));
+    EXPECT_FALSE(f->closeRequest());
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_TRUE(f->lCanceled());
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_EQ(f->products()->nFilterCount(), 9);
+    EXPECT_EQ(f->products()->getPK(), 1);
+    EXPECT_EQ(stored("SELECT name FROM products WHERE pk = 5").toString(), "O'Brien saw");
+}
+
+TEST_F(MaintForm, AddAndDeleteButtonsFollowTheFormsPermissions)
+{
+    struct Case {
+        bool canAdd, canDelete;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SampleForm* f = new SampleForm;
+        f->setProperty("lCanAdd", c.canAdd);
+        f->setProperty("lCanDelete", c.canDelete);
+        open(f);
+        EXPECT_EQ(f->cmdAdd->isVisibleTo(f), c.canAdd);
+        EXPECT_EQ(f->cmdDelete->isVisibleTo(f), c.canDelete);
+        EXPECT_EQ(f->cmdDelete->isEnabled(), c.canDelete);
+        EXPECT_TRUE(f->cmdClose->isVisibleTo(f));
+    }
+}
+
+
+TEST_F(MaintForm, EnterOrADoubleClickInTheGridEditsAndReleaseLetsTheAdaptersGo)
+{
+    SampleForm* f = open(new SampleForm);
+    f->show(2);
+    QTest::keyClick(f->grdSelect, Qt::Key_Return);
+    EXPECT_EQ(f->pgfData->activePage(), 2);
+    f->cancelEdit();
+    const QModelIndex cell = f->grdSelect->model()->index(2, 0);
+    emit f->grdSelect->doubleClicked(cell);
+    EXPECT_EQ(f->pgfData->activePage(), 2);
+    f->cancelEdit();
+
+    QPointer<bkCursorAdapter> products = f->products();
+    QPointer<bkCursorAdapter> lines = f->lines();
+    f->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(products.isNull());
+    EXPECT_TRUE(lines.isNull());
+}
+
 // ---------------------------------------------------------------- delete
 
 TEST_F(MaintForm, DeleteAsksOnlyWhenTheApplicationWantsItAndTheFlagIsClearedAfterwards)
@@ -395,8 +490,9 @@ TEST_F(MaintForm, HooksAndCascadesDecideTheDeleteAndItsBarText)
         {"preDelete refuses with a reason", 2, true, "Still on order", false, false,
          QStringLiteral("Delete failed. Still on order"), 9, 3},
         {"preDelete refuses", 2, true, "", false, false, QStringLiteral("Delete failed."), 9, 3},
-        // The first line goes, the second refuses: nothing of it is kept.
-        {"cascade fails half-way", 1, false, "", false, false, QStringLiteral("Delete failed."), 9, 3},
+        // The first line goes, the second refuses: nothing of it is kept. The
+        // error manager's return to master ends the delete after the rollback.
+        {"cascade fails half-way", 1, false, "", false, false, QStringLiteral("Deleting..."), 9, 3},
         // After the transaction: the record stays deleted.
         {"postDelete refuses", 2, false, "", true, false, QStringLiteral("Delete failed."), 8, 2},
     };
@@ -410,7 +506,10 @@ TEST_F(MaintForm, HooksAndCascadesDecideTheDeleteAndItsBarText)
         };
         f->postDeletion = [&] { return !c.postRefuses; };
         ASSERT_TRUE(f->products()->seek(bk::Value(c.product), QStringLiteral("pk")));
-        EXPECT_EQ(f->delete_(), c.answer);
+        // As a click runs it: at the event loop's boundary.
+        bool answer = false;
+        bk::atBoundary([&] { answer = f->delete_(); }, "test.delete");
+        EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(bar.last(), c.barText);
         EXPECT_EQ(storedCount("products"), c.productsLeft);
         EXPECT_EQ(storedCount("lines"), c.linesLeft);
