@@ -24,7 +24,9 @@
 #include "bkMoverBound.h"
 #include "bkMoverBoundFilterable.h"
 #include "bkMoverButtons.h"
+#include "bkMaintFormTreeview.h"
 #include "bkTreeview.h"
+#include "bkTreeviewContainer.h"
 #include "Expr.h"
 #include "QObjectAdapter.h"
 #include "bkProgress.h"
@@ -191,6 +193,8 @@ void registerClasses()
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));
     registerKit<bkTreeview>(QStringLiteral("bkTreeview"));
+    registerKit<bkTreeviewContainer>(QStringLiteral("bkTreeviewContainer"));
+    registerKit<bkMaintFormTreeview>(QStringLiteral("bkMaintFormTreeview"));
     registerKit<bkMover>(QStringLiteral("bkMover"));
     registerKit<bkMoverBound>(QStringLiteral("bkMoverBound"));
     registerKit<bkMoverBoundFilterable>(QStringLiteral("bkMoverBoundFilterable"));

@@ -87,6 +87,23 @@ bool bkTreeview::init(const QVariantList&)
 
 void bkTreeview::release() { delete this; }
 
+void bkTreeview::followShape()
+{
+    if (m_shape) m_shape->setGeometry(geometry().adjusted(-1, -1, 1, 1));
+}
+
+void bkTreeview::moveEvent(QMoveEvent* e)
+{
+    QTreeWidget::moveEvent(e);
+    followShape();
+}
+
+void bkTreeview::resizeEvent(QResizeEvent* e)
+{
+    QTreeWidget::resizeEvent(e);
+    followShape();
+}
+
 void bkTreeview::setAllowDragDrop(bool on)
 {
     m_lAllowDragDrop = on;

@@ -120,6 +120,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // The border shape follows the tree.
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void followShape();
 
     // The message of the tree through the application object.
     void post(const QString& text);

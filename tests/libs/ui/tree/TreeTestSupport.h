@@ -50,6 +50,11 @@ protected:
     }
 };
 
+// The store's category trees as the web client reads them (web id, name),
+// under the factory key "bcCategoryTree".
+QList<QPair<int, QString>>& categoryTrees();
+void registerCategoryTrees();
+
 inline void registerTables()
 {
     const auto reg = [](const char* key, const char* table, const char* schema) {
@@ -78,7 +83,7 @@ inline void registerTables()
 //     Tools (2, Priority 2, tree 2)
 //       Zulu (4, Priority 1)
 //       Alpha (3, Priority 2)
-//         Files (9)
+//         Hammer files (9)
 //   Lost (7) hangs under a parent that does not exist.
 class TreeTest : public uitest::UiTest {
 protected:
@@ -86,6 +91,8 @@ protected:
     {
         uitest::UiTest::SetUp();
         registerTables();
+        categoryTrees().clear();
+        registerCategoryTrees();
         path = tmp.qpath() + QStringLiteral("/catalogue.wxdb");
         databasePath() = path;
         bk::SqliteBackend b(path.toStdString(), {}, true);
@@ -106,7 +113,7 @@ protected:
                "(3, 2, 'Alpha', 'Tools:Alpha', 2, 2, ''), (4, 2, 'Zulu', 'Tools:Zulu', 1, 2, ''), "
                "(5, 1, 'Hammers', 'Hardware:Hammers', 2, 1, ''), (6, 1, '', 'Hardware:', 1, 1, ''), "
                "(7, 99, 'Lost', 'Lost', 0, 0, ''), (8, 5, 'Claw hammers', 'Hardware:Hammers:Claw hammers', 0, 1, ''), "
-               "(9, 3, 'Files', 'Tools:Alpha:Files', 0, 2, '')");
+               "(9, 3, 'Hammer files', 'Tools:Alpha:Hammer files', 0, 2, '')");
         b.exec("INSERT INTO plaincat (pk, fkparent, name) VALUES (1, 0, 'Zinc'), (2, 0, 'Brass'), (3, 2, 'Rods')");
         b.exec("INSERT INTO catlink (parent, fkparent, fkcategory) VALUES ('PRODUCT', 10, 8), ('FAMILY', 10, 4), "
                "('PRODUCT', 11, 3)");
@@ -161,6 +168,8 @@ protected:
     QString path;
     QList<QPointer<bkCursorAdapter>> adapters;
     std::unique_ptr<QObject> webObject;
+    // Rows collected from a wait bar.
+    QStringList bar;
 
 private:
     std::optional<bk::GlobalScope> m_web;

@@ -13,11 +13,10 @@
 namespace treetest {
 namespace {
 
-// The store's category trees as the web client reads them.
 class CategoryTreesStandIn : public QObject {
     Q_OBJECT
 public:
-    static inline QList<QPair<int, QString>> trees;
+    QList<QPair<int, QString>>& trees = categoryTrees();
     bool init(const QVariantList&) { return true; }
     Q_INVOKABLE int query()
     {
@@ -70,8 +69,6 @@ protected:
     void SetUp() override
     {
         TreeTest::SetUp();
-        CategoryTreesStandIn::trees.clear();
-        bkObjectFactory::registerClass<CategoryTreesStandIn>(QStringLiteral("bcCategoryTree"));
         host = std::make_unique<QWidget>();
         host->resize(300, 400);
         tree = new HostTree(host.get());
@@ -150,7 +147,7 @@ TEST_F(Treeview, ReloadShowsTheBranchesUnderTheCompanyInPriorityThenNameOrder)
     EXPECT_EQ(childTexts(K(1)), (QStringList{"<blank>", "Hammers"}));
     EXPECT_EQ(childTexts(K(2)), (QStringList{"Zulu", "Alpha"}));
     EXPECT_EQ(childTexts(K(5)), QStringList{"Claw hammers"});
-    EXPECT_EQ(childTexts(K(3)), QStringList{"Files"});
+    EXPECT_EQ(childTexts(K(3)), QStringList{"Hammer files"});
     // A record whose parent chain never reaches the top is not shown.
     EXPECT_EQ(tree->node(K(7)), nullptr);
     EXPECT_EQ(tree->allNodes().size(), 9);
@@ -222,7 +219,7 @@ TEST_F(Treeview, LinkedRecordsAreCheckedAndOpenedWithTheirAncestors)
 TEST_F(Treeview, TheRootAndAStorefrontNeverStayChecked)
 {
     webProfile({{"lEnableMultiStorefront", true}});
-    CategoryTreesStandIn::trees = {{1, QStringLiteral("Main store")}};
+    categoryTrees() = {{1, QStringLiteral("Main store")}};
     tree->setShowCheckboxes(true);
     load();
     for (const QString& key : {QStringLiteral("Store"), QStringLiteral("BC1")}) {
@@ -237,7 +234,7 @@ TEST_F(Treeview, TheRootAndAStorefrontNeverStayChecked)
 TEST_F(Treeview, SeveralStorefrontsEachShowTheirOwnTree)
 {
     webProfile({{"lEnableMultiStorefront", true}});
-    CategoryTreesStandIn::trees = {{2, QStringLiteral("Outlet")}, {1, QStringLiteral("Main store")}};
+    categoryTrees() = {{2, QStringLiteral("Outlet")}, {1, QStringLiteral("Main store")}};
     load();
     EXPECT_EQ(childTexts(QStringLiteral("Store")), (QStringList{"Outlet", "Main store"}));
     EXPECT_EQ(childTexts(QStringLiteral("BC2")), QStringList{"Tools"});
@@ -247,12 +244,12 @@ TEST_F(Treeview, SeveralStorefrontsEachShowTheirOwnTree)
     EXPECT_EQ(bkTreeview::keyValue(QStringLiteral("BC2")), 0);
 
     // A store without category trees: the root alone.
-    CategoryTreesStandIn::trees.clear();
+    categoryTrees().clear();
     ASSERT_TRUE(tree->reloadTreeview());
     EXPECT_EQ(tree->allNodes().size(), 1);
 
     // A table without storefront trees has nothing for any storefront.
-    CategoryTreesStandIn::trees = {{1, QStringLiteral("Main store")}};
+    categoryTrees() = {{1, QStringLiteral("Main store")}};
     tree->setOCursor(adapter("tvPlainCategories"));
     ASSERT_TRUE(tree->reloadTreeview());
     EXPECT_EQ(childTexts(QStringLiteral("Store")), QStringList{"Main store"});
@@ -349,7 +346,7 @@ TEST_F(Treeview, ADropIsStoredAndTheTargetRebuiltByName)
     EXPECT_EQ(tree->saves, 1);
     EXPECT_EQ(stored("SELECT fkparent FROM category2 WHERE pk = 3").toInt(), 1);
     EXPECT_EQ(childTexts(K(1)), (QStringList{"", "Alpha", "Hammers"}));
-    EXPECT_EQ(childTexts(K(3)), QStringList{"Files"});
+    EXPECT_EQ(childTexts(K(3)), QStringList{"Hammer files"});
     EXPECT_TRUE(tree->node(K(3))->isExpanded());
     EXPECT_EQ(tree->dropHighlight(), nullptr);
 
@@ -450,6 +447,15 @@ TEST_F(Treeview, ScreenshotWithCheckBoxes)
 }
 
 } // namespace
+
+QList<QPair<int, QString>>& categoryTrees()
+{
+    static QList<QPair<int, QString>> trees;
+    return trees;
+}
+
+void registerCategoryTrees() { bkObjectFactory::registerClass<CategoryTreesStandIn>(QStringLiteral("bcCategoryTree")); }
+
 } // namespace treetest
 
 #include "bkTreeviewTest.moc"
