@@ -218,6 +218,27 @@ TEST_F(TreeForm, NoMatchShowsNotFoundCollapsesAndEmptiesTheBox)
     EXPECT_TRUE(f->cmdPrevious->isHidden());
 }
 
+TEST_F(TreeForm, AnOccurrenceAskedWithoutMatchesEmptiesTheBoxAndSaysNotFound)
+{
+    f->oFind->txtFind->setValue(QStringLiteral("ham"));
+    f->selectOccurrence(QStringLiteral("HAM"), 1);
+    EXPECT_TRUE(boxHas(QStringLiteral("Not found.")));
+    EXPECT_TRUE(f->oFind->txtFind->text().isEmpty());
+    EXPECT_FALSE(f->oFind->tmrFind->isActive());
+    EXPECT_EQ(f->nFilterOccurrence(), 1);
+}
+
+TEST_F(TreeForm, TheFactoryMakesTheTreeClasses)
+{
+    for (const char* name : {"bkTreeview", "bkTreeviewContainer", "bkMover", "bkMoverBound", "bkMoverBoundFilterable",
+                             "bkMoverMoveRightButton", "bkMoverMoveLeftAllButton"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QObject> made(bkObjectFactory::instance().make(QString::fromLatin1(name)));
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->inherits(name));
+    }
+}
+
 TEST_F(TreeForm, ClearingTheBoxCollapsesOnceAndRunsNoFurtherSearch)
 {
     webProfile({{"lEnableMultiStorefront", true}});
