@@ -1,10 +1,9 @@
-#include "PgTestSupport.h"
+#include "PgWidgetTestSupport.h"
 
 #include "ObjectKitTestSupport.h"
 #include "bkSQLCursorAdapter.h"
 #include "bkTreeview.h"
 
-#include <QApplication>
 
 #include <memory>
 
@@ -36,18 +35,10 @@ class TreeviewPg : public pgtest::PgFixture {
 protected:
     void SetUp() override
     {
-        // The tree is a widget: an application with widgets, made before the
-        // fixture's own and kept for the whole program.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "pg_tests";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        pgtest::makeWidgetApp();
         PgFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!pgtest::hasWidgetApp())
             GTEST_SKIP() << "Needs an application with widgets: run this test in a program of its own.";
         backend().createTable(TableDef{"category2",
                                        {Field{"FKPARENT", FieldType::Integer, 4}, Field{"NAME", FieldType::Character, 40},
