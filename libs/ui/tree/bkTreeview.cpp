@@ -335,11 +335,6 @@ bool bkTreeview::reloadTreeview(QObject* linkCursor, const QVariant& parentKey)
         int remembered = 0;
         if (topLevelItemCount() > 0 && currentItem()) remembered = int(allNodes().indexOf(currentItem())) + 1;
 
-        m_filling = true;
-        struct Done {
-            bool& flag;
-            ~Done() { flag = false; }
-        } done{m_filling};
         {
             const QSignalBlocker quiet(this);
             clear();
@@ -612,5 +607,3 @@ void bkTreeview::dropEvent(QDropEvent* e)
     e->setDropAction(Qt::CopyAction);
     e->accept();
 }
-
-void bkTreeview::dragLeaveEvent(QDragLeaveEvent* e) { QTreeWidget::dragLeaveEvent(e); }

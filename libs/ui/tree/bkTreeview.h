@@ -118,7 +118,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
     // The border shape follows the tree.
     void moveEvent(QMoveEvent* e) override;
@@ -169,5 +168,4 @@ private:
     // What the last reload was given, for the reload and refresh after a drop.
     QPointer<QObject> m_linkCursor;
     QVariant m_parentKey;
-    bool m_filling = false;
 };

@@ -52,6 +52,7 @@ protected:
             QString::fromStdString(pgtest::connectionString(GetParam(), m_database)));
         ASSERT_TRUE(categories->init());
         ASSERT_EQ(categories->query(), 4);
+        tree = std::make_unique<bkTreeview>();
     }
     void TearDown() override
     {
@@ -71,7 +72,7 @@ protected:
 
     kit::FakeServices services;
     std::unique_ptr<ServerCategories> categories;
-    std::unique_ptr<bkTreeview> tree = std::make_unique<bkTreeview>();
+    std::unique_ptr<bkTreeview> tree;
 };
 
 TEST_P(TreeviewPg, TheTreeReadsItsLevelsOnTheServer)
