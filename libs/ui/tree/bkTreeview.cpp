@@ -377,11 +377,11 @@ void bkTreeview::addStorefronts()
     while (!QObjectAdapter::invoke(trees.get(), "eof", {}).toBool()) {
         const Value record = QObjectAdapter::invoke(trees.get(), "getRecord", {});
         if (record.isObject() && record.object()) {
-            const QString id = treeIdText(record.object()->getProperty("webPK"));
+            const Value id = record.object()->getProperty("webPK");
             const QString name = QString::fromStdString(record.object()->getProperty("name").toString()).trimmed();
-            const QString key = QStringLiteral("BC") + id;
+            const QString key = QStringLiteral("BC") + treeIdText(id);
             addNode(key, storeKey(), name, false);
-            addTopNodes(QVariant(id.toLongLong()), m_linkCursor, m_parentKey);
+            addTopNodes(QObjectAdapter::toVariant(id), m_linkCursor, m_parentKey);
             if (QTreeWidgetItem* front = node(key)) front->setExpanded(true);
         }
         QObjectAdapter::invoke(trees.get(), "skip", {});
@@ -404,7 +404,7 @@ bool bkTreeview::addTopNodes(const QVariant& treeId, QObject* linkCursor, const 
             args.push_back(treeId);
         }
         const LinkScope links = linksFor(linkCursor, parentKey);
-        const QString under = forTree ? QStringLiteral("BC") + QString::number(treeId.toLongLong()) : storeKey();
+        const QString under = forTree ? QStringLiteral("BC") + treeIdText(QObjectAdapter::toValue(treeId)) : storeKey();
         for (const ChildRow& row : readRows(condition, args, true)) {
             trace(QStringLiteral("Adding ") + row.name + QStringLiteral(" to treeview as key K") + QString::number(row.pk) +
                   QStringLiteral(" under K") + QString::number(row.parent));
