@@ -418,6 +418,18 @@ TEST_F(Treeview, NearTheEdgesTheDragRevealsTheNeighbour)
     tree->dragOverAt(QPoint(5, 3));
     EXPECT_EQ(tree->dropHighlight(), top);
     EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualItemRect(above)));
+
+    // At the bottom edge the node below comes into view.
+    tree->scrollToTop();
+    const QPoint low(5, tree->viewport()->height() - 3);
+    QTreeWidgetItem* bottom = tree->itemAt(low);
+    ASSERT_NE(bottom, nullptr);
+    QTreeWidgetItem* below = bkTreeview::nodeBelow(bottom);
+    ASSERT_NE(below, nullptr);
+    EXPECT_FALSE(tree->viewport()->rect().contains(tree->visualItemRect(below)));
+    tree->dragOverAt(low);
+    EXPECT_EQ(tree->dropHighlight(), bottom);
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(below)));
 }
 
 TEST_F(Treeview, CreationDrawsTheBorderShapeAroundTheTree)
