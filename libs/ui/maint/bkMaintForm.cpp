@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "CatalogTransactions.h"
 #include "ControlKit.h"
+#include "DrawingHold.h"
 #include "CursorTableModel.h"
 #include "Expr.h"
 #include "QObjectAdapter.h"
@@ -28,27 +29,9 @@
 #include <QUuid>
 
 using namespace bk;
+using bk::ui::DrawingHold;
 
 namespace {
-
-// Drawing held for a block of work; a hold placed by the caller stays.
-class DrawingHold {
-public:
-    explicit DrawingHold(QWidget* w) : m_w(w), m_was(w->updatesEnabled())
-    {
-        if (m_was) m_w->setUpdatesEnabled(false);
-    }
-    ~DrawingHold() { resume(); }
-    void resume()
-    {
-        if (m_was) m_w->setUpdatesEnabled(true);
-        m_was = false;
-    }
-
-private:
-    QWidget* m_w;
-    bool m_was;
-};
 
 // Delete is a keyword here: the form's operation is delete_.
 class MaintDeleteButton : public bkDeleteButton {
@@ -66,10 +49,12 @@ public:
 
 } // namespace
 
-bkMaintForm::bkMaintForm(QWidget* parent)
+bkMaintForm::bkMaintForm(QWidget* parent) : bkMaintForm(parent, true) {}
+
+bkMaintForm::bkMaintForm(QWidget* parent, bool withGrid)
     : bkForm(Session::Private, parent), pgfData(bk::ui::namedMember<bkPageFrame>(this, "pgfData")),
       bkPage1(pgfData->addPage(QStringLiteral("Grid"))), bkPage2(pgfData->addPage(QStringLiteral("Edit"))),
-      oFind(bk::ui::namedMember<bkClearableTextbox>(bkPage1, "oFind")), grdSelect(bk::ui::namedMember<bkSelectionGrid>(bkPage1, "grdSelect")),
+      oFind(bk::ui::namedMember<bkClearableTextbox>(bkPage1, "oFind")), grdSelect(withGrid ? bk::ui::namedMember<bkSelectionGrid>(bkPage1, "grdSelect") : nullptr),
       cmdEdit(bk::ui::namedMember<bkEditButton>(bkPage1, "cmdEdit")), cmdClose(bk::ui::namedMember<bkCloseButton>(bkPage1, "cmdClose")),
       cmdAdd(bk::ui::namedMember<bkAddButton>(bkPage1, "cmdAdd")), cmdDelete(bk::ui::namedMember<MaintDeleteButton>(bkPage1, "cmdDelete")),
       lblRecordsDisplayed(bk::ui::namedMember<bkLabelControl>(bkPage1, "lblRecordsDisplayed")),
@@ -98,10 +83,11 @@ bkMaintForm::bkMaintForm(QWidget* parent)
     cmdCancel->setGeometry(0, 0, 84, 26);
     cmdSave->setGeometry(92, 0, 84, 26);
 
-    oFind->filterWhenSettled(this, [this](const QString& value) { filterGrid(value); }, "bkMaintForm.tmrFind");
+    oFind->filterWhenSettled(this, [this](const QString& value) { findTextSettled(value); }, "bkMaintForm.tmrFind");
     connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 && m_gridReady) atBoundary([this] { gridPageActivated(); }, "bkMaintForm.bkPage1.activate");
     });
+    if (!grdSelect) return;
     connect(grdSelect, &QAbstractItemView::doubleClicked, this, [this] { atBoundary([this] { edit(); }, "grdSelect.dblClick"); });
     grdSelect->installEventFilter(this);
 }
@@ -261,7 +247,7 @@ void bkMaintForm::releaseCursorAdapters()
 void bkMaintForm::setupGrid()
 {
     bkCursorAdapter* a = listAdapter();
-    if (!a) return;
+    if (!a || !grdSelect) return;
     SessionScope scope(*privateSession());
     a->setupSelectGrid(*grdSelect);
     // The grid moves its cursor first; the form follows the new row.
@@ -303,7 +289,7 @@ void bkMaintForm::filterGrid(const QString& value, const QString& filter)
         if (!a || !a->isOpen()) return;
         const int64_t keep = a->eof() ? 0 : a->getPK();
         a->setFilter(filterCondition(value, m_aFilterFields, filter, filterGridHook()));
-        grdSelect->Refresh();
+        if (grdSelect) grdSelect->Refresh();
         if (keep == 0 || !a->seek(Value(keep), QStringLiteral("pk"))) a->goTop();
         refreshGridPage();
     });
@@ -334,7 +320,7 @@ QString bkMaintForm::filterCondition(const QString& value, const QStringList& fi
 void bkMaintForm::gridPageActivated()
 {
     filterGrid(bk::ui::filterText(oFind->txtFind->text()));
-    grdSelect->resizeColumnsToContents();
+    if (grdSelect) grdSelect->resizeColumnsToContents();
     refreshGridPage();
 }
 
@@ -342,12 +328,12 @@ void bkMaintForm::refreshGridPage()
 {
     guard("refreshGridPage", [&] {
         bkCursorAdapter* a = listAdapter();
-        if (a) {
+        if (a && grdSelect) {
             // A re-query replaced the cursor: the grid binds to the new one.
             auto* model = qobject_cast<CursorTableModel*>(grdSelect->model());
             if (model && model->cursor() != a->cursor()) setupGrid();
         }
-        grdSelect->Refresh();
+        if (grdSelect) grdSelect->Refresh();
         bkPage1->refresh();
         bkCursorAdapter* main = oCursor();
         const int mainCount = main && main->isOpen() ? main->nFilterCount() : 0;
@@ -369,7 +355,7 @@ void bkMaintForm::placeCountLabels()
     lblRecordsDisplayed->setGeometry(lblFilterCount->x() - 4 - captionWidth, 8, captionWidth, 20);
     const int gridTop = 38;
     const int buttonsTop = bkPage1->height() - 34;
-    grdSelect->setGeometry(8, gridTop, std::max(0, bkPage1->width() - 16), std::max(0, buttonsTop - gridTop - 6));
+    if (grdSelect) grdSelect->setGeometry(8, gridTop, std::max(0, bkPage1->width() - 16), std::max(0, buttonsTop - gridTop - 6));
     int x = 8;
     for (QWidget* b : {static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete)}) {
         b->setGeometry(x, buttonsTop, 84, 26);
@@ -392,8 +378,8 @@ void bkMaintForm::find(const QVariant& value, const QString& tag)
         const Value v = QObjectAdapter::toValue(value);
         if (!main->find(v, tag))
             AppServices::current().postMessage(QString::fromStdString(v.toString()) + QStringLiteral(" not found."));
-        else
-            grdSelect->setFocus();
+        else if (QWidget* list = listControl())
+            list->setFocus();
         refreshGridPage();
     });
 }
@@ -461,7 +447,7 @@ void bkMaintForm::releaseMembers()
 
 bool bkMaintForm::postDelete()
 {
-    grdSelect->setFocus();
+    if (QWidget* list = listControl()) list->setFocus();
     return true;
 }
 
@@ -587,7 +573,7 @@ bool bkMaintForm::save()
             refreshGridPage();
             if (main->isOpen()) main->seek(Value(key), QStringLiteral("pk"));
             refreshGridPage();
-            list->setFocus();
+            if (list) list->setFocus();
         }
         m_lAdding = false;
         trace(QStringLiteral("Save complete"), "bkMaintForm.save");

@@ -139,10 +139,19 @@ signals:
     void cancelling();
 
 protected:
+    // Without a grid the Grid page lists the records some other way (the
+    // tree-view form); grdSelect is then null.
+    bkMaintForm(QWidget* parent, bool withGrid);
+
     // ---- hooks of the opening and the filter ----
     virtual void addCursorAdapters() {}
     virtual void addFilterFields() {}
     virtual QString filterGridHook() { return {}; }
+    // The search box's text once typing has settled (trailing blanks off,
+    // upper case); the base filters the grid with it.
+    virtual void findTextSettled(const QString& value) { filterGrid(value); }
+    // The Grid page became the active one; the base filters the grid again.
+    virtual void gridPageActivated();
     // ---- hooks of the edit operations ----
     virtual void refreshCursors() {}
     virtual bool validate() { return true; }
@@ -179,7 +188,6 @@ private:
     bkCursorAdapter* listAdapter() const;
     void setupGrid();
     void gridRowChanged();
-    void gridPageActivated();
     // Discards the pending changes of every saved adapter's current record.
     void revertEdit();
     void placeCountLabels();

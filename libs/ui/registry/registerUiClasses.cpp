@@ -34,7 +34,12 @@
 #include "bkListControls.h"
 #include "bkLogViewer.h"
 #include "bkMaintForm.h"
+#include "bkMaintFormTreeview.h"
 #include "bkModalDialog.h"
+#include "bkMover.h"
+#include "bkMoverBound.h"
+#include "bkMoverBoundFilterable.h"
+#include "bkMoverButtons.h"
 #include "bkObjectFactory.h"
 #include "bkOKCancelButtons.h"
 #include "bkOptionGroup.h"
@@ -51,6 +56,8 @@
 #include "bkTextBox.h"
 #include "bkTextControls.h"
 #include "bkTimer.h"
+#include "bkTreeview.h"
+#include "bkTreeviewContainer.h"
 #include "bkWaitMessage.h"
 #include "bkWizard.h"
 #include "bkWizardButton.h"
@@ -189,6 +196,17 @@ void registerClasses()
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));
+    registerKit<bkTreeview>(QStringLiteral("bkTreeview"));
+    registerKit<bkTreeviewContainer>(QStringLiteral("bkTreeviewContainer"));
+    registerKit<bkMaintFormTreeview>(QStringLiteral("bkMaintFormTreeview"));
+    registerKit<bkMover>(QStringLiteral("bkMover"));
+    registerKit<bkMoverBound>(QStringLiteral("bkMoverBound"));
+    registerKit<bkMoverBoundFilterable>(QStringLiteral("bkMoverBoundFilterable"));
+    registerKit<bkMoverButton>(QStringLiteral("bkMoverButton"));
+    registerKit<bkMoverMoveRightButton>(QStringLiteral("bkMoverMoveRightButton"));
+    registerKit<bkMoverMoveRightAllButton>(QStringLiteral("bkMoverMoveRightAllButton"));
+    registerKit<bkMoverMoveLeftButton>(QStringLiteral("bkMoverMoveLeftButton"));
+    registerKit<bkMoverMoveLeftAllButton>(QStringLiteral("bkMoverMoveLeftAllButton"));
     bkObjectFactory::registerClass(QStringLiteral("bkButtonHideTimer"), [](const QVariantList& values) -> QObject* {
         auto* t = new bkButtonHideTimer();
         t->init(values);

@@ -1,4 +1,4 @@
-#include "PgTestSupport.h"
+#include "PgWidgetTestSupport.h"
 
 #include "ObjectKitTestSupport.h"
 #include "CatalogTransactions.h"
@@ -10,7 +10,6 @@
 #include "bkSQLCursorAdapter.h"
 #include "registerUiClasses.h"
 
-#include <QApplication>
 #include <QPointer>
 
 #include <memory>
@@ -66,18 +65,10 @@ class MaintFormPg : public pgtest::PgFixture {
 protected:
     void SetUp() override
     {
-        // Forms need an application with widgets, made before the fixture's
-        // own and, like it, kept for the whole program.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "pg_tests";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        pgtest::makeWidgetApp();
         PgFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!pgtest::hasWidgetApp())
             GTEST_SKIP() << "Needs an application with widgets: run this test in a program of its own.";
         backend().createTable(TableDef{"supplieritems",
                                        {Field{"SKU", FieldType::Character, 20}, Field{"NAME", FieldType::Character, 40}},
