@@ -159,6 +159,7 @@ bkCursorAdapter* bkMaintForm::addCursorAdapter(const QString& className, const Q
 
 bkCursorAdapter* bkMaintForm::oCursor() const { return m_rows.front().adapter; }
 QObject* bkMaintForm::oCursorObject() const { return oCursor(); }
+QObject* bkMaintForm::oWaitObject() const { return oWait; }
 QObject* bkMaintForm::oGridCursorObject() const { return m_oGridCursor; }
 
 bkCursorAdapter* bkMaintForm::getGridCursorAdapter() const

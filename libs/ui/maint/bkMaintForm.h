@@ -44,6 +44,8 @@ class bkMaintForm : public bkForm {
     Q_PROPERTY(QStringList aFilterFields READ aFilterFields)
     Q_PROPERTY(QObject* oCursor READ oCursorObject)
     Q_PROPERTY(QObject* oGridCursor READ oGridCursorObject)
+    // The form's message bar, which the refresh button writes on.
+    Q_PROPERTY(QObject* oWait READ oWaitObject)
     Q_PROPERTY(int nGridCursorIndex READ nGridCursorIndex)
     Q_PROPERTY(bool lUseGridCursor MEMBER m_lUseGridCursor)
     Q_PROPERTY(bool lReadOnly MEMBER m_lReadOnly)
@@ -183,6 +185,7 @@ private:
     };
 
     QObject* oCursorObject() const;
+    QObject* oWaitObject() const;
     QObject* oGridCursorObject() const;
     // The grid adapter in grid-cursor mode, else the main adapter.
     bkCursorAdapter* listAdapter() const;

@@ -86,8 +86,6 @@ bool bkMaintFormTreeview::init(const QVariantList& values)
     });
 }
 
-QObject* bkMaintFormTreeview::oWaitObject() const { return oWait; }
-
 QString bkMaintFormTreeview::searchText() const { return bk::ui::filterText(oFind->txtFind->text()); }
 
 // ====================================================================== the Grid page

@@ -21,7 +21,6 @@ class bkMaintFormTreeview : public bkMaintForm {
     Q_PROPERTY(int nFilterCount MEMBER m_nFilterCount)
     Q_PROPERTY(int nFilterOccurrence MEMBER m_nFilterOccurrence)
     // The bar that the Refresh button finds by name.
-    Q_PROPERTY(QObject* oWait READ oWaitObject)
 
 public:
     explicit bkMaintFormTreeview(QWidget* parent = nullptr);
@@ -69,7 +68,6 @@ protected:
     int m_nFilterOccurrence = 0;
 
 private:
-    QObject* oWaitObject() const;
     void treeClick();
     void placeTree();
 };

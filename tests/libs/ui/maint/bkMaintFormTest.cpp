@@ -41,6 +41,7 @@ TEST_F(MaintForm, OpensWithItsAdaptersInTheFormsOwnSessionAndShowsTheRows)
     EXPECT_TRUE(f->cmdEdit->isEnabled());
     EXPECT_TRUE(f->cmdDelete->isEnabled());
     EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_EQ(f->property("oWait").value<QObject*>(), f->oWait) << "the refresh button finds the message bar";
     EXPECT_TRUE(services.traces.contains(QStringLiteral("Begin form instantiation.")));
     EXPECT_EQ(services.traces.indexOf(QStringLiteral("Form instantiation complete.")),
               services.traces.lastIndexOf(QStringLiteral("Form instantiation complete.")));
