@@ -7,6 +7,9 @@
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
 #include "bkwCatLinkCursorAdapter.h"
+#include "bkwCollProdLinkCursorAdapter.h"
+#include "bkwCollectionCursorAdapter.h"
+#include "bkwCollectionTypeCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
 #include "bkwCustomFieldCursorAdapter.h"
@@ -15,9 +18,14 @@
 #include "bkwFamilyGridCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwGroupCursorAdapter.h"
 #include "bkwOEMCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
+#include "bkwProductNotInBackOfficeCursorAdapter.h"
+#include "bkwProductNotInWebCursorAdapter.h"
+#include "bkwProductRelatedCursorAdapter.h"
+#include "bkwRedirectCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
@@ -62,6 +70,22 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("customField"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("photo"));
+    // Collections, related products, the linker views, groups and redirects.
+    bkObjectFactory::registerClass<bkwCollectionCursorAdapter>(QStringLiteral("bkwCollectionCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollectionCursorAdapter>(QStringLiteral("collection"));
+    bkObjectFactory::registerClass<bkwCollectionTypeCursorAdapter>(QStringLiteral("bkwCollectionTypeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollectionTypeCursorAdapter>(QStringLiteral("collectionType"));
+    bkObjectFactory::registerClass<bkwCollProdLinkCursorAdapter>(QStringLiteral("bkwCollProdLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollProdLinkCursorAdapter>(QStringLiteral("collProdLink"));
+    bkObjectFactory::registerClass<bkwProductRelatedCursorAdapter>(QStringLiteral("bkwProductRelatedCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductRelatedCursorAdapter>(QStringLiteral("productRelated"));
+    bkObjectFactory::registerClass<bkwProductNotInWebCursorAdapter>(QStringLiteral("bkwProductNotInWebCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductNotInBackOfficeCursorAdapter>(
+        QStringLiteral("bkwProductNotInBackOfficeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwGroupCursorAdapter>(QStringLiteral("bkwGroupCursorAdapter"));
+    bkObjectFactory::registerClass<bkwGroupCursorAdapter>(QStringLiteral("group"));
+    bkObjectFactory::registerClass<bkwRedirectCursorAdapter>(QStringLiteral("bkwRedirectCursorAdapter"));
+    bkObjectFactory::registerClass<bkwRedirectCursorAdapter>(QStringLiteral("redirect"));
 }
 
 } // namespace bk::catalog
