@@ -98,8 +98,7 @@ qint64 bkwCollectionCursorAdapter::createByNameType(const QString& name, const Q
         const QString code = typeName.startsWith(QLatin1String("Global")) ? QStringLiteral("G") : typeName;
         QString bare = name;
         bare.remove(QLatin1Char(' '));
-        if (!usedCursor()) return 0;
-        appendBlank();
+        if (!new_()) return 0;
         bk::Cursor& c = requireCursor();
         c.replace("fkCollectionType", Value(int64_t(type)));
         c.replace("sku", Value((QStringLiteral("_col") + code + bare).left(80).toStdString()));
