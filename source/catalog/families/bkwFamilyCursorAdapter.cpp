@@ -6,9 +6,11 @@
 #include "Cursor.h"
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
-#include "StoredReads.h"
+#include "FamilyTools.h"
+#include "storedRows.h"
 #include "TextCompare.h"
 #include "bkImage.h"
+#include "bkObjectFactory.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
@@ -205,7 +207,7 @@ void bkwFamilyCursorAdapter::AfterInsert(bool ok)
     const bk::RecNo r = committingRow();
     if (!c || !r) return;
     // The stored row may hold what the database itself gave it.
-    const bk::CursorPtr back = bk::catalog::readStored(*this, "select active, sku from family where pk = ?1",
+    const bk::CursorPtr back = bk::catalog::storedRows(*this, "select active, sku from family where pk = ?1",
                                                        {c->value(r, "pk")});
     if (!back || back->reccount() != 1) return;
     c->setValue(r, c->fieldIndex("active"), Value(back->value(1, 0).toBool()));
@@ -349,9 +351,13 @@ int bkwFamilyCursorAdapter::cancel()
 bool bkwFamilyCursorAdapter::delete_()
 {
     return guard("delete", [&] {
+        // Nothing goes while one dependent table has no class: a half-done
+        // cascade would leave rows of a family that no longer exists.
+        bkObjectFactory& factory = bkObjectFactory::instance();
         for (const QString& key : {customFieldKey(), QStringLiteral("catLink"), QStringLiteral("collProdLink"),
                                    QStringLiteral("photo")})
-            if (!qobject_cast<bkCursorAdapter*>(getObjectRef(key))) {
+            if (!bkObjectFactory::isRegistered(factory.getClass(key).section(QLatin1Char('\''), 1, 1)) ||
+                !qobject_cast<bkCursorAdapter*>(getObjectRef(key))) {
                 m_cErrorText = QStringLiteral("The family cannot be deleted: its ") + key +
                                QStringLiteral(" rows have no table class.");
                 return false;
@@ -683,7 +689,7 @@ qint64 bkwFamilyCursorAdapter::getCollectionProductWebPK(qint64 key)
             qint64 product = 0;
             if (key) {
                 const bk::CursorPtr row =
-                    bk::catalog::readStored(*this, "select fkCollectionProduct from family where pk = ?1", {Value(int64_t(key))});
+                    bk::catalog::storedRows(*this, "select fkCollectionProduct from family where pk = ?1", {Value(int64_t(key))});
                 if (!row || row->reccount() == 0) return 0;
                 product = row->value(1, 0).toInt();
             } else {
@@ -735,7 +741,7 @@ bool bkwFamilyCursorAdapter::isDupe(const QString& fieldName, const QString& val
         }
         const std::string sql = "select count(*) from family where pk <> ?1 and lower(rtrim(\"" + column +
                                 "\")) = lower(?2)";
-        const bk::CursorPtr hits = bk::catalog::readStored(
+        const bk::CursorPtr hits = bk::catalog::storedRows(
             *this, sql, {Value(int64_t(ignoreKey)), Value(bk::rtrim(value.toStdString()))});
         return hits && hits->reccount() > 0 && hits->value(1, 0).toInt() > 0;
     });
@@ -753,6 +759,11 @@ bool bkwFamilyCursorAdapter::isInCategory(const QVariant& category, bool withDes
 bool bkwFamilyCursorAdapter::isInSubcategory(const QVariant& subcategory)
 {
     return guard("isInSubcategory", [&] {
+        bkObjectFactory& factory = bkObjectFactory::instance();
+        if (!bkObjectFactory::isRegistered(factory.getClass(QStringLiteral("subCatLink")).section(QLatin1Char('\''), 1, 1))) {
+            m_cErrorText = QStringLiteral("The legacy subcategory links have no table class.");
+            return false;
+        }
         bkCursorAdapter* links =
             scopedMember(QStringLiteral("subCatLink"), {}, "nParentPK", getPK(), QStringLiteral("FAMILY"));
         return bk::QObjectAdapter::invoke(links, "isLinked", {bk::QObjectAdapter::toValue(subcategory)}).toBool();

@@ -1,6 +1,6 @@
 #include "bkwFamilyGridCursorAdapter.h"
 
-#include "StoredReads.h"
+#include "FamilyTools.h"
 
 bkwFamilyGridCursorAdapter::bkwFamilyGridCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
 {

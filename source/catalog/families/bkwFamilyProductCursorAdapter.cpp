@@ -3,7 +3,7 @@
 #include "CatalogSettings.h"
 #include "Cursor.h"
 #include "QObjectAdapter.h"
-#include "StoredReads.h"
+#include "FamilyTools.h"
 #include "TextCompare.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"

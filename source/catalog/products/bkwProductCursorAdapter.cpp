@@ -7,6 +7,7 @@
 #include "DataSession.h"
 #include "Names.h"
 #include "QObjectAdapter.h"
+#include "ServerBackend.h"
 #include "TextCompare.h"
 #include "bkCast.h"
 #include "bkObjectFactory.h"
@@ -107,6 +108,14 @@ void bkwProductCursorAdapter::setLUnsyncedOnly(bool on)
 
 // ====================================================================== select
 
+QString bkwProductCursorAdapter::logical(bool value)
+{
+    // A logical column is no condition of its own on every server, and
+    // true is not 1 on each of them: the literal is the back end's.
+    if (isServer() && serverBackend()) return QString::fromStdString(serverBackend()->dialect().boolLiteral(value));
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString bkwProductCursorAdapter::dueCondition()
 {
     // The stamp part is the base's, in the form of this back end.
@@ -119,7 +128,7 @@ QString bkwProductCursorAdapter::dueCondition()
     m_lUnsyncedOnly = was;
     QString due = QStringLiteral("categoryCount > 0");
     if (!settingFlag("oWebApp", "lSyncNewInactiveProducts"))
-        due += QStringLiteral(" and (productNumber <> 0 or active)");
+        due += QStringLiteral(" and (productNumber <> 0 or %1)").arg(QStringLiteral("active = ") + logical(true));
     return due + QStringLiteral(" and ") + stamps;
 }
 
@@ -132,7 +141,8 @@ bool bkwProductCursorAdapter::preQueryHook()
 void bkwProductCursorAdapter::setupSelectCmd()
 {
     QStringList conditions;
-    if (!m_lAllProducts) conditions << QStringLiteral("(coalesce(fkFamily, 0) = 0 or alwaysSyncAsProduct)");
+    if (!m_lAllProducts)
+        conditions << QStringLiteral("(coalesce(fkFamily, 0) = 0 or %1)").arg(QStringLiteral("alwaysSyncAsProduct = ") + logical(true));
     // Only the product's own links count: a member is not selected through
     // the links of its family.
     if (m_nFKCategory > 0)
@@ -492,7 +502,9 @@ QString bkwProductCursorAdapter::stripUniqueSKU()
     Cursor& c = requireCursor();
     if (c.eof()) return {};
     QString sku = toQ(c.get("sku").toString());
-    sku.remove(QLatin1Char('.') + toQ(bkCast().intToHex(getPK())));
+    // A row without a key has no suffix; "." alone must not be stripped.
+    const QString hex = toQ(bkCast().intToHex(getPK()));
+    if (!hex.isEmpty()) sku.remove(QLatin1Char('.') + hex);
     return sku;
 }
 
@@ -522,9 +534,11 @@ bool bkwProductCursorAdapter::isDupe(const QString& field, const Value& value, q
         const bool text = column->type == FieldType::Character || column->type == FieldType::Memo;
         const std::string compare =
             text ? "lower(rtrim(" + column->name + ")) = lower(rtrim(?2))" : column->name + " = ?2";
-        const CursorPtr rows = bk::catalog::storedRows(*this, "select count(*) from product where coalesce(fkFamily, 0) = 0 and pk <> ?1 "
-                                         "and (purge is null or not purge) and " + compare,
-                                         {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
+        const std::string no = toStd(logical(false));
+        const std::string sql = "select count(*) from product where coalesce(fkFamily, 0) = 0 and pk <> ?1 and "
+                                "coalesce(purge, " + no + ") = " + no + " and " + compare;
+        const CursorPtr rows =
+            bk::catalog::storedRows(*this, sql, {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
         return rows->reccount() > 0 && rows->value(1, 0).toInt() > 0;
     });
 }
@@ -596,7 +610,8 @@ qint64 bkwProductCursorAdapter::getPKBySKU(const QString& sku)
     return guard("getPKBySKU", [&]() -> qint64 {
         const std::string wanted = rtrim(toStd(sku.left(80)));
         if (wanted.empty()) return 0;
-        const CursorPtr rows = bk::catalog::storedRows(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
+        const CursorPtr rows =
+            bk::catalog::storedRows(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
         if (rows->reccount() == 0) return 0;
         return rows->reccount() == 1 ? rows->value(1, 0).toInt() : -1;
     });
@@ -819,7 +834,8 @@ double bkwProductCursorAdapter::getFamilyPrice(qint64 familyPK, const QString& a
         if (!kAggregates.count(agg))
             throw bkRuntimeError(err::InvalidArgument, "Unknown aggregate " + toStd(aggregate) + ".");
         const CursorPtr rows =
-            bk::catalog::storedRows(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1", {Value(int64_t(familyPK))});
+            bk::catalog::storedRows(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1",
+                                    {Value(int64_t(familyPK))});
         return rows->reccount() ? rows->value(1, 0).toDouble() : 0.0;
     });
 }

@@ -47,39 +47,41 @@ public:
     bool isOnSale(const bk::Value& product = {});
     bool isSaleEnded(const bk::Value& product = {});
 
-    void saveSync(QObject* web, bool qtyOnly = false);
+    // The base's bookkeeping, then the store's page path. Invokable so that
+    // the sync engine, which calls it by name, reaches this one.
+    Q_INVOKABLE void saveSync(QObject* web, bool qtyOnly = false);
 
     // ---- SKUs and duplicates ----
-    QString getUniqueSKU(const QString& sku);
-    QString stripUniqueSKU();
-    QString getSKU(qint64 pk);
+    Q_INVOKABLE QString getUniqueSKU(const QString& sku);
+    Q_INVOKABLE QString stripUniqueSKU();
+    Q_INVOKABLE QString getSKU(qint64 pk);
     bool isDupe(const QString& field, const bk::Value& value, qint64 ignorePK = 0);
 
     bool validatePerUnit(QString& perUnit);
-    void refreshOEMs();
+    Q_INVOKABLE void refreshOEMs();
 
     // ---- look-ups ----
-    qint64 getPKByLookup();
-    qint64 getPKBySKU(const QString& sku);
-    qint64 getPKByWebPK(qint64 webKey);
-    int queryByName(const QString& name);
-    int queryBySKU(const QString& sku);
-    int queryByUPC(const QString& upc);
-    int countByName(const QString& name);
-    int countByBackOfficeName(const QString& name);
+    Q_INVOKABLE qint64 getPKByLookup();
+    Q_INVOKABLE qint64 getPKBySKU(const QString& sku);
+    Q_INVOKABLE qint64 getPKByWebPK(qint64 webKey);
+    Q_INVOKABLE int queryByName(const QString& name);
+    Q_INVOKABLE int queryBySKU(const QString& sku);
+    Q_INVOKABLE int queryByUPC(const QString& upc);
+    Q_INVOKABLE int countByName(const QString& name);
+    Q_INVOKABLE int countByBackOfficeName(const QString& name);
     bool isEligibleForFamily(const bk::RecordPtr& record = {});
     bool isQBGroup(const bk::Value& key, const QString& field = QStringLiteral("pk"));
-    bool hasFacetValue(const QString& facetName, const QString& facetValue);
+    Q_INVOKABLE bool hasFacetValue(const QString& facetName, const QString& facetValue);
 
     // ---- categories ----
-    bool isInCategory(const QVariant& category, bool withDescendants = false);
-    bool isInSubcategory(const QVariant& subcategory);
-    bool isRestricted(qint64 pk = 0);
-    void addCategoriesFromProduct(qint64 productPK, QObject* categoryMover);
+    Q_INVOKABLE bool isInCategory(const QVariant& category, bool withDescendants = false);
+    Q_INVOKABLE bool isInSubcategory(const QVariant& subcategory);
+    Q_INVOKABLE bool isRestricted(qint64 pk = 0);
+    Q_INVOKABLE void addCategoriesFromProduct(qint64 productPK, QObject* categoryMover);
 
     // ---- family values ----
     bk::Value getFamilyValue(const QString& field);
-    double getFamilyPrice(qint64 familyPK, const QString& aggregate = QStringLiteral("MIN"));
+    Q_INVOKABLE double getFamilyPrice(qint64 familyPK, const QString& aggregate = QStringLiteral("MIN"));
 
     void setShippingMetricsFromCategory(const bk::RecordPtr& record = {});
 
@@ -113,6 +115,8 @@ protected:
     void cascadeDeletes(int64_t key) override;
 
 private:
+    // A logical literal in the back end's form.
+    QString logical(bool value);
     // The due rule in the form of the back end.
     QString dueCondition();
     // The row a record argument names: the record itself, else the current row.

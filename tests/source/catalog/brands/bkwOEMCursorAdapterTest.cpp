@@ -2,6 +2,7 @@
 
 #include "../base/NativeCatalog.h"
 #include "../families/FamilyCases.h"
+#include "../families/FamilyStandIns.h"
 #include "bkObjectFactory.h"
 #include "bkwOEMCursorAdapter.h"
 

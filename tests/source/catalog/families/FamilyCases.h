@@ -4,9 +4,9 @@
 // family and its members in step with the web, and the duplicate test.
 
 #include "../base/CatalogWorld.h"
-#include "FamilyStandIns.h"
 #include "Names.h"
-#include "StoredReads.h"
+#include "bkObjectFactory.h"
+#include "FamilyTools.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 
@@ -52,7 +52,6 @@ inline bool seekKey(bkCursorAdapter& t, int64_t pk) { return t.locate(QStringLit
 
 inline void dueRuleOnTheBackEnd(CatalogWorld& w)
 {
-    registerStandIns();
     // Whatever the profile says about new inactive products.
     w.oWebApp->set("lSyncNewInactiveProducts", bk::Value(true));
     const bk::Value on(true), off(false);
@@ -99,7 +98,6 @@ inline void plantSyncedFamily(CatalogWorld& w)
 
 inline void familySaveRestampsInStepMembers(CatalogWorld& w)
 {
-    registerStandIns();
     plantSyncedFamily(w);
     {
         auto f = w.make<bkwFamilyCursorAdapter>();
@@ -116,7 +114,6 @@ inline void familySaveRestampsInStepMembers(CatalogWorld& w)
 
 inline void memberSaveRestampsFamilyOnce(CatalogWorld& w)
 {
-    registerStandIns();
     plantSyncedFamily(w);
     w.store().exec("update product set lastSync = ?1 where pk = 11", {bk::Value(at(10, 0, 0))});
     auto m = w.make<bkwFamilyProductCursorAdapter>();
@@ -140,7 +137,6 @@ inline void memberSaveRestampsFamilyOnce(CatalogWorld& w)
 
 inline void duplicatesOnTheStoredTable(CatalogWorld& w)
 {
-    registerStandIns();
     put(w, "family", 1, {{"name", bk::Value("Blue Tee")}, {"sku", bk::Value("BT")}});
     put(w, "family", 2, {{"name", bk::Value("Red Tee")}, {"sku", bk::Value("")}});
     auto f = w.make<bkwFamilyCursorAdapter>();
@@ -165,6 +161,33 @@ inline void duplicatesOnTheStoredTable(CatalogWorld& w)
     }
     EXPECT_FALSE(f->isDupe(QStringLiteral("name = name or 1"), QStringLiteral("x"), 0));
     EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("no field")));
+}
+
+// A member saved through the product table re-stamps its in-step family,
+// which re-stamps the family's other in-step members.
+inline void productSaveRestampsFamilyOnce(CatalogWorld& w)
+{
+    plantSyncedFamily(w);
+    w.store().exec("update product set lastSync = ?1 where pk = 11", {bk::Value(at(10, 0, 0))});
+    bkObjectFactory& factory = bkObjectFactory::instance();
+    factory.setNDataSession(bk::DataSession::current().id());
+    catalogtest::Owned<bkCursorAdapter> products(qobject_cast<bkCursorAdapter*>(factory.make(QStringLiteral("product"))));
+    ASSERT_TRUE(products);
+    products->setProperty("lAllProducts", true);
+    ASSERT_EQ(products->query(), 3) << products->cErrorText().toStdString();
+    w.clock = at(16, 0, 0);
+    ASSERT_TRUE(seekKey(*products, 10));
+    ASSERT_TRUE(products->save()) << products->cErrorText().toStdString();
+    EXPECT_EQ(savedAt(w, "family", 1), at(16, 0, 0));
+    EXPECT_EQ(savedAt(w, "product", 11), at(16, 0, 0)) << "the family's other in-step member";
+    EXPECT_EQ(savedAt(w, "product", 12), at(11, 0, 0));
+
+    w.clock = at(17, 0, 0);
+    ASSERT_TRUE(seekKey(*products, 10));
+    ASSERT_TRUE(products->save());
+    EXPECT_EQ(savedAt(w, "product", 10), at(17, 0, 0));
+    EXPECT_EQ(savedAt(w, "family", 1), at(16, 0, 0)) << "the family is due already";
+    EXPECT_EQ(savedAt(w, "product", 11), at(16, 0, 0));
 }
 
 } // namespace familytest

@@ -14,5 +14,6 @@ TEST_P(FamiliesPg, DueRule) { dueRuleOnTheBackEnd(*this); }
 TEST_P(FamiliesPg, FamilySaveRestampsInStepMembers) { familySaveRestampsInStepMembers(*this); }
 TEST_P(FamiliesPg, MemberSaveRestampsFamilyOnce) { memberSaveRestampsFamilyOnce(*this); }
 TEST_P(FamiliesPg, DuplicatesOnTheStoredTable) { duplicatesOnTheStoredTable(*this); }
+TEST_P(FamiliesPg, ProductSaveRestampsFamilyOnce) { productSaveRestampsFamilyOnce(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FamiliesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);

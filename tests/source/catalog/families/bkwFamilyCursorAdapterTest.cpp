@@ -2,12 +2,14 @@
 // native back end.
 
 #include "FamilyCases.h"
+#include "FamilyStandIns.h"
 
 #include "../base/NativeCatalog.h"
 #include "bkwFamiliesPromptedCursorAdapter.h"
 #include "bkwFamilyGridCursorAdapter.h"
 
 #include "QObjectAdapter.h"
+#include "bkObjectFactory.h"
 
 #include <QFile>
 
@@ -41,6 +43,7 @@ TEST_F(Family, DueRule) { dueRuleOnTheBackEnd(*this); }
 TEST_F(Family, SaveRestampsInStepMembers) { familySaveRestampsInStepMembers(*this); }
 TEST_F(Family, MemberSaveRestampsFamilyOnce) { memberSaveRestampsFamilyOnce(*this); }
 TEST_F(Family, DuplicatesOnTheStoredTable) { duplicatesOnTheStoredTable(*this); }
+TEST_F(Family, ProductSaveRestampsFamilyOnce) { productSaveRestampsFamilyOnce(*this); }
 
 namespace {
 bk::Currency money(double v) { return bk::Currency::fromDouble(v); }
@@ -499,6 +502,15 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     put(*this, "CatLink", 9, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(3)}});
     auto f = family();
     ASSERT_TRUE(seekKey(*f, 1));
+    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
+        // While the linked custom fields have no class nothing at all goes.
+        oApp->set("lUseLinkedCustomFields", Value(true));
+        EXPECT_FALSE(f->delete_());
+        EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("cfLink")));
+        EXPECT_EQ(count(*this, "family", "1 = 1"), 2);
+        EXPECT_EQ(count(*this, "CatLink", "parent = 'FAMILY' and fkParent = 1"), 1);
+        oApp->set("lUseLinkedCustomFields", Value(false));
+    }
     ASSERT_TRUE(f->delete_()) << f->cErrorText().toStdString();
     EXPECT_EQ(count(*this, "family", "1 = 1"), 1);
     for (const char* t : {"CatLink", "photo", "CustomField", "collProdLink"}) {
@@ -644,6 +656,16 @@ TEST_F(Family, RestrictedThroughALinkedCategoryOrItsAncestor)
     EXPECT_FALSE(f->isRestricted(2));
     ASSERT_TRUE(seekKey(*f, 1));
     EXPECT_TRUE(f->isRestricted());
+}
+
+TEST_F(Family, LegacySubcategoryQuestionWithoutItsClass)
+{
+    put(*this, "family", 1, {{"name", Value("Tee")}});
+    auto f = family();
+    ASSERT_TRUE(seekKey(*f, 1));
+    if (bkObjectFactory::isRegistered(QStringLiteral("subCatLink"))) GTEST_SKIP() << "the class is there";
+    EXPECT_FALSE(f->isInSubcategory(QVariant(qint64(4))));
+    EXPECT_TRUE(f->cErrorText().contains(QStringLiteral("no table class")));
 }
 
 #include "bkwFamilyCursorAdapterTest.moc"

@@ -1,9 +1,12 @@
 // The family member view on the native back end.
 
 #include "FamilyCases.h"
+#include "FamilyStandIns.h"
 
 #include "../base/NativeCatalog.h"
+#include "bkObjectFactory.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
 
 using namespace familytest;
 using bk::Value;
@@ -178,4 +181,43 @@ TEST_F(Member, ShippingMetricsFromTheFamilysCategories)
     ASSERT_TRUE(seekKey(*m, 11));
     ASSERT_TRUE(m->save());
     EXPECT_EQ(stored("select weight from product where pk = 11").toDouble(), 1);
+}
+
+TEST_F(Member, QuantitySavedThroughTheProductTableFollowsTheFamily)
+{
+    const Value on(true), off(false);
+    put(*this, "family", 1, {{"active", on}});
+    put(*this, "family", 2, {{"active", off}});
+    put(*this, "product", 10, {{"fkFamily", Value(1)}, {"active", off}, {"quantity", Value(1)}});
+    put(*this, "product", 11, {{"fkFamily", Value(2)}, {"active", on}, {"quantity", Value(1)}});
+    put(*this, "product", 12, {{"fkFamily", Value(0)}, {"active", off}, {"quantity", Value(1)}});
+    struct Case {
+        int64_t product;
+        bool zeroIfInactive;
+        int64_t want;
+    };
+    const Case cases[] = {
+        {10, true, 5},  // an inactive member of an active family keeps its quantity
+        {11, true, 0},  // an active member of an inactive family is zeroed
+        {11, false, 5},
+        {12, true, 0},  // a stand-alone row by its own state
+    };
+    bkObjectFactory& factory = bkObjectFactory::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.product) + (c.zeroIfInactive ? " zero" : ""));
+        oWebApp->set("lZeroQtyIfInactive", Value(c.zeroIfInactive));
+        factory.setNDataSession(m_session.id());
+        catalogtest::Owned<bkwProductCursorAdapter> products(
+            qobject_cast<bkwProductCursorAdapter*>(factory.make(QStringLiteral("product"))));
+        ASSERT_TRUE(products);
+        products->setLAllProducts(true);
+        ASSERT_GE(products->query(), 0);
+        ASSERT_TRUE(seekKey(*products, c.product));
+        auto pulled = bk::Record::make();
+        pulled->set("quantity", Value(int64_t(5)));
+        products->saveQty(pulled);
+        EXPECT_EQ(pulled->get("quantity").toInt(), c.want);
+        EXPECT_EQ(products->getValue(QStringLiteral("quantity")).toInt(), c.want == 0 ? 0 : 5);
+        products->cancel();
+    }
 }

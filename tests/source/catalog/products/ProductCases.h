@@ -85,7 +85,11 @@ inline void dueRuleOnTheBackEnd(CatalogWorld& w)
 // Exact whole values, case and trailing blanks aside, on both back ends.
 inline void skuLookups(CatalogWorld& w)
 {
-    plant(w, {{1, "AB", {}}, {2, "ABC", {}}, {3, "dup", {}}, {4, "DUP  ", {}}, {5, "o'neil", {}}});
+    plant(w, {{1, "AB", {{"name", bk::Value("Mug")}, {"upc", bk::Value("0123")}}},
+              {2, "ABC", {{"name", bk::Value("Mugs")}, {"upc", bk::Value("01234")}}},
+              {3, "dup", {}},
+              {4, "DUP  ", {}},
+              {5, "o'neil", {}}});
     auto p = w.make<bkwProductCursorAdapter>();
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("ab")), 1);
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("Dup")), -1);
@@ -101,6 +105,11 @@ inline void skuLookups(CatalogWorld& w)
     EXPECT_EQ(p->queryBySKU(QStringLiteral("   ")), 0);
     EXPECT_EQ(p->queryBySKU(QStringLiteral("x' or '1'='1")), 0);
     EXPECT_TRUE(p->cWhere().contains(QStringLiteral("sku"))) << "the condition stays for later queries";
+    EXPECT_EQ(p->queryByName(QStringLiteral("MUG")), 1);
+    EXPECT_EQ(skus(*p), (std::set<std::string>{"AB"}));
+    EXPECT_EQ(p->queryByUPC(QStringLiteral("0123")), 1);
+    EXPECT_EQ(skus(*p), (std::set<std::string>{"AB"}));
+    EXPECT_EQ(p->queryByName(QStringLiteral("Mu")), 0);
 }
 
 // Stored ordinals 2, 5 and 9 become 1, 2 and 3 in the cursor, each moved row

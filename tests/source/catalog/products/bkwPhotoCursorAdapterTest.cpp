@@ -251,17 +251,47 @@ TEST_F(ImageTable, AddImageCopiesUnderTheOwnersNameAndMeasures)
     EXPECT_EQ(stored("select ordinal from photo").toInt(), 1);
 }
 
+namespace {
+// A web image after its upload: its key and the store's URLs of its sizes.
+class WebImage : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 nWebPK MEMBER m_key)
+public:
+    Q_INVOKABLE QVariant getRecord()
+    {
+        auto r = bk::Record::make();
+        r->set("URLstandard", bk::Value("https://cdn.example/s.jpg"));
+        r->set("URLzoom", bk::Value("https://cdn.example/z.jpg"));
+        return QVariant::fromValue(r);
+    }
+    qint64 m_key = 91;
+};
+} // namespace
+
 TEST_F(ImageTable, SaveSyncTakesTheUrlsAndTheOwnersWebKey)
 {
     plantImages({1});
     store().exec("update product set productNumber = 4400 where pk = 7");
     auto p = owner7();
     p->goTop();
-    auto web = catalogtest::webObject({{"nWebPK", 91}, {"lRequestFailed", false}});
-    p->saveSync(web.get());
+    WebImage web;
+    p->saveSync(&web);
     p->cursorClose();
     EXPECT_EQ(stored("select webPK from photo").toInt(), 91);
     EXPECT_EQ(stored("select webFKProduct from photo").toInt(), 4400);
+    EXPECT_EQ(stored("select URLstandard from photo").toString(), "https://cdn.example/s.jpg");
+    EXPECT_EQ(stored("select URLzoom from photo").toString(), "https://cdn.example/z.jpg");
+
+    // Without an owner the URLs and the key only.
+    store().exec("update photo set webFKProduct = 0, URLzoom = ''");
+    auto loose = make<bkwPhotoCursorAdapter>();
+    loose->setLAllPhotos(true);
+    loose->query();
+    loose->goTop();
+    loose->saveSync(&web);
+    loose->cursorClose();
+    EXPECT_EQ(stored("select webFKProduct from photo").toInt(), 0);
+    EXPECT_EQ(stored("select URLzoom from photo").toString(), "https://cdn.example/z.jpg");
 }
 
 TEST(ProductImageName, FirstTwoNonEmptyCandidates)

@@ -4,6 +4,7 @@
 #include "ProductCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "QObjectAdapter.h"
 #include "bkCursorAdapter.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
@@ -63,6 +64,36 @@ TEST_F(ProductTable, SelectKeepsMembersOutAndCountsOnlyProductLinks)
     linked->setProperty("nFKCategory", qint64(50));
     linked->query();
     EXPECT_EQ(skus(*linked), (std::set<std::string>{"ALONE"})) << "a family's links select no member";
+}
+
+TEST_F(ProductTable, TagsAndGridColumns)
+{
+    plant(*this, {{1, "B", {{"quantity", bk::Value(12)}, {"name", bk::Value("zeta")}}},
+                  {2, "A", {{"quantity", bk::Value(3)}, {"name", bk::Value("Beta")}}},
+                  {3, "C", {{"quantity", bk::Value(12)}, {"name", bk::Value("Alpha")}}}});
+    auto p = product();
+    p->query();
+    EXPECT_EQ(p->tagCount(), 15);
+    p->setOrder(QStringLiteral("quantity"));
+    std::vector<int64_t> order;
+    for (p->goTop(); !p->eof(); p->skip(1)) order.push_back(p->getPK());
+    EXPECT_EQ(order, (std::vector<int64_t>{2, 3, 1})) << "by quantity, then by name";
+    EXPECT_TRUE(p->seek(bk::Value("B"), QStringLiteral("sku")));
+    EXPECT_EQ(p->getPK(), 1);
+
+    auto captions = [](bkwProductCursorAdapter& t) {
+        QStringList out;
+        for (const QVariant& c : t.property("aGridColumns").toList()) out << c.toList().value(1).toString();
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(captions(*p), QStringLiteral("Active,SKU,UPC,Qty,Brand,Name"));
+    oWebApp->set("cWebPKType", bk::Value("C"));
+    auto remote = bk::Record::make();
+    remote->set("lDropShipEnabled", bk::Value(true));
+    bk::GlobalScope config("oRemoteConfig", bk::Value(std::shared_ptr<bk::Object>(remote)));
+    auto q = product();
+    EXPECT_EQ(captions(*q), QStringLiteral("Active,DS,SKU,UPC,Qty,Brand,Name,Web PK"));
+    EXPECT_EQ(q->property("aGridColumns").toList().last().toList().value(0).toString(), QStringLiteral("webPKC"));
 }
 
 TEST_F(ProductTable, NewRowDefaultsAndRecordWithoutQuantity)
@@ -314,7 +345,8 @@ TEST_F(ProductTable, PageUrlAfterTheWebSave)
         SCOPED_TRACE(k.url);
         auto p = at(1);
         auto web = catalogtest::webObject({{"nWebPK", 77}, {"lRequestFailed", false}, {"cURL", QString::fromLatin1(k.url)}});
-        p->saveSync(web.get());
+        // Called by name, as the sync engine calls it.
+        bk::QObjectAdapter::invoke(p.get(), "saveSync", {bk::QObjectAdapter::wrap(web.get())});
         p->cursorClose();
         EXPECT_EQ(column(1, "url").toString(), k.after);
     }
@@ -411,6 +443,10 @@ TEST_F(ProductTable, IsInCategoryForAProductAndAMember)
         ASSERT_TRUE(p->seek(bk::Value(c.pk), QStringLiteral("pk")));
         EXPECT_EQ(p->isInCategory(c.category, c.descendants), c.linked);
     }
+    // The links were read once, when the first question came.
+    link(*this, "PRODUCT", 1, k.gifts, "Gifts");
+    ASSERT_TRUE(p->seek(bk::Value(1), QStringLiteral("pk")));
+    EXPECT_FALSE(p->isInCategory(QVariant(qint64(k.gifts))));
 }
 
 TEST_F(ProductTable, ShippingMetricFromAParentsDefault)

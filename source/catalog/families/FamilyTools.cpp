@@ -1,28 +1,13 @@
-#include "StoredReads.h"
+#include "FamilyTools.h"
 
-#include "DataSession.h"
-#include "ServerBackend.h"
-#include "SqliteDatabase.h"
+#include "CatalogSchema.h"
 #include "TextCompare.h"
-#include "bkCursorAdapter.h"
 #include "bkRuntimeError.h"
 
 #include <QMetaObject>
 #include <QMetaProperty>
 
 namespace bk::catalog {
-
-CursorPtr readStored(bkCursorAdapter& adapter, const std::string& sql, const std::vector<Value>& args)
-{
-    SessionScope scope(adapter.workSession());
-    if (adapter.isServer()) {
-        if (!adapter.serverBackend())
-            throw bkRuntimeError(err::InvalidOperation,
-                                 "No server connection to read " + adapter.getTable().toStdString() + ".");
-        return adapter.serverBackend()->select(sql, args);
-    }
-    return adapter.connection().select(sql, args);
-}
 
 Currency money(const Value& v)
 {
@@ -50,12 +35,6 @@ void scopeToOwner(QObject* member, const QString& kind, const char* keyProperty,
     member->setProperty("cParent", kind);
     member->setProperty(keyProperty, key);
 }
-
-} // namespace bk::catalog
-
-#include "CatalogSchema.h"
-
-namespace bk::catalog {
 
 ColumnView columnsOf(const QString& table, const QStringList& columns, const QStringList& notWritten)
 {
