@@ -20,6 +20,7 @@
 #include "bkSFTP.h"
 #include "bkSlack.h"
 #include "bkTimerChilkatOAuth2.h"
+#include "bkOAuth2.h"
 #include "bkWinAPI.h"
 #include "bkWinApp.h"
 #include "bkWinsock.h"
@@ -88,6 +89,7 @@ void registerClasses()
     registerPlain<fdHTTPClient>(QStringLiteral("fdHTTPClient"));
     registerPlain<bkFTP>(QStringLiteral("bkFTP"));
     registerPlain<bkTimerChilkatOAuth2>(QStringLiteral("bkTimerChilkatOAuth2"));
+    registerPlain<bkOAuth2>(QStringLiteral("bkOAuth2"));
     // Made from the fault being handled: outside a catch block there is
     // none, and the factory answers null.
     bkObjectFactory::registerClass(QStringLiteral("bkException"), [](const QVariantList& v) -> QObject* {

@@ -1398,6 +1398,8 @@ QString bkCursorAdapter::getTVKey(int64_t key)
 int bkCursorAdapter::dedupe()
 {
     if (m_cDedupeExpr.trimmed().isEmpty() || !canDedupe()) return -1;
+    // A closed cursor is filled first, as every other read does.
+    if (!guardOr("dedupe", false, [&] { return usedCursor() != nullptr; })) return -1;
     DataSession& session = workSession();
     const std::string remembered = session.selected();
     const int n = bk::dedupe(*this, m_cDedupeExpr);

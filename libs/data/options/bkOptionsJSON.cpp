@@ -253,8 +253,9 @@ bool bkOptionsJSON::saveScope(int i)
                 const auto kept = m_kept[i].find(row.name);
                 if (kept != m_kept[i].end() && kept->second.given == value) {
                     value = kept->second.stored;
-                } else if (!rtrimBlanks(value.toString()).isEmpty()) {
-                    // An empty secret needs no key: it is written as empty.
+                } else if (m_sealEmptySecrets || !rtrimBlanks(value.toString()).isEmpty()) {
+                    // Unless asked otherwise an empty secret needs no key: it
+                    // is written as empty.
                     try {
                         value = encrypt(value.toString());
                     } catch (const bkRuntimeError& e) {

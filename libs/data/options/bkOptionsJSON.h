@@ -114,6 +114,9 @@ public:
     }
     void setNoDefaults(bool on) { m_lNoDefaults = on; }
     void setAutoLoad(bool on) { m_lAutoLoad = on; }
+    // Empty secrets are sealed too, so that the file does not tell an unset
+    // secret from a set one.
+    void setSealEmptySecrets(bool on) { m_sealEmptySecrets = on; }
 
 private:
     QObject* target() { return m_oParent ? m_oParent.data() : this; }
@@ -145,6 +148,7 @@ private:
     bool m_lAutoLoad = false;
     bool m_lNoDefaults = false;
     bool m_lNoFile = false;
+    bool m_sealEmptySecrets = false;
     QString m_cKeyFile;
     QString m_cLegacyKey = QStringLiteral("%k1ndl3b0x9");
     QString m_cErrorText;

@@ -33,7 +33,9 @@ int dedupe(bkRecordInterface& target, const QString& keyExpression)
 {
     if (keyExpression.trimmed().isEmpty()) return -1;
     return target.guardOr("dedupe", -1, [&]() -> int {
-        Cursor& c = *target.cursor();
+        const CursorPtr open = target.cursor();
+        if (!open) return -1;
+        Cursor& c = *open;
         target.addTag(QStringLiteral("deDupe"), keyExpression);
         const int pkField = c.fieldIndex("pk");
         const auto key = c.compile(keyExpression.toStdString());

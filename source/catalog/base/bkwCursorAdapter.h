@@ -65,7 +65,7 @@ public:
     static bk::DateTime now();
 
     // ---- comparisons and keys ----
-    bool isChanged(const bk::RecordPtr& record);
+    virtual bool isChanged(const bk::RecordPtr& record);
     // Null without a posPK field, "" when nothing is found.
     bk::Value getPOSPK(const bk::Value& search = {}, const QString& tag = {});
     // The web key of the row (0: the current one); 0 when no row has that

@@ -3,7 +3,7 @@
 #include "CatalogSettings.h"
 #include "Cursor.h"
 #include "FamilyTools.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 
@@ -120,7 +120,7 @@ Value bkwOEMCursorAdapter::getActiveProductQuantity(qint64 key, bool count)
     return guard("getActiveProductQuantity", [&]() -> Value {
         const std::string what = count ? "count(*)" : "sum(quantity)";
         try {
-            const bk::CursorPtr rows = bk::catalog::storedRows(
+            const bk::CursorPtr rows = bk::catalog::readStored(
                 *this, "select " + what + " from product where fkOEM = ?1 and active = ?2",
                 {Value(int64_t(key)), Value(true)});
             if (!rows || rows->reccount() == 0 || rows->value(1, 0).isNull()) return Value(int64_t(0));

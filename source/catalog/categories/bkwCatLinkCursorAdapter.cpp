@@ -28,56 +28,31 @@ void bkwCatLinkCursorAdapter::addTags()
 
 void bkwCatLinkCursorAdapter::setCParent(const QString& kind)
 {
-    guard("cParent", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = false;
-        m_cParent = kind.trimmed().toUpper();
-        setFieldDefault(QStringLiteral("parent"), Value(m_cParent.toStdString()));
-    });
+    guard("cParent", [&] { m_scope.setKind(*this, kind); });
 }
 
 void bkwCatLinkCursorAdapter::setNParentPK(qint64 key)
 {
-    guard("nParentPK", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = false;
-        m_nParentPK = key;
-        setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(key)));
-    });
+    guard("nParentPK", [&] { m_scope.setKey(*this, key); });
 }
 
 void bkwCatLinkCursorAdapter::setLAllLinks(bool on)
 {
-    guard("lAllLinks", [&] {
-        if (cursor()) cursorClose();
-        m_lAllLinks = on;
-        if (on) {
-            setFieldDefault(QStringLiteral("parent"), Value(std::string()));
-            setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(0)));
-        }
-    });
+    guard("lAllLinks", [&] { m_scope.setAll(*this, on); });
 }
 
 void bkwCatLinkCursorAdapter::setupSelectCmd()
 {
-    m_selectCmd = QStringLiteral("select * from CatLink");
-    if (m_lAllLinks) return;
-    // The kind is upper-cased letters of a fixed set; it still travels as a
-    // literal only after every quote is doubled.
-    QString kind = m_cParent;
-    kind.replace(QLatin1Char('\''), QStringLiteral("''"));
-    m_selectCmd += QStringLiteral(" where parent = '%1' and fkParent = %2").arg(kind).arg(m_nParentPK);
+    m_selectCmd = QStringLiteral("select * from CatLink") + m_scope.condition();
 }
 
 void bkwCatLinkCursorAdapter::deleteByCascade(const QString& keyField, const Value& keyValue)
 {
     guard("deleteByCascade", [&] {
-        m_lAllLinks = true;
+        m_scope.setAll(*this, true);
         bkCursorAdapter::deleteByCascade(keyField, keyValue);
         if (cursor()) cursorClose();
-        m_cParent.clear();
-        m_nParentPK = 0;
-        m_lAllLinks = false;
+        m_scope.clear();
     });
 }
 

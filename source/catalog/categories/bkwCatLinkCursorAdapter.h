@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParentScope.h"
 #include "bkwCursorAdapter.h"
 
 // The links of products and families to categories of the tree: one row
@@ -15,11 +16,11 @@ class bkwCatLinkCursorAdapter : public bkwCursorAdapter {
 public:
     explicit bkwCatLinkCursorAdapter(QObject* parent = nullptr);
 
-    QString cParent() const { return m_cParent; }
+    QString cParent() const { return m_scope.kind(); }
     void setCParent(const QString& kind);
-    qint64 nParentPK() const { return m_nParentPK; }
+    qint64 nParentPK() const { return m_scope.key(); }
     void setNParentPK(qint64 key);
-    bool lAllLinks() const { return m_lAllLinks; }
+    bool lAllLinks() const { return m_scope.all(); }
     void setLAllLinks(bool on);
 
     // Deletes every link whose field equals the value, of any owner; the
@@ -37,7 +38,5 @@ protected:
     void setupSelectCmd() override;
 
 private:
-    QString m_cParent;
-    qint64 m_nParentPK = 0;
-    bool m_lAllLinks = false;
+    bk::catalog::ParentScope m_scope;
 };

@@ -5,7 +5,7 @@
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 #include "bkwCollectionTypeCursorAdapter.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <memory>
 
@@ -75,7 +75,7 @@ qint64 bkwCollectionCursorAdapter::getPKByNameType(const QString& name, const QV
         if (!wanted.endsWith(kSuffix, Qt::CaseInsensitive)) wanted += kSuffix;
         const qint64 type = typeKey(collectionType);
         if (type <= 0) return 0;
-        const bk::CursorPtr rows = bk::catalog::storedRows(
+        const bk::CursorPtr rows = bk::catalog::readStored(
             *this, "select pk from product where lower(rtrim(name)) = lower(?1) and fkCollectionType = ?2",
             {Value(wanted.toStdString()), Value(int64_t(type))});
         if (rows->reccount() == 0) return 0;
@@ -92,7 +92,7 @@ qint64 bkwCollectionCursorAdapter::createByNameType(const QString& name, const Q
         const qint64 type = typeKey(collectionType);
         if (type <= 0) return 0;
         const bk::CursorPtr typeRow =
-            bk::catalog::storedRows(*this, "select name from collectionType where pk = ?1", {Value(int64_t(type))});
+            bk::catalog::readStored(*this, "select name from collectionType where pk = ?1", {Value(int64_t(type))});
         if (typeRow->reccount() != 1) return 0;
         const QString typeName = QString::fromStdString(typeRow->value(1, 0).toString()).trimmed();
         const QString code = typeName.startsWith(QLatin1String("Global")) ? QStringLiteral("G") : typeName;

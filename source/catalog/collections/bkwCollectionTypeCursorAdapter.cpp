@@ -2,7 +2,7 @@
 
 #include "Cursor.h"
 #include "TextCompare.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 bkwCollectionTypeCursorAdapter::bkwCollectionTypeCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
 {
@@ -29,7 +29,7 @@ void bkwCollectionTypeCursorAdapter::getArray(QVariantList& out, const QString& 
         const QString form = formName.toLower();
         const bool family = form.contains(QLatin1String("family"));
         const bool collection = !family && form.contains(QLatin1String("collection"));
-        const bk::CursorPtr rows = bk::catalog::storedRows(*this, "select pk, name from collectionType order by pk");
+        const bk::CursorPtr rows = bk::catalog::readStored(*this, "select pk, name from collectionType order by pk");
         QVariantList found;
         for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
             const qint64 key = rows->value(r, 0).toInt();

@@ -7,7 +7,7 @@
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
 #include "FamilyTools.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 #include "TextCompare.h"
 #include "bkImage.h"
 #include "bkObjectFactory.h"
@@ -207,7 +207,7 @@ void bkwFamilyCursorAdapter::AfterInsert(bool ok)
     const bk::RecNo r = committingRow();
     if (!c || !r) return;
     // The stored row may hold what the database itself gave it.
-    const bk::CursorPtr back = bk::catalog::storedRows(*this, "select active, sku from family where pk = ?1",
+    const bk::CursorPtr back = bk::catalog::readStored(*this, "select active, sku from family where pk = ?1",
                                                        {c->value(r, "pk")});
     if (!back || back->reccount() != 1) return;
     c->setValue(r, c->fieldIndex("active"), Value(back->value(1, 0).toBool()));
@@ -689,7 +689,7 @@ qint64 bkwFamilyCursorAdapter::getCollectionProductWebPK(qint64 key)
             qint64 product = 0;
             if (key) {
                 const bk::CursorPtr row =
-                    bk::catalog::storedRows(*this, "select fkCollectionProduct from family where pk = ?1", {Value(int64_t(key))});
+                    bk::catalog::readStored(*this, "select fkCollectionProduct from family where pk = ?1", {Value(int64_t(key))});
                 if (!row || row->reccount() == 0) return 0;
                 product = row->value(1, 0).toInt();
             } else {
@@ -741,7 +741,7 @@ bool bkwFamilyCursorAdapter::isDupe(const QString& fieldName, const QString& val
         }
         const std::string sql = "select count(*) from family where pk <> ?1 and lower(rtrim(\"" + column +
                                 "\")) = lower(?2)";
-        const bk::CursorPtr hits = bk::catalog::storedRows(
+        const bk::CursorPtr hits = bk::catalog::readStored(
             *this, sql, {Value(int64_t(ignoreKey)), Value(bk::rtrim(value.toStdString()))});
         return hits && hits->reccount() > 0 && hits->value(1, 0).toInt() > 0;
     });

@@ -2,13 +2,9 @@
 
 #include "Cursor.h"
 #include "TextCompare.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 using bk::Value;
-
-namespace {
-QString rtrimQ(const Value& v) { return QString::fromStdString(bk::rtrim(v.isText() ? v.text() : v.toString())); }
-} // namespace
 
 bkwCustomFieldCursorAdapter::bkwCustomFieldCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
 {
@@ -83,7 +79,7 @@ QString bkwCustomFieldCursorAdapter::getCFValue(const QString& name, const QVari
         std::vector<bk::RecNo> matches;
         for (bk::RecNo r = 1; r <= c.reccount(); ++r) {
             if (c.isDeleted(r)) continue;
-            const QString stored = rtrimQ(c.value(r, "name")).toUpper() + QLatin1Char(' ');
+            const QString stored = bk::catalog::storedText(c.value(r, "name")).toUpper() + QLatin1Char(' ');
             if (stored.startsWith(wanted)) matches.push_back(r);
         }
         if (matches.empty()) return {};
@@ -94,7 +90,7 @@ QString bkwCustomFieldCursorAdapter::getCFValue(const QString& name, const QVari
             n = std::size_t(i);
         }
         goto_(Value(int64_t(matches[n - 1])));
-        return rtrimQ(c.value(matches[n - 1], "text"));
+        return bk::catalog::storedText(c.value(matches[n - 1], "text"));
     });
 }
 
@@ -102,9 +98,9 @@ void bkwCustomFieldCursorAdapter::distinctInto(QVariantList& out, const std::str
 {
     out.clear();
     guard("getNameArray", [&] {
-        bk::CursorPtr rows = bk::catalog::storedRows(*this, sql, params);
+        bk::CursorPtr rows = bk::catalog::readStored(*this, sql, params);
         for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
-            const QString v = rtrimQ(rows->value(r, 0));
+            const QString v = bk::catalog::storedText(rows->value(r, 0));
             if (out.isEmpty() || out.last().toString() != v) out.push_back(v);
         }
     });
@@ -133,8 +129,8 @@ bool bkwCustomFieldCursorAdapter::isFaceted(const bk::RecordPtr& record, const Q
         if (query() < 0) return false;
         bk::Cursor& c = requireCursor();
         for (bk::RecNo r = 1; r <= c.reccount(); ++r)
-            if (!c.isDeleted(r) && rtrimQ(c.value(r, "name")).startsWith(facet) &&
-                rtrimQ(c.value(r, "text")).startsWith(value))
+            if (!c.isDeleted(r) && bk::catalog::storedText(c.value(r, "name")).startsWith(facet) &&
+                bk::catalog::storedText(c.value(r, "text")).startsWith(value))
                 return true;
         return false;
     });

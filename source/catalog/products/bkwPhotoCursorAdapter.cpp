@@ -10,7 +10,7 @@
 #include "bkObjectFactory.h"
 #include "bkRuntimeError.h"
 #include "getProductImageName.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,6 @@ using bk::catalog::settingFlag;
 using bk::catalog::settingText;
 
 namespace {
-QString rtrimQ(const Value& v) { return QString::fromStdString(rtrim(v.isText() ? v.text() : v.toString())); }
 
 // Whether the file lies inside the folder once both are resolved: a stored
 // name with ".." or a path of its own must not reach any other file.
@@ -200,7 +199,7 @@ void bkwPhotoCursorAdapter::preSaveHook()
         c.replace("useAsThumbnail", Value(false));
     }
     c.replace("changed", Value(true));
-    const QString source = rtrimQ(c.get("imageSource")).trimmed();
+    const QString source = bk::catalog::storedText(c.get("imageSource")).trimmed();
     if (source.isEmpty()) return;
     bkImageX image;
     const QImage picture = image.getImageFromFile(inFolder(folder("cSourceImagesFolder"), source));
@@ -229,10 +228,10 @@ void bkwPhotoCursorAdapter::setChanged()
         Cursor& c = *cp;
         std::set<QString> skus;
         for (RecNo r = 1; r <= c.reccount(); ++r)
-            if (!c.isDeleted(r) && c.value(r, "changed").toBool()) skus.insert(rtrimQ(c.value(r, "sku")).toUpper());
+            if (!c.isDeleted(r) && c.value(r, "changed").toBool()) skus.insert(bk::catalog::storedText(c.value(r, "sku")).toUpper());
         const int field = c.fieldIndex("changed");
         for (RecNo r = 1; r <= c.reccount(); ++r)
-            if (!c.isDeleted(r) && !c.value(r, field).toBool() && skus.count(rtrimQ(c.value(r, "sku")).toUpper()))
+            if (!c.isDeleted(r) && !c.value(r, field).toBool() && skus.count(bk::catalog::storedText(c.value(r, "sku")).toUpper()))
                 c.setValue(r, field, Value(true));
     });
 }
@@ -247,8 +246,8 @@ bool bkwPhotoCursorAdapter::delete_()
         const int64_t ordinal = cp->get("ordinal").toInt();
         const QString sources = folder("cSourceImagesFolder");
         const QString resized = folder("cResizedImagesFolder");
-        const QString source = rtrimQ(cp->get("imageSource")).trimmed();
-        const QString prepared = rtrimQ(cp->get("imageName")).trimmed();
+        const QString source = bk::catalog::storedText(cp->get("imageSource")).trimmed();
+        const QString prepared = bk::catalog::storedText(cp->get("imageName")).trimmed();
         std::vector<std::pair<QString, QString>> files;
         if (!source.isEmpty()) files.emplace_back(inFolder(sources, source), sources);
         if (!prepared.isEmpty()) files.emplace_back(inFolder(resized, prepared), resized);
@@ -360,7 +359,7 @@ void bkwPhotoCursorAdapter::setOrdinals()
         int thumbs = 0;
         int64_t previous = 0;
         for (RecNo r : visibleRows()) {
-            const QString key = rtrimQ(c.value(r, "parent")) + QLatin1Char('|') + QString::number(c.value(r, "fk").toInt());
+            const QString key = bk::catalog::storedText(c.value(r, "parent")) + QLatin1Char('|') + QString::number(c.value(r, "fk").toInt());
             if (key != owner) {
                 owner = key;
                 thumbs = 0;
@@ -368,7 +367,7 @@ void bkwPhotoCursorAdapter::setOrdinals()
                 stored.clear();
                 // The stored order, not the cursor's: rows another workstation
                 // added count, and equal ordinals get consecutive places.
-                const CursorPtr rows = bk::catalog::storedRows(
+                const CursorPtr rows = bk::catalog::readStored(
                     *this, "select pk from photo where parent = ?1 and fk = ?2 order by ordinal, pk",
                     {Value(rtrim(c.value(r, "parent").toString())), c.value(r, "fk")});
                 for (RecNo i = 1; i <= rows->reccount(); ++i) stored[rows->value(i, 0).toInt()] = int64_t(i);

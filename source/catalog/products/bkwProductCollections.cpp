@@ -13,7 +13,7 @@
 
 #include "Cursor.h"
 #include "TextCompare.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <algorithm>
 #include <set>
@@ -96,14 +96,14 @@ QString bkwProductCursorAdapter::getCollectionName(qint64 pk)
             const int64_t role = intOf(c.get("fkCollectionType"));
             if (role == 1) return collectionName(role, c.get("name"), 0, {}, {});
             if (role < 2 || intOf(c.get("fkCollectionProduct")) <= 0) return {};
-            const CursorPtr rows = catalog::storedRows(
+            const CursorPtr rows = catalog::readStored(
                 *this, "select c.fkCollectionType, c.name, g.name from product c left join product g on g.pk = "
                        "c.fkCollectionProduct where c.pk = ?1",
                 {c.get("fkCollectionProduct")});
             if (rows->reccount() == 0) return {};
             return collectionName(role, {}, intOf(rows->value(1, 0)), rows->value(1, 1), rows->value(1, 2));
         }
-        const CursorPtr rows = catalog::storedRows(*this, std::string(kNameChain) + " where p.pk = ?1", {Value(int64_t(pk))});
+        const CursorPtr rows = catalog::readStored(*this, std::string(kNameChain) + " where p.pk = ?1", {Value(int64_t(pk))});
         if (rows->reccount() == 0) return {};
         return collectionName(intOf(rows->value(1, 1)), rows->value(1, 2), intOf(rows->value(1, 3)), rows->value(1, 4),
                               rows->value(1, 5));
@@ -115,7 +115,7 @@ qint64 bkwProductCursorAdapter::getCollectionPK(const QString& name, qint64 role
     return guard("getCollectionPK", [&]() -> qint64 {
         const QString wanted = name.trimmed();
         if (wanted.isEmpty()) return 0;
-        const CursorPtr rows = catalog::storedRows(*this, std::string(kNameChain) + " where p.fkCollectionType = ?1",
+        const CursorPtr rows = catalog::readStored(*this, std::string(kNameChain) + " where p.fkCollectionType = ?1",
                                                    {Value(int64_t(role))});
         qint64 hit = 0;
         int hits = 0;
@@ -141,7 +141,7 @@ QString bkwProductCursorAdapter::getCollectionMemberKeyList(qint64 pk, bool loca
             role = intOf(c.get("fkCollectionType"));
         }
         if (pk <= 0) return {};
-        const CursorPtr rows = catalog::storedRows(*this, memberRows(), {Value(int64_t(pk))});
+        const CursorPtr rows = catalog::readStored(*this, memberRows(), {Value(int64_t(pk))});
         for (RecNo r = 1; r <= rows->reccount() && role < 0; ++r)
             if (rtrimmed(rows->value(r, 0)) == QLatin1String("R")) role = intOf(rows->value(r, 3));
         if (role != 1 && role <= 2) return {};
@@ -174,7 +174,7 @@ Currency bkwProductCursorAdapter::getCollectionPrice(qint64 pk, const QString& p
         if (!row) return Currency{};
         const Value own = c.value(row, field);
         if (intOf(c.value(row, "fkCollectionType")) <= 2) return own.isNull() ? Currency{} : Currency::fromDouble(own.toDouble());
-        const CursorPtr rows = catalog::storedRows(*this, lowestMemberPrice(field), {c.value(row, "pk")});
+        const CursorPtr rows = catalog::readStored(*this, lowestMemberPrice(field), {c.value(row, "pk")});
         if (rows->reccount() == 0 || rows->value(1, 0).isNull()) return Currency{};
         return Currency::fromDouble(rows->value(1, 0).toDouble());
     });
@@ -187,9 +187,9 @@ qint64 bkwProductCursorAdapter::getCollectionProductWebPK(qint64 pk)
         if (pk == 0) {
             Cursor& c = requireCursor();
             if (c.eof() || intOf(c.get("fkCollectionProduct")) <= 0) return 0;
-            rows = catalog::storedRows(*this, "select productNumber from product where pk = ?1", {c.get("fkCollectionProduct")});
+            rows = catalog::readStored(*this, "select productNumber from product where pk = ?1", {c.get("fkCollectionProduct")});
         } else {
-            rows = catalog::storedRows(
+            rows = catalog::readStored(
                 *this, "select c.productNumber from product p join product c on c.pk = p.fkCollectionProduct where p.pk = ?1",
                 {Value(int64_t(pk))});
         }
@@ -202,7 +202,7 @@ namespace {
 void collectionArray(bkwProductCursorAdapter& table, const char* roleCondition, QVariantList& out)
 {
     const CursorPtr rows =
-        catalog::storedRows(table, std::string("select name, pk from product where ") + roleCondition + " order by pk");
+        catalog::readStored(table, std::string("select name, pk from product where ") + roleCondition + " order by pk");
     std::vector<std::pair<QString, qint64>> found;
     for (RecNo r = 1; r <= rows->reccount(); ++r) found.emplace_back(rtrimmed(rows->value(r, 0)).trimmed(), intOf(rows->value(r, 1)));
     std::stable_sort(found.begin(), found.end(),

@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "CatalogSchema.h"
 #include "CatalogSettings.h"
+#include "CustomFieldMode.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "Names.h"
@@ -15,7 +16,7 @@
 #include "bkwAudit.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
-#include "storedRows.h"
+#include "StoredRows.h"
 
 #include <cmath>
 #include <map>
@@ -335,9 +336,7 @@ bool bkwProductCursorAdapter::deleteDependents(const QString& key, const char* p
 
 std::vector<std::pair<QString, const char*>> bkwProductCursorAdapter::dependentSteps() const
 {
-    const QString customFields =
-        settingFlag("oApp", "lUseLinkedCustomFields") ? QStringLiteral("cfLink") : QStringLiteral("customField");
-    return {{customFields, "nFKParent"},
+    return {{bk::catalog::customFieldTableKey(), "nFKParent"},
             {QStringLiteral("catLink"), "nParentPK"},
             {QStringLiteral("subcatLink"), "nParentPK"},
             {QStringLiteral("collProdLink"), "nFKParent"},
@@ -538,7 +537,7 @@ bool bkwProductCursorAdapter::isDupe(const QString& field, const Value& value, q
         const std::string sql = "select count(*) from product where coalesce(fkFamily, 0) = 0 and pk <> ?1 and "
                                 "coalesce(purge, " + no + ") = " + no + " and " + compare;
         const CursorPtr rows =
-            bk::catalog::storedRows(*this, sql, {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
+            bk::catalog::readStored(*this, sql, {Value(int64_t(ignorePK)), text ? Value(value.toString()) : value});
         return rows->reccount() > 0 && rows->value(1, 0).toInt() > 0;
     });
 }
@@ -611,7 +610,7 @@ qint64 bkwProductCursorAdapter::getPKBySKU(const QString& sku)
         const std::string wanted = rtrim(toStd(sku.left(80)));
         if (wanted.empty()) return 0;
         const CursorPtr rows =
-            bk::catalog::storedRows(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
+            bk::catalog::readStored(*this, "select pk from product where lower(rtrim(sku)) = lower(?1)", {Value(wanted)});
         if (rows->reccount() == 0) return 0;
         return rows->reccount() == 1 ? rows->value(1, 0).toInt() : -1;
     });
@@ -834,7 +833,7 @@ double bkwProductCursorAdapter::getFamilyPrice(qint64 familyPK, const QString& a
         if (!kAggregates.count(agg))
             throw bkRuntimeError(err::InvalidArgument, "Unknown aggregate " + toStd(aggregate) + ".");
         const CursorPtr rows =
-            bk::catalog::storedRows(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1",
+            bk::catalog::readStored(*this, "select " + toStd(agg) + "(basePrice) from product where fkFamily = ?1",
                                     {Value(int64_t(familyPK))});
         return rows->reccount() ? rows->value(1, 0).toDouble() : 0.0;
     });

@@ -1,6 +1,6 @@
 #include "bkwProductLinkerView.h"
 
-#include "StoredReads.h"
+#include "FamilyTools.h"
 
 bkwProductLinkerView::bkwProductLinkerView(QObject* parent) : bkwCursorAdapter(parent)
 {

@@ -1,24 +1,36 @@
 #include "registerCatalogClasses.h"
 
-#include "CatalogSchema.h"
-#include "SchemaManager.h"
 #include "bkObjectFactory.h"
 #include "bkwAllSKUsCursorAdapter.h"
 #include "bkwAudit.h"
 #include "bkwBizObj.h"
+#include "bkwCategory2CursorAdapter.h"
 #include "bkwCatLinkCursorAdapter.h"
-#include "bkwCollProdLinkCursorAdapter.h"
+#include "bkwCFLinkCursorAdapter.h"
+#include "bkwCFNameCursorAdapter.h"
+#include "bkwCFTextCursorAdapter.h"
 #include "bkwCollectionCursorAdapter.h"
 #include "bkwCollectionTypeCursorAdapter.h"
-#include "bkwCategory2CursorAdapter.h"
+#include "bkwCollProdLinkCursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
+#include "bkwCouponCursorAdapter.h"
+#include "bkwCustomerCursorAdapter.h"
 #include "bkwCustomFieldCursorAdapter.h"
+#include "bkwFacetCursorAdapter.h"
+#include "bkwFacetValidCursorAdapter.h"
+#include "bkwFacetValueCursorAdapter.h"
+#include "bkwFacetValueLinkCursorAdapter.h"
 #include "bkwFamiliesPromptedCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyGridCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
 #include "bkwGroupCursorAdapter.h"
+#include "bkwInvoiceCursorAdapter.h"
+#include "bkwInvoiceDetailCursorAdapter.h"
+#include "bkwInvoiceDropShipConsoleCursorAdapter.h"
+#include "bkwInvoiceDropShipCursorAdapter.h"
+#include "bkwLandingPageCursorAdapter.h"
 #include "bkwOEMCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
@@ -27,6 +39,9 @@
 #include "bkwProductRelatedCursorAdapter.h"
 #include "bkwRedirectCursorAdapter.h"
 #include "bkwSystemLogCursorAdapter.h"
+#include "bkwTextTemplateCursorAdapter.h"
+#include "CatalogSchema.h"
+#include "SchemaManager.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxCacheLinkCursorAdapter.h"
 #include "wxLinkCursorAdapter.h"
@@ -56,36 +71,39 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwSystemLogCursorAdapter>(QStringLiteral("bkwSystemLogCursorAdapter"));
     bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("bkwCategory2CursorAdapter"));
     bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("bkwCatLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFNameCursorAdapter>(QStringLiteral("bkwCFNameCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFTextCursorAdapter>(QStringLiteral("bkwCFTextCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCFLinkCursorAdapter>(QStringLiteral("bkwCFLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwTextTemplateCursorAdapter>(QStringLiteral("bkwTextTemplateCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetCursorAdapter>(QStringLiteral("bkwFacetCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueCursorAdapter>(QStringLiteral("bkwFacetValueCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValueLinkCursorAdapter>(QStringLiteral("bkwFacetValueLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwLandingPageCursorAdapter>(QStringLiteral("bkwLandingPageCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFacetValidCursorAdapter>(QStringLiteral("bkwFacetValidCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwCustomerCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCouponCursorAdapter>(QStringLiteral("bkwCouponCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceCursorAdapter>(QStringLiteral("bkwInvoiceCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDetailCursorAdapter>(QStringLiteral("bkwInvoiceDetailCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipCursorAdapter>(QStringLiteral("bkwInvoiceDropShipCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoiceDropShipConsoleCursorAdapter>(
+        QStringLiteral("bkwInvoiceDropShipConsoleCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
+    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
     bkObjectFactory::registerClass<bkwFamilyCursorAdapter>(QStringLiteral("bkwFamilyCursorAdapter"));
     bkObjectFactory::registerClass<bkwFamilyGridCursorAdapter>(QStringLiteral("bkwFamilyGridCursorAdapter"));
     bkObjectFactory::registerClass<bkwFamilyProductCursorAdapter>(QStringLiteral("bkwFamilyProductCursorAdapter"));
     bkObjectFactory::registerClass<bkwFamiliesPromptedCursorAdapter>(QStringLiteral("bkwFamiliesPromptedCursorAdapter"));
     bkObjectFactory::registerClass<bkwOEMCursorAdapter>(QStringLiteral("bkwOEMCursorAdapter"));
-    // The factory keys the table classes make each other by.
-    bkObjectFactory::registerClass<bkwCategory2CursorAdapter>(QStringLiteral("category2"));
-    bkObjectFactory::registerClass<bkwCatLinkCursorAdapter>(QStringLiteral("catLink"));
-    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwProductCursorAdapter"));
-    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("product"));
-    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
-    bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("customField"));
-    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
-    bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("photo"));
-    // Collections, related products, the linker views, groups and redirects.
     bkObjectFactory::registerClass<bkwCollectionCursorAdapter>(QStringLiteral("bkwCollectionCursorAdapter"));
-    bkObjectFactory::registerClass<bkwCollectionCursorAdapter>(QStringLiteral("collection"));
     bkObjectFactory::registerClass<bkwCollectionTypeCursorAdapter>(QStringLiteral("bkwCollectionTypeCursorAdapter"));
-    bkObjectFactory::registerClass<bkwCollectionTypeCursorAdapter>(QStringLiteral("collectionType"));
     bkObjectFactory::registerClass<bkwCollProdLinkCursorAdapter>(QStringLiteral("bkwCollProdLinkCursorAdapter"));
-    bkObjectFactory::registerClass<bkwCollProdLinkCursorAdapter>(QStringLiteral("collProdLink"));
     bkObjectFactory::registerClass<bkwProductRelatedCursorAdapter>(QStringLiteral("bkwProductRelatedCursorAdapter"));
-    bkObjectFactory::registerClass<bkwProductRelatedCursorAdapter>(QStringLiteral("productRelated"));
     bkObjectFactory::registerClass<bkwProductNotInWebCursorAdapter>(QStringLiteral("bkwProductNotInWebCursorAdapter"));
     bkObjectFactory::registerClass<bkwProductNotInBackOfficeCursorAdapter>(
         QStringLiteral("bkwProductNotInBackOfficeCursorAdapter"));
     bkObjectFactory::registerClass<bkwGroupCursorAdapter>(QStringLiteral("bkwGroupCursorAdapter"));
-    bkObjectFactory::registerClass<bkwGroupCursorAdapter>(QStringLiteral("group"));
     bkObjectFactory::registerClass<bkwRedirectCursorAdapter>(QStringLiteral("bkwRedirectCursorAdapter"));
-    bkObjectFactory::registerClass<bkwRedirectCursorAdapter>(QStringLiteral("redirect"));
 }
 
 } // namespace bk::catalog

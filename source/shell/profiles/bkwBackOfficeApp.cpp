@@ -4,9 +4,7 @@
 
 using bk::shell::Settings;
 
-namespace {
-
-const Settings& baseSettings()
+const Settings& bkwBackOfficeApp::contractSettings()
 {
     static const Settings settings = {
         {"cBasePrice", QStringLiteral("Price1")},
@@ -49,6 +47,8 @@ const Settings& baseSettings()
     return settings;
 }
 
+namespace {
+
 // The settings every back office keeps in its file.
 const QStringList& baseKept()
 {
@@ -73,7 +73,7 @@ const QStringList& baseKept()
 bkwBackOfficeApp::bkwBackOfficeApp(QObject* parent) : bkwProfile(parent)
 {
     setName(QStringLiteral("bkwBackOfficeApp"));
-    addSettings(baseSettings());
+    addSettings(contractSettings());
     // The base's names first: a subclass's act after them.
     keep(baseKept());
 }

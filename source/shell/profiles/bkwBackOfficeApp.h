@@ -15,6 +15,9 @@ public:
     // The system name, which is also the root element of the file.
     QString systemName() const { return rootName(); }
     QString fileName() const override;
+    // The settings of the contract with their defaults, which every kind of
+    // back-office profile offers.
+    static const bk::shell::Settings& contractSettings();
 
 protected:
     // The class name names the file.

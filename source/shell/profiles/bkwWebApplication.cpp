@@ -4,10 +4,9 @@
 
 using bk::shell::nameList;
 
-bkwWebApplication::bkwWebApplication(QObject* parent) : bkwProfile(parent)
+const bk::shell::Settings& bkwWebApplication::contractSettings()
 {
-    setName(QStringLiteral("bkwWebApplication"));
-    addSettings({
+    static const bk::shell::Settings settings = {
         {"cAdminURL", QString()},
         {"cCategoryFormClass", QString()},
         {"cClassImageSync", QString()},
@@ -43,7 +42,14 @@ bkwWebApplication::bkwWebApplication(QObject* parent) : bkwProfile(parent)
         {"lZeroQtyIfInactive", false},
         {"nGetInvoicesDays", 0.0},
         {"nLastOrder", 0.0},
-    });
+    };
+    return settings;
+}
+
+bkwWebApplication::bkwWebApplication(QObject* parent) : bkwProfile(parent)
+{
+    setName(QStringLiteral("bkwWebApplication"));
+    addSettings(contractSettings());
     keep(nameList({"cAdminURL", "cClassLocalCategory", "cGetInvoicesBy", "cStoreFrontURL", "lMakeFamilyMemberSKUUnique",
                    "lPluginHoverText", "lPluginMultipleImage", "lPrependBrandToName", "lSyncCoupons",
                    "lSyncQuantityDisabled", "lSyncQuantitySeparately", "lSyncRedirects", "lSyncSalesReps",

@@ -15,6 +15,9 @@ public:
     // Every store can be synced, whatever its settings.
     Q_INVOKABLE virtual bool canSync() const { return true; }
     QString fileName() const override;
+    // The settings of the contract with their defaults, which every kind of
+    // web-store profile offers.
+    static const bk::shell::Settings& contractSettings();
 
 protected:
     // The class name names the file; the store name is the root element.

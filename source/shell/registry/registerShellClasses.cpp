@@ -17,6 +17,10 @@
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
 #include "wxOptionsWexmora.h"
+#include "wxBackOfficeCelerant.h"
+#include "wxBackOfficeQBO.h"
+#include "wxWebB2BWave.h"
+#include "wxWebShopify.h"
 
 namespace bk::shell {
 
@@ -32,6 +36,10 @@ void registerClasses()
     ui::registerKit<bkwBackOfficeQuickBooks>(QStringLiteral("bkwBackOfficeQuickBooks"));
     ui::registerKit<bkwBackOfficeQuickBooksPOS>(QStringLiteral("bkwBackOfficeQuickBooksPOS"));
     ui::registerKit<bkwWebBigCommerce>(QStringLiteral("bkwWebBigCommerce"));
+    ui::registerKit<wxBackOfficeCelerant>(QStringLiteral("wxBackOfficeCelerant"));
+    ui::registerKit<wxBackOfficeQBO>(QStringLiteral("wxBackOfficeQBO"));
+    ui::registerKit<wxWebB2BWave>(QStringLiteral("wxWebB2BWave"));
+    ui::registerKit<wxWebShopify>(QStringLiteral("wxWebShopify"));
     ui::registerKit<bkwConfigDropShip>(QStringLiteral("bkwConfigDropShip"));
     bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
     bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));

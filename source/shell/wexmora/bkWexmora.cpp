@@ -11,6 +11,11 @@
 #include "procutils.h"
 #include "shellPaths.h"
 #include "wxOptionsWexmora.h"
+#include "JobGuard.h"
+#include "RefreshTimerOff.h"
+#include "bkWinAPI.h"
+#include "bkwSyncEngine.h"
+#include "bkwSyncRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +25,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace bk;
 using bk::shell::withSeparator;
@@ -172,7 +179,13 @@ void bkWexmora::exit()
 void bkWexmora::releaseMembers()
 {
     Globals::release("oWebApp");
+    delete m_oSync.data();
     bkApplication::releaseMembers();
+}
+
+void bkWexmora::beforeReadEvents()
+{
+    if (QObject* timer = QObjectAdapter::globalObject("oRefreshTimer")) QObjectAdapter::writeProperty(timer, "enabled", true);
 }
 
 void bkWexmora::saveOptions(const QString& scope)
@@ -242,10 +255,138 @@ void bkWexmora::saveXML(const QString& text, const QString& fileName)
     if (lower.contains(QLatin1String("response"))) writeWhole(m_cXMLPath + QStringLiteral("response.xml"), text.toUtf8());
 }
 
-// Until the unattended runs are part of the program, a run that nobody
-// watches and that names none says where its catalogue is.
+// ---- unattended runs ----
+
+bool bkWexmora::isSyncRunning()
+{
+    if (!m_oSync) {
+        m_oSync = bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSync), true);
+        if (m_oSync && !m_oSync->parent()) m_oSync->setParent(this);
+    }
+    return m_oSync && m_oSync->isRunning();
+}
+
+QObject* bkWexmora::oSync() const { return m_oSync.data(); }
+
+QString bkWexmora::getSwitchListMessage()
+{
+    return bkApplication::getSwitchListMessage() +
+           QStringLiteral("/maintDaily\tRun daily maintenance\r\n"
+                          "/runScript=<script.scp>\tRun script\t\t(no spaces in script name)\r\n"
+                          "/SyncAll\t\tRun a full sync cycle\r\n"
+                          "/SyncOrdersOnly\t\tSync orders from web and to back office\r\n"
+                          "/SyncQtyOnly\tRun sync cycle with quantities only to web\r\n"
+                          "/SyncNoQty\tRun sync cycle without quantities\r\n"
+                          "\t\t(works to process sales and pre-orders)\r\n");
+}
+
+void bkWexmora::endProcess(int code)
+{
+    if (QObject* api = makeIfBuilt(QStringLiteral("winAPI")))
+        if (auto* winApi = qobject_cast<bkWinAPI*>(api)) winApi->exitProcess(code);
+    bkWinAPI fallback;
+    fallback.exitProcess(code);
+}
+
 void bkWexmora::executeCommandLine()
 {
+    const auto present = [this](const char* name) {
+        const QVariant v = getSwitchValue(QString::fromLatin1(name));
+        return v.typeId() != QMetaType::Bool || v.toBool();
+    };
+    const auto begin = [this](const QString& name) {
+        trace(QStringLiteral("Processing command line switch: ") + name);
+    };
+    const auto logOn = [this] { setProperty("lLogAutoRun", true); };
+    // A task that could not run is recorded as such, never as completed, and
+    // the run ends with 9004 once every task has had its turn.
+    bool refused = false;
+    const auto job = [&](const char* key, const char* completed) {
+        if (bkwSyncRunner::runJob(QString::fromLatin1(key))) {
+            if (completed) logAutoRun(QString::fromLatin1(completed));
+        } else {
+            logAutoRun(QString::fromLatin1(key) + QStringLiteral(" did not run. Recipe aborted."));
+            refused = true;
+        }
+    };
+    bkwSyncRunner runner(this, mainForm());
+
+    if (present("maintProduct") || present("maintDaily")) {
+        bk::ui::JobGuard guard;
+        begin(present("maintProduct") ? QStringLiteral("maintProduct") : QStringLiteral("maintDaily"));
+        logOn();
+        job("batchMaintDaily", "Completed daily maintenance.");
+    }
+
+    // The recipes that stop at once while a sync runs anywhere: timed, and
+    // their lines between "---<title> begins---" and "---<title> complete---".
+    const auto timed = [&](const char* name, const char* title, const std::function<void()>& body) {
+        bk::ui::JobGuard guard;
+        begin(QString::fromLatin1(name));
+        if (isSyncRunning()) {
+            endProcess(9002);
+            return std::optional<QVariant>();
+        }
+        const QVariant key = benchmark(QStringLiteral("START"));
+        logOn();
+        logAutoRun(QStringLiteral("---") + QString::fromLatin1(title) + QStringLiteral(" begins---"));
+        body();
+        logAutoRun(QStringLiteral("---") + QString::fromLatin1(title) + QStringLiteral(" complete---"));
+        return std::optional<QVariant>(benchmark(QStringLiteral("STOP"), key.toString(),
+                                                 QStringLiteral("Auto-run ") + QString::fromLatin1(title)));
+    };
+
+    if (present("syncAll")) {
+        const auto entry = timed("syncAll", "SyncAll", [&] {
+            if (!runner.syncAll()) refused = true;
+        });
+        if (!entry) return;
+        // The entry as an object: a script reads its fields as properties.
+        QObject benchmarkEntry;
+        const QVariantMap fields = entry->toMap();
+        for (auto it = fields.begin(); it != fields.end(); ++it) benchmarkEntry.setProperty(it.key().toLatin1(), *it);
+        m_cPluginName = QStringLiteral("afterSyncAll.wxPlugin");
+        runPlugin(QStringLiteral("PROCEDURE bkWexmora.executeCommandLine bkWexmora.cpp"), this,
+                  {QObjectAdapter::fromObject(this), QObjectAdapter::fromObject(&benchmarkEntry)});
+    } else if (present("syncNoQty")) {
+        bk::ui::JobGuard guard;
+        begin(QStringLiteral("syncNoQty"));
+        logOn();
+        job("batchSyncNoQty", "Completed sync without quantities.");
+    } else if (present("syncOrdersOnly")) {
+        // The buttons' own clicks: the refresh timer off around each; the
+        // second is pressed whatever the first achieved.
+        const auto press = [&](bool (bkwSyncRunner::*direction)(bool), const char* completed) {
+            shell::RefreshTimerOff off;
+            if (!(runner.*direction)(false)) refused = true;
+            logAutoRun(QString::fromLatin1(completed));
+        };
+        if (!timed("syncOrdersOnly", "SyncOrdersOnly", [&] {
+                press(&bkwSyncRunner::syncWebInvoices, "Completed web invoice sync.");
+                press(&bkwSyncRunner::syncPOSInvoices, "Completed back office invoice sync.");
+            }))
+            return;
+    } else if (present("syncQtyOnly")) {
+        // The recipe writes its own step lines.
+        if (!timed("syncQtyOnly", "syncQtyOnly", [&] { job("batchSyncQtyOnly", nullptr); })) return;
+    }
+
+    const QVariant script = getSwitchValue(QStringLiteral("runScript"));
+    if (script.typeId() == QMetaType::QString && !script.toString().isEmpty()) {
+        bk::ui::JobGuard guard;
+        begin(QStringLiteral("runScript"));
+        const QString name = script.toString();
+        if (bkExecScript::commandLineScriptPath(m_cGlobalPath, name).isEmpty() ||
+            !QFileInfo(bkExecScript::commandLineScriptPath(m_cGlobalPath, name)).isFile())
+            return endProcess(9003);
+        logOn();
+        bkExecScript::runFromCommandLine(name);
+    }
+
+    if (refused) return endProcess(9004);
+
+    // A run that nobody watches and that names no task says where its
+    // catalogue is.
     bkCommandLineLoader* l = loader();
     if (!m_lQuiet || (l && isUnattendedRun(l->switches()))) return;
     QString where = m_cDatabase;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class bkWexmoraOptionsMgr;
+class bkwSyncEngine;
 class wxOptionsWexmora;
 
 // The application object of this program: every application-wide setting
@@ -16,8 +17,11 @@ class bkWexmora : public bkApplication {
     Q_PROPERTY(QString cXMLPath MEMBER m_cXMLPath)
     Q_PROPERTY(QString cImageBackgroundColor MEMBER m_cImageBackgroundColor)
     Q_PROPERTY(QString cSupportPhone MEMBER m_cSupportPhone)
+    Q_PROPERTY(QString cHelpDeskURL MEMBER m_cHelpDeskURL)
+    Q_PROPERTY(QString cUserGuideURL MEMBER m_cUserGuideURL)
     Q_PROPERTY(QObject* oOptionsMgr READ oOptionsMgr)
     Q_PROPERTY(QObject* oOptionsJSON READ oOptionsJSON)
+    Q_PROPERTY(QObject* oSync READ oSync)
 
 public:
     explicit bkWexmora(QObject* parent = nullptr);
@@ -43,6 +47,13 @@ public:
     // copies "request.xml" / "response.xml" its name asks for.
     Q_INVOKABLE void saveXML(const QString& text, const QString& fileName);
     Q_INVOKABLE void saveAPICall(const QString& text, const QString& fileName);
+    // Whether a sync runs on this or another workstation: asked of a sync
+    // engine made once, without starting, and kept in oSync. A build without
+    // the engines has none running.
+    Q_INVOKABLE bool isSyncRunning();
+    QObject* oSync() const;
+
+    QString getSwitchListMessage() override;
 
     // The shared folder and the shutdown signal files follow the database.
     void settleFolders();
@@ -60,8 +71,15 @@ public:
 
 protected:
     void initMembers() override;
+    // Maintenance, the first sync recipe present, then a script; each turns
+    // the auto-run log on.
     void executeCommandLine() override;
+    // Ends the process at once with a documented code (9002 and up) through
+    // the Windows services; tests end the command line instead.
+    virtual void endProcess(int code);
     void releaseMembers() override;
+    // The main window's refresh timer starts ticking with the event loop.
+    void beforeReadEvents() override;
 
 private:
     void writeAutoRunLine(const QString& message);
@@ -72,6 +90,10 @@ private:
     QString m_cXMLPath;
     QString m_cImageBackgroundColor = QStringLiteral("FFFFFF");
     QString m_cSupportPhone;
+    // Where the logo and the help mark of the main window lead.
+    QString m_cHelpDeskURL = QStringLiteral("https://support.wexmora.com/");
+    QString m_cUserGuideURL = QStringLiteral("https://support.wexmora.com/user-guide/");
     QPointer<bkWexmoraOptionsMgr> m_oOptionsMgr;
     QPointer<QObject> m_oOptionsJSON;
+    QPointer<bkwSyncEngine> m_oSync;
 };

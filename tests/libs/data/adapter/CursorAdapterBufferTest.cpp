@@ -394,6 +394,15 @@ TEST_F(CursorAdapterBuffer, DedupeDeletesRepeatedKeysOnlyWhenAllowed)
     EXPECT_EQ(a->dedupe(), 3);
     EXPECT_EQ(stored("SELECT count(*) FROM stock"), Value(int64_t(3)));
     EXPECT_EQ(stored("SELECT group_concat(sku) FROM (SELECT sku FROM stock ORDER BY pk)"), Value("A1,C3,D4"));
+
+    // A closed cursor is filled first; without auto-query there is nothing to de-duplicate.
+    a->setFilter(QString());
+    a->cursorClose();
+    a->setAutoQuery(true);
+    EXPECT_EQ(a->dedupe(), 0);
+    a->cursorClose();
+    a->setAutoQuery(false);
+    EXPECT_EQ(a->dedupe(), -1);
     a->release();
 }
 

@@ -502,7 +502,8 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     put(*this, "CatLink", 9, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(3)}});
     auto f = family();
     ASSERT_TRUE(seekKey(*f, 1));
-    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
+    const QString cfLinkClass = bkObjectFactory::instance().getClass(QStringLiteral("cfLink")).section(QLatin1Char('\''), 1, 1);
+    if (!bkObjectFactory::isRegistered(cfLinkClass)) {
         // While the linked custom fields have no class nothing at all goes.
         oApp->set("lUseLinkedCustomFields", Value(true));
         EXPECT_FALSE(f->delete_());

@@ -427,9 +427,16 @@ protected:
     qint64 m_key = 0;
 };
 
+// Whether the factory makes an object for the key now.
+bool makeable(const char* key)
+{
+    const QString cls = bkObjectFactory::instance().getClass(QString::fromLatin1(key)).section(QLatin1Char('\''), 1, 1);
+    return bkObjectFactory::isRegistered(cls);
+}
+
 void standIn(const char* key, std::function<QObject*()> make)
 {
-    if (!bkObjectFactory::isRegistered(QString::fromLatin1(key)))
+    if (!makeable(key))
         bkObjectFactory::registerClass(QString::fromLatin1(key), [make](const QVariantList& v) -> QObject* {
             auto* o = qobject_cast<bkCursorAdapter*>(make());
             if (!o->init(v)) {
@@ -445,7 +452,6 @@ void standIn(const char* key, std::function<QObject*()> make)
 TEST_F(ImageTable, ProductDeleteRemovesItsDependentRowsAndFiles)
 {
     standIn("subcatLink", [] { return new SubcatLinks(); });
-    standIn("collProdLink", [] { return new CollectionLinks(); });
     plantImages({1, 2});
     plant(*this, {{8, "OTHER", {}}, {9, "COLLECTION", {{"fkCollectionType", bk::Value(1)}}},
                   {10, "MEMBER", {{"fkCollectionProduct", bk::Value(7)}, {"fkCollectionType", bk::Value(2)}}}});
@@ -480,20 +486,19 @@ TEST_F(ImageTable, ProductDeleteRemovesItsDependentRowsAndFiles)
     const std::vector<int64_t> before = everything();
     EXPECT_EQ(before, (std::vector<int64_t>{2, 1, 1, 1, 2}));
 
-    // While the linked custom fields' class is missing nothing at all goes.
-    if (!bkObjectFactory::isRegistered(QStringLiteral("cfLink"))) {
-        oApp->set("lUseLinkedCustomFields", bk::Value(true));
+    // While the collection links' class is missing nothing at all goes.
+    if (!makeable("collProdLink")) {
         auto p = make<bkwProductCursorAdapter>();
         p->setLAllProducts(true);
         p->query();
         ASSERT_TRUE(p->seek(bk::Value(7), QStringLiteral("pk")));
         EXPECT_FALSE(p->delete_());
-        EXPECT_TRUE(p->cErrorText().contains(QStringLiteral("cfLink"))) << p->cErrorText().toStdString();
+        EXPECT_TRUE(p->cErrorText().contains(QStringLiteral("collProdLink"))) << p->cErrorText().toStdString();
         EXPECT_EQ(everything(), before);
         EXPECT_EQ(stored("select count(*) from product where pk = 7").toInt(), 1);
         EXPECT_TRUE(fs::exists(sources + "a.jpg"));
-        oApp->set("lUseLinkedCustomFields", bk::Value(false));
     }
+    standIn("collProdLink", [] { return new CollectionLinks(); });
 
     auto p = make<bkwProductCursorAdapter>();
     p->setLAllProducts(true);
@@ -515,6 +520,31 @@ TEST_F(ImageTable, ProductDeleteRemovesItsDependentRowsAndFiles)
             << t;
     EXPECT_EQ(stored("select fkCollectionProduct from product where pk = 10").toInt(), 7)
         << "a member pointing at the product stays";
+}
+
+TEST_F(ImageTable, LinkedCustomFieldsGoWithTheProductInLinkedMode)
+{
+    standIn("subcatLink", [] { return new SubcatLinks(); });
+    standIn("collProdLink", [] { return new CollectionLinks(); });
+    ASSERT_TRUE(makeable("cfLink"));
+    plant(*this, {{7, "OWN", {}}, {8, "OTHER", {}}});
+    insertRow("cfname", {"pk", "name"}, {bk::Value(1), bk::Value("Color")});
+    insertRow("cftext", {"pk", "fkCFName", "text"}, {bk::Value(1), bk::Value(1), bk::Value("Red")});
+    for (int64_t owner : {7, 8}) {
+        insertRow("CFLINK", {"parent", "fkParent", "fkCFText"}, {bk::Value("PRODUCT"), bk::Value(owner), bk::Value(1)});
+        insertRow("CustomField", {"parent", "fkParent", "name", "text"},
+                  {bk::Value("PRODUCT"), bk::Value(owner), bk::Value("Color"), bk::Value("Red")});
+    }
+    oApp->set("lUseLinkedCustomFields", bk::Value(true));
+    auto p = make<bkwProductCursorAdapter>();
+    p->query();
+    ASSERT_TRUE(p->seek(bk::Value(7), QStringLiteral("pk")));
+    ASSERT_TRUE(p->delete_()) << p->cErrorText().toStdString();
+    EXPECT_EQ(stored("select count(*) from CFLINK where fkParent = 7").toInt(), 0);
+    EXPECT_EQ(stored("select count(*) from CFLINK where fkParent = 8").toInt(), 1);
+    EXPECT_EQ(stored("select count(*) from CustomField").toInt(), 2) << "the other mode's rows are not this mode's";
+    EXPECT_EQ(stored("select count(*) from product").toInt(), 1);
+    oApp->set("lUseLinkedCustomFields", bk::Value(false));
 }
 
 TEST_F(ImageTable, SubcategoryOfTheProductOrItsFamily)

@@ -28,10 +28,16 @@ public:
     }
 };
 
+// Whether the factory makes an object for the key now.
+inline bool makeable(const char* key)
+{
+    const QString cls = bkObjectFactory::instance().getClass(QString::fromLatin1(key)).section(QLatin1Char('\''), 1, 1);
+    return bkObjectFactory::isRegistered(cls);
+}
+
 inline void registerFamilyStandIn()
 {
-    if (!bkObjectFactory::isRegistered(QStringLiteral("family")))
-        bkObjectFactory::registerClass<FamilyRows>(QStringLiteral("family"));
+    if (!makeable("family")) bkObjectFactory::registerClass<FamilyRows>(QStringLiteral("family"));
 }
 
 inline std::set<int64_t> keys(bkCursorAdapter& view)

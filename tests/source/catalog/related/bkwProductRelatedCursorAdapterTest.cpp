@@ -43,7 +43,7 @@ protected:
 
 void registerSubcatStandIn()
 {
-    if (!bkObjectFactory::isRegistered(QStringLiteral("subcatLink")))
+    if (!makeable("subcatLink"))
         bkObjectFactory::registerClass(QStringLiteral("subcatLink"), [](const QVariantList& v) -> QObject* {
             auto* o = new SubcatRows();
             if (!o->init(v)) {

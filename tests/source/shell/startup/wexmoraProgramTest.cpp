@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "StartUp.h"
 
 #include "fileBytes.h"
@@ -20,39 +21,14 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using shelltest::Outcome;
 
 // The built program under temporary per-user and shared roots, with no display.
 class Program : public ::testing::Test {
 protected:
     Outcome run(const QStringList& args = {}, const QString& sharedRoot = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
-        env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"),
-                   sharedRoot.isEmpty() ? root.filePath(QStringLiteral("shared")) : sharedRoot);
-        env.insert(QStringLiteral("TEMP"), root.path());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(root.path());
-        p.start(QStringLiteral(WEXMORA_PROGRAM), args);
-        Outcome r;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return shelltest::runProgram(QStringLiteral(WEXMORA_PROGRAM), root, args, sharedRoot);
     }
     QString globalPath() const { return root.filePath(QStringLiteral("shared/Documents/Wexmora/")); }
     QString catalogue() const { return globalPath() + QStringLiteral("data/riRadUdira.wxdb"); }

@@ -1,0 +1,59 @@
+#include "ParentScope.h"
+
+#include "bkCursorAdapter.h"
+
+namespace bk::catalog {
+
+namespace {
+
+void closeCursor(bkCursorAdapter& a)
+{
+    if (a.cursor()) a.cursorClose();
+}
+
+} // namespace
+
+void ParentScope::setKind(bkCursorAdapter& adapter, const QString& kind)
+{
+    closeCursor(adapter);
+    m_all = false;
+    m_kind = kind.trimmed().toUpper();
+    adapter.setFieldDefault(QStringLiteral("parent"), Value(m_kind.toStdString()));
+}
+
+void ParentScope::setKey(bkCursorAdapter& adapter, qint64 key)
+{
+    closeCursor(adapter);
+    m_all = false;
+    m_key = key;
+    adapter.setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(key)));
+}
+
+void ParentScope::setAll(bkCursorAdapter& adapter, bool on)
+{
+    closeCursor(adapter);
+    m_all = on;
+    if (on) {
+        adapter.setFieldDefault(QStringLiteral("parent"), Value(std::string()));
+        adapter.setFieldDefault(QStringLiteral("fkParent"), Value(int64_t(0)));
+    }
+}
+
+void ParentScope::clear()
+{
+    m_kind.clear();
+    m_key = 0;
+    m_all = false;
+}
+
+QString ParentScope::condition(const QString& prefix) const
+{
+    if (m_all) return {};
+    // The kind is upper-cased letters of a fixed set; it still travels as a
+    // literal only after every quote is doubled.
+    QString kind = m_kind;
+    kind.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral(" where %1parent = '%2' and %1fkParent = %3").arg(prefix, kind).arg(m_key);
+}
+
+} // namespace bk::catalog

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class bkCursorAdapter;
+
+namespace bk::catalog {
+
+// The scope of a table of links to products and families: the links of one
+// parent, named by its kind ("PRODUCT" or "FAMILY", kept upper case) and
+// key, or every link. Each change closes the adapter's cursor, so the next
+// read queries again, and sets the defaults of new rows.
+class ParentScope {
+public:
+    const QString& kind() const { return m_kind; }
+    qint64 key() const { return m_key; }
+    bool all() const { return m_all; }
+
+    void setKind(bkCursorAdapter& adapter, const QString& kind);
+    void setKey(bkCursorAdapter& adapter, qint64 key);
+    // Every link; new rows then belong to no parent.
+    void setAll(bkCursorAdapter& adapter, bool on);
+    // No parent and not every link: the scope finds nothing.
+    void clear();
+
+    // " where <prefix>parent = '<kind>' and <prefix>fkParent = <key>", or
+    // nothing for every link.
+    QString condition(const QString& prefix = {}) const;
+
+private:
+    QString m_kind;
+    qint64 m_key = 0;
+    bool m_all = false;
+};
+
+} // namespace bk::catalog

@@ -1,0 +1,72 @@
+#include "bkwInvoiceDropShipCursorAdapter.h"
+
+#include "Cursor.h"
+#include "TextCompare.h"
+
+using bk::RecordPtr;
+using bk::Value;
+
+bkwInvoiceDropShipCursorAdapter::bkwInvoiceDropShipCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
+{
+    m_name = QStringLiteral("bkwInvoiceDropShipCursorAdapter");
+    m_alias = QStringLiteral("bkinvdropship");
+    useTable(QStringLiteral("invoiceDropShip"));
+}
+
+void bkwInvoiceDropShipCursorAdapter::setupSelectCmd()
+{
+    m_selectCmd = QStringLiteral("select * from invoiceDropShip");
+    QStringList where;
+    if (!m_lAllFeeds) where << QStringLiteral("fkFeed = %1").arg(m_nFKFeed);
+    if (!m_lAllInvoices) where << QStringLiteral("fkInvoice = %1").arg(m_nFKInvoice);
+    if (!where.isEmpty()) m_selectCmd += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+}
+
+RecordPtr bkwInvoiceDropShipCursorAdapter::stackAcknowledgment(const RecordPtr& record, const Value& stored)
+{
+    if (!record || !record->hasProperty("acknowledgment")) return record;
+    RecordPtr copy = record->clone();
+    const std::string answer = copy->get("acknowledgment").toString();
+    if (bk::rtrim(answer).empty()) {
+        copy->remove("acknowledgment");
+        return copy;
+    }
+    const std::string log = stored.isText() ? bk::rtrim(stored.text()) : std::string();
+    // The first answer stands alone; later ones go on top of a separator line.
+    copy->set("acknowledgment", Value(log.empty() ? answer : answer + "\r\n" + std::string(30, '-') + "\r\n" + log));
+    return copy;
+}
+
+RecordPtr bkwInvoiceDropShipCursorAdapter::setRecord(const RecordPtr& record)
+{
+    return guard("setRecord", [&] {
+        const bk::CursorPtr c = cursor();
+        const Value stored = c && !c->eof() ? c->get("acknowledgment") : Value();
+        return bkwCursorAdapter::setRecord(stackAcknowledgment(record, stored));
+    });
+}
+
+void bkwInvoiceDropShipCursorAdapter::addTags()
+{
+    bkwCursorAdapter::addTags();
+    addTag(QStringLiteral("fkFeed"), QStringLiteral("fkFeed"));
+    addTag(QStringLiteral("fkInvoice"), QStringLiteral("fkInvoice"));
+    addTag(QStringLiteral("active"), QStringLiteral("active"));
+    addTag(QStringLiteral("status"), QStringLiteral("upper(status)"));
+}
+
+void bkwInvoiceDropShipCursorAdapter::setFieldDefaults()
+{
+    bkwCursorAdapter::setFieldDefaults();
+    setFieldDefault(QStringLiteral("active"), Value(true));
+}
+
+void bkwInvoiceDropShipCursorAdapter::addGridColumns()
+{
+    addGridColumn(QStringLiteral("active"), QStringLiteral("Active"), 15, QStringLiteral("checkBox"));
+    addGridColumn(QStringLiteral("completed"), QStringLiteral("Shp"), 24, QStringLiteral("checkBox"));
+    addGridColumn(QStringLiteral("feedName"), QStringLiteral("Drop Shipper"), 80, QStringLiteral("textBox"));
+    addGridColumn(QStringLiteral("ordered"), QStringLiteral("Order date/time"), 90, QStringLiteral("textBox"));
+    addGridColumn(QStringLiteral("poNumber"), QStringLiteral("PO Number"), 90, QStringLiteral("textBox"));
+    addGridColumn(QStringLiteral("status"), QStringLiteral("Status"), 86, QStringLiteral("textBox"));
+}

@@ -1,0 +1,154 @@
+#include "bkwTextTemplateCursorAdapter.h"
+
+#include "AppServices.h"
+#include "StoredRows.h"
+#include "bkHTML.h"
+
+using bk::Value;
+
+namespace {
+
+const QString kMarker = QStringLiteral("@template");
+
+QString memoText(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toString()); }
+
+} // namespace
+
+bkwTextTemplateCursorAdapter::bkwTextTemplateCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
+{
+    m_name = QStringLiteral("bkwTextTemplateCursorAdapter");
+    m_alias = QStringLiteral("bktexttemplate");
+    useTable(QStringLiteral("textTemplate"));
+}
+
+void bkwTextTemplateCursorAdapter::addGridColumns()
+{
+    addGridColumn(QStringLiteral("active"), QStringLiteral("Active"), 35, QStringLiteral("CheckBox"));
+    addGridColumn(QStringLiteral("autoExpireDate"), QStringLiteral("Expires"), 80, QStringLiteral("TextBox"));
+    addGridColumn(QStringLiteral("oem"), QStringLiteral("Brand"), 180, QStringLiteral("TextBox"), QStringLiteral("OEM"));
+    addGridColumn(QStringLiteral("name"), QStringLiteral("Name"), 400, QStringLiteral("TextBox"), QStringLiteral("name"));
+}
+
+void bkwTextTemplateCursorAdapter::addTags()
+{
+    bkwCursorAdapter::addTags();
+    addTag(QStringLiteral("PK"), QStringLiteral("pk"));
+    addTag(QStringLiteral("name"), QStringLiteral("name"));
+    addTag(QStringLiteral("nameList"), QStringLiteral("lower(name)"));
+    addTag(QStringLiteral("OEM"), QStringLiteral("upper(oem) + upper(name)"));
+}
+
+QString bkwTextTemplateCursorAdapter::getTemplate(const QString& name)
+{
+    return guard("getTemplate", [&]() -> QString {
+        if (!seek(Value(name.toStdString()), QStringLiteral("name"))) return QString();
+        return memoText(getValue(QStringLiteral("text")));
+    });
+}
+
+bool bkwTextTemplateCursorAdapter::isDupe(const QString& name, qint64 ignoreKey)
+{
+    return guard("isDupe", [&] {
+        const QString wanted = name.trimmed().toLower();
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (c.value(r, "pk").toInt() != ignoreKey &&
+                bk::catalog::storedText(c.value(r, "name")).trimmed().toLower() == wanted)
+                return true;
+        return false;
+    });
+}
+
+void bkwTextTemplateCursorAdapter::merge(const bk::RecordPtr& record, const QString& fields)
+{
+    guard("merge", [&] {
+        if (!record) return;
+        bk::AppServices::current().trace(QStringLiteral("Merging text templates"), m_name + QStringLiteral(".merge"));
+        const QString list = fields.trimmed().isEmpty() ? QStringLiteral("description") : fields;
+        for (const QString& part : list.split(QLatin1Char(','))) {
+            const QString field = part.trimmed();
+            if (field.isEmpty()) continue;
+            bk::AppServices::current().trace(QStringLiteral("Merging ") + field, m_name + QStringLiteral(".merge"), true,
+                                             true);
+            const std::string prop = field.toStdString();
+            if (!record->hasProperty(prop)) continue;
+            record->setProperty(prop, Value(mergeField(memoText(record->getProperty(prop)), field).toStdString()));
+        }
+    });
+}
+
+QString bkwTextTemplateCursorAdapter::mergeField(QString text, const QString& field)
+{
+    for (int round = 0; text.contains(kMarker); ++round) {
+        if (round == kMaxMergeRounds) {
+            bk::AppServices::current().trace(
+                QStringLiteral("Text templates in %1 still link after %2 rounds; the remaining links stay unmerged.")
+                    .arg(field)
+                    .arg(kMaxMergeRounds),
+                m_name + QStringLiteral(".merge"));
+            break;
+        }
+        const qsizetype start = text.indexOf(kMarker);
+        const qsizetype close = text.indexOf(QLatin1Char('@'), start + kMarker.size());
+        // An unclosed link or an empty name ends this field: the rest stays
+        // as it stands.
+        if (close < 0 || close == start + kMarker.size()) break;
+        const QString written = text.mid(start + kMarker.size(), close - start - kMarker.size());
+        text.replace(kMarker + written + QLatin1Char('@'), replacementFor(written));
+    }
+    return text;
+}
+
+QString bkwTextTemplateCursorAdapter::replacementFor(const QString& writtenName)
+{
+    auto* html = qobject_cast<bkHTML*>(getObjectRef(QStringLiteral("html")));
+    const QString name = html ? QString::fromStdString(html->unEscape(writtenName.toStdString())) : writtenName;
+
+    bk::Cursor& c = requireCursor();
+    const int width = c.schema().has("name") ? c.schema()[std::size_t(c.fieldIndex("name"))].width : 0;
+    // The whole name must match, with regard to case: a seek on a blank-
+    // padded key would also find a longer name that begins with it.
+    if (name.size() > width && width > 0) return QString();
+    if (!seek(Value(name.toStdString()), QStringLiteral("name"))) return QString();
+    if (bk::catalog::storedText(getValue(QStringLiteral("name"))) != QString::fromStdString(bk::rtrim(name.toStdString())))
+        return QString();
+    // The template as stored now, not as the cursor was filled.
+    recordRefresh();
+    if (!getValue(QStringLiteral("active")).toBool()) return QString();
+    return memoText(getValue(QStringLiteral("text")));
+}
+
+void bkwTextTemplateCursorAdapter::postSaveHook()
+{
+    bkwCursorAdapter::postSaveHook();
+    const QString name = bk::catalog::storedText(getValue(QStringLiteral("name")));
+    if (name.isEmpty()) return;
+    const QString link = kMarker + name + QLatin1Char('@');
+    resaveUsers(QStringLiteral("product"), link, name);
+    resaveUsers(QStringLiteral("family"), link, name);
+}
+
+void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString& link, const QString& name)
+{
+    auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
+    if (!table) return;
+    // The member is kept between saves: its rows are read again, so a text
+    // that took the link since is found.
+    if (table->query() < 0) return;
+    const bk::CursorPtr rows = table->cursor();
+    if (!rows) return;
+    bk::Cursor& c = *rows;
+    std::vector<bk::RecNo> users;
+    for (bk::RecNo r : table->visibleRows())
+        for (const char* field : {"description", "warranty"})
+            if (c.schema().has(field) && memoText(c.value(r, field)).contains(link)) {
+                users.push_back(r);
+                break;
+            }
+    bk::AppServices& app = bk::AppServices::current();
+    app.trace(QStringLiteral("Saving ") + key + QStringLiteral(" records with template: ") + name,
+              m_name + QStringLiteral(".postSaveHook"));
+    for (bk::RecNo r : users)
+        if (table->goto_(Value(int64_t(r)))) table->save();
+    app.trace(key + QStringLiteral(" records saved."), m_name + QStringLiteral(".postSaveHook"));
+}

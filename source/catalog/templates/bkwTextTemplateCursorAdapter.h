@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Record.h"
+#include "bkwCursorAdapter.h"
+
+// Named pieces of HTML that descriptions and warranty texts embed by the
+// link "@template" + name + "@". Stored texts keep their links; merge puts
+// the templates' texts in their place in a record about to be sent.
+class bkwTextTemplateCursorAdapter : public bkwCursorAdapter {
+    Q_OBJECT
+
+public:
+    explicit bkwTextTemplateCursorAdapter(QObject* parent = nullptr);
+
+    // A field is scanned at most this often: a template that links to
+    // itself, directly or through others, stops there.
+    static constexpr int kMaxMergeRounds = 100;
+
+    // The text of the template of that name; empty when there is none.
+    Q_INVOKABLE QString getTemplate(const QString& name);
+    // Whether a row other than the key to ignore has the name without
+    // regard to case.
+    Q_INVOKABLE bool isDupe(const QString& name, qint64 ignoreKey = 0);
+    // Replaces every link in the record's named text fields ("description"
+    // when the list is empty) with the linked template's text. The record
+    // is changed; nothing is saved.
+    void merge(const bk::RecordPtr& record, const QString& fields = {});
+
+protected:
+    void addGridColumns() override;
+    void addTags() override;
+    // Every product and family whose description or warranty holds the
+    // saved template's link is saved again, so it becomes due for sync.
+    void postSaveHook() override;
+
+private:
+    QString mergeField(QString text, const QString& field);
+    // The merged text for a link's name as written; empty text for a
+    // missing or inactive template.
+    QString replacementFor(const QString& writtenName);
+    void resaveUsers(const QString& key, const QString& link, const QString& name);
+};

@@ -1,0 +1,50 @@
+// Customers and coupons on the native back end.
+
+#include "CustomerCases.h"
+
+#include "../base/NativeCatalog.h"
+#include "FreeTable.h"
+
+#include <filesystem>
+
+using namespace catalogtest;
+using namespace customertest;
+
+TEST_F(CatalogBase, CustomerUnsyncedNeedAWebKeyOrAnEmail) { unsyncedNeedAWebKeyOrAnEmail(*this); }
+TEST_F(CatalogBase, CustomerPosKeyByCustomerNumber) { posKeyByCustomerNumber(*this); }
+TEST_F(CatalogBase, CustomerNewRowsAndCoupons) { newRowsAndCoupons(*this); }
+TEST_F(CatalogBase, CustomerCardNumbersNeverStoredInFull) { cardNumbersNeverStoredInFull(*this); }
+
+TEST_F(CatalogBase, CustomerCardNumberMaskedInTheAuditLines)
+{
+    oApp->set("lAudit", bk::Value(true));
+    auto t = make<bkwCustomerCursorAdapter>();
+    auto pulled = bk::Record::make();
+    pulled->set("customerNumber", bk::Value("C1"));
+    pulled->set("creditCardNumber", bk::Value("4111111111111111"));
+    t->insert(pulled);
+    ASSERT_TRUE(t->save());
+    t->cursorClose();
+
+    const std::string audit = (std::filesystem::path(path).parent_path() / "audit").string();
+    bk::CursorPtr c = bk::FreeTable::open(audit)->read();
+    ASSERT_GE(c->reccount(), 1);
+    EXPECT_EQ(bk::rtrim(c->value(1, "action").toString()), "INSERT");
+    std::string changes;
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r) changes += c->value(r, "changes").toString();
+    EXPECT_NE(changes.find("[************1111]"), std::string::npos) << changes;
+    EXPECT_EQ(changes.find("4111111111111111"), std::string::npos);
+}
+
+TEST_F(CatalogBase, CustomerAndCouponGrids)
+{
+    auto t = make<bkwCustomerCursorAdapter>();
+    const QVariantList want{QVariantList{"customerNumber", "Customer Number", 100, "textBox", "customerNo"},
+                            QVariantList{"company", "Company", 200, "textBox", ""},
+                            QVariantList{"email", "Email", 300, "textBox", ""},
+                            QVariantList{"webPK", "WebPK", 100, "textBox", ""}};
+    EXPECT_EQ(t->aGridColumns(), want);
+    auto c = make<bkwCouponCursorAdapter>();
+    EXPECT_EQ(c->aGridColumns().size(), 4);
+    EXPECT_EQ(c->aGridColumns().first().toList().value(3).toString(), "checkBox");
+}

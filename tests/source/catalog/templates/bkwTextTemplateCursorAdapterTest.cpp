@@ -1,0 +1,150 @@
+// Text templates: the merge of links into a record's texts, the re-save of
+// the records that use a saved template, the duplicate check.
+
+#include "../base/NativeCatalog.h"
+#include "../customfields/CustomFieldCases.h"
+#include "bkwTextTemplateCursorAdapter.h"
+#include "registerClasses.h"
+
+namespace templatestest {
+namespace {
+
+using namespace catalogtest;
+using customfieldstest::TraceCatcher;
+using bk::Value;
+
+class TextTemplates : public CatalogBase {
+protected:
+    void SetUp() override
+    {
+        CatalogBase::SetUp();
+        bk::core::registerClasses();
+    }
+    void plant(int64_t pk, const char* name, const char* text, bool active = true)
+    {
+        insertRow("texttemplate", {"pk", "name", "text", "active", "fkoem"},
+                  {Value(pk), Value(name), Value(text), Value(active), Value(int64_t(0))});
+    }
+    // The description merged as the web push does it.
+    std::string merged(bkwTextTemplateCursorAdapter& t, const std::string& description, const QString& fields = {})
+    {
+        auto record = bk::Record::make();
+        record->set("description", Value(description));
+        record->set("warranty", Value("@templateShip@"));
+        t.merge(record, fields);
+        return record->get("description").toString();
+    }
+};
+
+TEST_F(TextTemplates, MergeCases)
+{
+    plant(1, "Ship", "<p>Free shipping</p>");
+    plant(2, "Off", "never shown", false);
+    plant(3, "Outer", "[@templateShip@]");
+    plant(4, "Shipping", "long name");
+    plant(5, "Tom & Jerry", "cartoon");
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    const struct {
+        const char* description;
+        const char* expected;
+    } cases[] = {
+        {"Before @templateShip@ after", "Before <p>Free shipping</p> after"},
+        {"Before @templateOff@ after", "Before  after"},
+        {"@templateShip@ and @templateShip@", "<p>Free shipping</p> and <p>Free shipping</p>"},
+        {"x @templateOuter@ y", "x [<p>Free shipping</p>] y"},
+        {"a @templateShip b", "a @templateShip b"},
+        {"a @template@ b @templateShip@", "a @template@ b @templateShip@"},
+        {"a @templateShi@ b", "a  b"},
+        {"a @templateship@ b", "a  b"},
+        {"a @templateNobody@ b", "a  b"},
+        {"a @templateTom &amp; Jerry@ b", "a cartoon b"},
+        {"no links", "no links"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(merged(*t, c.description), c.expected) << c.description;
+
+    auto record = bk::Record::make();
+    record->set("description", Value("@templateShip@"));
+    record->set("warranty", Value("@templateShip@"));
+    t->merge(record, QString());
+    EXPECT_EQ(record->get("warranty").toString(), "@templateShip@") << "an empty list merges the description only";
+    t->merge(record, QStringLiteral(" description , warranty"));
+    EXPECT_EQ(record->get("warranty").toString(), "<p>Free shipping</p>");
+
+    // The template as stored now, not as the cursor read it.
+    store().exec("update texttemplate set text = 'v2' where pk = 1");
+    EXPECT_EQ(merged(*t, "@templateShip@"), "v2");
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Off")).toStdString(), "never shown") << "the active flag plays no part";
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Nobody")).toStdString(), "");
+}
+
+TEST_F(TextTemplates, CycleStopsWithOneTraceLine)
+{
+    plant(1, "A", "a(@templateB@)");
+    plant(2, "B", "b(@templateA@)");
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    TraceCatcher traces;
+    datatest::ServicesScope services(&traces);
+    const std::string out = merged(*t, "@templateA@");
+    EXPECT_NE(out.find("@templateA@"), std::string::npos) << "the remaining link stays";
+    const QStringList stops = traces.lines.filter(QStringLiteral("rounds"));
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_TRUE(stops.first().contains(QStringLiteral("description")));
+    EXPECT_TRUE(traces.lines.contains(QStringLiteral("Merging text templates")));
+}
+
+TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
+{
+    customfieldstest::registerParentStandIns();
+    plant(1, "Ship", "<p>Free shipping</p>");
+    const struct {
+        const char* table;
+        int64_t pk;
+        const char* description;
+        const char* warranty;
+        bool user;
+    } rows[] = {
+        {"product", 1, "x @templateShip@ y", "", true},
+        {"product", 2, "", "@templateShip@", true},
+        {"product", 3, "x @templateSHIP@ y", "", false},
+        {"product", 4, "@templateShipping@", "", false},
+        {"family", 1, "@templateShip@", "", true},
+        {"family", 2, "plain", "", false},
+    };
+    for (const auto& r : rows)
+        insertRow(r.table, {"pk", "sku", "description", "warranty"},
+                  {Value(r.pk), Value("S"), Value(r.description), Value(r.warranty)});
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    TraceCatcher traces;
+    datatest::ServicesScope services(&traces);
+    clock = at(18, 0, 0);
+    ASSERT_TRUE(t->seek(Value(int64_t(1)), QStringLiteral("PK")));
+    t->replace(QStringLiteral("active"), Value(false));
+    ASSERT_TRUE(t->save());
+    for (const auto& r : rows)
+        EXPECT_EQ(storedTime(std::string("select lastSave from ") + r.table + " where pk = " + std::to_string(r.pk)) ==
+                      at(18, 0, 0),
+                  r.user)
+            << r.table << " " << r.pk;
+    EXPECT_TRUE(traces.lines.contains(QStringLiteral("Saving product records with template: Ship")));
+    EXPECT_TRUE(traces.lines.contains(QStringLiteral("family records saved.")));
+
+    // A text that took the link after the first save is found at the next.
+    store().exec("update family set description = 'now @templateShip@' where pk = 2");
+    clock = at(19, 0, 0);
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(storedTime("select lastSave from family where pk = 2"), at(19, 0, 0));
+    EXPECT_EQ(storedTime("select lastSave from product where pk = 3"), bk::DateTime{});
+}
+
+TEST_F(TextTemplates, IsDupe)
+{
+    plant(1, "Ship", "");
+    plant(2, "Care", "");
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    EXPECT_TRUE(t->isDupe(QStringLiteral("SHIP"), 2));
+    EXPECT_FALSE(t->isDupe(QStringLiteral("ship"), 1)) << "only the row being edited";
+    EXPECT_FALSE(t->isDupe(QStringLiteral("Returns"), 0));
+}
+
+} // namespace
+} // namespace templatestest

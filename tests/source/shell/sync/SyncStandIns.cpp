@@ -1,0 +1,107 @@
+#include "SyncStandIns.h"
+
+#include "FakeSyncEngines.h"
+#include "QObjectAdapter.h"
+#include "bkObjectFactory.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace synctest {
+
+namespace {
+
+// The web-sync options dialog: its defaults as the dialog sets them for
+// profiles that switch nothing extra on.
+class WebSyncOptions : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool lCancelled MEMBER m_lCancelled)
+    Q_PROPERTY(bool lSyncImages MEMBER m_on)
+    Q_PROPERTY(bool lSyncCategories MEMBER m_on)
+    Q_PROPERTY(bool lSyncOEM MEMBER m_on)
+    Q_PROPERTY(bool lSyncProducts MEMBER m_on)
+    Q_PROPERTY(bool lSyncFamilies MEMBER m_on)
+    Q_PROPERTY(bool lSyncCustomers MEMBER m_off)
+    Q_PROPERTY(bool lSyncSalesReps MEMBER m_off)
+    Q_PROPERTY(bool lSyncQuantities MEMBER m_off)
+    Q_PROPERTY(bool lSyncProdStatus MEMBER m_off)
+public:
+    Q_INVOKABLE void refresh() {}
+    Q_INVOKABLE void show(int style);
+
+private:
+    bool m_lCancelled = false;
+    bool m_on = true;
+    bool m_off = false;
+};
+
+class OrderStatusPicker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString cStatusID MEMBER m_cStatusID)
+    Q_PROPERTY(bool lCancelled MEMBER m_lCancelled)
+public:
+    Q_INVOKABLE void show(int style);
+
+private:
+    QString m_cStatusID = QStringLiteral("2");
+    bool m_lCancelled = false;
+};
+
+// A job of the daily maintenance or a recipe: records its run; the recipes
+// write a line of their own to the auto-run log.
+class Job : public QObject {
+    Q_OBJECT
+public:
+    explicit Job(QString key) : m_key(std::move(key)) {}
+    Q_INVOKABLE QVariant run(const QVariant& progress = {}, bool force = false);
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+void WebSyncOptions::show(int)
+{
+    ++script().optionsShown;
+    m_lCancelled = script().cancelOptions;
+    if (QObject* app = bk::QObjectAdapter::globalObject("oApp"); app && script().forceOnShow)
+        app->setProperty("lSyncForce", true);
+}
+
+void OrderStatusPicker::show(int)
+{
+    ++script().pickerShown;
+    m_lCancelled = script().cancelPicker;
+    m_cStatusID = QStringLiteral("11");
+}
+
+QVariant Job::run(const QVariant&, bool force)
+{
+    script().jobs << m_key + (force ? QStringLiteral(" forced") : QString());
+    if (m_key != QLatin1String("batchMaintDaily"))
+        if (QObject* app = bk::QObjectAdapter::globalObject("oApp"))
+            QMetaObject::invokeMethod(app, "logAutoRun", Q_ARG(QString, QStringLiteral("Stand-in ") + m_key + " ran."));
+    return {};
+}
+
+void registerStandIns()
+{
+    const auto unlessMissing = [](const QString& name, auto make) {
+        bkObjectFactory::registerClass(name, [name, make](const QVariantList&) -> QObject* {
+            return script().missing.contains(name) ? nullptr : make();
+        });
+    };
+    unlessMissing(QStringLiteral("bkwWebSyncOptions"), [] { return new WebSyncOptions(); });
+    unlessMissing(QStringLiteral("orderStatusPicker"), [] { return new OrderStatusPicker(); });
+    for (const char* key : {"batchMaintDaily", "batchSyncNoQty", "batchSyncQtyOnly"}) {
+        const QString k = QString::fromLatin1(key);
+        unlessMissing(k, [k] { return new Job(k); });
+    }
+}
+
+} // namespace synctest
+
+
+#include "SyncStandIns.moc"

@@ -1,0 +1,154 @@
+#include "FreeTable.h"
+#include "ProgramRun.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::Outcome;
+
+const QStringList kSyncAllLines{"---SyncAll complete---",      "Completed web sync.",
+                                "Completed back office sync.", "Completed back office invoice sync.",
+                                "Completed web invoice sync.", "---SyncAll begins---"};
+
+// The program with the fake engines, run as the scheduler runs it.
+class UnattendedRun : public ::testing::Test {
+protected:
+    Outcome run(const QStringList& args, const std::map<QString, QString>& env = {})
+    {
+        return shelltest::runProgram(QStringLiteral(WEXMORA_SYNC_PROGRAM), root, args, {}, env);
+    }
+    QString globalPath() const { return root.filePath(QStringLiteral("shared/Documents/Wexmora/")); }
+    // The auto-run log, newest first, each line after its stamp and session.
+    QStringList autoRunLines() const
+    {
+        QFile f(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+        QStringList lines;
+        if (!f.open(QIODevice::ReadOnly)) return lines;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines << l.section(QStringLiteral("] "), 1);
+        return lines;
+    }
+    QString sharedOptions() const
+    {
+        QFile f(globalPath() + QStringLiteral("Wexmora.json"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir root;
+};
+
+} // namespace
+
+TEST_F(UnattendedRun, SyncAllRunsTheFourStepsAndSavesTheStamps)
+{
+    const Outcome r = run({QStringLiteral("/SyncAll")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(autoRunLines(), kSyncAllLines);
+    const QString json = sharedOptions();
+    for (const char* stamp : {"tLastPOSSync", "tLastWebSync", "tLastWebInvoiceSync"}) {
+        const int at = json.indexOf(QString::fromLatin1(stamp), 0, Qt::CaseInsensitive);
+        ASSERT_GE(at, 0) << stamp;
+        EXPECT_TRUE(json.mid(at, 60).contains(QLatin1String("2026-05-04"))) << json.mid(at, 60).toStdString();
+    }
+}
+
+TEST_F(UnattendedRun, SwitchesCombineInTheirFixedOrder)
+{
+    const struct {
+        QStringList args;
+        QStringList lines;
+    } cases[] = {
+        // Only the first recipe present runs.
+        {{"/SyncAll", "/SyncQtyOnly"}, kSyncAllLines},
+        {{"/SYNCALL"}, kSyncAllLines},
+        // Maintenance first, whatever the order on the line.
+        {{"/SyncAll", "/maintDaily"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
+        {{"/maintDaily", "/SyncAll"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
+        {{"/SyncQtyOnly"}, {"---syncQtyOnly complete---", "Stand-in batchSyncQtyOnly ran.", "---syncQtyOnly begins---"}},
+        {{"/SyncOrdersOnly"},
+         {"---SyncOrdersOnly complete---", "Completed back office invoice sync.", "Completed web invoice sync.",
+          "---SyncOrdersOnly begins---"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(autoRunLines(), c.lines);
+    }
+}
+
+// A sync held elsewhere stops the recipe before its first line; a missing
+// script stops its task; a refused step ends the run with its own code
+// after the recipe's lines.
+TEST_F(UnattendedRun, RefusalsEndWithTheirCodes)
+{
+    ASSERT_EQ(run({QStringLiteral("/maintDaily")}).code, 0);
+    QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+    {
+        const std::string log = (globalPath() + QStringLiteral("SyncLog1.db")).toStdString();
+        bk::FreeTable::create(log, bk::Schema::parse("request M, response M"), true);
+        const auto held = bk::FreeTable::open(log, true);
+        for (const char* recipe : {"/SyncAll", "/SyncOrdersOnly", "/SyncQtyOnly"}) {
+            SCOPED_TRACE(recipe);
+            EXPECT_EQ(run({QString::fromLatin1(recipe)}).code, 92);
+            EXPECT_TRUE(autoRunLines().isEmpty()) << autoRunLines().join('|').toStdString();
+        }
+    }
+
+    EXPECT_EQ(run({QStringLiteral("/runScript=missing.scp")}).code, 93);
+    EXPECT_TRUE(autoRunLines().isEmpty());
+
+    const Outcome r = run({QStringLiteral("/SyncAll")}, {{QStringLiteral("WEXMORA_FAKE_REFUSE"), QStringLiteral("bkwSyncPOS")}});
+    EXPECT_EQ(r.code, 94) << r.err.toStdString();
+    // This back office takes no orders: the pull is the step refused.
+    EXPECT_EQ(autoRunLines(), (QStringList{"---SyncAll complete---", "Web sync failed. Sync all aborted.",
+                                           "Back office sync failed. Sync all aborted.",
+                                           "Completed back office invoice sync.", "Completed web invoice sync.",
+                                           "---SyncAll begins---"}))
+        << autoRunLines().join('|').toStdString();
+}
+
+// After Sync All the plug-in runs with the application object and the
+// benchmark entry; a script named on the line runs last.
+TEST_F(UnattendedRun, SyncAllPluginAndScriptRunAfterTheRecipe)
+{
+    ASSERT_EQ(run({QStringLiteral("/maintDaily")}).code, 0);
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(globalPath() + QStringLiteral("plugin/afterSyncAll.wxPlugin"),
+          "tvParm1.logAutoRun('After Sync All: ' + tvParm2.name); return true;");
+    write(globalPath() + QStringLiteral("scripts/nightly.scp"), "var done = 1;");
+    QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+
+    const Outcome r = run({QStringLiteral("/runScript=nightly.scp"), QStringLiteral("/SyncAll")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(autoRunLines(), QStringList({"---Completed script: nightly.scp---", "---Running script: nightly.scp---",
+                                           "After Sync All: Auto-run SyncAll"}) +
+                                  kSyncAllLines)
+        << autoRunLines().join('|').toStdString();
+}
+
+TEST_F(UnattendedRun, HelpListsTheUnattendedSwitches)
+{
+    const Outcome r = run({QStringLiteral("/?")});
+    EXPECT_EQ(r.code, 0);
+    QStringList lines;
+    for (const QString& l : (r.out + r.err).split(QLatin1Char('\n'))) lines << QString(l).remove(QLatin1Char('\r'));
+    for (const char* line : {"/maintDaily\tRun daily maintenance",
+                             "/runScript=<script.scp>\tRun script\t\t(no spaces in script name)",
+                             "/SyncAll\t\tRun a full sync cycle", "/SyncOrdersOnly\t\tSync orders from web and to back office",
+                             "/SyncQtyOnly\tRun sync cycle with quantities only to web",
+                             "/SyncNoQty\tRun sync cycle without quantities", "\t\t(works to process sales and pre-orders)"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+}

@@ -1,0 +1,363 @@
+#include "../sync/SyncWorld.h"
+#include "FreeTable.h"
+#include "Schema.h"
+#include "bkContainerControl.h"
+#include "bkWexmoraForm.h"
+#include "bkwMainFormControls.h"
+#include "bkwSyncEngine.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QFile>
+
+using synctest::script;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 5, 10), QTime(9, 0));
+
+// A code-built menu pad: counts its creation.
+class Pad : public QObject {
+    Q_OBJECT
+public:
+    static QStringList& created()
+    {
+        static QStringList list;
+        return list;
+    }
+    explicit Pad(QString key) : m_key(std::move(key)) {}
+    Q_INVOKABLE void create() { created() << m_key; }
+
+private:
+    QString m_key;
+};
+
+class MainWindow : public synctest::SyncWorld {
+protected:
+    void SetUp() override
+    {
+        SyncWorld::SetUp();
+        for (const char* key : {"MenuFacet", "MenuCollection", "MenuDropShip"}) {
+            const QString k = QString::fromLatin1(key);
+            bkObjectFactory::registerClass(k, [k](const QVariantList&) -> QObject* { return new Pad(k); });
+        }
+        Pad::created().clear();
+    }
+    void TearDown() override
+    {
+        if (app) app->setProperty("oAppMainForm", QVariant::fromValue<QObject*>(nullptr));
+        delete form.data();
+        m_remote.reset();
+        SyncWorld::TearDown();
+    }
+    bkWexmoraForm& open(bool quiet = false, QVariantMap remoteSwitches = {})
+    {
+        start(quiet);
+        for (auto it = remoteSwitches.begin(); it != remoteSwitches.end(); ++it)
+            remote.setProperty(it.key().toLatin1().constData(), it.value());
+        m_remote.emplace("oRemoteConfig", bk::QObjectAdapter::wrap(&remote));
+        auto* f = new bkWexmoraForm();
+        f->setClock([] { return kNow; });
+        app->setProperty("oAppMainForm", QVariant::fromValue<QObject*>(f));
+        f->init({bk::QObjectAdapter::fromObject(app.data())});
+        form = f;
+        return *f;
+    }
+    QList<bkwMainFormButton*> syncButtons() const
+    {
+        return {form->cmdSyncPOS, form->cmdSyncPOSInvoices, form->cmdSyncWeb, form->cmdSyncWebInvoices,
+                form->cmdSyncAll};
+    }
+    QList<bkwMainFormButton*> editButtons() const
+    {
+        return {form->cmdEditProducts, form->cmdEditFamilies, form->cmdEditCategories, form->cmdEditOEM};
+    }
+    QList<bkwMainFormDateLabel*> labels() const
+    {
+        return {form->lblLastPOSSync, form->lblLastWebSync, form->lblLastWebInvoiceSync, form->lblLastBOInvoiceSync};
+    }
+    // The newest sync log, held as another workstation's running sync holds it.
+    std::unique_ptr<bk::FreeTable> holdSyncLog()
+    {
+        const QString path = synctest::syncLogPath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        bk::FreeTable::create(path.toStdString(), bk::Schema::parse("request M, response M"), true);
+        return bk::FreeTable::open(path.toStdString(), true);
+    }
+    void screenshot(const QString& name)
+    {
+        const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR) + QStringLiteral("/screenshots/");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(form->grab().save(folder + name)) << name.toStdString();
+    }
+
+    QObject remote;
+    QPointer<bkWexmoraForm> form;
+
+private:
+    std::optional<bk::GlobalScope> m_remote;
+};
+
+} // namespace
+
+TEST_F(MainWindow, PullButtonFollowsTheBackOfficesOwnRule)
+{
+    QTemporaryDir arsFolder;
+    QFile item(arsFolder.filePath(QStringLiteral("item.dbf")));
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.close();
+    QTemporaryDir emptyFolder;
+    const struct {
+        const char* system;
+        QVariantMap app;
+        QVariantMap backOffice;
+        bool enabled;
+    } cases[] = {
+        {"ARS", {{"cPOSDataPath", arsFolder.path()}}, {}, true},
+        {"ARS", {{"cPOSDataPath", emptyFolder.path()}}, {}, false},
+        {"ARS", {{"cPOSDataPath", QString()}}, {}, false},
+        {"Celerant", {},
+         {{"cDBAppServerAddress", "db1"}, {"cSQLPassword", "pw"}, {"cSQLUsername", "u"}, {"nInventoryStoreID", 3}},
+         true},
+        {"Celerant", {},
+         {{"cDBAppServerAddress", "db1"}, {"cSQLPassword", ""}, {"cSQLUsername", "u"}, {"nInventoryStoreID", 3}},
+         false},
+        {"QuickBooksPOS", {{"cPOSConnectionString", "Computer Name=pos"}}, {}, true},
+        {"QuickBooksPOS", {{"cPOSConnectionString", ""}}, {}, false},
+        {"QuickBooks", {{"cQBFileName", "/books/company.qbw"}}, {}, true},
+        {"QuickBooks", {{"cQBFileName", ""}}, {}, false},
+        {"Keystroke", {}, {}, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << " " << c.app.keys().join(',').toStdString());
+        app->setProperty("cPOSSystem", QString::fromLatin1(c.system));
+        for (auto it = c.app.begin(); it != c.app.end(); ++it) app->setProperty(it.key().toLatin1(), it.value());
+        for (auto it = c.backOffice.begin(); it != c.backOffice.end(); ++it)
+            backOffice->setProperty(it.key().toLatin1(), it.value());
+        // The pull does not ask canSync.
+        web->setProperty("lCanSync", false);
+        form->refresh();
+        EXPECT_EQ(form->cmdSyncPOS->isEnabled(), c.enabled);
+        EXPECT_EQ(form->cmdSyncPOS->toolTip(), QStringLiteral("Sync ") + c.system + " to Wexmora");
+    }
+}
+
+TEST_F(MainWindow, LastSyncLabelsWarnAfterOneAndTwoDays)
+{
+    const struct {
+        int hoursAgo; // negative: never synced
+        const char* tip;
+        QColor background;
+    } cases[] = {
+        {-1, "", {}},
+        {2, "", {}},
+        {30, "You have not synced in more than 24 hours!", QColor(255, 255, 0)},
+        {50, "You have not synced in more than 48 hours!", QColor(255, 0, 0)},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hoursAgo);
+        const QDateTime stamp = c.hoursAgo < 0 ? QDateTime() : kNow.addSecs(-3600 * c.hoursAgo);
+        for (const char* name : {"tLastPOSSync", "tLastWebSync", "tLastWebInvoiceSync"}) app->setProperty(name, stamp);
+        backOffice->setProperty("tLastBOInvoiceSync", stamp);
+        form->refresh();
+        for (bkwMainFormDateLabel* l : labels()) {
+            if (c.hoursAgo < 0) {
+                EXPECT_EQ(l->text(), QStringLiteral("Last: Never"));
+                continue;
+            }
+            EXPECT_EQ(l->text(), QStringLiteral("Last: ") + QLocale().toString(stamp, QLocale::ShortFormat));
+            EXPECT_EQ(l->toolTip(), QString::fromLatin1(c.tip));
+            if (c.background.isValid()) {
+                EXPECT_EQ(l->background(), c.background);
+            }
+            EXPECT_EQ(l->font().bold(), c.background.isValid());
+        }
+    }
+    // Recent again: the column's own colour comes back.
+    app->setProperty("tLastPOSSync", kNow.addSecs(-3600));
+    form->refresh();
+    EXPECT_EQ(form->lblLastPOSSync->background(), form->shpBackOffice->fill());
+}
+
+// A new installation: nothing pulled yet, no profiles.
+TEST_F(MainWindow, NewInstallationShowsNeverAndDisablesTheEditButtons)
+{
+    start();
+    bk::Globals::release("oWebApp");
+    bk::Globals::release("oBackOfficeApp");
+    app->setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
+    auto* f = new bkWexmoraForm();
+    form = f;
+    f->init({bk::QObjectAdapter::fromObject(app.data())});
+    f->show();
+    EXPECT_EQ(f->lblBackOffice->text(), app->property("cPOSSystem").toString());
+    for (bkwMainFormDateLabel* l : labels()) EXPECT_EQ(l->text(), QStringLiteral("Last: Never"));
+    for (bkwMainFormButton* b : editButtons()) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (bkwMainFormButton* b : {f->cmdSyncPOS, f->cmdSyncPOSInvoices, f->cmdSyncWeb, f->cmdSyncWebInvoices})
+        EXPECT_FALSE(b->isEnabled()) << "no profile: " << b->objectName().toStdString();
+    EXPECT_FALSE(f->ctrSyncRunning->isVisibleTo(f));
+    EXPECT_FALSE(f->cmdSyncAll->isVisibleTo(f)) << "Sync All is hidden unless lShowSyncAll";
+    screenshot(QStringLiteral("mainwindow-new-installation.png"));
+}
+
+TEST_F(MainWindow, SyncElsewhereDisablesEverySyncButtonButNotTheEditButtons)
+{
+    bkWexmoraForm& f = open();
+    app->setProperty("cPOSSystem", QStringLiteral("Keystroke"));
+    app->setProperty("lShowSyncAll", true);
+    app->setProperty("tLastPOSSync", kNow.addSecs(-30 * 3600));
+    app->setProperty("tLastWebSync", kNow.addSecs(-50 * 3600));
+    f.show();
+    for (bkwMainFormButton* b : syncButtons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    const auto held = holdSyncLog();
+    f.refresh();
+    EXPECT_TRUE(f.lSyncRunning());
+    EXPECT_TRUE(f.ctrSyncRunning->isVisibleTo(&f));
+    for (bkwMainFormButton* b : syncButtons()) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (bkwMainFormButton* b : editButtons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f.cmdSyncAll->isVisibleTo(&f));
+    screenshot(QStringLiteral("mainwindow-sync-running.png"));
+}
+
+// Each button's own rule wins over the generic canSync.
+TEST_F(MainWindow, OrderButtonsNeedCanSyncAndTheBackOfficeTakingOrders)
+{
+    bkWexmoraForm& f = open();
+    const struct {
+        bool canSync;
+        bool takesOrders;
+        bool ordersToBackOffice;
+        bool others;
+    } cases[] = {{true, true, true, true}, {true, false, false, true}, {false, true, false, false}};
+    for (const auto& c : cases) {
+        web->setProperty("lCanSync", c.canSync);
+        backOffice->setProperty("lCanSyncOrders", c.takesOrders);
+        f.refresh();
+        EXPECT_EQ(f.cmdSyncPOSInvoices->isEnabled(), c.ordersToBackOffice);
+        for (bkwMainFormButton* b : {f.cmdSyncWeb, f.cmdSyncWebInvoices, f.cmdStoreAdmin, f.cmdReviewStorefront,
+                                     f.cmdEditInvoices})
+            EXPECT_EQ(b->isEnabled(), c.others) << b->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, CaptionShowsTheConfigurationWhenAsked)
+{
+    bkWexmoraForm& f = open();
+    app->setProperty("cAppCaption", QStringLiteral("Wexmora"));
+    app->setProperty("cCompanyName", QStringLiteral("Harbour Outfitters"));
+    app->setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
+    f.refresh();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Wexmora"));
+    app->setProperty("lShowConfigInTitleBar", true);
+    f.refresh();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Wexmora  [Harbour Outfitters: QuickBooks->BigCommerce]"));
+}
+
+// The timer reloads every option store only while no form is held or opening.
+TEST_F(MainWindow, RefreshTimerReloadsOnlyWithoutForms)
+{
+    bkWexmoraForm& f = open();
+    auto* timer = qobject_cast<bkwAutoRefreshTimer*>(f.autoRefreshTimer());
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 20000);
+    EXPECT_FALSE(timer->enabled()) << "made off";
+    EXPECT_EQ(bk::QObjectAdapter::globalObject("oRefreshTimer"), timer);
+
+    const struct {
+        const char* name;
+        int count;
+        bool opening;
+        bool reloads;
+    } cases[] = {{"no form", 0, false, true}, {"a kept hidden form", 1, false, false}, {"a form opening", 0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms.count = c.count;
+        forms.opening = c.opening;
+        webStore.loads = backOfficeStore.loads = 0;
+        // Another process saved a later stamp: only a reload brings it here.
+        app->setProperty("tLastPOSSync", QDateTime());
+        app->setProperty("tLastWebSync", kNow);
+        app->saveOptions();
+        app->setProperty("tLastWebSync", QDateTime());
+        f.autoRefresh();
+        EXPECT_EQ(webStore.loads, c.reloads ? 1 : 0);
+        EXPECT_EQ(backOfficeStore.loads, c.reloads ? 1 : 0);
+        EXPECT_EQ(app->property("tLastWebSync").toDateTime().isValid(), c.reloads);
+        if (c.reloads) {
+            EXPECT_NE(f.lblLastWebSync->text(), QStringLiteral("Last: Never")) << "and the window refreshed";
+        }
+    }
+}
+
+TEST_F(MainWindow, PadsAreMadeOnlyWhereTheRemoteSwitchesAllow)
+{
+    bkWexmoraForm& f = open(false, {{"lFacetEnabled", true}, {"lCollectionEnabled", false}, {"lDropShipEnabled", true}});
+    EXPECT_EQ(Pad::created(), (QStringList{"MenuFacet", "MenuDropShip"}));
+    EXPECT_TRUE(f.oMenuFacet());
+    EXPECT_FALSE(f.oMenuCollection());
+    EXPECT_TRUE(f.oMenuDropShip());
+}
+
+TEST_F(MainWindow, EditButtonsOpenTheirFormsThroughTheFormManager)
+{
+    bkWexmoraForm& f = open();
+    app->setProperty("tLastPOSSync", kNow);
+    f.refresh();
+    for (bkwMainFormButton* b : {f.cmdEditInvoices, f.cmdEditProducts, f.cmdEditFamilies, f.cmdEditCategories,
+                                 f.cmdEditOEM})
+        b->click();
+    web->setProperty("cCategoryFormClass", QStringLiteral("bkwShopifyCategoryForm"));
+    f.cmdEditCategories->click();
+    EXPECT_EQ(forms.opened, (QStringList{"bkwInvoiceForm", "bkwProductForm", "bkwFamilyForm", "bkwCategory2TVForm",
+                                         "bkwOEMForm", "bkwShopifyCategoryForm"}));
+}
+
+TEST_F(MainWindow, OpensJustAboveTheMiddleOfTheDesktop)
+{
+    bkWexmoraForm& f = open();
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect r = f.frameGeometry();
+    if (r.height() + 20 <= desk.height()) {
+        EXPECT_EQ(r.center().y(), desk.center().y() - 10);
+    } else {
+        EXPECT_EQ(r.top(), desk.top());
+    }
+    EXPECT_EQ(r.center().x(), desk.center().x());
+    EXPECT_GE(f.minimumWidth(), 744);
+    EXPECT_GE(f.minimumHeight(), 690);
+}
+
+TEST_F(MainWindow, WindowCannotCloseWhileAnEngineExists)
+{
+    bkWexmoraForm& f = open();
+    EXPECT_TRUE(f.closable());
+    {
+        std::unique_ptr<bkwSyncEngine> engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
+        ASSERT_TRUE(engine);
+        EXPECT_FALSE(f.closable());
+        EXPECT_FALSE(f.closeRequest());
+    }
+    EXPECT_TRUE(f.closable());
+}
+
+// The buttons run the same operations as the command line, with the refresh
+// timer off for the run and back as it was afterwards.
+TEST_F(MainWindow, SyncButtonsRunTheirDirectionWithTheTimerOff)
+{
+    bkWexmoraForm& f = open();
+    auto* timer = qobject_cast<bkwAutoRefreshTimer*>(f.autoRefreshTimer());
+    timer->setEnabled(true);
+    app->setProperty("lShowSyncAll", true);
+    f.refresh();
+    f.cmdSyncPOS->click();
+    EXPECT_EQ(script().runs, QStringList{"bkwSyncPOS:"});
+    EXPECT_TRUE(timer->enabled());
+    EXPECT_EQ(f.lblLastPOSSync->text(), QStringLiteral("Last: ") + QLocale().toString(script().done, QLocale::ShortFormat));
+    for (bkwMainFormButton* b : editButtons()) EXPECT_TRUE(b->isEnabled()) << "pulled once";
+}
+
+#include "bkWexmoraFormTest.moc"
