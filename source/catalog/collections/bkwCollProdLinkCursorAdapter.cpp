@@ -41,17 +41,18 @@ void bkwCollProdLinkCursorAdapter::setupSelectCmd()
 {
     // The inner join with the collection row hides a link whose collection
     // is gone. Kinds are compared without trailing blanks: the column keeps
-    // them blank-filled to its width.
+    // them blank-filled to its width. The joins stand in a derived table, so
+    // a condition added to the query (pk = 12) names one column only.
     QString select = QStringLiteral(
-        "select l.*, c.name as collectionName, "
+        "select * from (select l.*, c.name as collectionName, "
         "case when rtrim(l.parent) = 'PRODUCT' then p.name else f.name end as memberName "
         "from collProdLink l join product c on c.pk = l.fkCollectionProduct "
         "left join product p on rtrim(l.parent) = 'PRODUCT' and p.pk = l.fkParent "
-        "left join family f on rtrim(l.parent) = 'FAMILY' and f.pk = l.fkParent");
+        "left join family f on rtrim(l.parent) = 'FAMILY' and f.pk = l.fkParent) links");
     if (!m_lAllLinks) {
         QString kind = m_cParent;
         kind.replace(QLatin1Char('\''), QStringLiteral("''"));
-        select += QStringLiteral(" where rtrim(l.parent) = '%1' and l.fkParent = %2").arg(kind).arg(m_nFKParent);
+        select += QStringLiteral(" where rtrim(parent) = '%1' and fkParent = %2").arg(kind).arg(m_nFKParent);
     }
     m_selectCmd = cleanupSelect(select);
 }

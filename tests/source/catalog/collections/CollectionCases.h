@@ -266,10 +266,13 @@ inline void linkCursorScopeAndNames(CatalogWorld& w)
     EXPECT_EQ(l->getValue(QStringLiteral("fkParent")).toInt(), 3);
     l->replace(QStringLiteral("fkCollectionProduct"), Value(int64_t(10)));
     ASSERT_TRUE(l->save()) << l->cErrorText().toStdString();
+    const int64_t saved = l->getPK();
     EXPECT_EQ(w.stored("select count(*) from collProdLink where fkParent = 3 and fkCollectionProduct = 10").toInt(), 1);
 
     l->setProperty("lAllLinks", true);
     ASSERT_EQ(l->query(), 4) << "every link whose collection is there";
+    ASSERT_EQ(l->queryByPK(saved), 1) << l->cErrorText().toStdString();
+    EXPECT_EQ(bk::rtrim(l->getValue(QStringLiteral("collectionName")).toString()), "Autumn Collection");
 }
 
 } // namespace collectionstest
