@@ -18,6 +18,12 @@ void bkwProductLinkerView::useColumns(const QStringList& columns, const QStringL
     m_updatableFieldList = view.updatable;
 }
 
+void bkwProductLinkerView::setupSelectGrid(bk::GridTarget& grid)
+{
+    bkwCursorAdapter::setupSelectGrid(grid);
+    grid.Refresh();
+}
+
 QString bkwProductLinkerView::webSum()
 {
     return QStringLiteral("coalesce(productNumber, 0) + coalesce(attributeID, 0) + coalesce(fkFamily, 0)");

@@ -13,6 +13,9 @@ class bkwProductLinkerView : public bkwCursorAdapter {
 public:
     explicit bkwProductLinkerView(QObject* parent = nullptr);
 
+    // The three columns, then the grid shows the rows again.
+    void setupSelectGrid(bk::GridTarget& grid);
+
 protected:
     // The columns (pk comes first by itself), those of them written back, and
     // the row condition.

@@ -14,3 +14,27 @@ TEST_F(CatalogBase, CollectionLookUpAndCreateByNameType) { lookUpAndCreateByName
 TEST_F(CatalogBase, CollectionViewHoldsCollectionsAndNeverDeletes) { viewHoldsCollectionsAndNeverDeletes(*this); }
 TEST_F(CatalogBase, CollectionTypesForAForm) { typesForAForm(*this); }
 TEST_F(CatalogBase, CollectionLinkScopeNamesAndRemovedCollections) { linkCursorScopeAndNames(*this); }
+
+#include "bkwGroupCursorAdapter.h"
+#include "bkwRedirectCursorAdapter.h"
+
+namespace collectionstest {
+
+std::string columnsOf(bkCursorAdapter& table)
+{
+    std::string out;
+    for (const bk::GridColumn& c : table.gridColumns().columns())
+        out += (out.empty() ? "" : "|") + QStringLiteral("%1 %2 %3 %4").arg(c.field, c.caption).arg(c.width).arg(c.controlSuffix).toStdString();
+    return out;
+}
+
+} // namespace collectionstest
+
+TEST_F(CatalogBase, GridColumnsOfCollectionsTypesGroupsAndRedirects)
+{
+    EXPECT_EQ(columnsOf(*make<bkwCollectionCursorAdapter>()), "sku SKU 200 TextBox|name Name 800 TextBox");
+    EXPECT_EQ(columnsOf(*make<bkwCollectionTypeCursorAdapter>()), "name Name 500 TextBox");
+    EXPECT_EQ(columnsOf(*make<bkwGroupCursorAdapter>()), "name Name 500 TextBox");
+    EXPECT_EQ(columnsOf(*make<bkwRedirectCursorAdapter>()),
+              "sourcePath Source 350 TextBox|type Type 100 TextBox|ref Ref 350 TextBox");
+}

@@ -3,6 +3,7 @@
 #include "RelatedCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "RecordingTargets.h"
 #include "bkwPhotoCursorAdapter.h"
 
 #include <filesystem>
@@ -135,6 +136,31 @@ TEST_F(CatalogBase, RelatedScopeIsTheDefaultOfNewRowsAndAllRelatedLiftsIt)
     r->setProperty("lAllRelated", true);
     r->setCParent(QStringLiteral("FAMILY"));
     EXPECT_EQ(r->query(), 6) << "every row of the table";
+}
+
+namespace relatedtest {
+
+struct RefreshedGrid : datatest::RecordingGrid {
+    void Refresh() override { calls << QStringLiteral("refresh"); }
+};
+
+} // namespace relatedtest
+
+TEST_F(CatalogBase, LinkerViewGridsShowSkuUpcAndName)
+{
+    auto notWeb = make<bkwProductNotInWebCursorAdapter>();
+    auto notBo = make<bkwProductNotInBackOfficeCursorAdapter>();
+    for (bkwProductLinkerView* view : {static_cast<bkwProductLinkerView*>(notWeb.get()), static_cast<bkwProductLinkerView*>(notBo.get())}) {
+        SCOPED_TRACE(view->alias().toStdString());
+        RefreshedGrid grid;
+        view->setupSelectGrid(grid);
+        const QString a = view->alias();
+        EXPECT_EQ(grid.calls.join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("1 %1.sku SKU 120 bkGridTextBox bkcctrls|2 %1.upc UPC 120 bkGridTextBox bkcctrls|"
+                                 "3 %1.name Name 430 bkGridTextBox bkcctrls|refresh")
+                      .arg(a)
+                      .toStdString());
+    }
 }
 
 #include "bkwProductRelatedCursorAdapterTest.moc"
