@@ -22,7 +22,6 @@ using namespace bk;
 
 namespace {
 
-QString rtrimmed(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(rtrim(v.toString())); }
 int64_t intOf(const Value& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // The collection name of a row: its own when it is a global collection; the
@@ -32,11 +31,11 @@ int64_t intOf(const Value& v) { return v.isNull() ? 0 : v.toInt(); }
 QString collectionName(int64_t role, const Value& ownName, int64_t collectionRole, const Value& collection,
                        const Value& top)
 {
-    if (role == 1) return rtrimmed(ownName).trimmed();
-    if (role > 2) return rtrimmed(collection).trimmed();
+    if (role == 1) return catalog::storedText(ownName).trimmed();
+    if (role > 2) return catalog::storedText(collection).trimmed();
     if (role == 2) {
-        if (collectionRole == 1) return rtrimmed(collection).trimmed();
-        if (collectionRole > 2) return rtrimmed(top).trimmed();
+        if (collectionRole == 1) return catalog::storedText(collection).trimmed();
+        if (collectionRole > 2) return catalog::storedText(top).trimmed();
     }
     return {};
 }
@@ -143,11 +142,11 @@ QString bkwProductCursorAdapter::getCollectionMemberKeyList(qint64 pk, bool loca
         if (pk <= 0) return {};
         const CursorPtr rows = catalog::readStored(*this, memberRows(), {Value(int64_t(pk))});
         for (RecNo r = 1; r <= rows->reccount() && role < 0; ++r)
-            if (rtrimmed(rows->value(r, 0)) == QLatin1String("R")) role = intOf(rows->value(r, 3));
+            if (catalog::storedText(rows->value(r, 0)) == QLatin1String("R")) role = intOf(rows->value(r, 3));
         if (role != 1 && role <= 2) return {};
         std::set<int64_t> keys;
         for (RecNo r = 1; r <= rows->reccount(); ++r) {
-            const QString src = rtrimmed(rows->value(r, 0));
+            const QString src = catalog::storedText(rows->value(r, 0));
             const bool member = src == QLatin1String("L") || (src == QLatin1String("D") && (role > 2 || intOf(rows->value(r, 3)) == 2)) ||
                                 (src == QLatin1String("P") && role == 1);
             const int64_t key = intOf(rows->value(r, localKeys ? 1 : 2));
@@ -204,7 +203,7 @@ void collectionArray(bkwProductCursorAdapter& table, const char* roleCondition, 
     const CursorPtr rows =
         catalog::readStored(table, std::string("select name, pk from product where ") + roleCondition + " order by pk");
     std::vector<std::pair<QString, qint64>> found;
-    for (RecNo r = 1; r <= rows->reccount(); ++r) found.emplace_back(rtrimmed(rows->value(r, 0)).trimmed(), intOf(rows->value(r, 1)));
+    for (RecNo r = 1; r <= rows->reccount(); ++r) found.emplace_back(catalog::storedText(rows->value(r, 0)).trimmed(), intOf(rows->value(r, 1)));
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first.toUpper() < b.first.toUpper(); });
     out.clear();

@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "QObjectAdapter.h"
+#include "StoredRows.h"
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 
@@ -15,8 +16,6 @@ namespace {
 bool isNumberValue(const QVariant& v) { return bk::QObjectAdapter::toValue(v).isNumeric(); }
 
 const QString kOther = QStringLiteral("Other");
-
-QString rtrimQ(const bk::Value& v) { return v.isNull() ? QString() : QString::fromStdString(bk::rtrim(v.toString())); }
 
 } // namespace
 
@@ -48,7 +47,7 @@ void bkwGroupCursorAdapter::getListArray(QVariantList& out)
         if (query() < 0) throw bkRuntimeError(bk::err::InvalidOperation, "The groups could not be read: " + cErrorText().toStdString());
         bk::Cursor& c = requireCursor();
         std::vector<std::pair<QString, qint64>> rows;
-        for (bk::RecNo r : visibleRows()) rows.emplace_back(rtrimQ(c.value(r, "name")), c.value(r, "pk").toInt());
+        for (bk::RecNo r : visibleRows()) rows.emplace_back(bk::catalog::storedText(c.value(r, "name")), c.value(r, "pk").toInt());
         if (rows.empty()) return;
         std::stable_sort(rows.begin(), rows.end(),
                          [](const auto& a, const auto& b) { return a.first.toUpper() < b.first.toUpper(); });
@@ -62,14 +61,14 @@ QString bkwGroupCursorAdapter::getName(const QVariant& key)
     return guard("getName", [&]() -> QString {
         if (!key.isValid()) {
             bk::CursorPtr c = usedCursor();
-            return c && !c->eof() ? rtrimQ(c->get("name")) : kOther;
+            return c && !c->eof() ? bk::catalog::storedText(c->get("name")) : kOther;
         }
         if (!isNumberValue(key) || key.toLongLong() == 0) return kOther;
         bk::CursorPtr c = usedCursor();
         if (!c) return kOther;
         const int64_t wanted = key.toLongLong();
         for (bk::RecNo r : visibleRows())
-            if (c->value(r, "pk").toInt() == wanted) return rtrimQ(c->value(r, "name"));
+            if (c->value(r, "pk").toInt() == wanted) return bk::catalog::storedText(c->value(r, "name"));
         return kOther;
     });
 }
