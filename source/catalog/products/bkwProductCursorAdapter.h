@@ -91,6 +91,22 @@ public:
     // does not compile or apply, answers "" with cErrorText.
     QString getExportCursor() override;
 
+    // ---- collections (bkwProductCollections.cpp; key 0: the current row).
+    // Each answer comes from one read of the stored tables. ----
+    // The name of the global collection at the top of the row's collection.
+    QString getCollectionName(qint64 pk = 0);
+    // 0: none, -1: several rows of that role carry the collection name.
+    qint64 getCollectionPK(const QString& name, qint64 role);
+    // Catalogue keys (products and families mixed) or web keys; each once,
+    // ascending, only above 0.
+    QString getCollectionMemberKeyList(qint64 pk = 0, bool localKeys = true);
+    // priceField empty: basePrice, anything else: salePrice.
+    bk::Currency getCollectionPrice(qint64 pk = 0, const QString& priceField = {});
+    qint64 getCollectionProductWebPK(qint64 pk = 0);
+    // (trimmed name, pk) by name; one row ("", 0) when there is none.
+    void getGlobalCollectionArray(QVariantList& out);
+    void getPreferredCollectionArray(QVariantList& out);
+
 protected:
     void setupSelectCmd() override;
     bool preQueryHook() override;

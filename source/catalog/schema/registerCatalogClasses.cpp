@@ -12,6 +12,9 @@
 #include "bkwCFLinkCursorAdapter.h"
 #include "bkwCFNameCursorAdapter.h"
 #include "bkwCFTextCursorAdapter.h"
+#include "bkwCollectionCursorAdapter.h"
+#include "bkwCollectionTypeCursorAdapter.h"
+#include "bkwCollProdLinkCursorAdapter.h"
 #include "bkwControlCursorAdapter.h"
 #include "bkwCouponCursorAdapter.h"
 #include "bkwCustomerCursorAdapter.h"
@@ -25,6 +28,7 @@
 #include "bkwFamilyGridCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwFieldDefaultCursorAdapter.h"
+#include "bkwGroupCursorAdapter.h"
 #include "bkwInvoiceCursorAdapter.h"
 #include "bkwInvoiceDetailCursorAdapter.h"
 #include "bkwInvoiceDropShipConsoleCursorAdapter.h"
@@ -34,6 +38,10 @@
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
 #include "bkwProductGridCursorAdapter.h"
+#include "bkwProductNotInBackOfficeCursorAdapter.h"
+#include "bkwProductNotInWebCursorAdapter.h"
+#include "bkwProductRelatedCursorAdapter.h"
+#include "bkwRedirectCursorAdapter.h"
 #include "bkwSubcategory2CursorAdapter.h"
 #include "bkwSubcategoryCursorAdapter.h"
 #include "bkwSubcatLinkCursorAdapter.h"
@@ -108,6 +116,20 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwProductGridCursorAdapter>(QStringLiteral("bkwProductGridCursorAdapter"));
     bkObjectFactory::registerClass<bkwCustomFieldCursorAdapter>(QStringLiteral("bkwCustomFieldCursorAdapter"));
     bkObjectFactory::registerClass<bkwPhotoCursorAdapter>(QStringLiteral("bkwPhotoCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyCursorAdapter>(QStringLiteral("bkwFamilyCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyGridCursorAdapter>(QStringLiteral("bkwFamilyGridCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamilyProductCursorAdapter>(QStringLiteral("bkwFamilyProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwFamiliesPromptedCursorAdapter>(QStringLiteral("bkwFamiliesPromptedCursorAdapter"));
+    bkObjectFactory::registerClass<bkwOEMCursorAdapter>(QStringLiteral("bkwOEMCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollectionCursorAdapter>(QStringLiteral("bkwCollectionCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollectionTypeCursorAdapter>(QStringLiteral("bkwCollectionTypeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCollProdLinkCursorAdapter>(QStringLiteral("bkwCollProdLinkCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductRelatedCursorAdapter>(QStringLiteral("bkwProductRelatedCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductNotInWebCursorAdapter>(QStringLiteral("bkwProductNotInWebCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductNotInBackOfficeCursorAdapter>(
+        QStringLiteral("bkwProductNotInBackOfficeCursorAdapter"));
+    bkObjectFactory::registerClass<bkwGroupCursorAdapter>(QStringLiteral("bkwGroupCursorAdapter"));
+    bkObjectFactory::registerClass<bkwRedirectCursorAdapter>(QStringLiteral("bkwRedirectCursorAdapter"));
 }
 
 } // namespace bk::catalog

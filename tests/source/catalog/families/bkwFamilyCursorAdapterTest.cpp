@@ -491,11 +491,13 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
     put(*this, "family", 1, {{"name", Value("Tee")}});
     put(*this, "family", 2, {{"name", Value("Cap")}});
     put(*this, "product", 10, {{"fkFamily", Value(1)}});
+    put(*this, "product", 20, {{"fkCollectionType", Value(1)}});
     for (int64_t owner : {1, 2}) {
         put(*this, "CatLink", owner, {{"parent", Value("FAMILY")}, {"fkParent", Value(owner)}, {"fkCategory", Value(3)}});
         put(*this, "photo", owner, {{"parent", Value("FAMILY")}, {"fk", Value(owner)}});
         put(*this, "CustomField", owner, {{"parent", Value("FAMILY")}, {"fkParent", Value(owner)}});
-        put(*this, "collProdLink", owner, {{"parent", Value("FAMILY")}, {"fkParent", Value(owner)}});
+        put(*this, "collProdLink", owner,
+            {{"parent", Value("FAMILY")}, {"fkParent", Value(owner)}, {"fkCollectionProduct", Value(20)}});
     }
     put(*this, "CatLink", 9, {{"parent", Value("PRODUCT")}, {"fkParent", Value(1)}, {"fkCategory", Value(3)}});
     auto f = family();
