@@ -226,3 +226,23 @@ TEST_F(CatalogBase, LegacySubcategoryOfAProductOrItsFamily)
         EXPECT_EQ(p->isInSubcategory(c.asked), c.linked);
     }
 }
+
+TEST_F(CatalogBase, LegacyUpdateSubCategoryTakesTheDirectSubcategoriesOnly)
+{
+    const Legacy k = plantLegacy(*this);
+    store().exec("update category set name = 'Mens' where pk = " + std::to_string(k.men), {});
+    store().exec("update category set name = 'Womens' where pk = " + std::to_string(k.women), {});
+    auto cats = make<bkwCategoryCursorAdapter>();
+    ASSERT_TRUE(cats->seek(bk::Value(k.men), QStringLiteral("PK")));
+    clock = at(10, 0, 0);
+    cats->updateSubCategory();
+    EXPECT_EQ(parentOf(*this, k.shirts), "Mens");
+    EXPECT_EQ(parentOf(*this, k.dress), "Men:Shirts") << "a nested subcategory has no category key";
+    EXPECT_EQ(parentOf(*this, k.tops), "Women") << "another category's";
+    EXPECT_EQ(storedTime("select lastSave from SUBCATEGORY where pk = " + std::to_string(k.tops)), at(9, 0, 0));
+    EXPECT_EQ(cats->getSubCatCursor()->visibleRows().size(), 4u) << "the filter is taken off again";
+    // The whole refresh follows at the next save of any category.
+    ASSERT_TRUE(cats->save());
+    EXPECT_EQ(parentOf(*this, k.dress), "Mens:Shirts");
+    EXPECT_EQ(parentOf(*this, k.tops), "Womens");
+}
