@@ -414,11 +414,15 @@ bool bkwCategory2CursorAdapter::isParentHidden(qint64 key)
     return guard("isParentHidden", [&] {
         const qint64 self = keyOrCurrent(key);
         if (!self) return false;
-        const Nodes nodes = tableNodes();
-        auto it = nodes.find(self);
-        if (it == nodes.end()) return true;
-        return walkUp(nodes, it->second.parent, true, [&](qint64 k, const Node& n) { return k != self && n.hidden; });
+        return parentHiddenIn(tableNodes(), self);
     });
+}
+
+bool bkwCategory2CursorAdapter::parentHiddenIn(const Nodes& nodes, qint64 self)
+{
+    auto it = nodes.find(self);
+    if (it == nodes.end()) return true;
+    return walkUp(nodes, it->second.parent, true, [&](qint64 k, const Node& n) { return k != self && n.hidden; });
 }
 
 bool bkwCategory2CursorAdapter::hasChildren(qint64 key)
@@ -518,8 +522,20 @@ bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
         if (parent == 0) return rec;
         const bool text = bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(
                               QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        rec->set(text ? "webFKParentC" : "webFKParent", getWebPK(parent, true));
-        if (!c->get("hideonstorefront").toBool()) rec->set("hideOnStoreFront", Value(isParentHidden()));
+        // Both answers come from one read of the stored table, made here so
+        // that a failed read ends this operation: the record is not made,
+        // rather than sent with parent key 0 or the wrong hidden flag, even
+        // when the error manager lets the fault pass.
+        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
+        bk::Cursor& stored = all->requireCursor();
+        const std::string webKey = cWebKeyField().toStdString();
+        Value webParent(int64_t(0));
+        for (bk::RecNo r : all->visibleRows())
+            if (stored.value(r, "pk").toInt() == parent && !stored.value(r, webKey).isNull())
+                webParent = stored.value(r, webKey);
+        rec->set(text ? "webFKParentC" : "webFKParent", webParent);
+        if (!c->get("hideonstorefront").toBool())
+            rec->set("hideOnStoreFront", Value(parentHiddenIn(nodesOf(*all), c->get("pk").toInt())));
         return rec;
     });
 }

@@ -144,6 +144,8 @@ private:
     using Nodes = std::map<qint64, Node>;
     static Nodes nodesOf(bkwCategory2CursorAdapter& t);
     Nodes tableNodes();
+    // Whether an ancestor of self is hidden; true when self is not a node.
+    static bool parentHiddenIn(const Nodes& nodes, qint64 self);
     // The given key, or the current row's for 0 (0 past the end).
     qint64 keyOrCurrent(qint64 key);
     // The cursor row whose full name (trimmed, case ignored) is the path.

@@ -47,6 +47,9 @@ void bkwCategoryCacheMapCursorAdapter::readCache()
     bkCursorAdapter* cache = cacheCategories();
     bk::QObjectAdapter::writeProperty(cache, "lAllFeeds", m_lAllFeeds);
     bk::QObjectAdapter::writeProperty(cache, "nFKFeed", m_nFKCacheFeed);
+    // Unread until the query answers: a read that raises leaves no earlier
+    // read's word standing for this selection.
+    m_cacheRead = false;
     m_cacheRead = cache->query() >= 0;
 }
 
@@ -143,6 +146,10 @@ int bkwCategoryCacheMapCursorAdapter::query()
 void bkwCategoryCacheMapCursorAdapter::refreshMap()
 {
     guard("refreshMap", [&] {
+        // Without a good read of the selection the member's rows are stale
+        // or missing: every row would look orphaned, and rows of another
+        // selection would be added.
+        if (!m_cacheRead) return;
         const std::map<qint64, CacheRow> cache = cacheRows();
         bk::Cursor& c = requireCursor();
         std::set<qint64> mapped;
@@ -160,9 +167,6 @@ void bkwCategoryCacheMapCursorAdapter::refreshMap()
             replace(QStringLiteral("cCFullname"), Value(row.fullName.left(kCacheNameLength).toStdString()));
             save();
         }
-        // Pruning needs the supplier categories as read: after a failed read
-        // every row would look orphaned.
-        if (!m_cacheRead) return;
         for (qint64 pk : gone)
             if (seek(Value(int64_t(pk)), QStringLiteral("pk"))) delete_();
     });

@@ -37,9 +37,10 @@ public:
 
     // The base query, then refreshMap while lRefreshMap.
     int query() override;
-    // Adds the missing rows; removes the rows of supplier categories that
-    // are gone, but only after the supplier categories were read: a failed
-    // read of the supplier database removes nothing.
+    // Adds the missing rows and removes the rows of supplier categories that
+    // are gone, only after the selection's supplier categories were read: a
+    // failed read of the supplier database, one that raised included,
+    // changes nothing.
     Q_INVOKABLE void refreshMap();
     // The own category of the current row, or of the first row for that
     // supplier category (the cursor does not move); 0 when there is none.

@@ -7,6 +7,7 @@
 #include "AppServices.h"
 #include "Cursor.h"
 #include "bkObjectFactory.h"
+#include "bkRuntimeError.h"
 #include "bkwCategoryCacheMapCursorAdapter.h"
 
 #include <string>
@@ -27,6 +28,8 @@ public:
     };
     static inline std::vector<Row> rows;
     static inline bool unreachable = false;
+    // The read lets the old categories go, then fails with an error.
+    static inline bool failsPartWay = false;
 
     CacheCategoryStandIn() { m_alias = QStringLiteral("wxcachecategory"); }
 
@@ -35,6 +38,10 @@ public:
         if (unreachable) {
             if (cursor()) cursorClose();
             return -1;
+        }
+        if (failsPartWay) {
+            if (cursor()) cursorClose();
+            throw bkRuntimeError(1526, "Connection to the supplier database lost.");
         }
         const bool all = property("lAllFeeds").toBool();
         const qint64 feed = property("nFKFeed").toLongLong();
@@ -55,6 +62,7 @@ inline void supplierCategoryMap(CatalogWorld& w)
 {
     bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("cacheCategory"));
     CacheCategoryStandIn::unreachable = false;
+    CacheCategoryStandIn::failsPartWay = false;
     CacheCategoryStandIn::rows = {{101, 5, "Guns:Rifles"}, {102, 5, "Guns:Scopes"}, {103, 5, "Knives"}, {201, 6, "Tents"}};
     const std::string long240 = std::string(230, 'x') + ":Rifles12";
     w.insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
@@ -117,6 +125,14 @@ inline void supplierCategoryMap(CatalogWorld& w)
     map->query();
     EXPECT_EQ(mapRows(w), 2) << "102 goes, 104 comes";
     EXPECT_EQ(mapRows(w, "fkCacheCategory = 104"), 1);
+    // A read that fails with an error deletes nothing at the next query
+    // either, though an earlier read of the feed went well.
+    CacheCategoryStandIn::failsPartWay = true;
+    EXPECT_ANY_THROW(map->setNFKCacheFeed(5));
+    map->query();
+    EXPECT_EQ(mapRows(w), 2);
+    EXPECT_EQ(mapRows(w, "fkCategory = 30"), 1);
+    CacheCategoryStandIn::failsPartWay = false;
 
     // Every feed on both sides.
     CacheCategoryStandIn::rows.push_back({201, 6, "Tents"});

@@ -3,6 +3,9 @@
 #include "CategoryCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "QObjectAdapter.h"
+#include "bkErrorMgr.h"
+#include "bkException.h"
 
 using namespace catalogtest;
 
@@ -107,4 +110,41 @@ TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
     EXPECT_FALSE(t->unlink(QVariant(QStringLiteral("Toys")), product)) << "a path is never created";
     EXPECT_EQ(rows(*this, "CatLink"), 1);
     EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
+}
+
+namespace {
+// An error manager that lets each fault pass on as the operation's neutral
+// answer, as a development run may choose to.
+class ContinuingErrorMgr : public bkErrorMgr {
+public:
+    int faults = 0;
+    QString handleError(bkException*) override
+    {
+        ++faults;
+        return {};
+    }
+};
+} // namespace
+
+TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
+{
+    auto t = w();
+    const int64_t top = addCategory(*t, "Hidden");
+    t->replace(QStringLiteral("hideOnStoreFront"), bk::Value(true));
+    t->replace(QStringLiteral("webPK"), bk::Value(int64_t(77)));
+    ASSERT_TRUE(t->save());
+    const int64_t child = addCategory(*t, "Child", top);
+    ASSERT_TRUE(t->seek(bk::Value(child), QStringLiteral("PK")));
+    ASSERT_TRUE(t->getRecord()) << "made while the table reads";
+
+    auto* em = new ContinuingErrorMgr;
+    ASSERT_TRUE(em->init());
+    bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(em));
+    store().exec("alter table category2 rename to category2_away", {});
+    // Sent with parent key 0 and shown on the storefront, it would undo the
+    // store's tree: no record rather than a wrong one.
+    EXPECT_FALSE(t->getRecord());
+    EXPECT_GT(em->faults, 0);
+    store().exec("alter table category2_away rename to category2", {});
+    em->release();
 }

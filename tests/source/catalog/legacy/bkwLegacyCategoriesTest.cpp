@@ -8,7 +8,10 @@
 #include "GridColumns.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategoryNotInBackOfficeCursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
 #include "bkwSubcatListCursorAdapter.h"
+
+#include <tuple>
 
 using namespace legacytest;
 
@@ -188,4 +191,58 @@ TEST_F(CatalogBase, LegacyModelChosenByTheWebStoreProfile)
     auto web = webObject({});
     links->populateCategoryArray(web.get());
     EXPECT_EQ(web->property("aCategories").toList(), (QVariantList{qint64(41)})) << "the legacy web key";
+}
+
+TEST_F(CatalogBase, LegacySubcategoryOfAProductOrItsFamily)
+{
+    const Legacy k = plantLegacy(*this);
+    for (auto [pk, sku, family] : {std::tuple{int64_t(1), "ALONE", int64_t(0)}, std::tuple{int64_t(2), "MEMBER", int64_t(6)}})
+        insertRow("product", {"pk", "sku", "fkfamily"}, {bk::Value(pk), bk::Value(sku), bk::Value(family)});
+    struct Link {
+        const char* owner;
+        int64_t key, subcategory;
+        const char* name;
+    };
+    for (const Link& l : {Link{"PRODUCT", 1, k.shirts, "Men:Shirts"}, Link{"FAMILY", 6, k.dress, "Men:Shirts:Dress"},
+                          Link{"PRODUCT", 2, k.tops, "Women:Tops"}})
+        insertRow("SubcatLink", {"parent", "fkparent", "fksubcategory", "categoryname"},
+                  {bk::Value(l.owner), bk::Value(l.key), bk::Value(l.subcategory), bk::Value(l.name)});
+    auto p = make<bkwProductCursorAdapter>();
+    // The link class of this model answers, not a stand-in.
+    EXPECT_TRUE(qobject_cast<bkwSubcatLinkCursorAdapter*>(p->getObjectRef(QStringLiteral("subcatLink"))));
+    p->setLAllProducts(true);
+    ASSERT_GE(p->query(), 0);
+    struct Case {
+        int64_t product;
+        QVariant asked;
+        bool linked;
+    };
+    for (const Case& c : {Case{1, QVariant(qint64(k.shirts)), true}, Case{1, QStringLiteral("men:shirts"), true},
+                          Case{1, QStringLiteral("Men:Shirts:Dress"), false},
+                          Case{2, QVariant(qint64(k.dress)), true}, Case{2, QStringLiteral("MEN:SHIRTS:DRESS"), true},
+                          Case{2, QStringLiteral("Women:Tops"), false} /* a member asks for its family */}) {
+        SCOPED_TRACE(std::to_string(c.product) + " " + c.asked.toString().toStdString());
+        ASSERT_TRUE(p->seek(bk::Value(c.product), QStringLiteral("pk")));
+        EXPECT_EQ(p->isInSubcategory(c.asked), c.linked);
+    }
+}
+
+TEST_F(CatalogBase, LegacyUpdateSubCategoryTakesTheDirectSubcategoriesOnly)
+{
+    const Legacy k = plantLegacy(*this);
+    store().exec("update category set name = 'Mens' where pk = " + std::to_string(k.men), {});
+    store().exec("update category set name = 'Womens' where pk = " + std::to_string(k.women), {});
+    auto cats = make<bkwCategoryCursorAdapter>();
+    ASSERT_TRUE(cats->seek(bk::Value(k.men), QStringLiteral("PK")));
+    clock = at(10, 0, 0);
+    cats->updateSubCategory();
+    EXPECT_EQ(parentOf(*this, k.shirts), "Mens");
+    EXPECT_EQ(parentOf(*this, k.dress), "Men:Shirts") << "a nested subcategory has no category key";
+    EXPECT_EQ(parentOf(*this, k.tops), "Women") << "another category's";
+    EXPECT_EQ(storedTime("select lastSave from SUBCATEGORY where pk = " + std::to_string(k.tops)), at(9, 0, 0));
+    EXPECT_EQ(cats->getSubCatCursor()->visibleRows().size(), 4u) << "the filter is taken off again";
+    // The whole refresh follows at the next save of any category.
+    ASSERT_TRUE(cats->save());
+    EXPECT_EQ(parentOf(*this, k.dress), "Mens:Shirts");
+    EXPECT_EQ(parentOf(*this, k.tops), "Womens");
 }

@@ -109,26 +109,38 @@ TEST_F(JsonProfileTest, ContractPropertiesAndClassDefaults)
     EXPECT_TRUE(can);
 }
 
+struct TraceCase {
+    const char* key;
+    const char* object;
+    const char* base; // the registration of the contract's options
+    const char* own;  // that of the profile's own
+};
+
+const TraceCase kTraces[] = {
+    {"backOfficeCelerant", "wxOptionsCelerant", "Registering back office options...|Back office options registered",
+     "Registering Celerant options...|Celerant options registered"},
+    {"backOfficeQBO", "wxBackOfficeQBO", "Registering back office options...|Back office options registered",
+     "Registering QBO options...|QBO options registered"},
+    {"webB2BWave", "wxWebB2BWave", "Registering web app options...|Web options registered",
+     "Registering B2BWave options...|B2BWave options registered"},
+    {"webShopify", "wxWebShopify", "Registering web app options...|Web options registered",
+     "Registering Shopify options...|Shopify options registered"},
+};
+
 TEST_F(JsonProfileTest, TraceLinesNameTheProfile)
 {
-    start("backOfficeCelerant");
-    const QStringList expected = {
-        QStringLiteral("wxOptionsCelerant: OptionsMgr proxy instantiated"),
-        QStringLiteral("wxOptionsCelerant: Registering back office options..."),
-        QStringLiteral("wxOptionsCelerant: Back office options registered"),
-        QStringLiteral("wxOptionsCelerant: Registering Celerant options..."),
-        QStringLiteral("wxOptionsCelerant: Celerant options registered"),
-    };
-    QStringList seen;
-    for (const QString& t : services.traces)
-        if (expected.contains(t)) seen << t;
-    EXPECT_EQ(seen, expected);
-    services.traces.clear();
-    make("webShopify");
-    for (const char* t : {"wxWebShopify: OptionsMgr proxy instantiated", "wxWebShopify: Registering web app options...",
-                          "wxWebShopify: Web options registered", "wxWebShopify: Registering Shopify options...",
-                          "wxWebShopify: Shopify options registered"})
-        EXPECT_TRUE(services.traces.contains(QLatin1String(t))) << t;
+    for (const auto& c : kTraces) {
+        SCOPED_TRACE(c.key);
+        services.traces.clear();
+        start(c.key);
+        QStringList expected{QStringLiteral("OptionsMgr proxy instantiated")};
+        expected << QString::fromLatin1(c.base).split(QLatin1Char('|')) << QString::fromLatin1(c.own).split(QLatin1Char('|'));
+        for (QString& line : expected) line.prepend(QLatin1String(c.object) + QStringLiteral(": "));
+        QStringList seen;
+        for (const QString& t : services.traces)
+            if (expected.contains(t)) seen << t;
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(JsonProfileTest, FileValuesOfAnotherTypeAreConvertedToTheDefaultsType)
