@@ -1,6 +1,7 @@
 #include "bkwTextTemplateCursorAdapter.h"
 
 #include "AppServices.h"
+#include "ParentScope.h"
 #include "StoredRows.h"
 #include "bkHTML.h"
 
@@ -132,6 +133,7 @@ void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString
 {
     auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
     if (!table) return;
+    bk::catalog::readEveryRow(table);
     // The member is kept between saves: its rows are read again, so a text
     // that took the link since is found.
     if (table->query() < 0) return;
