@@ -56,9 +56,4 @@ QString ParentScope::condition(const QString& prefix) const
     return QStringLiteral(" where %1parent = '%2' and %1fkParent = %3").arg(prefix, kind).arg(m_key);
 }
 
-void readEveryRow(QObject* table)
-{
-    if (table && table->metaObject()->indexOfProperty("lAllProducts") >= 0) table->setProperty("lAllProducts", true);
-}
-
 } // namespace bk::catalog

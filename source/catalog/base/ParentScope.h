@@ -3,15 +3,8 @@
 #include <QString>
 
 class bkCursorAdapter;
-class QObject;
 
 namespace bk::catalog {
-
-// Widens a product table to every row: its default read leaves out the
-// members of families, which are products as well and carry links, texts
-// and order lines of their own. Tables without that switch are left as
-// they are.
-void readEveryRow(QObject* table);
 
 // The scope of a table of links to products and families: the links of one
 // parent, named by its kind ("PRODUCT" or "FAMILY", kept upper case) and

@@ -135,6 +135,5 @@ void bkwCFLinkCursorAdapter::cascadeDeletes(int64_t)
     const Value key = getValue(QStringLiteral("fkParent"));
     if (kind.isEmpty()) return;
     auto* parentTable = qobject_cast<bkCursorAdapter*>(getObjectRef(kind));
-    bk::catalog::readEveryRow(parentTable);
     if (parentTable && parentTable->seek(key, QStringLiteral("pk"))) parentTable->save();
 }

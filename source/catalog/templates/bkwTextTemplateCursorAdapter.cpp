@@ -1,7 +1,6 @@
 #include "bkwTextTemplateCursorAdapter.h"
 
 #include "AppServices.h"
-#include "ParentScope.h"
 #include "StoredRows.h"
 #include "bkHTML.h"
 
@@ -133,7 +132,6 @@ void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString
 {
     auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
     if (!table) return;
-    bk::catalog::readEveryRow(table);
     // The member is kept between saves: its rows are read again, so a text
     // that took the link since is found.
     if (table->query() < 0) return;

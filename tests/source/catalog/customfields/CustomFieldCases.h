@@ -165,7 +165,8 @@ inline void nameDeleteCascades(CatalogWorld& w)
     for (int64_t pk : {1, 2, 3})
         w.insertRow("product", {"pk", "sku"}, {Value(pk), Value("SKU" + std::to_string(pk))});
     w.insertRow("family", {"pk", "sku"}, {Value(int64_t(1)), Value("FAM1")});
-    // A member of the family carries a value of its own.
+    // A member of the family with a value of its own: it is not among the
+    // product table's default rows, and its fields travel with its family.
     w.insertRow("product", {"pk", "sku", "fkFamily"}, {Value(int64_t(4)), Value("SKU4"), Value(int64_t(1))});
     link(w, 21, "PRODUCT", 1, 7);
     link(w, 22, "PRODUCT", 2, 9);
@@ -183,8 +184,9 @@ inline void nameDeleteCascades(CatalogWorld& w)
     EXPECT_EQ(rows(w, "cftext"), 1);
     EXPECT_EQ(rows(w, "CFLINK"), 1);
     EXPECT_EQ(rows(w, "CFLINK", "fkCFText = 8"), 1);
-    for (int64_t pk : {1, 2, 4})
+    for (int64_t pk : {1, 2})
         EXPECT_EQ(w.storedTime("select lastSave from product where pk = " + std::to_string(pk)), at(16, 0, 0)) << pk;
+    EXPECT_NE(w.storedTime("select lastSave from product where pk = 4"), at(16, 0, 0));
     EXPECT_EQ(w.storedTime("select lastSave from family where pk = 1"), at(16, 0, 0));
     EXPECT_NE(w.storedTime("select lastSave from product where pk = 3"), at(16, 0, 0)) << "its link stays";
 }

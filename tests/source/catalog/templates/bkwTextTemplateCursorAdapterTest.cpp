@@ -107,7 +107,9 @@ TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
         {"product", 2, "", "@templateShip@", true},
         {"product", 3, "x @templateSHIP@ y", "", false},
         {"product", 4, "@templateShipping@", "", false},
-        {"product", 5, "member @templateShip@", "", true, 1},
+        // A member's texts travel with its family, which is re-saved when it
+        // holds the link: the product table's default rows are searched.
+        {"product", 5, "member @templateShip@", "", false, 1},
         {"family", 1, "@templateShip@", "", true},
         {"family", 2, "plain", "", false},
     };
