@@ -75,6 +75,8 @@ TEST_F(TextTemplates, MergeCases)
     EXPECT_EQ(merged(*t, "@templateShip@"), "v2");
     EXPECT_EQ(t->getTemplate(QStringLiteral("Off")).toStdString(), "never shown") << "the active flag plays no part";
     EXPECT_EQ(t->getTemplate(QStringLiteral("Nobody")).toStdString(), "");
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Shipp")).toStdString(), "") << "only the whole name";
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Shipping")).toStdString(), "long name");
 }
 
 TEST_F(TextTemplates, CycleStopsWithOneTraceLine)
