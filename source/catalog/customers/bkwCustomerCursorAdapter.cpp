@@ -1,5 +1,6 @@
 #include "bkwCustomerCursorAdapter.h"
 
+#include "StoredRows.h"
 #include "TextCompare.h"
 
 using bk::RecordPtr;
@@ -72,9 +73,17 @@ bool bkwCustomerCursorAdapter::isChanged(const RecordPtr& record)
 
 Value bkwCustomerCursorAdapter::getPOSPK(const QString& customerNumber)
 {
-    const QString number = customerNumber.trimmed();
+    const QString number = customerNumber.trimmed().toUpper();
     if (number.isEmpty()) return bkwCursorAdapter::getPOSPK();
-    return bkwCursorAdapter::getPOSPK(Value(number.toStdString()), QStringLiteral("customerNo"));
+    return guard("getPOSPK", [&]() -> Value {
+        // The whole number: a seek in the customerNo tag would also find a
+        // longer number that begins with it, and so another customer.
+        bk::Cursor& c = requireCursor();
+        for (bk::RecNo r : visibleRows())
+            if (bk::catalog::storedText(c.value(r, "customerNumber")).trimmed().toUpper() == number)
+                return Value(bk::catalog::storedText(c.value(r, "posPK")).toStdString());
+        return Value(std::string{});
+    });
 }
 
 void bkwCustomerCursorAdapter::addTags()

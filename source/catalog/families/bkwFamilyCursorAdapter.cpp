@@ -4,6 +4,7 @@
 #include "CatalogSchema.h"
 #include "CatalogSettings.h"
 #include "Cursor.h"
+#include "CustomFieldMode.h"
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
 #include "FamilyTools.h"
@@ -251,7 +252,7 @@ bkCursorAdapter* bkwFamilyCursorAdapter::scopedMember(const QString& key, const 
 
 QString bkwFamilyCursorAdapter::customFieldKey() const
 {
-    return settingFlag("oApp", "lUseLinkedCustomFields") ? QStringLiteral("cfLink") : QStringLiteral("customField");
+    return bk::catalog::customFieldTableKey();
 }
 
 bkwFamilyProductCursorAdapter* bkwFamilyCursorAdapter::members(qint64 family)

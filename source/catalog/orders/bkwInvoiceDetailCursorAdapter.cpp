@@ -78,6 +78,9 @@ int64_t bkwInvoiceDetailCursorAdapter::getFkOEM()
         const int64_t product = getValue(QStringLiteral("fkProduct")).toInt();
         if (product <= 0) return 0;
         auto* products = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("product"), QStringLiteral("oProduct")));
+        // Any row of the table: the variant sold is a member of its family
+        // as often as not, and the table's default read leaves members out.
+        if (products) products->setProperty("lAllProducts", true);
         if (!products || products->queryByPK(product) <= 0) return 0;
         return products->getValue(QStringLiteral("fkOEM")).toInt();
     });

@@ -41,7 +41,7 @@ void bkwTextTemplateCursorAdapter::addTags()
 QString bkwTextTemplateCursorAdapter::getTemplate(const QString& name)
 {
     return guard("getTemplate", [&]() -> QString {
-        if (!seek(Value(name.toStdString()), QStringLiteral("name"))) return QString();
+        if (!seekName(name)) return QString();
         return memoText(getValue(QStringLiteral("text")));
     });
 }
@@ -99,19 +99,23 @@ QString bkwTextTemplateCursorAdapter::mergeField(QString text, const QString& fi
     return text;
 }
 
+bool bkwTextTemplateCursorAdapter::seekName(const QString& name)
+{
+    bk::Cursor& c = requireCursor();
+    const int width = c.schema().has("name") ? c.schema()[std::size_t(c.fieldIndex("name"))].width : 0;
+    // The whole name must match: a seek on a blank-padded key would also
+    // find a longer name that begins with it.
+    if (name.size() > width && width > 0) return false;
+    if (!seek(Value(name.toStdString()), QStringLiteral("name"))) return false;
+    return bk::catalog::storedText(getValue(QStringLiteral("name"))) == QString::fromStdString(bk::rtrim(name.toStdString()));
+}
+
 QString bkwTextTemplateCursorAdapter::replacementFor(const QString& writtenName)
 {
     auto* html = qobject_cast<bkHTML*>(getObjectRef(QStringLiteral("html")));
     const QString name = html ? QString::fromStdString(html->unEscape(writtenName.toStdString())) : writtenName;
 
-    bk::Cursor& c = requireCursor();
-    const int width = c.schema().has("name") ? c.schema()[std::size_t(c.fieldIndex("name"))].width : 0;
-    // The whole name must match, with regard to case: a seek on a blank-
-    // padded key would also find a longer name that begins with it.
-    if (name.size() > width && width > 0) return QString();
-    if (!seek(Value(name.toStdString()), QStringLiteral("name"))) return QString();
-    if (bk::catalog::storedText(getValue(QStringLiteral("name"))) != QString::fromStdString(bk::rtrim(name.toStdString())))
-        return QString();
+    if (!seekName(name)) return QString();
     // The template as stored now, not as the cursor was filled.
     recordRefresh();
     if (!getValue(QStringLiteral("active")).toBool()) return QString();

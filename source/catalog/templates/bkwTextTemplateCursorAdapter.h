@@ -34,6 +34,9 @@ protected:
     void postSaveHook() override;
 
 private:
+    // Moves to the template whose whole name is the given one, with regard
+    // to case (trailing blanks aside).
+    bool seekName(const QString& name);
     QString mergeField(QString text, const QString& field);
     // The merged text for a link's name as written; empty text for a
     // missing or inactive template.

@@ -73,7 +73,7 @@ inline void posKeyByCustomerNumber(CatalogWorld& w)
     struct Case {
         const char* number;
         const char* posPK;
-    } cases[] = {{"webtax", "POS-WEBTAX"}, {"  WebNoTax  ", "POS-WEBNOTAX"}, {"WEBTAX   ", "POS-WEBTAX"}, {"NOBODY", ""}};
+    } cases[] = {{"webtax", "POS-WEBTAX"}, {"  WebNoTax  ", "POS-WEBNOTAX"}, {"WEBTAX   ", "POS-WEBTAX"}, {"NOBODY", ""}, {"WEB", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(t->getPOSPK(QString::fromLatin1(c.number)).toString(), c.posPK) << c.number;
     ASSERT_TRUE(t->seek(bk::Value(other), QStringLiteral("PK")));

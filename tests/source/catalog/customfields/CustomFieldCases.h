@@ -27,29 +27,6 @@ public:
     QStringList lines;
 };
 
-// The product and family tables as far as a cascade needs them: every row,
-// found by pk, saved as they stand.
-class ParentStandIn : public bkwCursorAdapter {
-public:
-    explicit ParentStandIn(const QString& table)
-    {
-        m_name = QStringLiteral("ParentStandIn");
-        m_alias = table.toLower() + QStringLiteral("standin");
-        useTable(table);
-    }
-
-protected:
-    void addTags() override { addTag(QStringLiteral("pk"), QStringLiteral("pk")); }
-};
-
-inline void registerParentStandIns()
-{
-    bkObjectFactory::registerClass<ParentStandIn>(QStringLiteral("product"),
-                                                  [] { return new ParentStandIn(QStringLiteral("product")); });
-    bkObjectFactory::registerClass<ParentStandIn>(QStringLiteral("family"),
-                                                  [] { return new ParentStandIn(QStringLiteral("family")); });
-}
-
 inline int64_t rows(CatalogWorld& w, const std::string& table, const std::string& where = "1 = 1")
 {
     return w.stored("select count(*) from " + table + " where " + where).toInt();
@@ -184,15 +161,18 @@ inline void addLinkByValue(CatalogWorld& w)
 
 inline void nameDeleteCascades(CatalogWorld& w)
 {
-    registerParentStandIns();
     plantNamesAndValues(w);
     for (int64_t pk : {1, 2, 3})
         w.insertRow("product", {"pk", "sku"}, {Value(pk), Value("SKU" + std::to_string(pk))});
     w.insertRow("family", {"pk", "sku"}, {Value(int64_t(1)), Value("FAM1")});
+    // A member of the family with a value of its own: it is not among the
+    // product table's default rows, and its fields travel with its family.
+    w.insertRow("product", {"pk", "sku", "fkFamily"}, {Value(int64_t(4)), Value("SKU4"), Value(int64_t(1))});
     link(w, 21, "PRODUCT", 1, 7);
     link(w, 22, "PRODUCT", 2, 9);
     link(w, 23, "FAMILY", 1, 7);
     link(w, 24, "PRODUCT", 3, 8);
+    link(w, 25, "PRODUCT", 4, 6);
 
     w.clock = at(16, 0, 0);
     auto names = w.make<bkwCFNameCursorAdapter>();
@@ -206,6 +186,7 @@ inline void nameDeleteCascades(CatalogWorld& w)
     EXPECT_EQ(rows(w, "CFLINK", "fkCFText = 8"), 1);
     for (int64_t pk : {1, 2})
         EXPECT_EQ(w.storedTime("select lastSave from product where pk = " + std::to_string(pk)), at(16, 0, 0)) << pk;
+    EXPECT_NE(w.storedTime("select lastSave from product where pk = 4"), at(16, 0, 0));
     EXPECT_EQ(w.storedTime("select lastSave from family where pk = 1"), at(16, 0, 0));
     EXPECT_NE(w.storedTime("select lastSave from product where pk = 3"), at(16, 0, 0)) << "its link stays";
 }

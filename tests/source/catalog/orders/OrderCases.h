@@ -227,17 +227,21 @@ inline void dropShipOrdersAndOnDemandBrands(CatalogWorld& w, OrderWorld& o)
     o.product(32, 41);
     o.product(33, 42);
     o.product(34, 43);
+    o.product(35, 44, 61);
     o.brand(41, "Ruger  ", 7);
     o.brand(42, "NoFeed", 0);
+    o.brand(44, "Henry", 8);
     o.line(1, 1, {{"fkProduct", num(31)}});
     o.line(2, 1, {{"fkProduct", num(32)}});
     o.line(3, 1, {{"fkProduct", num(33)}});
     o.line(4, 1, {{"fkProduct", num(34)}});
     o.line(5, 1, {{"fkProduct", num(0)}});
+    o.line(6, 1, {{"fkProduct", num(35)}});
     auto t = o.invoices();
     t->goTop();
-    EXPECT_EQ(t->aOnDemandDropShippers(), (QVariantList{QVariantList{QStringLiteral("Ruger"), qint64(41)}}))
-        << "two lines of one brand give one row";
+    EXPECT_EQ(t->aOnDemandDropShippers(), (QVariantList{QVariantList{QStringLiteral("Ruger"), qint64(41)},
+                                                        QVariantList{QStringLiteral("Henry"), qint64(44)}}))
+        << "two lines of one brand give one row; a family member's line counts by its own brand";
 
     const qint64 acu = t->getInvoiceDropShipPK(7);
     EXPECT_GT(acu, 0);

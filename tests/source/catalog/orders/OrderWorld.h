@@ -1,9 +1,9 @@
 #pragma once
 
 // A catalogue of web orders for the order tables' tests: the settings the
-// order classes read, stand-ins for the product and brand tables (reached by
-// their factory keys), the supplier feeds in a second file, and helpers that
-// write orders, lines and drop-ship orders straight into the tables.
+// order classes read, the supplier feeds in a second file, and helpers that
+// write orders, lines, drop-ship orders, products and brands straight into
+// the tables.
 
 #include "../base/CatalogWorld.h"
 #include "../support/SupplierStandIns.h"
@@ -26,16 +26,6 @@ namespace ordertest {
 using catalogtest::CatalogWorld;
 using catalogtest::Owned;
 
-// The product and brand tables as far as the order classes read them.
-class ProductStandIn : public bkwCursorAdapter {
-public:
-    ProductStandIn() { useTable(QStringLiteral("product")); }
-};
-class BrandStandIn : public bkwCursorAdapter {
-public:
-    BrandStandIn() { useTable(QStringLiteral("OEM")); }
-};
-
 inline bk::Value money(double v) { return bk::Value(bk::Currency::fromDouble(v)); }
 inline bk::Value text(const std::string& s) { return bk::Value(s); }
 inline bk::Value num(int64_t n) { return bk::Value(n); }
@@ -48,8 +38,6 @@ public:
     explicit OrderWorld(CatalogWorld& w, const std::string& supplierPath) : w(w)
     {
         bk::core::registerClasses();
-        bkObjectFactory::registerClass<ProductStandIn>(QStringLiteral("product"));
-        bkObjectFactory::registerClass<BrandStandIn>(QStringLiteral("OEM"));
         suppliers = suppliertest::openSupplierFile(supplierPath);
         suppliertest::addFeed(*suppliers, 7, "AcuSport", "Acu");
         suppliertest::addFeed(*suppliers, 8, "Sports South", "SS");
@@ -84,7 +72,11 @@ public:
                                    {"active", flag(true)}});
         return pk;
     }
-    void product(int64_t pk, int64_t brand) { insert("product", {{"pk", num(pk)}, {"sku", text("P" + std::to_string(pk))}, {"fkOEM", num(brand)}}); }
+    void product(int64_t pk, int64_t brand, int64_t family = 0)
+    {
+        insert("product", {{"pk", num(pk)}, {"sku", text("P" + std::to_string(pk))}, {"fkOEM", num(brand)},
+                           {"fkFamily", num(family)}});
+    }
     void brand(int64_t pk, const std::string& name, int64_t feed)
     {
         insert("OEM", {{"pk", num(pk)}, {"name", text(name)}, {"fkCacheFeed", num(feed)}});

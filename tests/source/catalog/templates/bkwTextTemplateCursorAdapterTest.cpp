@@ -75,6 +75,8 @@ TEST_F(TextTemplates, MergeCases)
     EXPECT_EQ(merged(*t, "@templateShip@"), "v2");
     EXPECT_EQ(t->getTemplate(QStringLiteral("Off")).toStdString(), "never shown") << "the active flag plays no part";
     EXPECT_EQ(t->getTemplate(QStringLiteral("Nobody")).toStdString(), "");
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Shipp")).toStdString(), "") << "only the whole name";
+    EXPECT_EQ(t->getTemplate(QStringLiteral("Shipping")).toStdString(), "long name");
 }
 
 TEST_F(TextTemplates, CycleStopsWithOneTraceLine)
@@ -94,7 +96,6 @@ TEST_F(TextTemplates, CycleStopsWithOneTraceLine)
 
 TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
 {
-    customfieldstest::registerParentStandIns();
     plant(1, "Ship", "<p>Free shipping</p>");
     const struct {
         const char* table;
@@ -102,17 +103,27 @@ TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
         const char* description;
         const char* warranty;
         bool user;
+        int64_t family = 0;
     } rows[] = {
         {"product", 1, "x @templateShip@ y", "", true},
         {"product", 2, "", "@templateShip@", true},
         {"product", 3, "x @templateSHIP@ y", "", false},
         {"product", 4, "@templateShipping@", "", false},
+        // A member's texts travel with its family, which is re-saved when it
+        // holds the link: the product table's default rows are searched.
+        {"product", 5, "member @templateShip@", "", false, 1},
         {"family", 1, "@templateShip@", "", true},
         {"family", 2, "plain", "", false},
     };
-    for (const auto& r : rows)
-        insertRow(r.table, {"pk", "sku", "description", "warranty"},
-                  {Value(r.pk), Value("S"), Value(r.description), Value(r.warranty)});
+    for (const auto& r : rows) {
+        std::vector<std::string> columns{"pk", "sku", "description", "warranty"};
+        std::vector<Value> values{Value(r.pk), Value("S" + std::to_string(r.pk)), Value(r.description), Value(r.warranty)};
+        if (r.family) {
+            columns.push_back("fkFamily");
+            values.push_back(Value(r.family));
+        }
+        insertRow(r.table, columns, values);
+    }
     auto t = make<bkwTextTemplateCursorAdapter>();
     TraceCatcher traces;
     datatest::ServicesScope services(&traces);
