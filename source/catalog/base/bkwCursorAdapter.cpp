@@ -308,12 +308,15 @@ Value bkwCursorAdapter::getPOSPK(const Value& search, const QString& tag)
         if (search.isNull() || search.isEmpty()) {
             found = !c.eof();
         } else if (!tag.isEmpty()) {
-            found = c.seek(search.isText() ? Value(upper(alltrim(search.text()))) : search, toStd(tag));
+            // The whole key: a seek that stops at the end of the text asked
+            // for would take a longer key that begins with it (another row).
+            found = search.isText() ? c.seek(Value(upper(alltrim(search.text()))), toStd(tag), 1)
+                                    : c.seek(search, toStd(tag));
         } else if (search.isNumeric()) {
             found = c.seek(search, "productNo");
         } else {
             const QString by = settingText("oApp", "cMatchProductsBy", QStringLiteral("Sku"));
-            found = c.seek(Value(upper(alltrim(search.toString()))), toStd(by));
+            found = c.seek(Value(upper(alltrim(search.toString()))), toStd(by), 1);
         }
         if (found && !c.eof()) answer = Value(rtrim(c.get("posPK").toString()));
         if (was) c.goTo(was);

@@ -90,6 +90,8 @@ TEST_F(CatalogBase, BackOfficeKeyOfARowLeavesThePointer)
     EXPECT_EQ(p->getPOSPK(bk::Value(int64_t(12))), bk::Value("POS-C-3")) << "a number seeks the tag productNo";
     EXPECT_EQ(p->getPOSPK(bk::Value(" a-1 ")), bk::Value("POS-A-1")) << "a text seeks the match tag upper-cased";
     EXPECT_EQ(p->getPOSPK(bk::Value("none")), bk::Value(""));
+    EXPECT_EQ(p->getPOSPK(bk::Value("A")), bk::Value("")) << "the whole key: A must not find A-1";
+    EXPECT_EQ(p->getPOSPK(bk::Value("b"), QStringLiteral("sku")), bk::Value("")) << "also through a named tag";
     EXPECT_EQ(bk::rtrim(p->getValue(QStringLiteral("sku")).toString()), "B-2");
     auto s = make<wxStatusCursorAdapter>();
     EXPECT_TRUE(s->getPOSPK().isNull()) << "no posPK field";
