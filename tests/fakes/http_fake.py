@@ -14,6 +14,7 @@ HTTP and, with --tls-dir, on HTTPS with a throw-away CA written there
   /huge          claims 10^12 bytes and sends for as long as it is read
   /drip?ms=<n>   claims 10^6 bytes and sends one every n ms
   /redirect?to=<url>&code=<n>  answers n (302 unless given) with Location url
+  /site/<name>   a file of --site-dir, as a download site serves it (404 when missing)
 """
 import argparse
 import http.server
@@ -50,6 +51,9 @@ def make_ca(folder):
     run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
     return os.path.join(folder, "server.pem"), os.path.join(folder, "server.key")
+
+
+SITE_DIR = None
 
 
 def pattern(n):
@@ -117,6 +121,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         elif route in ("endless", "huge", "drip"):
             self.hostile(route, int(query.get("ms", ["400"])[0]) / 1000.0)
+        elif route == "site" and len(parts) == 2 and SITE_DIR:
+            path = os.path.join(SITE_DIR, os.path.basename(parts[1]))
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    self.send(200, f.read(), "application/octet-stream")
+            else:
+                self.send(404, b"not found")
         elif route == "redirect":
             self.send_response(int(query.get("code", ["302"])[0]))
             self.send_header("Location", query["to"][0])
@@ -162,7 +173,10 @@ class Server(http.server.ThreadingHTTPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tls-dir")
+    parser.add_argument("--site-dir")
     args = parser.parse_args()
+    global SITE_DIR
+    SITE_DIR = args.site_dir
 
     plain = Server(("127.0.0.1", 0), Handler)
     servers = [plain]

@@ -1,5 +1,7 @@
 #include "bkDataMgr.h"
 
+#include "bkZipArchive.h"
+
 #include "AppServices.h"
 
 #include "DataSession.h"
@@ -8,7 +10,6 @@
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 
-#include <zip.h>
 
 #include <sqlite3.h>
 
@@ -413,7 +414,7 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
         const std::string name = p.filename().string();
         if (isSqliteFile(p)) {
             const fs::path copy = tmp.path / name;
-            if (!copyDatabaseFile(p, copy, timeout, why)) return fail(why);
+            if (!onlineCopy(p.string(), copy.string(), timeout, why)) return fail(why);
             entries.emplace_back("data/" + name, copy);
         } else {
             entries.emplace_back("data/" + name, p);
@@ -427,29 +428,16 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
         for (const fs::path& p : filesIn(m_settings.cGlobalPath))
             if (iequals(p.extension().string(), ".xml")) entries.emplace_back("settings/" + p.filename().string(), p);
 
-    int zerr = 0;
-    zip_t* z = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!z) return fail("Cannot write '" + target.string() + "'.");
-    for (const auto& [name, file] : entries) {
-        zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
-        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
-            why = "Cannot add '" + file.string() + "' to the backup: " + zip_strerror(z);
-            zip_discard(z);
-            fs::remove(target, ec);
-            return fail(why);
-        }
-    }
-    if (zip_close(z) != 0) {
-        why = std::string("Cannot write the backup: ") + zip_strerror(z);
-        zip_discard(z);
-        fs::remove(target, ec);
-        return fail(why);
-    }
+    if (!bkZipArchive::write(target, entries, why)) return fail(why);
     progress();
     if (!tlQuiet && m_settings.clearMessage) m_settings.clearMessage();
     m_cErrorText.clear();
     return true;
+}
+
+bool bkDataMgr::onlineCopy(const std::string& from, const std::string& to, int timeoutMs, std::string& errorText)
+{
+    return copyDatabaseFile(from, to, timeoutMs, errorText);
 }
 
 void bkDataMgr::reindex(bool tlAll, bool tlShowProgress)

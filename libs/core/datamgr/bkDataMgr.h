@@ -93,6 +93,10 @@ public:
     // The back end of the open database; null while closed.
     bk::CatalogBackend* backend() const { return m_backend.get(); }
     bool isServer() const;
+    // A consistent copy of a catalogue file made through the database's own
+    // online backup, so a writer in another process is respected; never a
+    // plain file copy of a live database.
+    static bool onlineCopy(const std::string& from, const std::string& to, int timeoutMs, std::string& errorText);
     // The backup's file name for a moment and an id.
     static std::string backupFileName(bk::DateTime at, bool century, const std::string& id);
 

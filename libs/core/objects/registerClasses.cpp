@@ -30,6 +30,7 @@
 #include "bkXMLBuilder.h"
 #include "bkXML.h"
 #include "bkChilkatXML.h"
+#include "bkZipArchive.h"
 #include "bkwJSONSerializer.h"
 #include "bkCast.h"
 #include "bkDate.h"
@@ -77,6 +78,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkXMLBuilder>(QStringLiteral("bkXMLBuilder"));
     bkObjectFactory::registerClass<bkXML>(QStringLiteral("bkXML"));
     bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
+    registerPlain<bkZipArchive>(QStringLiteral("bkZipArchive"));
     bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
     bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));
     bkObjectFactory::registerClass<bkCast>(QStringLiteral("bkCast"));

@@ -13,6 +13,7 @@
 #include "bkwErrorMgr.h"
 #include "bkwFormMgr.h"
 #include "bkwProgress.h"
+#include "bkwHTTPUpdate.h"
 #include "bkwObjectFactory.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
@@ -37,6 +38,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));
     ui::registerKit<bkwProgress>(QStringLiteral("bkwProgress"));
     ui::registerKit<bkwProgressTopLevel>(QStringLiteral("bkwProgressTopLevel"));
+    bkObjectFactory::registerClass<bkwHTTPUpdate>(QStringLiteral("bkwHTTPUpdate"));
     bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),
                                                [] { return new bkwDataMgr(bkDataMgrSettings::fromServices()); });
     bkObjectFactory::registerClass<bkwRemoteConfig>(QStringLiteral("bkwRemoteConfig"));

@@ -10,6 +10,9 @@
 #include "bkWexmoraSettings.h"
 #include "procutils.h"
 #include "shellPaths.h"
+#include "UpdateCheck.h"
+#include "bkObjectFactory.h"
+#include "bkwHTTPUpdate.h"
 #include "wxOptionsWexmora.h"
 #include "JobGuard.h"
 #include "RefreshTimerOff.h"
@@ -395,4 +398,42 @@ void bkWexmora::executeCommandLine()
     std::fprintf(stdout, "%s catalogue: %s\n", m_cAppName.toUtf8().constData(), where.toUtf8().constData());
     std::fprintf(stdout, "No display: \"/?\" lists the unattended runs.\n");
     std::fflush(stdout);
+}
+
+void bkWexmora::beforeReadEvents() { checkForUpdates(true); }
+
+void bkWexmora::checkForUpdates(bool quiet)
+{
+    shell::UpdateCheck check;
+    check.cCurrentVersion = m_cVersion;
+    check.cUpdateSite = property("cUpdateSite").toString();
+    check.cPublicKey = property("cUpdatePublicKey").toString();
+    check.cAppHome = getAppHome();
+    check.isSyncRunning = [this] {
+        bool running = false;
+        if (metaObject()->indexOfMethod("isSyncRunning()") >= 0)
+            QMetaObject::invokeMethod(this, "isSyncRunning", Qt::DirectConnection, Q_RETURN_ARG(bool, running));
+        return running;
+    };
+    check.stopMessage = [this](const QString& text) { messageBox(text, m_cAppCaption, 16); };
+    check.yesNo = [this](const QString& text) { return yesNo(text); };
+    check.showNotice = [this](const QString& text) {
+        QObject* form = m_oAppMainForm;
+        QObject* bar = form ? form->property("oWait").value<QObject*>() : nullptr;
+        if (bar)
+            QMetaObject::invokeMethod(bar, "waitMessage", Q_ARG(QString, text), Q_ARG(double, 0.0), Q_ARG(bool, true));
+    };
+    check.makeClient = [] {
+        std::unique_ptr<QObject> made(bkObjectFactory::instance().make(QStringLiteral("HTTPUpdate")));
+        std::unique_ptr<bkwHTTPUpdate> client(qobject_cast<bkwHTTPUpdate*>(made.get()));
+        if (client) made.release();
+        return client;
+    };
+    check.openInstaller = [](const QString& path) { shellexec(path, {}, QStringLiteral("Open")); };
+    check.exitApp = [this] {
+        exit();
+        exitProcess(0);
+    };
+    check.trace = [this](const QString& text) { trace(text); };
+    check.run(quiet);
 }

@@ -34,6 +34,9 @@ public:
     void exit() override;
     // "User", "Global" or empty for both: the XML list, then the JSON file.
     Q_INVOKABLE void saveOptions(const QString& scope = {});
+    // Looks for a newer version on the update site; quiet at start (a notice
+    // on the main window's message bar), else asks and installs on consent.
+    Q_INVOKABLE void checkForUpdates(bool quiet);
 
     // ---- logs and run records ----
     void sysLogMessage(const QString& text) override;
@@ -70,6 +73,8 @@ public:
     wxOptionsWexmora* optionsJSON() const;
 
 protected:
+    // The quiet update check, just before the event loop.
+    void beforeReadEvents() override;
     void initMembers() override;
     // Maintenance, the first sync recipe present, then a script; each turns
     // the auto-run log on.

@@ -122,6 +122,8 @@ const std::vector<AppSetting>& wexmoraSettings()
         {"cOptionsFormClass", S::None, QVariant(QString(QStringLiteral("bkwOptions")))},
         {"cOptionsFormClassLib", S::None, QVariant(QString(QStringLiteral("bkwOptions")))},
         {"cVersion", S::None, QVariant(QString(QStringLiteral("0.90")))},
+        {"cUpdatePublicKey", S::None, QVariant(QString(QStringLiteral("aQaH4syMJ3o4kfNyd8gxYjAu9N7swbevrTsFb4QLnjk=")))},
+        {"cUpdateSite", S::None, QVariant(QString(QStringLiteral("https://update.wexmora.com/")))},
         {"cXMLPath", S::None, QVariant(QString())},
         {"lAutoShutdown", S::None, QVariant(true)},
         {"lImportThresholdAsReorderPoint", S::None, QVariant(false)},
