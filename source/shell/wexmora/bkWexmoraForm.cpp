@@ -89,6 +89,7 @@ void bkWexmoraForm::makeControls()
         b->setText(caption);
         b->setPicture(picture);
         b->setToolTip(tip);
+        b->init();
         return b;
     };
     const auto stampOfApp = [this](const char* name) {
@@ -258,6 +259,19 @@ void bkWexmoraForm::makeControls()
     m_timer->setInterval(20000);
     m_timer->setEnabled(false);
     Globals::set("oRefreshTimer", QObjectAdapter::wrap(m_timer));
+}
+
+bool bkWexmoraForm::init(const QVariantList& values)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect desk = s->availableGeometry();
+        QRect r = frameGeometry();
+        r.moveCenter(desk.center() - QPoint(0, 10));
+        if (r.top() < desk.top()) r.moveTop(desk.top());
+        move(r.topLeft());
+        keepPlace();
+    }
+    return bkApplicationForm::init(values);
 }
 
 void bkWexmoraForm::setup()

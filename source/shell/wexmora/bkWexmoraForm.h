@@ -41,6 +41,9 @@ public:
     explicit bkWexmoraForm(QWidget* parent = nullptr);
     ~bkWexmoraForm() override;
 
+    // Placed 10 pixels above the middle of the usable desktop (never above
+    // its top), then the base initialisation, which may restore a saved place.
+    bool init(const QVariantList& values = {}) override;
     void setup() override;
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void animate() override;

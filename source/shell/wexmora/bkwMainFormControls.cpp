@@ -21,6 +21,12 @@ bkwMainFormButton::bkwMainFormButton(QWidget* parent) : bkCommandButton(parent)
     setIconSize(QSize(32, 32));
 }
 
+bool bkwMainFormButton::init(const QVariantList& values)
+{
+    if (!m_cCaption.isEmpty()) setText(m_cCaption);
+    return bkCommandButton::init(values);
+}
+
 void bkwMainFormButton::setPicture(const QString& file)
 {
     const QString path = bk::ui::graphicsFile(file);

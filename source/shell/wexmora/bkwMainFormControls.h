@@ -21,6 +21,8 @@ class bkwMainFormButton : public bkCommandButton {
 public:
     explicit bkwMainFormButton(QWidget* parent = nullptr);
 
+    // cCaption, when set, becomes the caption.
+    bool init(const QVariantList& values = {}) override;
     void setPicture(const QString& file);
     void setRule(std::function<bool()> rule) { m_rule = std::move(rule); }
     void setAction(std::function<void()> action) { m_action = std::move(action); }

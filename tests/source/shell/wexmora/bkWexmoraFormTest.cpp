@@ -7,6 +7,8 @@
 #include "bkwSyncEngine.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 
 using synctest::script;
@@ -298,6 +300,35 @@ TEST_F(MainWindow, PadsAreMadeOnlyWhereTheRemoteSwitchesAllow)
     EXPECT_TRUE(f.oMenuFacet());
     EXPECT_FALSE(f.oMenuCollection());
     EXPECT_TRUE(f.oMenuDropShip());
+}
+
+TEST_F(MainWindow, EditButtonsOpenTheirFormsThroughTheFormManager)
+{
+    bkWexmoraForm& f = open();
+    app->setProperty("tLastPOSSync", kNow);
+    f.refresh();
+    for (bkwMainFormButton* b : {f.cmdEditInvoices, f.cmdEditProducts, f.cmdEditFamilies, f.cmdEditCategories,
+                                 f.cmdEditOEM})
+        b->click();
+    web->setProperty("cCategoryFormClass", QStringLiteral("bkwShopifyCategoryForm"));
+    f.cmdEditCategories->click();
+    EXPECT_EQ(forms.opened, (QStringList{"bkwInvoiceForm", "bkwProductForm", "bkwFamilyForm", "bkwCategory2TVForm",
+                                         "bkwOEMForm", "bkwShopifyCategoryForm"}));
+}
+
+TEST_F(MainWindow, OpensJustAboveTheMiddleOfTheDesktop)
+{
+    bkWexmoraForm& f = open();
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect r = f.frameGeometry();
+    if (r.height() + 20 <= desk.height()) {
+        EXPECT_EQ(r.center().y(), desk.center().y() - 10);
+    } else {
+        EXPECT_EQ(r.top(), desk.top());
+    }
+    EXPECT_EQ(r.center().x(), desk.center().x());
+    EXPECT_GE(f.minimumWidth(), 744);
+    EXPECT_GE(f.minimumHeight(), 690);
 }
 
 TEST_F(MainWindow, WindowCannotCloseWhileAnEngineExists)
