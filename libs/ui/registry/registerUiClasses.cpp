@@ -13,6 +13,7 @@
 #include "bkWizardButton.h"
 #include "bkFormMgr.h"
 #include "bkModalDialog.h"
+#include "bkExecScriptForm.h"
 #include "bkProgress.h"
 #include "bkWizard.h"
 #include "bkLabelControl.h"
@@ -147,6 +148,7 @@ void registerClasses()
     registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
+    registerKit<bkExecScriptForm>(QStringLiteral("bkExecScriptForm"));
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));

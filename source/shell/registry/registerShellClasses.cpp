@@ -18,6 +18,14 @@
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
 #include "wxOptionsWexmora.h"
+#include "QObjectAdapter.h"
+#include "bkwMainMenu.h"
+#include "bkwMenuCollection.h"
+#include "bkwMenuDashboard.h"
+#include "bkwMenuDropShip.h"
+#include "bkwMenuFacet.h"
+
+#include <QMainWindow>
 
 namespace bk::shell {
 
@@ -46,6 +54,16 @@ void registerClasses()
     ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
     ui::registerKit<automation>(QStringLiteral("automation"));
     ui::registerKit<bkwCaptionMgr>(QStringLiteral("bkwCaptionMgr"));
+    // The menu program: values[0] is the main window it builds the bar on.
+    bkObjectFactory::registerClass(QStringLiteral("bkwMainMenu"), [](const QVariantList& values) -> QObject* {
+        auto* window = values.isEmpty() ? nullptr : qobject_cast<QMainWindow*>(QObjectAdapter::objectOf(values.front()));
+        return window ? new bkwMainMenu(window) : nullptr;
+    });
+    // The code-built pads by the keys their makers ask for.
+    ui::registerKit<bkwMenuFacet>(QStringLiteral("MenuFacet"));
+    ui::registerKit<bkwMenuCollection>(QStringLiteral("MenuCollection"));
+    ui::registerKit<bkwMenuDropShip>(QStringLiteral("MenuDropShip"));
+    ui::registerKit<bkwMenuDashboard>(QStringLiteral("DashboardMenu"));
 }
 
 } // namespace bk::shell

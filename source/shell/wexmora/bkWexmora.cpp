@@ -189,6 +189,7 @@ void bkWexmora::releaseMembers()
 void bkWexmora::beforeReadEvents()
 {
     if (QObject* timer = QObjectAdapter::globalObject("oRefreshTimer")) QObjectAdapter::writeProperty(timer, "enabled", true);
+    checkForUpdates(true);
 }
 
 void bkWexmora::saveOptions(const QString& scope)
@@ -399,8 +400,6 @@ void bkWexmora::executeCommandLine()
     std::fprintf(stdout, "No display: \"/?\" lists the unattended runs.\n");
     std::fflush(stdout);
 }
-
-void bkWexmora::beforeReadEvents() { checkForUpdates(true); }
 
 void bkWexmora::checkForUpdates(bool quiet)
 {

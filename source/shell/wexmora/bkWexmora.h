@@ -73,8 +73,6 @@ public:
     wxOptionsWexmora* optionsJSON() const;
 
 protected:
-    // The quiet update check, just before the event loop.
-    void beforeReadEvents() override;
     void initMembers() override;
     // Maintenance, the first sync recipe present, then a script; each turns
     // the auto-run log on.
@@ -83,7 +81,8 @@ protected:
     // the Windows services; tests end the command line instead.
     virtual void endProcess(int code);
     void releaseMembers() override;
-    // The main window's refresh timer starts ticking with the event loop.
+    // The main window's refresh timer starts ticking with the event loop,
+    // and the quiet update check runs just before it.
     void beforeReadEvents() override;
 
 private:

@@ -428,7 +428,7 @@ bool bkWexmoraForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     } else if (watched == oWait && event->type() == QEvent::MouseButtonRelease && oWait->isEnabled()) {
         if (QObject* app = oApp(); app && QObjectAdapter::hasMethod(app, "checkForUpdates"))
-            QObjectAdapter::invoke(app, "checkForUpdates", {});
+            QObjectAdapter::invoke(app, "checkForUpdates", {bk::Value(false)});
         return true;
     }
     return bkApplicationForm::eventFilter(watched, event);

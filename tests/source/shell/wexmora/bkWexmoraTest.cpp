@@ -39,7 +39,7 @@ QByteArray readAll(const QString& path)
 TEST(WexmoraSettings, EveryStoreHasItsSettingsAndTheDefaults)
 {
     using bk::shell::SettingStore;
-    EXPECT_EQ(bk::shell::wexmoraSettings().size(), 128u);
+    EXPECT_EQ(bk::shell::wexmoraSettings().size(), 130u);
     const QStringList user = bk::shell::settingList(SettingStore::User).split(',');
     EXPECT_EQ(user.size(), 18);
     EXPECT_EQ(user.first(), "cDatabase");
