@@ -133,3 +133,18 @@ TEST_F(ShellTest, EveryShippedLookupRowNamesARegisteredClass)
         EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
     }
 }
+
+TEST_F(MainForm, ShownWindowStaysShownWhenItsCloseBoxChanges)
+{
+    makeApp();
+    QPointer<bkApplicationForm> f = makeForm();
+    ASSERT_FALSE(f.isNull());
+    f->QMainWindow::show();
+    ASSERT_TRUE(f->isVisible());
+    for (bool on : {false, true, true}) {
+        f->setCloseBox(on);
+        EXPECT_TRUE(f->isVisible()) << on;
+        EXPECT_EQ(bool(f->windowFlags() & Qt::WindowCloseButtonHint), on);
+    }
+    f->release();
+}
