@@ -14,6 +14,8 @@
 #include "bkFormMgr.h"
 #include "bkModalDialog.h"
 #include "bkExecScriptForm.h"
+#include "bkErrorViewer.h"
+#include "bkLogViewer.h"
 #include "bkProgress.h"
 #include "bkWizard.h"
 #include "bkLabelControl.h"
@@ -149,6 +151,8 @@ void registerClasses()
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
     registerKit<bkExecScriptForm>(QStringLiteral("bkExecScriptForm"));
+    registerKit<bkLogViewer>(QStringLiteral("bkLogViewer"));
+    registerKit<bkErrorViewer>(QStringLiteral("bkErrorViewer"));
     registerKit<bkWizard>(QStringLiteral("bkWizard"));
     registerKit<bkProgress>(QStringLiteral("bkProgress"));
     registerKit<bkFormMgr>(QStringLiteral("bkFormMgr"));

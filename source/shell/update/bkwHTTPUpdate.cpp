@@ -1,6 +1,7 @@
 #include "bkwHTTPUpdate.h"
 
 #include "QObjectAdapter.h"
+#include "bkForm.h"
 #include "bkObjectFactory.h"
 
 #include <QCoreApplication>
@@ -10,9 +11,13 @@
 
 bkwHTTPUpdate::bkwHTTPUpdate(QObject* parent) : bkHTTP(parent) {}
 
-bkwHTTPUpdate::~bkwHTTPUpdate()
+bkwHTTPUpdate::~bkwHTTPUpdate() { releaseProgress(); }
+
+void bkwHTTPUpdate::releaseProgress()
 {
-    if (m_progress) m_progress->deleteLater();
+    if (auto* window = qobject_cast<bkForm*>(m_progress.data())) window->release();
+    else if (m_progress) m_progress->deleteLater();
+    m_progress.clear();
 }
 
 int bkwHTTPUpdate::workBufferFor(qint64 contentSize)
@@ -38,7 +43,7 @@ void bkwHTTPUpdate::OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_vie
         nContentSize = length.empty() ? 0 : std::atoll(length.c_str());
         nWorkBufferSize = workBufferFor(nContentSize);
         if (lShowDialog) {
-            if (m_progress) m_progress->deleteLater();
+            releaseProgress();
             m_progress = bkObjectFactory::instance().make(QStringLiteral("progressTopLevel"));
             if (m_progress) {
                 QObjectAdapter::writeProperty(m_progress, "lHeartBeat", false);

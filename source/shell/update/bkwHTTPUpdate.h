@@ -36,6 +36,7 @@ public:
     void OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_view chunk) override;
 
 private:
+    void releaseProgress();
     QPointer<QObject> m_progress;
     bool m_cancelled = false;
 };
