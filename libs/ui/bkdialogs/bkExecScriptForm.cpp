@@ -78,7 +78,7 @@ bool bkExecScriptForm::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && (key->modifiers() & Qt::ControlModifier)) {
-            if (ctrOKCancel->cmdOK->isEnabled()) ctrOKCancel->cmdOK->animateClick();
+            if (ctrOKCancel->cmdOK->isEnabled()) static_cast<QAbstractButton*>(ctrOKCancel->cmdOK)->click();
             return true;
         }
     }
@@ -127,7 +127,7 @@ void bkExecScriptForm::ok()
 {
     // Hidden, not "hiding": a modal caller is held until the dialog closes.
     QMainWindow::hide();
-    if (executeScript()) {
+    if (guard("ok", [this] { return executeScript(); })) {
         bkModalDialog::ok();
         return;
     }
