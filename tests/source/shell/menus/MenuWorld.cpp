@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE QObject* openForm(const QString& className, const QString& = {})
     {
         m_r->opened << className;
+        QObject* timer = bk::QObjectAdapter::globalObject("oRefreshTimer");
+        m_r->timerOn << (timer && timer->property("enabled").toBool());
         return nullptr;
     }
     Q_INVOKABLE bool isOpen(const QString& name) const

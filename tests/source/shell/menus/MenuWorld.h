@@ -20,6 +20,7 @@ struct FormsRecord {
     int visible = 0;
     QStringList open;      // names of the registered forms
     QStringList opened;    // openForm, in order
+    QList<bool> timerOn;   // whether the refresh timer ticked at each openForm
     QStringList calls;     // closeAll, cascade, tileVertical, clearSettings, closeFormByName:<name>
 };
 

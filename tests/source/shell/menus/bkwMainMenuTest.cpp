@@ -158,7 +158,9 @@ TEST_F(MainMenu, OptionsAndScriptAskBeforeClosingForms)
     for (const auto& e : entries) {
         SCOPED_TRACE(e.entry);
         QMenu* menu = QString::fromLatin1(e.entry).startsWith("Options") ? popup("Tools") : popup("Help");
-        formsRecord = {1, 1, {"bkwProductForm"}, {}, {}};
+        formsRecord = {};
+        formsRecord.count = formsRecord.visible = 1;
+        formsRecord.open = QStringList{"bkwProductForm"};
         app->boxes.clear();
         app->answer = 7;
         ASSERT_TRUE(choose(menu, e.entry));
@@ -294,4 +296,32 @@ TEST_F(MainMenu, ExitDuringARunningJobWaitsForTheJob)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(running.isNull() || running->lExiting());
     EXPECT_FALSE(bk::ui::JobGuard::held());
+}
+
+TEST_F(MainMenu, FormsOpenWithTheRefreshTimerOffWhereTheMenuSaysSo)
+{
+    open({{"lUseLinkedCustomFields", true}}, {}, {{"lMerchantCenterFeedsEnabled", true}});
+    const struct {
+        const char* popup;
+        const char* entry;
+        const char* form;
+        bool timerOn;
+    } cases[] = {
+        {"Import", "Products", "bkwImportProducts", false},
+        {"Import", "Product/Family Custom Fields", "bkwImportProductCustomFields", false},
+        {"Export", "Custom Fields", "bkwExportCFLink", false},
+        {"Tools", "Refresh Merchant Center Feeds...", "wxMerchantCenterFeeds", false},
+        {"Tools", "Text templates", "bkwTextTemplateForm", true},
+        {"View Logs", "View Error Log", "bkErrorViewer", true},
+        {"View Logs", "View Benchmark Log", "bkwBenchmarkLogViewer", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        formsRecord = {};
+        form->autoRefreshTimer()->setProperty("enabled", true);
+        ASSERT_TRUE(choose(popup(c.popup), c.entry));
+        EXPECT_EQ(formsRecord.opened, QStringList{c.form});
+        EXPECT_EQ(formsRecord.timerOn, QList<bool>{c.timerOn});
+        EXPECT_TRUE(form->autoRefreshTimer()->property("enabled").toBool());
+    }
 }
