@@ -284,14 +284,20 @@ TEST_F(MainMenu, ExitDuringARunningJobWaitsForTheJob)
 {
     open();
     QPointer<shelltest::RecordingApp> running = app.data();
-    {
-        bk::ui::JobGuard job;
+    // A job under the progress window, as a sync runs.
+    std::unique_ptr<QObject> progress(factory->make(QStringLiteral("progress")));
+    ASSERT_NE(progress, nullptr);
+    QMetaObject::invokeMethod(progress.get(), "show", Q_ARG(int, 2));
+    QMetaObject::invokeMethod(progress.get(), "setTotal", Q_ARG(qint64, 3), Q_ARG(bool, false));
+    ASSERT_TRUE(bk::ui::JobGuard::running());
+    for (int record = 0; record < 3; ++record) {
         ASSERT_TRUE(choose(popup("File"), "Exit"));
+        QMetaObject::invokeMethod(progress.get(), "update", Q_ARG(QVariant, QVariant()));
         ASSERT_FALSE(running.isNull());
-        EXPECT_FALSE(running->lExiting());
-        ASSERT_TRUE(choose(popup("File"), "Exit"));
-        EXPECT_FALSE(running->lExiting());
+        EXPECT_FALSE(running->lExiting()) << record;
     }
+    QMetaObject::invokeMethod(progress.get(), "hide");
+    EXPECT_FALSE(bk::ui::JobGuard::running());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(running.isNull() || running->lExiting());
