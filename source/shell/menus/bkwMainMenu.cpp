@@ -1,7 +1,6 @@
 #include "bkwMainMenu.h"
 
 #include "BuiltClasses.h"
-#include "FreeTable.h"
 #include "MenuDialogs.h"
 #include "MenuTasks.h"
 #include "QObjectAdapter.h"
@@ -15,13 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTextEdit>
 
 #include <memory>
