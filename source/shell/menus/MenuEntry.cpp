@@ -1,5 +1,9 @@
 #include "MenuEntry.h"
 
+#include "AppServices.h"
+#include "MemberKit.h"
+#include "bkException.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -31,7 +35,22 @@ QString plainPrompt(const QAction* action)
     return out;
 }
 
-void fillPopup(QMenu* menu, const QList<MenuEntry>& entries)
+void runEntry(const std::function<void()>& action, MemberKit* owner)
+{
+    try {
+        if (owner)
+            owner->guard("menu", action);
+        else
+            action();
+    } catch (const ReturnToMaster&) {
+        // The entry is the master: the run ends here.
+    } catch (const std::exception& e) {
+        // No error manager took the fault; a menu click must not end the program.
+        AppServices::current().trace(QStringLiteral("Menu action failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void fillPopup(QMenu* menu, const QList<MenuEntry>& entries, MemberKit* owner)
 {
     menu->setSeparatorsCollapsible(false);
     for (const MenuEntry& e : entries) {
@@ -40,14 +59,15 @@ void fillPopup(QMenu* menu, const QList<MenuEntry>& entries)
         if (!e.popup.isEmpty()) {
             QMenu* sub = menu->addMenu(markAccessKey(e.prompt, e.key));
             sub->setObjectName(e.prompt);
-            fillPopup(sub, e.popup);
+            fillPopup(sub, e.popup, owner);
             a = sub->menuAction();
         } else if (e.prompt.isEmpty()) {
             a = menu->addSeparator();
         } else {
             a = menu->addAction(markAccessKey(e.prompt, e.key));
             if (!e.shortcut.isEmpty()) a->setShortcut(e.shortcut);
-            if (e.action) QObject::connect(a, &QAction::triggered, menu, [action = e.action] { action(); });
+            if (e.action)
+                QObject::connect(a, &QAction::triggered, menu, [action = e.action, owner] { runEntry(action, owner); });
         }
         if (!e.statusTip.isEmpty()) a->setStatusTip(e.statusTip);
         if (e.enabledWhen) {
@@ -58,12 +78,12 @@ void fillPopup(QMenu* menu, const QList<MenuEntry>& entries)
 }
 
 QMenu* makePad(QMenuBar* bar, const QString& prompt, QChar key, const QList<MenuEntry>& entries,
-               const QString& statusTip)
+               MemberKit* owner, const QString& statusTip)
 {
     auto* menu = new QMenu(markAccessKey(prompt, key), bar);
     menu->setObjectName(prompt);
     if (!statusTip.isEmpty()) menu->menuAction()->setStatusTip(statusTip);
-    fillPopup(menu, entries);
+    fillPopup(menu, entries, owner);
     return menu;
 }
 

@@ -10,6 +10,10 @@ class QMenu;
 class QMenuBar;
 class QAction;
 
+namespace bk {
+class MemberKit;
+}
+
 namespace bk::shell {
 
 // One line of a popup as the menu definitions list it. An empty prompt is a
@@ -50,12 +54,17 @@ QString markAccessKey(const QString& prompt, QChar key);
 QString plainPrompt(const QAction* action);
 
 // Adds the entries to the popup; separators are kept as listed, also two in
-// a row.
-void fillPopup(QMenu* menu, const QList<MenuEntry>& entries);
+// a row. Each action runs as an operation of the owner: a fault goes to the
+// error manager, and an action that returns to master ends at the entry,
+// back in the event loop.
+void fillPopup(QMenu* menu, const QList<MenuEntry>& entries, MemberKit* owner = nullptr);
 
 // A pad: its popup named after the prompt (without marks), filled.
 QMenu* makePad(QMenuBar* bar, const QString& prompt, QChar key, const QList<MenuEntry>& entries,
-               const QString& statusTip = {});
+               MemberKit* owner = nullptr, const QString& statusTip = {});
+
+// One entry's action as fillPopup runs it.
+void runEntry(const std::function<void()>& action, MemberKit* owner);
 
 // The menu bar of a main window by its name; null when it has none.
 QMenuBar* menuBarNamed(QObject* window, const QString& name);

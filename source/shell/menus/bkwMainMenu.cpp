@@ -100,8 +100,9 @@ void runEditCommand(QWidget* w, const QByteArray& slot)
 
 } // namespace
 
-bkwMainMenu::bkwMainMenu(QMainWindow* window) : QObject(window), m_window(window)
+bkwMainMenu::bkwMainMenu(QMainWindow* window) : bkCustom(window), m_window(window)
 {
+    setName(QStringLiteral("bkwMainMenu"));
     setObjectName(QStringLiteral("bkwMainMenu"));
     build();
 }
@@ -139,7 +140,7 @@ void bkwMainMenu::build()
     };
     for (const auto& pad : pads) {
         const QString prompt = QString::fromLatin1(pad.prompt);
-        m_bar->addMenu(makePad(m_bar, prompt, prompt.front(), pad.entries, QString::fromLatin1(pad.tip)));
+        m_bar->addMenu(makePad(m_bar, prompt, prompt.front(), pad.entries, this, QString::fromLatin1(pad.tip)));
     }
     m_window->setMenuBar(m_bar);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuEntry.h"
+#include "bkCustom.h"
 
 #include <QObject>
 #include <QMenu>
@@ -16,7 +17,7 @@ class QMainWindow;
 // the moment (how many forms are open, what the focused control offers) are
 // decided each time their popup opens. The code-built pads stand between
 // Tools and Window.
-class bkwMainMenu : public QObject {
+class bkwMainMenu : public bkCustom {
     Q_OBJECT
 
 public:

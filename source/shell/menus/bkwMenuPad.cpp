@@ -31,7 +31,7 @@ void bkwMenuPad::create()
         removePad();
         QMenuBar* bar = bk::shell::menuBarNamed(mainWindow(), QString::fromLatin1(bkwMainMenu::kBarName));
         if (!bar) return;
-        QMenu* menu = bk::shell::makePad(bar, prompt(), accessKey(), entries());
+        QMenu* menu = bk::shell::makePad(bar, prompt(), accessKey(), entries(), this);
         menu->setObjectName(m_cPadName);
         QAction* before = nullptr;
         for (QAction* a : bar->actions())

@@ -28,6 +28,9 @@ protected:
     virtual QChar accessKey() const = 0;
     virtual QList<bk::shell::MenuEntry> entries() = 0;
     void cleanup() override;
+    // The entries open forms that outlive the pad: they run in the session
+    // of the caller, as the main window's buttons do, never in the pad's own.
+    bk::DataSession* operationSession() override { return nullptr; }
 
     // The application object and its main window.
     static QObject* app();

@@ -3,6 +3,11 @@
 #include "Cursor.h"
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
+#include "FreeTable.h"
+#include "bkErrorMgr.h"
+#include "bkRuntimeError.h"
+
+#include <QDir>
 
 using menutest::MenuWorld;
 
@@ -14,6 +19,7 @@ struct Seen {
     QStringList sheetRows;
     QStringList savedFullNames;
     int sheets = 0;
+    bool failQuery = false;
 };
 
 Seen*& seen()
@@ -33,6 +39,7 @@ public:
     }
     Q_INVOKABLE int query()
     {
+        if (seen()->failQuery) throw bkRuntimeError(1705, "File access is denied.");
         openCursor(bk::Cursor::create(m_schema));
         const auto fields = cursor()->schema().fields();
         for (const QVariantList& row : m_rows) {
@@ -143,6 +150,34 @@ TEST_F(MenuTasks, ReindexMakesEveryFullNameAgain)
 {
     ASSERT_TRUE(choose(popup("Tools"), "Reindex..."));
     EXPECT_EQ(record.savedFullNames, (QStringList{"Boots", "Boots:     Hiking"}));
+}
+
+TEST_F(MenuTasks, AFaultInAnEntryGoesToTheErrorManagerAndTheRunGoesOn)
+{
+    record.failQuery = true;
+    app->answer = 6;
+    // Without an error manager the fault is only traced.
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    EXPECT_TRUE(app->traces.filter("Menu action failed").size() == 1) << app->traces.join("\n").toStdString();
+
+    QDir().mkpath(QFileInfo(app->cDatabase()).path());
+    class BackToMaster : public bkErrorMgr {
+    public:
+        QString getAction(bkException*) override { return QStringLiteral("RETURN TO MASTER"); }
+    } em;
+    em.init();
+    bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(&em));
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    auto rows = bk::FreeTable::open(em.logPath().toStdString())->read();
+    ASSERT_EQ(rows->reccount(), 1);
+    rows->goTo(1);
+    EXPECT_NE(rows->get("message").toString().find("File access is denied."), std::string::npos);
+    EXPECT_EQ(record.sheets, 0);
+
+    // The menu still works afterwards.
+    record.failQuery = false;
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    EXPECT_EQ(record.sheets, 1);
 }
 
 #include "MenuTasksTest.moc"
