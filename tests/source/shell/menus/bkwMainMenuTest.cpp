@@ -63,6 +63,10 @@ TEST_F(MainMenu, BarHasTheFivePadsInOrderWithTheHelpStatusText)
     EXPECT_EQ(bk::shell::findPrompt(popup("File"), "Exit")->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(prompts(popup("View Logs")), (QStringList{"View Error Log", "View/Print SyncLog", "View Audit Log",
                                                         "View System Log", "View Benchmark Log"}));
+    form->show();
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR) + QStringLiteral("/screenshots/");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->grab().save(folder + QStringLiteral("main-window-menu-bar.png")));
     // Without the about box of the build, the version in a message.
     ASSERT_TRUE(choose(popup("Help"), "About Wexmora..."));
     ASSERT_EQ(boxTexts().size(), 1);
