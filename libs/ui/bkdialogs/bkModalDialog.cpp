@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QScreen>
 
-bkModalDialog::bkModalDialog(QWidget* parent) : bkForm(Session::Shared, parent), ctrOKCancel(new bkOKCancelButtons(this))
+bkModalDialog::bkModalDialog(QWidget* parent) : bkModalDialog(Session::Shared, parent) {}
+
+bkModalDialog::bkModalDialog(Session session, QWidget* parent)
+    : bkForm(session, parent), ctrOKCancel(new bkOKCancelButtons(this))
 {
     setName(QStringLiteral("bkModalDialog"));
     setWindowTitle(QStringLiteral("Dialog"));

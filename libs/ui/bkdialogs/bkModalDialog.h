@@ -13,6 +13,8 @@ class bkModalDialog : public bkForm {
 
 public:
     explicit bkModalDialog(QWidget* parent = nullptr);
+    // A dialog that works in a data session of its own.
+    explicit bkModalDialog(Session session, QWidget* parent = nullptr);
 
     bool init(const QVariantList& values = {}) override;
     Q_INVOKABLE void cancel() override;

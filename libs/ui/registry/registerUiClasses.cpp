@@ -14,6 +14,7 @@
 #include "bkEditBox.h"
 #include "bkEditorButton.h"
 #include "bkErrorViewer.h"
+#include "bkExecScriptForm.h"
 #include "bkForm.h"
 #include "bkFormMgr.h"
 #include "bkGetButton.h"
@@ -191,6 +192,7 @@ void registerClasses()
     registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
+    registerKit<bkExecScriptForm>(QStringLiteral("bkExecScriptForm"));
     registerKit<bkLogViewer>(QStringLiteral("bkLogViewer"));
     registerKit<bkErrorViewer>(QStringLiteral("bkErrorViewer"));
     registerKit<bkWizard>(QStringLiteral("bkWizard"));

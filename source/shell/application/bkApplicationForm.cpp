@@ -42,7 +42,12 @@ bool bkApplicationForm::init(const QVariantList& values)
 void bkApplicationForm::setCloseBox(bool on)
 {
     m_lCloseBox = on;
+    if (bool(windowFlags() & Qt::WindowCloseButtonHint) == on) return;
+    // New window flags hide a shown window; the main window must stay up
+    // while a sync engine or the opening animation switches its close box.
+    const bool shown = isVisible();
     setWindowFlag(Qt::WindowCloseButtonHint, on);
+    if (shown) QMainWindow::show();
 }
 
 void bkApplicationForm::setup()

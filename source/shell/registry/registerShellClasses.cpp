@@ -2,26 +2,34 @@
 
 #include "automation.h"
 #include "bkApplicationForm.h"
-#include "bkwCaptionMgr.h"
 #include "bkObjectFactory.h"
-#include "bkWexmora.h"
-#include "bkWexmoraForm.h"
-#include "registerUiClasses.h"
-#include "XmlBackOfficeProfiles.h"
+#include "bkwCaptionMgr.h"
 #include "bkwConfigDropShip.h"
 #include "bkwDataMgr.h"
 #include "bkwErrorMgr.h"
+#include "bkWexmora.h"
+#include "bkWexmoraForm.h"
 #include "bkwFormMgr.h"
-#include "bkwProgress.h"
 #include "bkwHTTPUpdate.h"
+#include "bkwMainMenu.h"
+#include "bkwMenuCollection.h"
+#include "bkwMenuDashboard.h"
+#include "bkwMenuDropShip.h"
+#include "bkwMenuFacet.h"
 #include "bkwObjectFactory.h"
+#include "bkwProgress.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
-#include "wxOptionsWexmora.h"
+#include "QObjectAdapter.h"
+#include "registerUiClasses.h"
 #include "wxBackOfficeCelerant.h"
 #include "wxBackOfficeQBO.h"
+#include "wxOptionsWexmora.h"
 #include "wxWebB2BWave.h"
 #include "wxWebShopify.h"
+#include "XmlBackOfficeProfiles.h"
+
+#include <QMainWindow>
 
 namespace bk::shell {
 
@@ -54,6 +62,16 @@ void registerClasses()
     ui::registerKit<wxOptionsWexmora>(QStringLiteral("wxOptionsWexmora"));
     ui::registerKit<automation>(QStringLiteral("automation"));
     ui::registerKit<bkwCaptionMgr>(QStringLiteral("bkwCaptionMgr"));
+    // The menu program: values[0] is the main window it builds the bar on.
+    bkObjectFactory::registerClass(QStringLiteral("bkwMainMenu"), [](const QVariantList& values) -> QObject* {
+        auto* window = values.isEmpty() ? nullptr : qobject_cast<QMainWindow*>(QObjectAdapter::objectOf(values.front()));
+        return window ? new bkwMainMenu(window) : nullptr;
+    });
+    // The code-built pads by the keys their makers ask for.
+    ui::registerKit<bkwMenuFacet>(QStringLiteral("MenuFacet"));
+    ui::registerKit<bkwMenuCollection>(QStringLiteral("MenuCollection"));
+    ui::registerKit<bkwMenuDropShip>(QStringLiteral("MenuDropShip"));
+    ui::registerKit<bkwMenuDashboard>(QStringLiteral("DashboardMenu"));
 }
 
 } // namespace bk::shell

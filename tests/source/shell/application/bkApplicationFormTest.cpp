@@ -35,18 +35,20 @@ protected:
 
 } // namespace
 
-TEST_F(MainForm, WindowTakesCaptionFromTheApplicationAndHasNoMenuYet)
+TEST_F(MainForm, WindowTakesCaptionFromTheApplicationAndBuildsItsMenu)
 {
     makeApp();
     QPointer<bkApplicationForm> f = makeForm();
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Wexmora"));
     EXPECT_EQ(f->oApp(), app.data());
-    // The menu program is still to come: no menu bar is made for it.
-    EXPECT_EQ(f->menuWidget(), nullptr);
+    // The menu program builds the bar once; without one nothing more is made.
+    QWidget* bar = f->menuWidget();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), QStringLiteral("_Wexmora"));
     f->setProperty("cMenu", QString());
     f->doMenu();
-    EXPECT_EQ(f->menuWidget(), nullptr);
+    EXPECT_EQ(f->menuWidget(), bar);
     EXPECT_TRUE(f->windowFlags() & Qt::WindowCloseButtonHint);
 
     f->show(2);
@@ -130,4 +132,19 @@ TEST_F(ShellTest, EveryShippedLookupRowNamesARegisteredClass)
         SCOPED_TRACE(cls.toStdString());
         EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
     }
+}
+
+TEST_F(MainForm, ShownWindowStaysShownWhenItsCloseBoxChanges)
+{
+    makeApp();
+    QPointer<bkApplicationForm> f = makeForm();
+    ASSERT_FALSE(f.isNull());
+    f->QMainWindow::show();
+    ASSERT_TRUE(f->isVisible());
+    for (bool on : {false, true, true}) {
+        f->setCloseBox(on);
+        EXPECT_TRUE(f->isVisible()) << on;
+        EXPECT_EQ(bool(f->windowFlags() & Qt::WindowCloseButtonHint), on);
+    }
+    f->release();
 }

@@ -1,0 +1,183 @@
+#include "MenuWorld.h"
+
+#include "Cursor.h"
+#include "RecordInterface.h"
+#include "Spreadsheet.h"
+#include "FreeTable.h"
+#include "bkErrorMgr.h"
+#include "bkRuntimeError.h"
+
+#include <QDir>
+
+using menutest::MenuWorld;
+
+namespace taskstest {
+
+// What the sheet client was given, and what the category table saved.
+struct Seen {
+    QString sheetTitle;
+    QStringList sheetRows;
+    QStringList savedFullNames;
+    int sheets = 0;
+    bool failQuery = false;
+};
+
+Seen*& seen()
+{
+    static Seen* s = nullptr;
+    return s;
+}
+
+// A record object over a cursor made on query.
+class Rows : public bkRecordInterface {
+    Q_OBJECT
+public:
+    Rows(const char* alias, const char* schema, QList<QVariantList> rows) : m_schema(schema), m_rows(std::move(rows))
+    {
+        setAlias(QString::fromLatin1(alias));
+        init();
+    }
+    Q_INVOKABLE int query()
+    {
+        if (seen()->failQuery) throw bkRuntimeError(1705, "File access is denied.");
+        openCursor(bk::Cursor::create(m_schema));
+        const auto fields = cursor()->schema().fields();
+        for (const QVariantList& row : m_rows) {
+            auto rec = bk::Record::make();
+            for (int i = 0; i < row.size(); ++i) {
+                const QVariant& v = row[i];
+                bk::Value value = v.typeId() == QMetaType::QString ? bk::Value(v.toString().toStdString())
+                                  : v.typeId() == QMetaType::QDate
+                                      ? bk::Value(bk::Date::fromYmd(v.toDate().year(), v.toDate().month(), v.toDate().day()))
+                                      : bk::Value(v.toDouble());
+                rec->set(fields[size_t(i)].name, value);
+            }
+            insert(rec);
+        }
+        return int(m_rows.size());
+    }
+
+private:
+    const char* m_schema;
+    QList<QVariantList> m_rows;
+};
+
+class GiftCertificates : public Rows {
+    Q_OBJECT
+public:
+    GiftCertificates()
+        : Rows("giftcert", "CODE C(10),PDATE D,BALANCE N(8,2)",
+               {{"C-3", QDate(2026, 3, 1), 0.0}, {"A-1", QDate(2026, 1, 5), 25.0}, {"B-2", QDate(2026, 2, 9), 10.0}})
+    {
+    }
+};
+
+class Categories : public Rows {
+    Q_OBJECT
+public:
+    Categories() : Rows("category2", "PK I,NAME C(20),FULLNAME C(200)", {{1.0, "Boots", "old"}, {2.0, "Hiking", ""}}) {}
+    Q_INVOKABLE QString getFullName(qint64 key) { return key == 1 ? QStringLiteral("Boots") : QStringLiteral("Boots:     Hiking"); }
+    Q_INVOKABLE bool save()
+    {
+        for (goTop(); !eof(); skip())
+            seen()->savedFullNames << QString::fromStdString(getValue(QStringLiteral("fullname")).toString()).trimmed();
+        return true;
+    }
+};
+
+class Sheet : public QObject, public bk::Spreadsheet {
+    Q_OBJECT
+public:
+    bool cursorToSheet(bkRecordInterface& source, const QString& title, bool) override
+    {
+        ++seen()->sheets;
+        seen()->sheetTitle = title;
+        for (source.goTop(); !source.eof(); source.skip())
+            seen()->sheetRows << QString::fromStdString(source.getValue(QStringLiteral("code")).toString()).trimmed();
+        return true;
+    }
+    QString getSheetURL() const override { return {}; }
+};
+
+class MenuTasks : public MenuWorld {
+protected:
+    void SetUp() override
+    {
+        MenuWorld::SetUp();
+        seen() = &record;
+        const auto standIn = [](const char* name, auto make) {
+            bkObjectFactory::registerClass(QString::fromLatin1(name), [make](const QVariantList&) -> QObject* {
+                return seen() ? make() : nullptr;
+            });
+        };
+        standIn("bcGiftCert", [] { return new GiftCertificates(); });
+        standIn("googleSheet", [] { return new Sheet(); });
+        standIn("bkwCategory2CursorAdapter", [] { return new Categories(); });
+        open();
+    }
+    void TearDown() override
+    {
+        seen() = nullptr;
+        MenuWorld::TearDown();
+    }
+    Seen record;
+};
+
+} // namespace taskstest
+
+using taskstest::MenuTasks;
+
+TEST_F(MenuTasks, GiftCertificatesGoToANewSheetInDateOrder)
+{
+    const struct {
+        int answer;
+        QStringList rows;
+    } cases[] = {{7, {"A-1", "B-2"}}, {6, {"A-1", "B-2", "C-3"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        record = {};
+        app->boxes.clear();
+        app->answer = c.answer;
+        ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+        EXPECT_EQ(boxTexts(), QStringList{"Include zero balance gift certificates?"});
+        EXPECT_EQ(record.sheets, 1);
+        EXPECT_TRUE(record.sheetTitle.startsWith("BigCommerce Gift Certificate Export - ")) << record.sheetTitle.toStdString();
+        EXPECT_EQ(record.sheetRows, c.rows);
+    }
+}
+
+TEST_F(MenuTasks, ReindexMakesEveryFullNameAgain)
+{
+    ASSERT_TRUE(choose(popup("Tools"), "Reindex..."));
+    EXPECT_EQ(record.savedFullNames, (QStringList{"Boots", "Boots:     Hiking"}));
+}
+
+TEST_F(MenuTasks, AFaultInAnEntryGoesToTheErrorManagerAndTheRunGoesOn)
+{
+    record.failQuery = true;
+    app->answer = 6;
+    // Without an error manager the fault is only traced.
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    EXPECT_TRUE(app->traces.filter("Menu action failed").size() == 1) << app->traces.join("\n").toStdString();
+
+    QDir().mkpath(QFileInfo(app->cDatabase()).path());
+    class BackToMaster : public bkErrorMgr {
+    public:
+        QString getAction(bkException*) override { return QStringLiteral("RETURN TO MASTER"); }
+    } em;
+    em.init();
+    bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(&em));
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    auto rows = bk::FreeTable::open(em.logPath().toStdString())->read();
+    ASSERT_EQ(rows->reccount(), 1);
+    rows->goTo(1);
+    EXPECT_NE(rows->get("message").toString().find("File access is denied."), std::string::npos);
+    EXPECT_EQ(record.sheets, 0);
+
+    // The menu still works afterwards.
+    record.failQuery = false;
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    EXPECT_EQ(record.sheets, 1);
+}
+
+#include "MenuTasksTest.moc"

@@ -1,0 +1,254 @@
+#include "MenuWorld.h"
+
+#include "Cursor.h"
+#include "MenuTasks.h"
+#include "RecordInterface.h"
+#include "Spreadsheet.h"
+
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+using menutest::MenuWorld;
+
+namespace exporttest {
+
+// What the export options dialog answers, and what it was given.
+struct DialogScript {
+    bool cancelled = false;
+    QString destination = QStringLiteral("Local file");
+    QString sheetTitle, fileName, fieldList, filter;
+    bool allProducts = true;
+    QStringList captions;
+};
+
+// What the table was asked, as it stood when it exported.
+struct TableRecord {
+    QString key;
+    int queries = 0;
+    QString format, target, fields, filter;
+    bool useCKCSV = false;
+    QVariant allProducts;
+    bool exported = false;
+};
+
+struct World {
+    DialogScript dialog;
+    QList<TableRecord> tables;
+};
+
+World*& active()
+{
+    static World* w = nullptr;
+    return w;
+}
+
+class ExportOptions : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString cCursor MEMBER m_cursor)
+    Q_PROPERTY(bool lCancelled READ cancelled)
+    Q_PROPERTY(QString cDestination READ destination)
+    Q_PROPERTY(QString cGoogleSheetTitle READ sheetTitle)
+    Q_PROPERTY(QString cLocalFileName READ fileName)
+    Q_PROPERTY(bool lAllProducts READ allProducts)
+    Q_PROPERTY(QString cFieldList READ fieldList)
+    Q_PROPERTY(QString cFilter READ filter)
+public:
+    Q_INVOKABLE void show(int style) { script().captions << QStringLiteral("Export ") + m_cursor + QString::number(style); }
+    bool cancelled() const { return script().cancelled; }
+    QString destination() const { return script().destination; }
+    QString sheetTitle() const { return script().sheetTitle; }
+    QString fileName() const { return script().fileName; }
+    bool allProducts() const { return script().allProducts; }
+    QString fieldList() const { return script().fieldList; }
+    QString filter() const { return script().filter; }
+
+private:
+    static DialogScript& script() { return active()->dialog; }
+    QString m_cursor;
+};
+
+// A catalogue table of three rows; the export is the record interface's own.
+class Table : public bkRecordInterface {
+    Q_OBJECT
+public:
+    explicit Table(QString key) : m_key(std::move(key))
+    {
+        setAlias(m_key);
+        init();
+        TableRecord made;
+        made.key = m_key;
+        active()->tables.push_back(made);
+    }
+    Q_INVOKABLE int query()
+    {
+        ++record().queries;
+        openCursor(bk::Cursor::create("PK I,NAME C(20),PRICE N(8,2)"));
+        const struct {
+            int pk;
+            const char* name;
+            double price;
+        } rows[] = {{1, "Boots", 80}, {2, "Laces (pair)", 2.5}, {3, "Wax \"clear\"", 6}};
+        for (const auto& r : rows) {
+            auto rec = bk::Record::make();
+            rec->set("PK", bk::Value(r.pk));
+            rec->set("NAME", bk::Value(r.name));
+            rec->set("PRICE", bk::Value(r.price));
+            insert(rec);
+        }
+        return 3;
+    }
+    bool export_(const QString& format, const QString& fileName) override
+    {
+        TableRecord& t = record();
+        t.format = format;
+        t.target = fileName;
+        t.fields = property("cExportFields").toString();
+        t.filter = property("cExportFilter").toString();
+        t.useCKCSV = property("lUseCKCSV").toBool();
+        t.allProducts = property("lAllProducts");
+        t.exported = true;
+        if (format == QLatin1String("googleSheet")) return true;
+        return bkRecordInterface::export_(format, fileName);
+    }
+
+private:
+    TableRecord& record() { return active()->tables.back(); }
+    QString m_key;
+};
+
+class ExportTask : public MenuWorld {
+protected:
+    void SetUp() override
+    {
+        MenuWorld::SetUp();
+        active() = &world;
+        bkObjectFactory::registerClass(QStringLiteral("exportOptions"), [](const QVariantList&) -> QObject* {
+            return active() ? new ExportOptions() : nullptr;
+        });
+        // The category table by the class the shipped lookup names for its key.
+        const std::pair<const char*, const char*> keys[] = {{"category2", "bkwCategory2CursorAdapter"},
+                                                            {"brand", "brand"},
+                                                            {"product", "product"},
+                                                            {"family", "family"}};
+        for (const auto& [key, className] : keys)
+            bkObjectFactory::registerClass(QString::fromLatin1(className),
+                                           [k = QString::fromLatin1(key)](const QVariantList&) -> QObject* {
+                                               return active() ? new Table(k) : nullptr;
+                                           });
+        open();
+        form->show();
+        QObject::connect(form->statusBar(), &QStatusBar::messageChanged, form,
+                         [this](const QString& m) { bar << m; });
+    }
+    void TearDown() override
+    {
+        active() = nullptr;
+        MenuWorld::TearDown();
+    }
+    QString readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    World world;
+    QStringList bar;
+    QTemporaryDir out;
+};
+
+} // namespace exporttest
+
+using exporttest::ExportTask;
+
+TEST_F(ExportTask, EntityNamesOfTheFourTables)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"category2", "Categories"}, {"brand", "Brands"}, {"product", "Products"}, {"family", "Families"}};
+    for (const auto& [key, name] : names) EXPECT_EQ(bk::shell::exportEntityName(key), QString::fromLatin1(name));
+}
+
+TEST_F(ExportTask, CancelledFamiliesQueryAndWriteNothing)
+{
+    world.dialog.cancelled = true;
+    ASSERT_TRUE(choose(popup("Export"), "Families"));
+    EXPECT_EQ(world.dialog.captions, QStringList{"Export Families1"});
+    ASSERT_EQ(world.tables.size(), 1);
+    EXPECT_EQ(world.tables[0].queries, 0);
+    EXPECT_FALSE(world.tables[0].exported);
+    EXPECT_EQ(bar, QStringList{"Families export cancelled."});
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(ExportTask, LocalCsvGoesThroughTheCsvComponentWithTheFilterOverTheRows)
+{
+    const QString file = out.filePath(QStringLiteral("categories.csv"));
+    world.dialog.fileName = file;
+    world.dialog.fieldList = QStringLiteral("NAME,PRICE");
+    // Quotes and brackets are text of the condition, never of a select.
+    world.dialog.filter = QStringLiteral("PRICE < 10 AND NAME <> 'Laces (pair)'");
+    ASSERT_TRUE(choose(popup("Export"), "Categories"));
+    ASSERT_EQ(world.tables.size(), 1);
+    const auto& t = world.tables[0];
+    EXPECT_EQ(t.key, QStringLiteral("category2"));
+    EXPECT_EQ(t.queries, 1);
+    EXPECT_EQ(t.format, QStringLiteral("csv"));
+    EXPECT_TRUE(t.useCKCSV);
+    EXPECT_EQ(t.fields, world.dialog.fieldList);
+    EXPECT_EQ(t.filter, world.dialog.filter);
+    EXPECT_FALSE(t.allProducts.isValid()) << "only the product table has the switch";
+    const QString csv = readAll(file);
+    EXPECT_TRUE(csv.contains(QStringLiteral("Wax"))) << csv.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("Boots")));
+    EXPECT_FALSE(csv.contains(QStringLiteral("Laces")));
+    EXPECT_FALSE(csv.contains(QStringLiteral("PK")));
+    EXPECT_EQ(boxTexts(), QStringList{"Categories export complete."});
+    EXPECT_EQ(bar, (QStringList{"Exporting Categories...", ""}));
+}
+
+TEST_F(ExportTask, DestinationsFormatsAndTheProductsSwitch)
+{
+    const struct {
+        const char* entry;
+        const char* destination;
+        const char* file;
+        bool allProducts;
+        const char* format;
+        QVariant tableAllProducts;
+        QStringList boxes;
+        const char* written; // the file the table wrote, if any
+    } cases[] = {
+        // A workbook carries the extension of the format it is written in.
+        {"Categories", "Local file", "categories.xls", true, "xls", {}, {"Categories export complete."},
+         "categories.xlsx"},
+        {"Products", "Local file", "products.txt", false, "txt", false, {"Products export complete."}, "products.txt"},
+        {"Products", "Google Sheet", "", true, "googleSheet", true, {"Products export complete."}, ""},
+        {"Brands", "Local file", "brands.pdf", true, "pdf", {}, {"Format not supported. Export aborted."}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        world = {};
+        app->boxes.clear();
+        bar.clear();
+        world.dialog.destination = QString::fromLatin1(c.destination);
+        world.dialog.fileName = *c.file ? out.filePath(QString::fromLatin1(c.file)) : QString();
+        world.dialog.sheetTitle = QStringLiteral("Catalogue");
+        world.dialog.allProducts = c.allProducts;
+        ASSERT_TRUE(choose(popup("Export"), c.entry));
+        ASSERT_EQ(world.tables.size(), 1);
+        const auto& t = world.tables[0];
+        EXPECT_EQ(t.format, QString::fromLatin1(c.format));
+        EXPECT_EQ(t.target, *c.file ? world.dialog.fileName : QStringLiteral("Catalogue"));
+        EXPECT_EQ(t.allProducts, c.tableAllProducts);
+        // Empty field list and filter leave the table's own.
+        EXPECT_TRUE(t.fields.isEmpty());
+        EXPECT_TRUE(t.filter.isEmpty());
+        EXPECT_EQ(boxTexts(), c.boxes);
+        EXPECT_EQ(bar.last(), QString()) << "the message bar is cleared";
+        if (*c.written) {
+            EXPECT_GT(QFileInfo(out.filePath(QString::fromLatin1(c.written))).size(), 0);
+        }
+    }
+}
+
+#include "taskExportTest.moc"
