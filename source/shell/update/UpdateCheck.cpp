@@ -99,9 +99,16 @@ void UpdateCheck::run(bool quiet)
     std::unique_ptr<bkwHTTPUpdate> client = makeClient();
     if (!client) return;
     client->lShowDialog = false;
+    // The check at start runs before the event loop: an unreachable site
+    // must not hold the window for long.
+    const int connectTimeout = client->nConnectTimeout, totalTimeout = client->nTotalTimeout;
+    client->nConnectTimeout = 10;
+    client->nTotalTimeout = 30;
     const std::string description = client->httpGet(address(kDescription).toStdString());
     // No answer, an error page or a document without a version: silent at
     // start and from the menu alike.
+    client->nConnectTimeout = connectTimeout;
+    client->nTotalTimeout = totalTimeout;
     const bool answered = !description.empty() && !client->cResultCode.empty() && client->cResultCode < "400";
     if (!answered) return;
 

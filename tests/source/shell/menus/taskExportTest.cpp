@@ -126,16 +126,15 @@ protected:
         bkObjectFactory::registerClass(QStringLiteral("exportOptions"), [](const QVariantList&) -> QObject* {
             return active() ? new ExportOptions() : nullptr;
         });
-        // The category table by the class the shipped lookup names for its key.
-        const std::pair<const char*, const char*> keys[] = {{"category2", "bkwCategory2CursorAdapter"},
-                                                            {"brand", "brand"},
-                                                            {"product", "product"},
-                                                            {"family", "family"}};
-        for (const auto& [key, className] : keys)
-            bkObjectFactory::registerClass(QString::fromLatin1(className),
-                                           [k = QString::fromLatin1(key)](const QVariantList&) -> QObject* {
-                                               return active() ? new Table(k) : nullptr;
-                                           });
+        // Each table by the class the shipped lookup names for its key.
+        for (const char* key : {"category2", "brand", "product", "family"}) {
+            const QString k = QString::fromLatin1(key);
+            QString className = factory->getClass(k).section(QLatin1Char('\''), 1, 1);
+            if (className.isEmpty()) className = k;
+            bkObjectFactory::registerClass(className, [k](const QVariantList&) -> QObject* {
+                return active() ? new Table(k) : nullptr;
+            });
+        }
         open();
         form->show();
         QObject::connect(form->statusBar(), &QStatusBar::messageChanged, form,
