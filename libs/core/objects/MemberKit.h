@@ -59,6 +59,16 @@ public:
     virtual void releaseObject() = 0;
     // The kit of an object, when it has one.
     static MemberKit* of(QObject* o) { return dynamic_cast<MemberKit*>(o); }
+    // Ends an object made for one task: through its own release (and its
+    // hooks) when it has the kit, else deleted. Null is ignored.
+    static void release(QObject* o)
+    {
+        if (!o) return;
+        if (MemberKit* k = of(o))
+            k->releaseObject();
+        else
+            delete o;
+    }
 
     // ---- the error routing as an operation boundary ----
     // Runs one operation of the owner. A fault inside goes to the error

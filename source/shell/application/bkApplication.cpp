@@ -271,10 +271,7 @@ void bkApplication::exit()
     QCoreApplication::exit(0);
     if (QObject* data = QObjectAdapter::globalObject("oData")) {
         Globals::release("oData");
-        if (MemberKit* k = MemberKit::of(data))
-            k->releaseObject();
-        else
-            delete data;
+        MemberKit::release(data);
     }
     m_lExitComplete = true;
     // The object may be ending from inside one of its own calls (a timer

@@ -19,14 +19,7 @@ using bk::QObjectAdapter;
 
 namespace bk::shell {
 
-void releaseObject(QObject* o)
-{
-    if (!o) return;
-    if (MemberKit* k = MemberKit::of(o))
-        k->releaseObject();
-    else
-        delete o;
-}
+void releaseObject(QObject* o) { MemberKit::release(o); }
 
 void openForm(const QString& className)
 {

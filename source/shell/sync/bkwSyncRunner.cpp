@@ -39,14 +39,7 @@ void showModal(QObject* dialog)
 
 QVariant read(const QObject* o, std::string_view name) { return o ? QObjectAdapter::readProperty(o, name) : QVariant(); }
 
-void release(QObject* o)
-{
-    if (!o) return;
-    if (MemberKit* k = MemberKit::of(o))
-        k->releaseObject();
-    else
-        delete o;
-}
+void release(QObject* o) { MemberKit::release(o); }
 
 struct Released {
     void operator()(QObject* o) const { release(o); }

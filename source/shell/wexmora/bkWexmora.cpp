@@ -211,10 +211,7 @@ void bkWexmora::sysLogMessage(const QString& text)
     QObject* table = getMemberObject(QStringLiteral("systemLog"));
     if (!table) return;
     insertRow(table, {{QStringLiteral("message"), text.left(kSystemLogMessageWidth)}});
-    if (MemberKit* k = MemberKit::of(table))
-        k->releaseObject();
-    else
-        delete table;
+    MemberKit::release(table);
 }
 
 void bkWexmora::logAutoRun(const QString& message)

@@ -37,14 +37,7 @@ QObject* global(const char* name) { return QObjectAdapter::globalObject(name); }
 
 QVariant read(const QObject* o, std::string_view name) { return o ? QObjectAdapter::readProperty(o, name) : QVariant(); }
 
-void releasePad(QObject* o)
-{
-    if (!o) return;
-    if (bk::MemberKit* k = bk::MemberKit::of(o))
-        k->releaseObject();
-    else
-        delete o;
-}
+void releasePad(QObject* o) { bk::MemberKit::release(o); }
 
 } // namespace
 
