@@ -17,6 +17,7 @@
 #include "bkwMenuDropShip.h"
 #include "bkwMenuFacet.h"
 #include "bkwObjectFactory.h"
+#include "bkwExecScriptForm.h"
 #include "bkwProgress.h"
 #include "bkwRemoteConfig.h"
 #include "bkwWebApplication.h"
@@ -53,6 +54,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwErrorMgr>(QStringLiteral("bkwErrorMgr"));
     bkObjectFactory::registerClass<bkwFormMgr>(QStringLiteral("bkwFormMgr"));
     ui::registerKit<bkwProgress>(QStringLiteral("bkwProgress"));
+    ui::registerKit<bkwExecScriptForm>(QStringLiteral("bkwExecScriptForm"));
     ui::registerKit<bkwProgressTopLevel>(QStringLiteral("bkwProgressTopLevel"));
     bkObjectFactory::registerClass<bkwHTTPUpdate>(QStringLiteral("bkwHTTPUpdate"));
     bkObjectFactory::registerClass<bkwDataMgr>(QStringLiteral("bkwDataMgr"),

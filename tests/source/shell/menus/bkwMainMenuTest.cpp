@@ -348,25 +348,9 @@ TEST_F(MainMenu, HelpAddressesOpenInTheDefaultBrowser)
     open();
     app->setProperty("cUserGuideURL", QStringLiteral("https://help.example.test/guide"));
     app->setProperty("cHelpDeskURL", QStringLiteral("https://help.example.test/desk"));
-    // The opener records what it was asked to open.
-    const QString log = root.filePath(QStringLiteral("opened.txt"));
-    const QString opener = root.filePath(QStringLiteral("opener.sh"));
-    {
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\necho \"$1\" >> '" + log + "'\n").toUtf8());
-    }
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString old = bk::shellOpener();
-    bk::setShellOpener(opener);
+    shelltest::RecordingOpener opener(root.path());
     for (const char* entry : {"User Guide", "FAQ", "Help Desk"}) ASSERT_TRUE(choose(popup("Help"), entry)) << entry;
-    QStringList lines;
-    for (int i = 0; i < 50 && lines.size() < 3; ++i) {
-        QTest::qWait(40);
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    bk::setShellOpener(old);
+    QStringList lines = opener.opened(3);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{"https://help.example.test/desk", "https://help.example.test/guide",
                                   "https://support.wexmora.com/faq/"}));
