@@ -4,12 +4,8 @@
 // benchmarks' yardstick: each iteration runs the tool on the file, reads
 // its output and keeps the best time.
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace benchsupport {
@@ -34,9 +30,9 @@ inline void sqlite3CsvRun(benchmark::State& state, const std::string& file, cons
             for (size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
         pclose(p);
         if (lines != rows) state.SkipWithError("wrong row count from sqlite3");
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        keepBest(best, t0);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+    countRows(state, rows);
 }
 
 } // namespace benchsupport

@@ -63,8 +63,8 @@ Fixture& fixture()
     return f;
 }
 
-double g_cursorBest = std::numeric_limits<double>::max();
-double g_cliBest = std::numeric_limits<double>::max();
+double g_cursorBest = benchsupport::kNotTimed;
+double g_cliBest = benchsupport::kNotTimed;
 
 void BM_CursorFromSelect(benchmark::State& state)
 {
@@ -75,9 +75,9 @@ void BM_CursorFromSelect(benchmark::State& state)
         auto c = f.backend->select(kSelect, {}, nullptr, "products");
         benchmark::DoNotOptimize(c);
         if (c->reccount() != kRows) state.SkipWithError("wrong row count");
-        g_cursorBest = std::min(g_cursorBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_cursorBest, t0);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kRows);
 }
 
 void BM_Sqlite3CliCsv(benchmark::State& state)
@@ -92,13 +92,6 @@ BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRea
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_cursorBest < std::numeric_limits<double>::max() && g_cliBest < std::numeric_limits<double>::max()) {
-        std::printf("cursor fill: %.0f rows/s, sqlite3 CSV export: %.0f rows/s, ratio %.2fx (target within 2x)\n",
-                    kRows / g_cursorBest, kRows / g_cliBest, g_cursorBest / g_cliBest);
-    }
-    return 0;
+    return benchsupport::runComparing(argc, argv, kRows, g_cursorBest, "cursor fill", g_cliBest, "sqlite3 CSV export",
+                                      "2x");
 }

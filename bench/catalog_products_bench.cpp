@@ -109,8 +109,8 @@ Fixture& fixture()
     return f;
 }
 
-double g_cursorBest = std::numeric_limits<double>::max();
-double g_cliBest = std::numeric_limits<double>::max();
+double g_cursorBest = benchsupport::kNotTimed;
+double g_cliBest = benchsupport::kNotTimed;
 std::string g_select;
 
 void BM_UnsyncedProductCursor(benchmark::State& state)
@@ -128,10 +128,10 @@ void BM_UnsyncedProductCursor(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         const int n = p->query();
         if (n != kDue) state.SkipWithError("wrong row count");
-        g_cursorBest = std::min(g_cursorBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_cursorBest, t0);
     }
     p->release();
-    state.counters["rows/s"] = benchmark::Counter(double(kDue) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kDue);
 }
 
 void BM_Sqlite3CliCsv(benchmark::State& state)
@@ -151,14 +151,6 @@ BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRea
 int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_cursorBest < std::numeric_limits<double>::max() && g_cliBest < std::numeric_limits<double>::max()) {
-        std::printf("unsynced-only product cursor with tags: %.0f rows/s, sqlite3 CSV export: %.0f rows/s, "
-                    "ratio %.2fx (target within 5x)\n",
-                    kDue / g_cursorBest, kDue / g_cliBest, g_cursorBest / g_cliBest);
-    }
-    return 0;
+    return benchsupport::runComparing(argc, argv, kDue, g_cursorBest, "unsynced-only product cursor with tags",
+                                      g_cliBest, "sqlite3 CSV export", "5x");
 }

@@ -14,6 +14,8 @@
 #include "bkCursorFromCSV.h"
 #endif
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,8 +30,8 @@
 namespace {
 
 constexpr int64_t kRows = 200000;
-double g_cursorBest = std::numeric_limits<double>::max();
-double g_sqliteBest = std::numeric_limits<double>::max();
+double g_cursorBest = benchsupport::kNotTimed;
+double g_sqliteBest = benchsupport::kNotTimed;
 
 struct CsvFile {
     std::string dir;
@@ -100,9 +102,9 @@ void BM_CsvIntoCursor(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         const int64_t rows = readIntoCursor(path);
         if (rows != kRows) state.SkipWithError("wrong row count");
-        g_cursorBest = std::min(g_cursorBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_cursorBest, t0);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kRows);
 }
 
 void BM_Sqlite3CsvImport(benchmark::State& state)
@@ -120,9 +122,9 @@ void BM_Sqlite3CsvImport(benchmark::State& state)
         const size_t n = fread(buf, 1, sizeof buf - 1, p);
         pclose(p);
         if (n == 0 || std::atoll(buf) != kRows) state.SkipWithError("wrong row count from sqlite3");
-        g_sqliteBest = std::min(g_sqliteBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_sqliteBest, t0);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kRows);
 }
 
 BENCHMARK(BM_CsvIntoCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
@@ -132,18 +134,11 @@ BENCHMARK(BM_Sqlite3CsvImport)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Use
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_cursorBest < std::numeric_limits<double>::max() && g_sqliteBest < std::numeric_limits<double>::max()) {
-        std::printf("%s: %.0f rows/s, sqlite3 .import --csv: %.0f rows/s, ratio %.2fx (target within 2x)\n",
 #ifdef WEXMORA_BENCH_WITH_DATA
-                    "bkCursorFromCSV read",
+    const char* ours = "bkCursorFromCSV read";
 #else
-                    "CSV parse into cursor",
+    const char* ours = "CSV parse into cursor";
 #endif
-                    kRows / g_cursorBest, kRows / g_sqliteBest, g_cursorBest / g_sqliteBest);
-    }
-    return 0;
+    return benchsupport::runComparing(argc, argv, kRows, g_cursorBest, ours, g_sqliteBest, "sqlite3 .import --csv",
+                                      "2x");
 }

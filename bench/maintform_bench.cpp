@@ -10,6 +10,8 @@
 #include "bkCursorAdapter.h"
 #include "bkMaintForm.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -85,8 +87,8 @@ Fixture& fixture()
     return f;
 }
 
-double g_formBest = std::numeric_limits<double>::max();
-double g_sqliteBest = std::numeric_limits<double>::max();
+double g_formBest = benchsupport::kNotTimed;
+double g_sqliteBest = benchsupport::kNotTimed;
 
 void BM_FormFilterOverFetchedRows(benchmark::State& state)
 {
@@ -97,12 +99,12 @@ void BM_FormFilterOverFetchedRows(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         f.adapter->setFilter(condition);
         if (f.adapter->nFilterCount() != kMatches) state.SkipWithError("wrong match count");
-        g_formBest = std::min(g_formBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_formBest, t0);
         state.PauseTiming();
         f.adapter->setFilter(QString());
         state.ResumeTiming();
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kRows);
 }
 
 void BM_SqliteInstrUpper(benchmark::State& state)
@@ -113,9 +115,9 @@ void BM_SqliteInstrUpper(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         auto c = db->select("SELECT pk, sku, name FROM products WHERE instr(upper(name), ?1) > 0", {Value(kValue)});
         if (c->reccount() != kMatches) state.SkipWithError("wrong match count from SQLite");
-        g_sqliteBest = std::min(g_sqliteBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(g_sqliteBest, t0);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    benchsupport::countRows(state, kRows);
 }
 
 BENCHMARK(BM_FormFilterOverFetchedRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
@@ -125,13 +127,6 @@ BENCHMARK(BM_SqliteInstrUpper)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Use
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_formBest < std::numeric_limits<double>::max() && g_sqliteBest < std::numeric_limits<double>::max()) {
-        std::printf("form filter: %.0f rows/s, SQLite instr(upper(name), ?): %.0f rows/s, ratio %.2fx (target within 2x)\n",
-                    kRows / g_formBest, kRows / g_sqliteBest, g_formBest / g_sqliteBest);
-    }
-    return 0;
+    return benchsupport::runComparing(argc, argv, kRows, g_formBest, "form filter", g_sqliteBest,
+                                      "SQLite instr(upper(name), ?)", "2x");
 }

@@ -17,9 +17,6 @@ using namespace bk;
 
 namespace {
 
-const char* kLogSchema =
-    "datetime T, errorno I, lineno I, procedure C(30), message C(100), longdesc M, memory M, objects M, status M, stack M";
-
 QString crlf() { return QStringLiteral("\r\n"); }
 
 QString environmentName(std::initializer_list<const char*> names)

@@ -22,6 +22,9 @@ class bkErrorMgr : public bkSession {
 
 public:
     static constexpr const char* kReturnToMaster = "return to master";
+    // The fields of the error log, as it is created.
+    static constexpr const char* kLogSchema = "datetime T, errorno I, lineno I, procedure C(30), message C(100), "
+                                              "longdesc M, memory M, objects M, status M, stack M";
 
     explicit bkErrorMgr(QObject* parent = nullptr);
     ~bkErrorMgr() override;

@@ -101,8 +101,7 @@ bool bkErrorViewer::readLog()
         m_log = table->read();
     } catch (const bkRuntimeError& e) {
         bk::AppServices::current().trace(QStringLiteral("Error log not read: ") + QString::fromStdString(e.message()));
-        m_log = bk::Cursor::create(bk::Schema::parse(
-            "datetime T, errorno I, lineno I, procedure C(30), message C(100), longdesc M, memory M, objects M, status M, stack M"));
+        m_log = bk::Cursor::create(bk::Schema::parse(bkErrorMgr::kLogSchema));
     }
     m_log->setAlias("log");
     if (bk::DataSession* s = privateSession()) s->openReplacing(m_log);

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the benchmarks that measure against a yardstick share: the best time
+// of the iterations, the rows-per-second counter, and a main that prints the
+// comparison once both sides were timed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+namespace benchsupport {
+
+constexpr double kNotTimed = std::numeric_limits<double>::max();
+
+// The seconds since t0, kept in best when they are fewer.
+inline void keepBest(double& best, std::chrono::steady_clock::time_point t0)
+{
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
+inline void countRows(benchmark::State& state, int64_t rows)
+{
+    state.counters["rows/s"] = benchmark::Counter(double(rows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// Runs the registered benchmarks; when both sides were timed, prints
+// "<ours>: N rows/s, <yardstick>: M rows/s, ratio Rx (target within <target>)".
+inline int runComparing(int argc, char** argv, int64_t rows, const double& ours, const char* oursLabel,
+                        const double& yardstick, const char* yardstickLabel, const char* target)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (ours < kNotTimed && yardstick < kNotTimed)
+        std::printf("%s: %.0f rows/s, %s: %.0f rows/s, ratio %.2fx (target within %s)\n", oursLabel, rows / ours,
+                    yardstickLabel, rows / yardstick, ours / yardstick, target);
+    return 0;
+}
+
+} // namespace benchsupport
