@@ -622,6 +622,10 @@ void Cursor::goTo(RecNo r)
 void Cursor::skip(int64_t count)
 {
     if (count == 0) return;
+    // Only a move that starts at an end fails; one that runs past an end
+    // stops there.
+    if (count > 0 && eof()) throw bkRuntimeError(err::EndOfFile, "End of file encountered.");
+    if (count < 0 && bof()) throw bkRuntimeError(err::BeginningOfFile, "Beginning of file encountered.");
     Pos pos = m_pos;
     RecNo cur = m_cur;
     bool none = false;

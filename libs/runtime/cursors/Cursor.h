@@ -131,7 +131,9 @@ public:
     // Moves to a row by number, visible or not, as the runtime's GO does;
     // out of range is error 5.
     void goTo(RecNo r);
-    // Moves by count over the visible rows in the current order.
+    // Moves by count over the visible rows in the current order, stopping
+    // past the last row or before the first. Forward from past the last row
+    // is error 4, backward from before the first is error 38.
     void skip(int64_t count = 1);
 
     // ---- filter ----

@@ -26,6 +26,7 @@ constexpr int FileNotFound = 1;
 constexpr int FileInUse = 3;
 constexpr int EndOfFile = 4;
 constexpr int RecordOutOfRange = 5;
+constexpr int BeginningOfFile = 38;
 constexpr int DataTypeMismatch = 9;
 constexpr int SyntaxError = 10;
 constexpr int InvalidArgument = 11;      // function argument value, type or count

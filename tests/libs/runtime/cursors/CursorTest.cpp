@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace bk;
@@ -539,6 +540,64 @@ TEST_F(CursorTest, TagWhoseKeyFailsOnABlankRow)
     EXPECT_EQ(nulls->recno(), 2);
 }
 
+// A skip that starts past the last row forward, or before the first backward,
+// fails and leaves the pointer where it was; one that runs over an end stops
+// there.
+TEST_F(CursorTest, SkipFromAnEndOutwardsIsAnError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Cursor&)> place; // from the top
+        int64_t count;
+        int error;
+        bool bof, eof;
+        const char* sku; // of the row named afterwards, empty past the last row
+    };
+    const auto pastLast = [](Cursor& c) { c.goBottom(); c.skip(); };
+    const auto beforeFirst = [](Cursor& c) { c.skip(-1); };
+    const Case cases[] = {
+        {"forward past the last row", pastLast, 1, err::EndOfFile, false, true, ""},
+        {"far forward past the last row", pastLast, 5, err::EndOfFile, false, true, ""},
+        {"backward before the first row", beforeFirst, -1, err::BeginningOfFile, true, false, "ABCD"},
+        {"far backward before the first row", beforeFirst, -3, err::BeginningOfFile, true, false, "ABCD"},
+        {"backward from past the last row", pastLast, -1, 0, false, false, "AB"},
+        {"forward from before the first row", beforeFirst, 1, 0, false, false, "ABCD"},
+        {"over the last row", [](Cursor&) {}, 10, 0, false, true, ""},
+        {"over the first row", [](Cursor& c) { c.goBottom(); }, -10, 0, true, false, "ABCD"},
+        {"nowhere at an end", pastLast, 0, 0, false, true, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = products();
+        c->goTop();
+        k.place(*c);
+        const RecNo before = c->recno();
+        int moves = 0;
+        c->onMove = [&](Cursor&) { ++moves; };
+        EXPECT_EQ(test::errorNumber([&] { c->skip(k.count); }), k.error);
+        if (k.error) {
+            EXPECT_EQ(c->recno(), before);
+            EXPECT_EQ(moves, 0);
+        }
+        EXPECT_EQ(c->bof(), k.bof);
+        EXPECT_EQ(c->eof(), k.eof);
+        EXPECT_EQ(rtrim(c->get("sku").text()), k.sku);
+    }
+    // The texts the error log and scripts show with the numbers.
+    const auto message = [](Cursor& c, int64_t count) {
+        try {
+            c.skip(count);
+        } catch (const bkRuntimeError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    auto none = Cursor::create("sku C(10)");
+    none->goTop();
+    EXPECT_EQ(message(*none, 1), "End of file encountered.");
+    EXPECT_EQ(message(*none, -1), "Beginning of file encountered.");
+}
+
 TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
 {
     auto none = Cursor::create("sku C(10)");
@@ -553,9 +612,9 @@ TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
         c->goBottom();
         EXPECT_TRUE(c->bof());
         EXPECT_TRUE(c->eof());
-        c->skip();
-        EXPECT_TRUE(c->bof() && c->eof());
-        c->skip(-1);
+        // At both ends at once, neither way is open.
+        EXPECT_EQ(test::errorNumber([&] { c->skip(); }), err::EndOfFile);
+        EXPECT_EQ(test::errorNumber([&] { c->skip(-1); }), err::BeginningOfFile);
         EXPECT_TRUE(c->bof() && c->eof());
     }
     // A cursor with rows is at neither after goTop, and only at eof past the last.
