@@ -1,18 +1,18 @@
 // A join of two 8,000-row session cursors in SQL, against the same join of
 // two catalogue tables holding the same rows, in the same run. The ratios
-// are printed at the end (target: within 3x).
+// are printed at the end (target: within 1.5x).
 
 #include "DataSession.h"
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <limits>
+#include <memory>
 #include <string>
 
 using namespace bk;
@@ -26,18 +26,15 @@ const char* kTableJoin = "SELECT o.sku, o.qty, p.price FROM torders o JOIN tpric
 std::string sku(int i) { return "SKU" + std::to_string((i * 7919) % kRows); }
 
 struct Fixture {
-    std::filesystem::path dir;
+    benchsupport::TempFolder dir;
     DataSession session;
     std::unique_ptr<SqliteBackend> backend;
     CursorPtr orders, prices;
 
     Fixture()
     {
-        char tmpl[] = "/tmp/wexmora-bench-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
         SessionScope scope(session);
-        backend = std::make_unique<SqliteBackend>((dir / "join.wxdb").string(), SqliteOptions{}, true);
+        backend = std::make_unique<SqliteBackend>((dir.path / "join.wxdb").string(), SqliteOptions{}, true);
         backend->createTable({"torders", Schema::parse("sku C(20), qty I").fields(), {}});
         backend->createTable({"tprices", Schema::parse("sku C(20), price N(10,2)").fields(), {}});
         orders = Cursor::create("sku C(20), qty I", "corders");
@@ -54,12 +51,6 @@ struct Fixture {
         session.open(orders);
         session.open(prices);
     }
-    ~Fixture()
-    {
-        backend.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 };
 
 Fixture& fixture()
@@ -68,9 +59,9 @@ Fixture& fixture()
     return f;
 }
 
-double g_tableBest = std::numeric_limits<double>::max();
-double g_cursorBest = std::numeric_limits<double>::max();
-double g_taggedBest = std::numeric_limits<double>::max();
+double g_tableBest = benchsupport::kNotTimed;
+double g_cursorBest = benchsupport::kNotTimed;
+double g_taggedBest = benchsupport::kNotTimed;
 
 void join(benchmark::State& state, const char* sql, double& best)
 {
@@ -81,7 +72,7 @@ void join(benchmark::State& state, const char* sql, double& best)
         auto c = f.backend->select(sql, {}, nullptr, "joined");
         benchmark::DoNotOptimize(c);
         if (c->reccount() != kRows) state.SkipWithError("wrong row count");
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchsupport::keepBest(best, t0);
     }
 }
 
@@ -108,18 +99,15 @@ BENCHMARK(BM_JoinOfTwoCursorsTagged)->Unit(benchmark::kMillisecond)->MinTime(1.0
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    constexpr double kNone = std::numeric_limits<double>::max();
+    if (!benchsupport::runBenchmarks(argc, argv)) return 1;
+    constexpr double kNone = benchsupport::kNotTimed;
     if (g_tableBest < kNone) {
         std::printf("%d x %d join: tables %.1f ms", kRows, kRows, g_tableBest * 1000);
         if (g_cursorBest < kNone)
             std::printf(", cursors %.1f ms (%.2fx)", g_cursorBest * 1000, g_cursorBest / g_tableBest);
         if (g_taggedBest < kNone)
             std::printf(", cursors with a tag %.1f ms (%.2fx)", g_taggedBest * 1000, g_taggedBest / g_tableBest);
-        std::printf(" (target within 3x)\n");
+        std::printf(" (target within 1.5x)\n");
     }
     return 0;
 }

@@ -43,20 +43,73 @@ bool canLookUp(const Field& f)
 
 bool isText(const Field& f) { return f.type == FieldType::Character || f.type == FieldType::Memo; }
 
-// The rows of one column by the value SQLite sees, built on the first lookup
-// of a statement and kept for the rest of it.
+// The text SQLite sees of a text field's value: C(n) without its padding.
+std::string_view textKey(const Field& f, const Value& v)
+{
+    return f.type == FieldType::Character ? rtrimView(v.text()) : std::string_view(v.text());
+}
+
+// The rows of one column by the value SQLite sees. Building keys over the
+// whole column costs about ten passes that compare the rows one by one, so
+// the first look-ups of a statement (all of them in a point select or a
+// short IN list) make such passes; a statement that goes on looking up (the
+// inner side of a join) then builds the keys and keeps them for the rest of
+// it, paying a few passes more than building at once would.
 struct ColumnKeys {
+    static constexpr int kScansBeforeKeys = 4;
+
+    int scans = 0;
+    bool built = false;
     std::unordered_map<std::string, std::vector<RecNo>> texts;
     std::unordered_map<double, std::vector<RecNo>> numbers;
 
-    void build(const Cursor& c, int col)
+    std::vector<RecNo> rowsEqual(const Cursor& c, int col, const Value& key)
     {
         const Field& f = c.schema()[static_cast<std::size_t>(col)];
+        if (!built && scans < kScansBeforeKeys) {
+            ++scans;
+            return scan(c, col, f, key);
+        }
+        if (!built) build(c, col, f);
+        if (isText(f)) {
+            if (auto found = texts.find(key.text()); found != texts.end()) return found->second;
+        } else {
+            if (auto found = numbers.find(key.toDouble()); found != numbers.end()) return found->second;
+        }
+        return {};
+    }
+
+private:
+    // textKey(f, v) == key, with the first bytes compared before the padding
+    // is looked at: most rows differ there.
+    static bool textEquals(const Field& f, std::string_view text, std::string_view key)
+    {
+        if (text.substr(0, key.size()) != key) return false;
+        return f.type == FieldType::Character ? rtrimView(text).size() == key.size() : text.size() == key.size();
+    }
+
+    static std::vector<RecNo> scan(const Cursor& c, int col, const Field& f, const Value& key)
+    {
+        std::vector<RecNo> rows;
+        const bool text = isText(f);
+        const std::string_view keyText = text ? std::string_view(key.text()) : std::string_view();
+        const double keyNumber = text ? 0.0 : key.toDouble();
+        for (RecNo r = 1; r <= c.reccount(); ++r) {
+            const Value& v = c.value(r, col);
+            if (v.isNull()) continue;
+            if (text ? textEquals(f, v.text(), keyText) : v.toDouble() == keyNumber) rows.push_back(r);
+        }
+        return rows;
+    }
+
+    void build(const Cursor& c, int col, const Field& f)
+    {
+        built = true;
         for (RecNo r = 1; r <= c.reccount(); ++r) {
             const Value& v = c.value(r, col);
             if (v.isNull()) continue;
             if (isText(f))
-                texts[std::string(f.type == FieldType::Character ? rtrimView(v.text()) : v.text())].push_back(r);
+                texts[std::string(textKey(f, v))].push_back(r);
             else
                 numbers[v.toDouble()].push_back(r);
         }
@@ -109,14 +162,7 @@ struct CursorScan {
             candidates = cursor->rowsWithKey(tag, key);
             return true;
         }
-        auto [it, fresh] = keys.try_emplace(col);
-        if (fresh) it->second.build(*cursor, col);
-        const ColumnKeys& k = it->second;
-        if (text) {
-            if (auto found = k.texts.find(key.text()); found != k.texts.end()) candidates = found->second;
-        } else {
-            if (auto found = k.numbers.find(key.toDouble()); found != k.numbers.end()) candidates = found->second;
-        }
+        candidates = keys[col].rowsEqual(*cursor, col, key);
         return true;
     }
 };
@@ -170,8 +216,9 @@ int xDisconnect(sqlite3_vtab* v)
 }
 
 // An equality on a column that can be looked up (by its tag, or else by
-// keys built once per statement) is offered back to SQLite, so a join reads
-// the matching rows instead of every row for every row of the other side.
+// ColumnKeys) is offered back to SQLite, so a point select hands SQLite only
+// the matching rows and a join does not read every row for every row of the
+// other side.
 int xBestIndex(sqlite3_vtab* v, sqlite3_index_info* info)
 {
     auto* tab = reinterpret_cast<CursorTab*>(v);

@@ -19,9 +19,10 @@ class DataSession;
 // the cursor it fills. Rows marked deleted are left out while the session
 // hides them. Columns are declared with the field types (see SqliteTypes),
 // so a selected column keeps its type and width. An equality on a text or
-// number column is looked up, through a tag on the field or else keys built
-// once per statement, so joins of cursors do not scan one for each row of
-// the other.
+// number column is looked up through a tag on the field; without one, the
+// first few look-ups of a statement compare the rows directly and a
+// statement that goes on looking up (a join) builds keys once, so neither a
+// point select nor a join reads one side row by row through SQLite.
 class CursorVTable {
 public:
     // Registers the session's cursors that are not yet, or no longer the same,

@@ -114,6 +114,13 @@ TEST_F(CursorVTableTest, ConstraintsKeepSqlitesComparisonRules)
         {"SELECT name FROM items WHERE sku = 'AB'", {"Belt"}},
         {"SELECT name FROM items WHERE price = 3", {"lower"}},
         {"SELECT name FROM items WHERE sku = NULL", {}},
+        {"SELECT qty FROM orders WHERE sku = 'X'", {}}, // deleted
+        // Enough values that the statement goes from comparing rows to keys.
+        {"SELECT name FROM items WHERE sku IN ('AB', 'n1', 'n2', 'n3', 'n4', 'n5', 'n6', 'n7', 'n8', '00123', 'abc') "
+         "ORDER BY name",
+         {"Belt", "Digits", "lower"}},
+        {"SELECT name FROM items WHERE price IN (1, 2, 4, 5, 6, 8, 10, 11, 2.5, 3, 7, 9) ORDER BY name",
+         {"Belt", "Digits", "Gone", "lower"}},
         {"SELECT o.qty FROM orders o JOIN items i ON i.sku = o.sku WHERE i.name = 'Gone'", {}}, // deleted order
     };
     for (bool tagged : {false, true}) {
