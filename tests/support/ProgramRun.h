@@ -19,10 +19,10 @@ struct Outcome {
     QString err;
 };
 
-inline Outcome runProgram(const QString& program, const QTemporaryDir& root, const QStringList& args = {},
-                          const QString& sharedRoot = {}, const std::map<QString, QString>& extraEnv = {})
+// Starts the program as runProgram runs it and leaves it running.
+inline void startProgram(QProcess& p, const QString& program, const QTemporaryDir& root, const QStringList& args = {},
+                         const QString& sharedRoot = {}, const std::map<QString, QString>& extraEnv = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -35,8 +35,14 @@ inline Outcome runProgram(const QString& program, const QTemporaryDir& root, con
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(root.path());
     p.start(program, args);
+}
+
+// The outcome of a started program once it ends (-1 when it does not end
+// within the guard, or was killed).
+inline Outcome finishProgram(QProcess& p)
+{
     Outcome r;
-    if (!p.waitForFinished(60000)) {
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -45,6 +51,27 @@ inline Outcome runProgram(const QString& program, const QTemporaryDir& root, con
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline Outcome runProgram(const QString& program, const QTemporaryDir& root, const QStringList& args = {},
+                          const QString& sharedRoot = {}, const std::map<QString, QString>& extraEnv = {})
+{
+    QProcess p;
+    startProgram(p, program, root, args, sharedRoot, extraEnv);
+    return finishProgram(p);
+}
+
+// Waits until the started program has written the line on its standard
+// output; false when it ends or the guard passes first.
+inline bool waitForLine(QProcess& p, const QByteArray& line)
+{
+    QByteArray seen;
+    while (!seen.split('\n').contains(line)) {
+        if (p.state() == QProcess::NotRunning && !p.bytesAvailable()) return false;
+        if (!p.bytesAvailable() && !p.waitForReadyRead(60000)) return false;
+        seen += p.readAllStandardOutput();
+    }
+    return true;
 }
 
 } // namespace shelltest

@@ -1,5 +1,6 @@
 #include "bkDataMgr.h"
 
+#include "CatalogueSalvage.h"
 #include "bkZipArchive.h"
 
 #include "AppServices.h"
@@ -14,12 +15,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace bk;
@@ -33,6 +41,12 @@ bool isCompanionFile(const std::string& name)
             return true;
     return false;
 }
+
+// A damaged catalogue kept beside the new one: kept as it was found, never
+// read through SQLite, which could not read it whole.
+bool isKeptDamagedFile(const std::string& name) { return name.find(".damaged") != std::string::npos; }
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 bool isSqliteFile(const fs::path& p)
 {
@@ -82,6 +96,74 @@ std::vector<fs::path> filesIn(const fs::path& folder)
         if (it->is_regular_file(ec)) out.push_back(it->path());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The lock a first start holds while it makes the catalogue: a flock on a
+// lock file beside it, as the free tables lock theirs, so it goes with a
+// holder that dies. Another start waits for it, up to the time-out.
+class CreationLock {
+public:
+    CreationLock(const fs::path& file, int timeoutMs, std::string& why)
+    {
+        const std::string path = file.string() + ".lck";
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            why = "Cannot make the lock file '" + path + "': " + std::strerror(errno);
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                why = "Cannot lock '" + path + "': " + std::strerror(errno);
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                why = "Another start is still making the catalogue '" + file.string() + "'.";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_locked = true;
+    }
+    ~CreationLock()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CreationLock(const CreationLock&) = delete;
+    CreationLock& operator=(const CreationLock&) = delete;
+    explicit operator bool() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+// A rename is kept through a crash only once the folder is on disk too.
+void syncPath(const fs::path& p, bool folder)
+{
+    const int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void removeWithCompanions(const std::string& file)
+{
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* part : kCompanions) fs::remove(file + part, ec);
+}
+
+// The file under another name, its log and the log's index with it.
+bool renameWithCompanions(const std::string& from, const std::string& to, std::error_code& ec)
+{
+    fs::rename(from, to, ec);
+    if (ec) return false;
+    std::error_code ignored;
+    for (const char* part : kCompanions)
+        if (fs::exists(from + part, ignored)) fs::rename(from + part, to + part, ignored);
+    return true;
 }
 
 struct TempDir {
@@ -190,10 +272,71 @@ bool bkDataMgr::init(const QVariantList& values)
         return true;
     }
     // The container may be named without the file's extension.
-    if (!name.empty() && !fs::is_regular_file(name, ec)) name = SqliteBackend::containerFile(name);
+    if (!name.empty()) name = catalogueFile(name);
     if (name.empty() || !fs::is_regular_file(name, ec)) return true;
     m_cDatabase = QString::fromStdString(name);
     if (m_lAutoOpen) openDatabase(false);
+    return true;
+}
+
+std::string bkDataMgr::catalogueFile(const std::string& name)
+{
+    std::error_code ec;
+    if (name.empty() || fs::is_regular_file(name, ec)) return name;
+    return SqliteBackend::containerFile(name);
+}
+
+bool bkDataMgr::createDatabase(const QString& tcFile)
+{
+    m_cErrorText.clear();
+    const auto fail = [&](const std::string& why) {
+        m_cErrorText = QString::fromStdString(why);
+        return false;
+    };
+    std::error_code ec;
+    const fs::path file = fs::absolute(tcFile.toStdString(), ec);
+    const auto notAFile = [&] {
+        return fail("'" + file.string() + "' is not a catalogue file: " +
+                    (fs::is_directory(file, ec) ? "a folder" : "something other than a file") + " stands in its place.");
+    };
+    if (file.empty()) return fail("No catalogue file is named.");
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) return notAFile();
+    fs::create_directories(file.parent_path(), ec);
+    if (!fs::is_directory(file.parent_path(), ec)) return fail("Cannot make the folder '" + file.parent_path().string() + "'.");
+
+    std::string why;
+    CreationLock lock(file, m_settings.sqlite.busyTimeoutMs, why);
+    if (!lock) return fail(why);
+    // Another first start may have made it while this one waited.
+    if (!fs::exists(file, ec)) {
+        // Under the lock a file of this name is what a start killed before
+        // its rename left.
+        const std::string temp = file.string() + ".new";
+        removeWithCompanions(temp);
+        try {
+            SessionScope scope(dataSession());
+            SqliteBackend made(temp, m_settings.sqlite, true);
+            SchemaManager meta(file.parent_path().string(), m_settings.declaration);
+            meta.setCurrent(&made);
+            if (!meta.update(SchemaManager::kAllTables)) why = "The new catalogue could not be set up: " + meta.cErrorText;
+            // Its connection closes with it, which folds the log into the file.
+        } catch (const bkRuntimeError& e) {
+            why = "The new catalogue could not be made: " + e.message();
+        }
+        if (!why.empty()) {
+            removeWithCompanions(temp);
+            return fail(why);
+        }
+        syncPath(temp, false);
+        fs::rename(temp, file, ec);
+        if (ec) {
+            removeWithCompanions(temp);
+            return fail("The new catalogue could not be put in place as '" + file.string() + "': " + ec.message());
+        }
+        syncPath(file.parent_path(), true);
+    }
+    if (!fs::is_regular_file(file, ec)) return notAFile();
+    m_cDatabase = QString::fromStdString(file.string());
     return true;
 }
 
@@ -360,12 +503,27 @@ void bkDataMgr::checkFor2gb()
     }
 }
 
-std::string bkDataMgr::backupFileName(DateTime at, bool century, const std::string& id)
+namespace {
+
+// The date-time as the data session writes it, without blanks, "/" and ":".
+std::string stampText(DateTime at, bool century)
 {
     std::string stamp;
     for (char c : formatDateTime(at, century))
         if (c != ' ' && c != '/' && c != ':') stamp += c;
-    return ".wxDataBackup" + stamp + (id.empty() ? "" : "_" + id) + ".zip";
+    return stamp;
+}
+
+} // namespace
+
+std::string bkDataMgr::backupFileName(DateTime at, bool century, const std::string& id)
+{
+    return ".wxDataBackup" + stampText(at, century) + (id.empty() ? "" : "_" + id) + ".zip";
+}
+
+std::string bkDataMgr::damagedFileName(const std::string& file, DateTime at, bool century)
+{
+    return file + ".damaged" + stampText(at, century);
 }
 
 bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
@@ -412,7 +570,7 @@ bool bkDataMgr::backup(bool tlQuiet, const QString& tcID)
     }
     for (const fs::path& p : data) {
         const std::string name = p.filename().string();
-        if (isSqliteFile(p)) {
+        if (isSqliteFile(p) && !isKeptDamagedFile(name)) {
             const fs::path copy = tmp.path / name;
             if (!onlineCopy(p.string(), copy.string(), timeout, why)) return fail(why);
             entries.emplace_back("data/" + name, copy);
@@ -463,9 +621,84 @@ RepairResult bkDataMgr::repair(const QString& tcTable)
 {
     return guard("repair", [&] {
         SchemaManager* meta = getMeta(m_cDatabase);
-        if (!meta->current()) return RepairResult{false, false, false, 0, "The database is not open."};
-        return meta->repair(tcTable.toStdString());
+        if (meta->current()) {
+            RepairResult r = meta->repair(tcTable.toStdString());
+            if (r.ok || isServer()) return r;
+        } else if (isServer() || m_cDatabase.isEmpty()) {
+            return RepairResult{false, false, false, 0, "The database is not open."};
+        }
+        // What SQLite itself cannot open or mend, read page by page.
+        return salvage();
     });
+}
+
+RepairResult bkDataMgr::salvage()
+{
+    RepairResult r;
+    r.wasDamaged = true;
+    const bool wasOpen = m_lDatabaseOpened;
+    const auto fail = [&](const std::string& why) {
+        r.report = why;
+        sysLog(why);
+        tell(why);
+        if (wasOpen && !m_lDatabaseOpened) openDatabase(true);
+        return r;
+    };
+    if (wasOpen && !closeDatabase()) return fail(m_cErrorText.toStdString());
+    // An open that failed half-way holds nothing worth keeping.
+    if (m_meta) m_meta->setCurrent(nullptr);
+    m_backend.reset();
+
+    std::error_code ec;
+    const std::string file = fs::absolute(m_cDatabase.toStdString(), ec).string();
+    const std::string target = file + ".salvage";
+    removeWithCompanions(target);
+    const CatalogueSalvage::Result s = CatalogueSalvage::salvage(file, target);
+    if (!s.ok) {
+        removeWithCompanions(target);
+        return fail("Nothing could be salvaged from '" + file + "': " + s.errorText);
+    }
+
+    // The damaged file and its log stay beside the new catalogue, as found.
+    const DateTime now = m_settings.now ? m_settings.now() : DateTime::now();
+    const std::string stamped = damagedFileName(file, now, dataSession().settings().century);
+    std::string kept = stamped;
+    for (int n = 2; fs::exists(kept, ec); ++n) kept = stamped + "-" + std::to_string(n);
+    if (!renameWithCompanions(file, kept, ec)) {
+        removeWithCompanions(target);
+        return fail("The damaged catalogue could not be set aside: " + ec.message());
+    }
+    if (!renameWithCompanions(target, file, ec)) {
+        const std::string why = ec.message();
+        renameWithCompanions(kept, file, ec);
+        removeWithCompanions(target);
+        return fail("The salvaged catalogue could not be put in place: " + why);
+    }
+    syncPath(fs::path(file).parent_path(), true);
+    r.rebuilt = true;
+
+    for (const CatalogueSalvage::Table& t : s.tables) {
+        r.tableRows.emplace_back(t.name, t.rows);
+        r.rowsRecovered += t.rows;
+        r.report += "Table " + t.name + ": " + std::to_string(t.rows) + " rows recovered.\n";
+    }
+    for (const std::string& note : s.notes) r.report += note + "\n";
+    r.report += "The damaged catalogue is kept as " + fs::path(kept).filename().string() + ".";
+
+    SchemaManager* meta = openDatabase(true);
+    if (m_lDatabaseOpened && meta->current()) {
+        // A catalogue that lost its version row lost the certainty of its
+        // structure too: it gets the declared one, and the version with it.
+        if (meta->storedVersion().empty() && !meta->update(SchemaManager::kAllTables))
+            r.report += "\nThe structure could not be made complete: " + meta->cErrorText;
+        r.ok = meta->repair({}).ok;
+    } else {
+        r.report += "\nThe salvaged catalogue does not open: " + m_cErrorText.toStdString();
+    }
+    sysLog("Catalogue salvaged: " + std::to_string(r.rowsRecovered) + " rows recovered; the damaged file is kept as " +
+           fs::path(kept).filename().string() + ".");
+    tell(r.report);
+    return r;
 }
 
 bool bkDataMgr::fixUniquenessViolations()

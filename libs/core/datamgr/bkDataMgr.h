@@ -71,6 +71,14 @@ public:
     bk::SchemaManager* getMeta(const QString& tcDatabase);
 
     Q_INVOKABLE bk::SchemaManager* openDatabase(bool tlNoCheck = false);
+    // Makes a new native catalogue at the file, in the declared structure
+    // and version, and makes it the manager's database. It is made under a
+    // temporary name and renamed into place only when complete, while the
+    // lock beside it is held: a start killed meanwhile leaves no catalogue
+    // at all, and a second first start waits, then finds the finished one
+    // and keeps it. False (cErrorText saying why) when it cannot be made,
+    // as when a folder stands where the file should be.
+    Q_INVOKABLE bool createDatabase(const QString& tcFile);
     // Refused (false, cErrorText naming the cursor) while a cursor of a
     // session holds changes not yet saved: they would be lost.
     Q_INVOKABLE bool closeDatabase(const QVariant& tuData = {});
@@ -81,6 +89,11 @@ public:
     // (false, cErrorText) on a database of a newer version.
     Q_INVOKABLE bool updateStructure(const QString& tcID);
     Q_INVOKABLE void reindex(bool tlAll, bool tlShowProgress);
+    // A catalogue that no longer opens (cut short, its first page damaged),
+    // or one whose own repair left it damaged, is salvaged: every row that
+    // can still be read goes into a new catalogue put in its place, the
+    // damaged file (and its log) is kept beside it under a time-stamped
+    // name, and the result says how many rows of each table came back.
     bk::RepairResult repair(const QString& tcTable);
     Q_INVOKABLE bool fixUniquenessViolations();
 
@@ -99,6 +112,11 @@ public:
     static bool onlineCopy(const std::string& from, const std::string& to, int timeoutMs, std::string& errorText);
     // The backup's file name for a moment and an id.
     static std::string backupFileName(bk::DateTime at, bool century, const std::string& id);
+    // The file a database name opens: the name itself when a file of that
+    // name exists, else the container file of the name.
+    static std::string catalogueFile(const std::string& name);
+    // The name a damaged catalogue is kept under beside the new one.
+    static std::string damagedFileName(const std::string& file, bk::DateTime at, bool century);
 
 signals:
     void progressUpdate();
@@ -120,6 +138,7 @@ private:
     void sysLog(const std::string& message);
     std::vector<bk::DataSession*> catalogueSessions();
     bool refuseNewerDatabase(bk::SchemaManager& meta);
+    bk::RepairResult salvage();
 
     bkDataMgrSettings m_settings;
     int m_sessionId = 0;

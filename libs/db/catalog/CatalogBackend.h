@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bk {
@@ -41,6 +42,7 @@ struct RepairResult {
     bool rebuilt = false;       // a rebuilt copy replaced the damaged file
     int64_t rowsRecovered = 0;  // rows copied into the rebuilt file
     std::string report;         // what the checks found
+    std::vector<std::pair<std::string, int64_t>> tableRows = {}; // table -> rows copied, when rebuilt
 };
 
 // What the schema manager and the data manager need of a catalogue back end.

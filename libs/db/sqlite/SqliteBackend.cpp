@@ -486,6 +486,7 @@ RepairResult SqliteBackend::rebuildFile()
                 if (forward && rc == SQLITE_DONE) break; // read whole
             }
             r.rowsRecovered += copied;
+            r.tableRows.emplace_back(e.name, copied);
             r.report += "Table " + e.name + ": " + std::to_string(copied) + " rows recovered.\n";
         }
         for (const Entry& e : entries)

@@ -64,7 +64,8 @@ SupportSnapshot SupportSnapshot::fromApplication(QObject* app)
     s.home = withSlash(a->getAppHome());
     s.logs = withSlash(read(a, "cXMLPath").toString());
     s.globalPath = withSlash(a->cGlobalPath());
-    s.database = a->cDatabase();
+    // The setting names the container; the file is what the back end opens.
+    s.database = QString::fromStdString(bkDataMgr::catalogueFile(a->cDatabase().toStdString()));
     s.desktop = bk::specialfolders(Value("desktop"));
     try {
         s.keyFiles << SecretBox::defaultKeyFile();
@@ -107,7 +108,8 @@ bool SupportSnapshot::write(const QString& name, bool includeDatabase)
     for (const QString& key : keyFiles) excluded.insert(canonical(key));
     const QString catalogue = database.isEmpty() ? QString() : canonical(database);
     if (!catalogue.isEmpty())
-        for (const char* part : {"", "-wal", "-shm", "-journal"}) excluded.insert(catalogue + QString::fromLatin1(part));
+        for (const char* part : {"", "-wal", "-shm", "-journal", ".lck"})
+            excluded.insert(catalogue + QString::fromLatin1(part));
 
     addFolder(*zip, home, QStringLiteral("AppData/"), false, excluded);
     if (!logs.isEmpty()) {

@@ -18,7 +18,7 @@ public:
     QString home;         // the application home
     QString logs;         // the log folder (cXMLPath)
     QString globalPath;   // cGlobalPath
-    QString database;     // the catalogue file (cDatabase)
+    QString database;     // the catalogue file that cDatabase opens
     QString desktop;      // where the zip lands
     QStringList keyFiles; // files that never go in
     QString errorText;

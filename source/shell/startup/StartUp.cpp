@@ -106,6 +106,7 @@ private:
     SchemaManager* m_meta = nullptr;
     QObject* m_splash = nullptr;
     Outcome m_outcome;
+    QString m_notOpened; // why the catalogue could not be opened, when known
 };
 
 void StartUp::status(const QString& text)
@@ -160,18 +161,17 @@ void StartUp::openDatabase()
     s.clearMessage = [app] { app->clearMessage(); };
 
     // A first start makes the catalogue where the settings name it, in the
-    // structure and version of this program.
-    const bool makeNew = m_data->cDatabase().isEmpty();
-    if (makeNew) {
+    // structure and version of this program; one that cannot be made is a
+    // catalogue not opened, with the reason.
+    if (m_data->cDatabase().isEmpty() && !m_app->cDatabase().isEmpty()) {
         const QString file = QString::fromStdString(SqliteBackend::containerFile(m_app->cDatabase().toStdString()));
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())) return;
-        SqliteBackend(file.toStdString(), {}, true);
-        m_data->setProperty("cDatabase", file);
+        if (!m_data->createDatabase(file)) {
+            m_notOpened = m_data->cErrorText();
+            m_app->trace(QStringLiteral("The new catalogue was not made: ") + m_notOpened, QString::fromLatin1(kOrigin));
+            return;
+        }
     }
     m_meta = m_data->openDatabase(true);
-    if (makeNew && m_meta && m_data->lDatabaseOpened() && !m_meta->update(SchemaManager::kAllTables))
-        m_app->trace(QStringLiteral("The new catalogue was not set up: ") + QString::fromStdString(m_meta->cErrorText),
-                     QString::fromLatin1(kOrigin));
 }
 
 void StartUp::checkVersion()
@@ -274,7 +274,8 @@ int StartUp::run()
                 // Nobody could correct the location in an unattended run.
                 if (m_app->lQuiet()) {
                     m_app->setShutdown(true);
-                    m_outcome.set(kDatabaseNotOpened, message + QStringLiteral(" (") + m_app->cDatabase() +
+                    m_outcome.set(kDatabaseNotOpened, message + QStringLiteral(" (") +
+                                                          (m_notOpened.isEmpty() ? m_app->cDatabase() : m_notOpened) +
                                                           QStringLiteral(")"));
                 }
             }

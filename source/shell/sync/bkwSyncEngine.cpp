@@ -30,6 +30,14 @@ bkwSyncEngine* bkwSyncEngine::make(const QString& className, bool noAutoStart)
     return engine;
 }
 
+namespace {
+int g_refusalsForRunningSync = 0;
+}
+
+int bkwSyncEngine::refusalsForRunningSync() { return g_refusalsForRunningSync; }
+
+void bkwSyncEngine::refusedForRunningSync() { ++g_refusalsForRunningSync; }
+
 void bkwSyncEngine::setMainWindowClosable(bool on)
 {
     QObject* app = QObjectAdapter::globalObject("oApp");

@@ -60,6 +60,11 @@ public:
     Q_INVOKABLE virtual void cancelSync() { m_lCancel = true; }
     // Whether the newest sync log is held, here or on another workstation.
     Q_INVOKABLE virtual bool isRunning() { return false; }
+    // How many engines of this process have refused to start because
+    // another sync held the newest sync log: a run that finds the count
+    // grown over a step knows that it met a running sync, which a check
+    // made before the step cannot rule out.
+    static int refusalsForRunningSync();
 
     bool lNoAutoStart() const { return m_lNoAutoStart; }
     bool lCancel() const { return m_lCancel; }
@@ -79,8 +84,11 @@ signals:
 
 protected:
     // The engine's own start; false refuses the object (after the engine
-    // has said why through the application object).
+    // has said why through the application object). A start refused
+    // because another sync holds the sync log calls refusedForRunningSync
+    // first.
     virtual bool start() { return true; }
+    static void refusedForRunningSync();
 
     bool m_lForce = false;
     bool m_lSyncImages = false;

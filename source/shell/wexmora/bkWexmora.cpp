@@ -322,19 +322,35 @@ void bkWexmora::executeCommandLine()
         job("batchMaintDaily", "Completed daily maintenance.");
     }
 
+    // A sync found running ends the run with 9002 and says so, whether the
+    // check found it or a step was refused for it: another run may take the
+    // sync log between the check and the first step.
+    const auto syncRunning = [this](bool inTheLog) {
+        const QString why = QStringLiteral("Sync already running on another workstation.");
+        if (inTheLog) logAutoRun(why);
+        std::fprintf(stderr, "%s\n", why.toUtf8().constData());
+        std::fflush(stderr);
+        endProcess(9002);
+    };
+
     // The recipes that stop at once while a sync runs anywhere: timed, and
     // their lines between "---<title> begins---" and "---<title> complete---".
     const auto timed = [&](const char* name, const char* title, const std::function<void()>& body) {
         bk::ui::JobGuard guard;
         begin(QString::fromLatin1(name));
         if (isSyncRunning()) {
-            endProcess(9002);
+            syncRunning(false);
             return std::optional<QVariant>();
         }
         const QVariant key = benchmark(QStringLiteral("START"));
         logOn();
         logAutoRun(QStringLiteral("---") + QString::fromLatin1(title) + QStringLiteral(" begins---"));
+        const int refusals = bkwSyncEngine::refusalsForRunningSync();
         body();
+        if (bkwSyncEngine::refusalsForRunningSync() != refusals) {
+            syncRunning(true);
+            return std::optional<QVariant>();
+        }
         logAutoRun(QStringLiteral("---") + QString::fromLatin1(title) + QStringLiteral(" complete---"));
         return std::optional<QVariant>(benchmark(QStringLiteral("STOP"), key.toString(),
                                                  QStringLiteral("Auto-run ") + QString::fromLatin1(title)));

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace bk;
 namespace fs = std::filesystem;
@@ -22,6 +24,11 @@ DatabaseDef catalogue(const char* version, bool withNote)
     TableDef products{"products", {fld("sku C(12)"), fld("qty N(8,2)")}, {{"sku", "sku"}}};
     if (withNote) products.fields.push_back(fld("note M"));
     return {version, {products}};
+}
+
+void removeFileAndLog(const std::string& file)
+{
+    for (const char* part : {"", "-wal", "-shm"}) fs::remove(file + part);
 }
 
 std::vector<std::string> zipEntries(const fs::path& file)
@@ -246,4 +253,139 @@ TEST_F(DataMgrTest, ReindexReportsItsOutcome)
     ASSERT_FALSE(sysLog.empty());
     EXPECT_EQ(sysLog.back(), "Reindex completed successfully.");
     EXPECT_TRUE(m->repair("products").ok);
+}
+
+namespace {
+
+// A catalogue big enough that its tables lie on many pages and their schema
+// on more than the first page, as the program's own catalogue does.
+DatabaseDef salvageCatalogue()
+{
+    DatabaseDef d = catalogue("1.0", true);
+    d.tables.push_back({"orders", {fld("ref C(20)"), fld("descr C(200)")}, {{"ref", "ref"}}});
+    for (int t = 0; t < 40; ++t) {
+        TableDef filler{"filler" + std::to_string(t), {}, {}};
+        for (int f = 0; f < 20; ++f) filler.fields.push_back(fld(("field" + std::to_string(f) + " C(40)").c_str()));
+        d.tables.push_back(filler);
+    }
+    return d;
+}
+
+// One number the statement answers.
+int64_t number(const std::string& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+int64_t rowsOf(const RepairResult& r, const std::string& table)
+{
+    for (const auto& [name, rows] : r.tableRows)
+        if (name == table) return rows;
+    return -1;
+}
+
+} // namespace
+
+// A catalogue SQLite no longer opens (cut short, or its first page damaged)
+// is salvaged: every row still on its pages comes back into a new catalogue
+// in its place, the counts per table are told, the damaged file is kept
+// beside it under a time-stamped name, and backups go on working.
+TEST_F(DataMgrTest, RepairSalvagesACatalogueThatNoLongerOpens)
+{
+    settings.declaration = salvageCatalogue();
+    const int64_t products = 1500, orders = 1000;
+    const auto build = [&] {
+        removeFileAndLog(db);
+        DataSession s;
+        SessionScope scope(s);
+        SqliteBackend b(db, {}, true);
+        SchemaManager meta((root / "data").string(), settings.declaration);
+        meta.setCurrent(&b);
+        ASSERT_TRUE(meta.update(SchemaManager::kAllTables));
+        b.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+               "INSERT INTO products (sku, qty, note) SELECT 'SKU' || i, i, printf('%.300c', 'n') FROM n");
+        b.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+               "INSERT INTO orders (ref, descr) SELECT 'R' || i, printf('%.150c', 'd') FROM n");
+    };
+    const auto pageSize = [&] { return number(db, "PRAGMA page_size"); };
+
+    struct Case {
+        const char* name;
+        // Damages the file; answers the orders rows still readable.
+        std::function<int64_t()> damage;
+    } const cases[] = {
+        {"cut short in the middle of a page of orders",
+         [&]() -> int64_t {
+             // The pages of orders after the cut are gone; its top pages
+             // and every page of products lie before it.
+             const int64_t cut = number(db, "SELECT pageno FROM dbstat WHERE name = 'orders' AND pagetype = 'leaf' "
+                                            "ORDER BY pageno LIMIT 1 OFFSET 20");
+             EXPECT_LT(number(db, "SELECT max(pageno) FROM dbstat WHERE name = 'products'"), cut);
+             EXPECT_LT(number(db, "SELECT max(pageno) FROM dbstat WHERE name = 'orders' AND pagetype = 'internal'"), cut);
+             const int64_t readable = number(db, "SELECT sum(ncell) FROM dbstat WHERE name = 'orders' AND "
+                                                 "pagetype = 'leaf' AND pageno < " + std::to_string(cut));
+             fs::resize_file(db, static_cast<std::uintmax_t>((cut - 1) * pageSize() + pageSize() / 2));
+             return readable;
+         }},
+        {"its first page overwritten",
+         [&]() -> int64_t {
+             EXPECT_GT(number(db, "SELECT count(*) FROM dbstat WHERE name IN ('sqlite_master', 'sqlite_schema')"), 1);
+             const std::string garbage(static_cast<size_t>(pageSize()), '\x5a');
+             std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+             f.write(garbage.data(), std::streamsize(garbage.size()));
+             return orders;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "data" / ".backup");
+        for (const auto& e : fs::directory_iterator(root / "data"))
+            if (e.path().filename().string().find(".damaged") != std::string::npos) fs::remove(e.path());
+        build();
+        const int64_t readable = c.damage();
+        ASSERT_GT(readable, 0);
+
+        auto m = make(false);
+        SessionScope scope(mainSession);
+        EXPECT_ANY_THROW(m->openDatabase(true)); // SQLite cannot read it
+        ASSERT_FALSE(m->lDatabaseOpened());
+        messages.clear();
+        const RepairResult r = m->repair(QStringLiteral("products"));
+        EXPECT_TRUE(r.ok) << r.report;
+        EXPECT_TRUE(r.rebuilt);
+        EXPECT_EQ(rowsOf(r, "products"), products) << r.report;
+        EXPECT_EQ(rowsOf(r, "orders"), readable) << r.report;
+        EXPECT_EQ(rowsOf(r, "dbMeta"), 1) << r.report;
+        EXPECT_NE(r.report.find("Table orders: " + std::to_string(readable) + " rows recovered."), std::string::npos)
+            << r.report;
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), r.report);
+
+        // The new catalogue is the database now, sound and of its version.
+        ASSERT_TRUE(m->lDatabaseOpened());
+        EXPECT_TRUE(m->checkDatabaseVersion());
+        EXPECT_EQ(m->backend()->select("SELECT count(*) FROM orders")->value(1, 0), Value(readable));
+        const auto row = m->backend()->select("SELECT pk, sku, qty FROM products WHERE sku = 'SKU1234'");
+        ASSERT_EQ(row->reccount(), 1);
+        EXPECT_EQ(row->value(1, 0), Value(int64_t{1234}));
+        EXPECT_EQ(row->value(1, 2), Value(1234.0));
+        m->backend()->exec("INSERT INTO products (sku) VALUES ('new')");
+        EXPECT_EQ(m->backend()->maxKey("products"), products + 1);
+
+        const std::string kept = bkDataMgr::damagedFileName(db, settings.now(), mainSession.settings().century);
+        EXPECT_TRUE(fs::is_regular_file(kept)) << kept;
+        EXPECT_NE(r.report.find(fs::path(kept).filename().string()), std::string::npos) << r.report;
+        // The damaged file goes into a backup as it was found.
+        EXPECT_TRUE(m->backup(true, QStringLiteral("afterRepair"))) << m->cErrorText().toStdString();
+        EXPECT_TRUE(m->closeDatabase());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "MenuDialogs.h"
 #include "SecretBox.h"
+#include "SqliteBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,8 @@ protected:
     // The installation as support sees it: files in the home and its logs,
     // in the global folder with its key, and a catalogue in WAL mode whose
     // last rows are still only in the log of the connection that wrote them.
+    // The setting names the catalogue without the file's extension, as the
+    // program keeps it; the file is the one the back end opens.
     void install()
     {
         const QString home = app->getAppHome();
@@ -113,7 +116,8 @@ protected:
         writeFile(global + QStringLiteral("scripts/nightly.js"), "not wanted");
         writeFile(bk::SecretBox::defaultKeyFile(), "0123456789abcdef0123456789abcdef");
         writeFile(global + QStringLiteral("data/notes.txt"), "notes");
-        const QString database = app->cDatabase();
+        ASSERT_FALSE(app->cDatabase().endsWith(QLatin1String(bk::SqliteBackend::kExtension)));
+        const QString database = catalogue();
         QDir().mkpath(QFileInfo(database).absolutePath());
         ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &live), SQLITE_OK);
         sqlite3_exec(live, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
@@ -122,6 +126,10 @@ protected:
         for (int i = 0; i < 200; ++i)
             sqlite3_exec(live, QStringLiteral("INSERT INTO product(sku) VALUES('SKU%1')").arg(i).toUtf8().constData(),
                          nullptr, nullptr, nullptr);
+    }
+    QString catalogue() const
+    {
+        return QString::fromStdString(bk::SqliteBackend::containerFile(app->cDatabase().toStdString()));
     }
     QStringList desktopZips() const
     {
@@ -148,10 +156,11 @@ TEST_F(Snapshot, NamedWithForbiddenCharactersLandsOnTheDesktopWithoutTheKey)
     ASSERT_EQ(zips.size(), 1);
     EXPECT_EQ(zips.front(), QStringLiteral("WexmoraSnap-Store-abc.zip"));
     const QString zip = QDir(desktop).filePath(zips.front());
-    const QString db = QFileInfo(app->cDatabase()).fileName();
+    const QString db = QFileInfo(catalogue()).fileName();
     expectEntries(entryNames(zip), {"AppData/Logs/Wexmora.log.txt", "AppData/Logs/archive/old.log",
                                     "AppData/formSettings.db", "GlobalPath/WexmoraOptions.xml",
-                                    "GlobalPath/data/" + db, "GlobalPath/data/notes.txt", "-GlobalPath/data/" + db + "-wal"});
+                                    "GlobalPath/data/" + db, "GlobalPath/data/notes.txt", "-GlobalPath/data/" + db + "-wal",
+                                    "-GlobalPath/data/" + db + "-shm"});
 
     // The copy holds every committed row, also those the live file alone
     // does not have yet, and is sound.

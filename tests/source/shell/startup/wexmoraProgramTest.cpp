@@ -14,14 +14,71 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <deque>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
 using shelltest::Outcome;
+
+// The changes to the catalogue's files in a folder, in the order they
+// happen: a change made again before the next other one counts once, as the
+// kernel itself may fold such repeats.
+class CatalogueChanges {
+public:
+    explicit CatalogueChanges(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, folder.toLocal8Bit().constData(),
+                          IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+    }
+    ~CatalogueChanges() { ::close(m_fd); }
+    CatalogueChanges(const CatalogueChanges&) = delete;
+    CatalogueChanges& operator=(const CatalogueChanges&) = delete;
+
+    // The next change while the program runs; false once it has ended with
+    // no change left.
+    bool next(QProcess& program, std::string& change)
+    {
+        for (;;) {
+            while (!m_pending.empty()) {
+                change = m_pending.front();
+                m_pending.pop_front();
+                if (change == m_last) continue;
+                m_last = change;
+                return true;
+            }
+            const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(0);
+            pollfd pfd{m_fd, POLLIN, 0};
+            // The program's end is seen only between polls.
+            if (::poll(&pfd, 1, ended ? 0 : 20) > 0) read();
+            else if (ended) return false;
+        }
+    }
+
+private:
+    void read()
+    {
+        alignas(inotify_event) char buf[65536];
+        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            const std::string name = e->len ? std::string(e->name) : std::string();
+            if (name.rfind("riRadUdira.wxdb", 0) == 0) m_pending.push_back(std::to_string(e->mask) + " " + name);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+
+    int m_fd;
+    std::deque<std::string> m_pending;
+    std::string m_last;
+};
 
 // The built program under temporary per-user and shared roots, with no display.
 class Program : public ::testing::Test {
@@ -210,4 +267,73 @@ TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A first start killed after any change to the catalogue's files (twenty
+// moments spread over all of them) leaves no catalogue that the next start
+// takes for another version or for a whole one: the next start ends with 0.
+TEST_F(Program, FirstStartKilledAtAnyMomentLeavesTheNextStartWhole)
+{
+    const auto dataFolder = [](const QTemporaryDir& at) {
+        const QString folder = at.filePath(QStringLiteral("shared/Documents/Wexmora/data"));
+        QDir().mkpath(folder);
+        return folder;
+    };
+    // How many changes a whole first start makes.
+    int changes = 0;
+    {
+        QTemporaryDir scratch;
+        CatalogueChanges watch(dataFolder(scratch));
+        QProcess p;
+        shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), scratch);
+        std::string change;
+        while (watch.next(p, change)) ++changes;
+        ASSERT_EQ(shelltest::finishProgram(p).code, 0);
+    }
+    ASSERT_GE(changes, 20);
+    for (int moment = 0; moment < 20; ++moment) {
+        const int after = 1 + moment * (changes - 1) / 19;
+        QTemporaryDir at;
+        CatalogueChanges watch(dataFolder(at));
+        QProcess p;
+        shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), at);
+        std::string change;
+        for (int seen = 0; seen < after && watch.next(p, change); ++seen) {
+        }
+        SCOPED_TRACE("killed after change " + std::to_string(after) + ": " + change);
+        ::kill(p.processId(), SIGKILL);
+        ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(60000));
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << "the first start ended before it could be killed";
+        const Outcome next = shelltest::runProgram(QStringLiteral(WEXMORA_PROGRAM), at);
+        EXPECT_EQ(next.code, 0) << next.err.toStdString();
+    }
+}
+
+// Two first starts at once on two workstations that share the global
+// folder: one makes the catalogue, the other waits for it and opens it.
+TEST_F(Program, TwoFirstStartsAtOnceBothEndWithZero)
+{
+    for (int pair = 0; pair < 12; ++pair) {
+        SCOPED_TRACE(pair);
+        QTemporaryDir shared, one, two;
+        QProcess a, b;
+        shelltest::startProgram(a, QStringLiteral(WEXMORA_PROGRAM), one, {}, shared.path());
+        shelltest::startProgram(b, QStringLiteral(WEXMORA_PROGRAM), two, {}, shared.path());
+        const Outcome first = shelltest::finishProgram(a);
+        const Outcome second = shelltest::finishProgram(b);
+        EXPECT_EQ(first.code, 0) << first.err.toStdString();
+        EXPECT_EQ(second.code, 0) << second.err.toStdString();
+    }
+}
+
+TEST_F(Program, FolderInPlaceOfTheCatalogueIsNotOpenWithTheReason)
+{
+    ASSERT_TRUE(QDir().mkpath(catalogue()));
+    const Outcome r = run();
+    EXPECT_EQ(r.code, 98) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Database not open.  Please verify database location.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(catalogue() + QStringLiteral("' is not a catalogue file: a folder stands in its place.")))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(catalogue()).isDir());
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QMetaMethod>
 
+#include <cstdio>
 #include <memory>
 
 namespace synctest {
@@ -34,6 +35,16 @@ std::unique_ptr<bk::FreeTable> holdSyncLog()
     }
 }
 
+void holdIfAsked(const char* step)
+{
+    if (g_script.holdAt != QLatin1String(step)) return;
+    g_script.holdAt.clear();
+    std::printf("%s\n", step);
+    std::fflush(stdout);
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) return; // the test is gone: go on
+}
+
 class FakeEngine : public bkwSyncEngine {
 public:
     explicit FakeEngine(const char* className) : m_class(QString::fromLatin1(className)) { ++g_script.alive; }
@@ -42,6 +53,7 @@ public:
     QDateTime sync(const QString& type) override
     {
         const QString run = m_class + QLatin1Char(':') + type;
+        holdIfAsked("sync");
         g_script.runs << run;
         m_nProductsAdd = g_script.productsAdded;
         if (type.isEmpty() && m_class == QLatin1String(kSyncWeb)) {
@@ -83,7 +95,10 @@ public:
 protected:
     bool start() override
     {
-        if (g_script.refuse.contains(m_class) || !(m_log = holdSyncLog())) {
+        holdIfAsked("start");
+        const bool refused = g_script.refuse.contains(m_class);
+        if (refused || !(m_log = holdSyncLog())) {
+            if (!refused) refusedForRunningSync();
             bk::AppServices::current().postMessage(QStringLiteral("Sync running on another workstation."));
             return false;
         }

@@ -13,8 +13,13 @@
 namespace synctest {
 
 struct Script {
-    // Class names whose start refuses, as when the sync log is held.
+    // Class names whose start refuses for a reason of its own.
     QStringList refuse;
+    // "start" or "sync": the first engine start (before it takes the sync
+    // log) or the first sync (holding it) of the process writes that word
+    // on a line of standard output and goes on at a line on standard input,
+    // so a test can hold a run there while it starts another.
+    QString holdAt;
     // "class:type" ("bkwSyncWeb:invoices", "bkwSyncPOS:") -> the answer of
     // sync; missing: `done`; an invalid time: the run stopped early.
     QMap<QString, QDateTime> answers;

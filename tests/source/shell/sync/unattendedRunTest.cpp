@@ -152,3 +152,44 @@ TEST_F(UnattendedRun, HelpListsTheUnattendedSwitches)
                              "/SyncNoQty\tRun sync cycle without quantities", "\t\t(works to process sales and pre-orders)"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
 }
+
+// Two Sync All at once, met both ways: the first already in its sync when
+// the second checks, or the second past its check when the first takes the
+// sync log. The second ends with 92 and says so every time; the first
+// completes.
+TEST_F(UnattendedRun, SecondOfTwoSyncAllAtOnceEndsWithSyncRunning)
+{
+    ASSERT_EQ(run({QStringLiteral("/maintDaily")}).code, 0);
+    const auto hold = [](const char* step) {
+        return std::map<QString, QString>{{QStringLiteral("WEXMORA_FAKE_HOLD"), QString::fromLatin1(step)}};
+    };
+    const auto release = [](QProcess& p) { p.write("\n"); };
+    for (int pair = 0; pair < 12; ++pair) {
+        const bool secondPastItsCheck = pair % 2;
+        SCOPED_TRACE(::testing::Message() << "pair " << pair << (secondPastItsCheck ? ", second past its check" : ""));
+        QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+        QProcess first, second;
+        if (secondPastItsCheck) {
+            shelltest::startProgram(second, QStringLiteral(WEXMORA_SYNC_PROGRAM), root, {QStringLiteral("/SyncAll")}, {},
+                                    hold("start"));
+            ASSERT_TRUE(shelltest::waitForLine(second, "start"));
+        }
+        shelltest::startProgram(first, QStringLiteral(WEXMORA_SYNC_PROGRAM), root, {QStringLiteral("/SyncAll")}, {},
+                                hold("sync"));
+        ASSERT_TRUE(shelltest::waitForLine(first, "sync"));
+        if (!secondPastItsCheck)
+            shelltest::startProgram(second, QStringLiteral(WEXMORA_SYNC_PROGRAM), root, {QStringLiteral("/SyncAll")});
+        release(second);
+        const Outcome late = shelltest::finishProgram(second);
+        EXPECT_EQ(late.code, 92) << late.err.toStdString();
+        EXPECT_TRUE(late.err.contains(QLatin1String("Sync already running on another workstation.")))
+            << late.err.toStdString();
+        // Past its check it had begun its recipe: the log says why it stopped.
+        EXPECT_EQ(autoRunLines().contains(QStringLiteral("Sync already running on another workstation.")),
+                  secondPastItsCheck)
+            << autoRunLines().join('|').toStdString();
+        release(first);
+        const Outcome early = shelltest::finishProgram(first);
+        EXPECT_EQ(early.code, 0) << early.err.toStdString();
+    }
+}
