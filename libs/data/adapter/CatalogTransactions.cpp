@@ -178,4 +178,35 @@ void CatalogTransactions::markFailed()
 
 DataSession* CatalogTransactions::session() const { return DataSession::byId(m_sessionId); }
 
+CatalogLevel::CatalogLevel(CatalogTransactions& transactions)
+    : m_transactions(transactions), m_depth(transactions.transactionLevel() + 1)
+{
+    m_transactions.begin();
+}
+
+CatalogLevel::~CatalogLevel()
+{
+    if (open()) m_transactions.rollbackLevel();
+}
+
+bool CatalogLevel::finish(bool ok)
+{
+    if (!open()) return false;
+    m_done = true;
+    if (ok && !m_transactions.levelFailed()) {
+        try {
+            m_transactions.commit();
+            return true;
+        } catch (const bkRuntimeError&) {
+            // A refused commit of the servers has taken the level back already.
+            if (m_transactions.transactionLevel() >= m_depth) m_transactions.rollbackLevel();
+            return false;
+        }
+    }
+    const bool failed = m_transactions.levelFailed();
+    m_transactions.rollbackLevel();
+    if (failed) m_transactions.markFailed();
+    return false;
+}
+
 } // namespace bk

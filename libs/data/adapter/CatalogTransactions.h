@@ -87,4 +87,28 @@ private:
     std::vector<Level> m_levels;
 };
 
+// One level opened for a write and what belongs with it (a row and its audit
+// row), so that a kill keeps both or neither. Rolled back unless finished; a
+// level that someone else already rolled back (the error manager on its way
+// back to the event loop) is left alone.
+class CatalogLevel {
+public:
+    explicit CatalogLevel(CatalogTransactions& transactions);
+    ~CatalogLevel();
+    CatalogLevel(const CatalogLevel&) = delete;
+    CatalogLevel& operator=(const CatalogLevel&) = delete;
+
+    // Commits when the write succeeded and nothing inside marked the level
+    // failed, else rolls it back (a failed mark passes to the enclosing
+    // level). Answers whether it committed.
+    bool finish(bool ok);
+
+private:
+    bool open() const { return !m_done && m_transactions.transactionLevel() >= m_depth; }
+
+    CatalogTransactions& m_transactions;
+    int m_depth;
+    bool m_done = false;
+};
+
 } // namespace bk

@@ -892,6 +892,17 @@ std::vector<std::string> bkCursorAdapter::writableFields(const Cursor& c)
 
 bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
 {
+    std::optional<CatalogLevel> own;
+    if (rowNeedsOwnLevel()) {
+        try {
+            own.emplace(CatalogTransactions::of(workSession()));
+        } catch (const bkRuntimeError& e) {
+            traceMsg(QStringLiteral("Commit refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),
+                     QStringLiteral("commit"));
+            AfterCursorUpdate(false);
+            return false;
+        }
+    }
     const RowState state = c.rowState(r);
     const std::string table = SqliteBackend::quoteName(toStd(getTable()));
     const int pkField = c.fieldIndex("pk");
@@ -970,6 +981,8 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         }
     }
     if (ok && transactionLevel() > 0) noteForRollback(c, r, state == RowState::Added, before, beforeDeleted);
+    // A refused commit of the row's own level has put the row back as pending.
+    if (own) ok = own->finish(ok);
     AfterCursorUpdate(ok);
     return ok;
 }

@@ -246,6 +246,10 @@ protected:
     virtual bool openServerConnection(const QString& connectionString);
     // The value save and delete stamp into lastSave.
     virtual bk::Value saveStamp();
+    // Whether a row's write goes into a transaction level of its own, with
+    // whatever its events write beside it (an audit row), so that a kill
+    // keeps both or neither.
+    virtual bool rowNeedsOwnLevel() { return false; }
     // The row being written while an insert, update or delete event runs; 0
     // outside a write.
     bk::RecNo committingRow() const { return m_committing; }

@@ -237,7 +237,7 @@ std::vector<TagDef> SqliteBackend::tags(const std::string& table)
     return out;
 }
 
-std::string SqliteBackend::createTableSql(const std::string& name, const std::vector<Field>& fields) const
+std::string SqliteBackend::createTableSql(const std::string& name, const std::vector<Field>& fields)
 {
     std::string sql = "CREATE TABLE " + quoteName(name) + " (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT";
     for (const Field& f : fields) {

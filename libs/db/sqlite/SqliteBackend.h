@@ -68,9 +68,10 @@ public:
     // The SQL name of a tag's index: tags are per table, index names per file.
     static std::string indexName(const std::string& table, const std::string& tag);
     static std::string quoteName(std::string_view name); // error 11 unless a plain identifier
+    // The table with its integer key pk and the fields (a field pk is the key).
+    static std::string createTableSql(const std::string& name, const std::vector<Field>& fields);
 
 private:
-    std::string createTableSql(const std::string& name, const std::vector<Field>& fields) const;
     std::string integrityCheck(const std::string& table);
     RepairResult rebuildFile();
 

@@ -3,92 +3,254 @@
 #include "AppServices.h"
 #include "CatalogSchema.h"
 #include "CatalogSettings.h"
+#include "CatalogTransactions.h"
+#include "DataSession.h"
 #include "FreeTable.h"
-#include "Schema.h"
-#include "bkRuntimeError.h"
-
-#include <sqlite3.h>
 #include "Names.h"
+#include "ServerBackend.h"
+#include "SqliteBackend.h"
+#include "SqliteDatabase.h"
 #include "TextCompare.h"
 #include "bkException.h"
+#include "bkRuntimeError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 
 using namespace bk;
+namespace fs = std::filesystem;
 
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-Schema auditSchema()
+const TableDef& auditDef()
 {
-    std::string text;
-    for (const Field& f : bk::catalog::CatalogSchema::audit().fields) text += (text.empty() ? "" : ",") + f.definition();
-    return Schema::parse(text);
+    static const TableDef d = bk::catalog::CatalogSchema::audit();
+    return d;
 }
 
-// The free table's file on a plain connection: the tags are indexes of it,
-// built with SQLite's own upper() (the catalogue connections replace it with
-// the expression language's, which an index may not use).
-class TagFile {
-public:
-    explicit TagFile(const std::string& path)
-    {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(path);
-        sqlite3_busy_timeout(m_db, 5000);
-    }
-    ~TagFile() { sqlite3_close(m_db); }
-    void exec(const std::string& sql)
-    {
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
-    }
-    // Index names in the order they were made.
-    std::vector<std::pair<std::string, std::string>> tags()
-    {
-        std::vector<std::pair<std::string, std::string>> out;
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'data' "
-                               "AND sql IS NOT NULL ORDER BY rowid",
-                               -1, &q, nullptr) != SQLITE_OK)
-            fail("the list of tags");
-        while (sqlite3_step(q) == SQLITE_ROW)
-            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
-                             reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
-        sqlite3_finalize(q);
-        return out;
-    }
+// The catalogue as the table objects of one data session reach it: the same
+// connection, so that what is written here joins their transactions.
+struct Catalogue {
+    DataSession* session = nullptr;
+    SqliteDatabase* file = nullptr;
+    std::shared_ptr<ServerBackend> server;
+    std::string key; // the database, for what this process remembers of it
 
-private:
-    [[noreturn]] void fail(const std::string& what)
+    std::string quote(const std::string& name) const
     {
-        const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        throw bkRuntimeError(err::FileAccessDenied, why + " in: " + what);
+        return file ? SqliteBackend::quoteName(name) : server->quotedIdentifier(name);
     }
-    sqlite3* m_db = nullptr;
+    CursorPtr select(const std::string& sql, const std::vector<Value>& args) const
+    {
+        if (file) return file->select(sql, args);
+        SessionScope scope(*session);
+        return server->select(sql, args);
+    }
 };
 
-void buildTags(const std::string& path)
+Catalogue reach(int sessionId)
 {
-    TagFile f(path);
-    for (const TagDef& t : bk::catalog::CatalogSchema::audit().tags)
-        f.exec("CREATE INDEX IF NOT EXISTS \"" + t.name + "\" ON data(" + t.expr + ")");
+    Catalogue c;
+    c.session = DataSession::byId(sessionId);
+    if (!c.session) throw bkRuntimeError(err::InvalidOperation, "The data session of the audit log has ended.");
+    CatalogTransactions& tx = CatalogTransactions::of(*c.session);
+    if (bk::catalog::settingText("oApp", "cDBType").trimmed().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0) {
+        const std::string cs = bk::catalog::settingText("oApp", "cDBConnectionString").toStdString();
+        std::string why;
+        c.server = tx.server(cs, why);
+        if (!c.server) throw bkRuntimeError(ServerConnection::kConnectivityError, why);
+        c.key = "sql:" + cs;
+        return c;
+    }
+    const QString db = bk::catalog::settingText("oApp", "cDatabase", QStringLiteral("data/riRadUdira"));
+    c.key = SqliteBackend::containerFile(db.toStdString());
+    c.file = &tx.connection(c.key);
+    return c;
 }
 
-// The first tag of the file is on the upper-cased table name.
-bool currentLayout(const std::string& path)
+// Catalogues whose audit table this process has seen standing outside any
+// transaction that could still take it back.
+std::set<std::string>& readyCatalogues()
 {
-    const auto tags = TagFile(path).tags();
-    return !tags.empty() && lower(tags.front().second).find("upper(\"table\")") != std::string::npos;
+    static std::set<std::string> s;
+    return s;
 }
 
-void dropTags(const std::string& path)
+bool hasTable(const Catalogue& c)
 {
-    TagFile f(path);
-    for (const auto& [name, sql] : f.tags()) f.exec("DROP INDEX \"" + name + "\"");
+    if (c.file)
+        return !c.file->scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                               {Value(auditDef().name)})
+                    .isNull();
+    SessionScope scope(*c.session);
+    return c.server->columns(auditDef().name).has_value();
+}
+
+void makeTable(const Catalogue& c)
+{
+    const TableDef& d = auditDef();
+    if (c.file) {
+        c.file->execScript(SqliteBackend::createTableSql(d.name, d.fields));
+        for (const TagDef& t : d.tags)
+            c.file->execScript("CREATE INDEX " + SqliteBackend::quoteName(SqliteBackend::indexName(d.name, t.name)) +
+                               " ON " + SqliteBackend::quoteName(d.name) + " (" + t.expr + ")");
+        return;
+    }
+    SessionScope scope(*c.session);
+    c.server->createTable(d);
+    for (const TagDef& t : d.tags) c.server->createTag(d.name, t);
+}
+
+// Answers whether the table now stands for good: made or found outside a
+// transaction of the session's own, which a rollback could take back.
+bool ensureTable(const Catalogue& c)
+{
+    CatalogTransactions& tx = CatalogTransactions::of(*c.session);
+    const bool enclosed = tx.transactionLevel() > 0;
+    try {
+        // The level holds the native file for writing: a second workstation
+        // making the table at the same time waits here, then finds it made.
+        CatalogLevel level(tx);
+        if (!hasTable(c)) makeTable(c);
+        if (!level.finish(true)) throw bkRuntimeError(err::InvalidOperation, "The audit table was not committed.");
+    } catch (const bkRuntimeError&) {
+        // On the server two workstations may both have found none: the
+        // later one's create fails once the earlier commits, and the table
+        // is there.
+        if (!hasTable(c)) throw;
+    }
+    return !enclosed;
+}
+
+void insertRow(const Catalogue& c, const std::vector<Value>& values)
+{
+    const TableDef& d = auditDef();
+    std::vector<std::string> cols;
+    for (const Field& f : d.fields) cols.push_back(f.name);
+    if (c.file) {
+        std::string names, marks;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            names += (i ? ", " : "") + SqliteBackend::quoteName(cols[i]);
+            marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        c.file->exec("INSERT INTO " + SqliteBackend::quoteName(d.name) + " (" + names + ") VALUES (" + marks + ")",
+                     values);
+        return;
+    }
+    SessionScope scope(*c.session);
+    ServerConnection& conn = c.server->connection(*c.session);
+    // Inside a transaction a refused insert must not spoil it (PostgreSQL
+    // aborts the whole transaction): the row gets a savepoint.
+    const int depth = conn.transactionDepth();
+    if (depth > 0) conn.begin();
+    try {
+        c.server->insertRow(d.name, cols, values);
+        if (depth > 0) conn.commit();
+    } catch (...) {
+        if (conn.transactionDepth() > depth) conn.rollback();
+        throw;
+    }
+}
+
+// A row of the layout in field order, each value in its field's type, texts
+// of C fields without trailing blanks as the catalogue stores them.
+std::vector<Value> layoutRow(const std::vector<Value>& values)
+{
+    const std::vector<Field>& fields = auditDef().fields;
+    std::vector<Value> out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Value v = i < values.size() ? Schema::coerce(fields[i], values[i]) : Value::emptyOf(fields[i].type);
+        if (fields[i].type == FieldType::Character && v.isText()) v = Value(rtrim(v.text()));
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+std::string textOf(const Value& v) { return v.isText() ? rtrim(v.text()) : v.toString(); }
+
+// A move cut short between its commit and setting the file aside leaves the
+// rows in both places: those are not copied again.
+bool alreadyThere(const Catalogue& c, const std::vector<Value>& row)
+{
+    const std::vector<Field>& fields = auditDef().fields;
+    const auto col = [&](const char* name) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (iequals(fields[i].name, name)) return i;
+        throw bkRuntimeError(err::FieldNotFound, std::string("The audit layout has no field ") + name + ".");
+    };
+    std::string list;
+    for (const Field& f : fields) list += (list.empty() ? "" : ", ") + c.quote(f.name);
+    const CursorPtr found =
+        c.select("SELECT " + list + " FROM " + c.quote(auditDef().name) + " WHERE " + c.quote("fktable") +
+                     " = ?1 AND " + c.quote("timestamp") + " = ?2 AND " + c.quote("action") + " = ?3",
+                 {row[col("fktable")], row[col("timestamp")], row[col("action")]});
+    for (RecNo r = 1; r <= found->reccount(); ++r) {
+        bool same = true;
+        for (std::size_t i = 0; i < fields.size() && same; ++i) same = textOf(found->value(r, int(i))) == textOf(row[i]);
+        if (same) return true;
+    }
+    return false;
+}
+
+std::string asideName(const std::string& file)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const std::string stem = file + ".moved-" + stamp.toStdString();
+    std::error_code ec;
+    std::string name = stem;
+    for (int n = 2; fs::exists(name, ec); ++n) name = stem + "-" + std::to_string(n);
+    return name;
+}
+
+// Earlier free tables this process could not read: said once, not at every open.
+std::set<std::string>& unreadableLegacyFiles()
+{
+    static std::set<std::string> s;
+    return s;
+}
+
+// Moves the rows of the earlier versions' free table into the catalogue,
+// then keeps the file under a time-stamped name. The file is held
+// exclusively meanwhile, so an earlier program on another workstation
+// neither writes into it nor finds it half moved; while another holds it,
+// the move waits for a later open.
+void moveLegacyRows(const Catalogue& c, const std::string& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return;
+    CatalogTransactions& tx = CatalogTransactions::of(*c.session);
+    // Rows moved inside someone's transaction would go again with its
+    // rollback, while the file is already set aside.
+    if (tx.transactionLevel() > 0) return;
+    std::unique_ptr<FreeTable> old;
+    CursorPtr rows;
+    try {
+        old = FreeTable::open(file, true);
+        rows = old->read();
+    } catch (const bkRuntimeError& e) {
+        if (e.number() == err::FileInUse) return;
+        unreadableLegacyFiles().insert(file);
+        throw;
+    }
+    {
+        CatalogLevel level(tx);
+        for (RecNo r = 1; r <= rows->reccount(); ++r) {
+            std::vector<Value> values;
+            for (const Field& f : auditDef().fields)
+                values.push_back(rows->schema().has(f.name) ? rows->value(r, f.name) : Value::emptyOf(f.type));
+            values = layoutRow(values);
+            if (!alreadyThere(c, values)) insertRow(c, values);
+        }
+        if (!level.finish(true)) throw bkRuntimeError(err::InvalidOperation, "The moved audit rows were not committed.");
+    }
+    fs::rename(file, asideName(file));
 }
 
 // A value as the change lines show it: its text form without trailing blanks.
@@ -127,12 +289,14 @@ bkwAudit::~bkwAudit() = default;
 
 bool bkwAudit::init(const QVariantList& values)
 {
+    // The factory makes a table object's member in the table's session.
+    m_writeSession = DataSession::current().id();
     if (!bkSession::init(values)) return false;
     openTable();
     return true;
 }
 
-QString bkwAudit::path()
+QString bkwAudit::legacyPath()
 {
     const QString db = bk::catalog::settingText("oApp", "cDatabase", QStringLiteral("data/riRadUdira"));
     return QDir(QFileInfo(db).path()).filePath(QStringLiteral("audit"));
@@ -140,27 +304,20 @@ QString bkwAudit::path()
 
 void bkwAudit::openTable()
 {
-    m_table.reset();
-    const std::string file = path().toStdString();
+    m_open = false;
     try {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-            FreeTable::create(file, auditSchema());
-            buildTags(file);
+        const Catalogue c = reach(m_writeSession);
+        if (!readyCatalogues().count(c.key) && ensureTable(c)) readyCatalogues().insert(c.key);
+        m_open = true;
+        const std::string legacy = legacyPath().toStdString();
+        if (unreadableLegacyFiles().count(legacy)) return;
+        try {
+            moveLegacyRows(c, legacy);
+        } catch (const std::exception& e) {
+            AppServices::current().trace(QStringLiteral("Audit rows of the earlier log not moved: ") +
+                                             QString::fromUtf8(e.what()),
+                                         QStringLiteral("bkwAudit.openTable"), true, false);
         }
-        if (!currentLayout(file)) {
-            try {
-                auto only = FreeTable::open(file, true);
-                dropTags(file);
-                buildTags(file);
-            } catch (const std::exception& e) {
-                // Another workstation has the log open: it keeps its old tags.
-                AppServices::current().trace(QStringLiteral("Audit tags not rebuilt: ") + QString::fromUtf8(e.what()),
-                                             QStringLiteral("bkwAudit.openTable"), true, false);
-            }
-        }
-        m_table = FreeTable::open(file);
     } catch (const std::exception& e) {
         AppServices::current().trace(QStringLiteral("Audit log not opened: ") + QString::fromUtf8(e.what()),
                                      QStringLiteral("bkwAudit.openTable"), true, false);
@@ -191,32 +348,40 @@ QString bkwAudit::getChanges(const RecordPtr& oldRecord, const RecordPtr& newRec
     return lines;
 }
 
-void bkwAudit::writeRow(const QString& table, int64_t pk, const QString& changes, const QString& action,
-                        int dropLevels)
+std::vector<Value> bkwAudit::makeRow(const QString& table, int64_t pk, const QString& changes, const QString& action,
+                                     int dropLevels)
 {
-    if (!m_table) throw bkRuntimeError(err::FileNotFound, "the audit log is not open");
-    const QString user =
-        (bk::catalog::userName() + QStringLiteral(" @ ") + bk::catalog::computerName()).left(40);
-    Record row;
-    row.set("table", Value(table.left(30).toStdString()));
-    row.set("fktable", Value(pk));
-    row.set("timestamp", Value(DateTime::now()));
-    row.set("changes", Value(changes.toStdString()));
-    row.set("user", Value(user.toStdString()));
-    row.set("action", Value(action.toStdString()));
-    row.set("callstack", Value(callstack(-dropLevels).toStdString()));
-    m_table->append(row);
+    const QString user = (bk::catalog::userName() + QStringLiteral(" @ ") + bk::catalog::computerName()).left(40);
+    return layoutRow({Value(table.left(30).toStdString()), Value(pk), Value(DateTime::now()),
+                      Value(changes.toStdString()), Value(user.toStdString()), Value(action.toStdString()),
+                      Value(callstack(-dropLevels).toStdString())});
+}
+
+void bkwAudit::writeRow(const std::vector<Value>& values)
+{
+    if (!m_open) openTable();
+    if (!m_open) throw bkRuntimeError(err::FileNotFound, "the audit log is not open");
+    const Catalogue c = reach(m_writeSession);
+    try {
+        insertRow(c, values);
+    } catch (...) {
+        // The table may have gone (a rollback took back the transaction that
+        // made it): the next write opens the log again.
+        m_open = false;
+        readyCatalogues().erase(c.key);
+        throw;
+    }
 }
 
 void bkwAudit::insert(const QString& table, int64_t pk, const RecordPtr& record)
 {
     OperationScope frame(this, m_name, QStringLiteral("insert"), __LINE__);
     const QString lines = record ? getChanges(nullptr, record) : QString();
-    writeRow(table, pk, lines, QStringLiteral("INSERT"), 2);
+    writeRow(makeRow(table, pk, lines, QStringLiteral("INSERT"), 2));
 }
 
 bool bkwAudit::saveAs(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord,
-                      const QString& action)
+                      const QString& action, bool hold)
 {
     if (!oldRecord || !newRecord) return false;
     AppServices& app = AppServices::current();
@@ -226,7 +391,10 @@ bool bkwAudit::saveAs(const QString& table, const RecordPtr& oldRecord, const Re
     // Every save stamps lastSave: that change alone is no change.
     if (!lines.isEmpty() && m_nChanges > 1) {
         const QString writeBench = app.benchmarkStart();
-        writeRow(table, newRecord->get("pk").toInt(), lines, action, 1);
+        const int64_t pk = newRecord->get("pk").toInt();
+        std::vector<Value> row = makeRow(table, pk, lines, action, 1);
+        if (hold) m_held.push_back(HeldRow{pk, std::move(row)});
+        else writeRow(row);
         app.benchmarkStop(writeBench, QStringLiteral("Audit SAVE write record on change"),
                           QStringLiteral("bkwAudit.save"), 4);
         wrote = true;
@@ -238,17 +406,31 @@ bool bkwAudit::saveAs(const QString& table, const RecordPtr& oldRecord, const Re
 bool bkwAudit::save(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord)
 {
     OperationScope frame(this, m_name, QStringLiteral("save"), __LINE__);
-    return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVE"));
+    return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVE"), false);
 }
 
 bool bkwAudit::saveQty(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord)
 {
     OperationScope frame(this, m_name, QStringLiteral("saveQty"), __LINE__);
-    return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVEQTY"));
+    return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVEQTY"), false);
+}
+
+bool bkwAudit::holdSaveQty(const QString& table, const RecordPtr& oldRecord, const RecordPtr& newRecord)
+{
+    OperationScope frame(this, m_name, QStringLiteral("saveQty"), __LINE__);
+    return saveAs(table, oldRecord, newRecord, QStringLiteral("SAVEQTY"), true);
+}
+
+void bkwAudit::writeHeld(int64_t pk)
+{
+    std::vector<HeldRow> held = std::move(m_held);
+    m_held.clear();
+    for (const HeldRow& h : held)
+        if (h.pk == pk) writeRow(h.values);
 }
 
 void bkwAudit::delete_(const QString& table, const RecordPtr& record)
 {
     OperationScope frame(this, m_name, QStringLiteral("delete"), __LINE__);
-    writeRow(table, record ? record->get("pk").toInt() : 0, QString(), QStringLiteral("DELETE"), 2);
+    writeRow(makeRow(table, record ? record->get("pk").toInt() : 0, QString(), QStringLiteral("DELETE"), 2));
 }

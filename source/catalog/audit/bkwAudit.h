@@ -1,18 +1,20 @@
 #pragma once
 
 #include "Record.h"
+#include "Value.h"
 #include "bkSession.h"
 
-#include <memory>
-
-namespace bk {
-class FreeTable;
-}
+#include <vector>
 
 // Writes the audit log: who inserted, changed or deleted which catalogue row,
-// when, with which field changes and from which call path. The log is the
-// free table "audit" in the folder of the catalogue (oApp.cDatabase), shared
-// by every workstation; rows are appended at once.
+// when, with which field changes and from which call path.
+//
+// The log is the table "audit" of the catalogue's own database, on either
+// back end, written through the connection of the data session the writer
+// was made in. A table object's writer is made in the table's session, so an
+// audit row goes into the same transaction as the row it tells of: a kill
+// keeps both or neither. Earlier versions kept the log in a free table beside
+// the catalogue; its rows are moved in when the log is opened.
 //
 // Nothing here reaches the table operation that called it: a failure is
 // traced with the table it was for, and no row is written.
@@ -25,19 +27,20 @@ public:
     explicit bkwAudit(QObject* parent = nullptr);
     ~bkwAudit() override;
 
-    // Opens the table; a failure leaves the writer without one.
+    // Opens the log in the session current now; a failure leaves the writer
+    // without it until the next write tries again.
     bool init(const QVariantList& values = {}) override;
 
     int nChanges() const { return m_nChanges; }
     QString alias() const { return QStringLiteral("audit"); }
-    // The file of the log.
-    static QString path();
+    // The free table of earlier versions, in the folder of the catalogue.
+    static QString legacyPath();
 
-    // Creates a missing file with its tags, opens it shared, and rebuilds the
-    // tags of an older layout under an exclusive open (skipped while another
-    // holds the file).
+    // Makes the table with its tags when the catalogue has none (waiting
+    // while another workstation holds the catalogue for the same), then
+    // moves the rows of the earlier free table in.
     void openTable();
-    bool isOpen() const { return m_table != nullptr; }
+    bool isOpen() const { return m_open; }
 
     // One line per field that differs: "NAME changed from [old] to [new]".
     // Without an old record, the empty value of each filled field's type
@@ -50,11 +53,29 @@ public:
     bool saveQty(const QString& table, const bk::RecordPtr& oldRecord, const bk::RecordPtr& newRecord);
     void delete_(const QString& table, const bk::RecordPtr& record);
 
-private:
-    void writeRow(const QString& table, int64_t pk, const QString& changes, const QString& action, int dropLevels);
-    bool saveAs(const QString& table, const bk::RecordPtr& oldRecord, const bk::RecordPtr& newRecord,
-                const QString& action);
+    // A change made in the cursor now and written to the table later: the
+    // SAVEQTY row is made now (its call path is this one) and kept until the
+    // table writes the row. Answers whether a row is kept.
+    bool holdSaveQty(const QString& table, const bk::RecordPtr& oldRecord, const bk::RecordPtr& newRecord);
+    // Writes the rows kept for the row with that pk, inside the write of the
+    // row; rows kept for any other row are dropped.
+    void writeHeld(int64_t pk);
+    void dropHeld() { m_held.clear(); }
 
-    std::unique_ptr<bk::FreeTable> m_table;
+private:
+    struct HeldRow {
+        int64_t pk;
+        std::vector<bk::Value> values;
+    };
+
+    std::vector<bk::Value> makeRow(const QString& table, int64_t pk, const QString& changes, const QString& action,
+                                   int dropLevels);
+    void writeRow(const std::vector<bk::Value>& values);
+    bool saveAs(const QString& table, const bk::RecordPtr& oldRecord, const bk::RecordPtr& newRecord,
+                const QString& action, bool hold);
+
+    int m_writeSession = 0;
+    bool m_open = false;
     int m_nChanges = 0;
+    std::vector<HeldRow> m_held;
 };

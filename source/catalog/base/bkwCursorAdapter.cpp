@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "CatalogSchema.h"
 #include "CatalogSettings.h"
+#include "CatalogTransactions.h"
 #include "Cursor.h"
 #include "DataSession.h"
 #include "Expr.h"
@@ -469,19 +470,35 @@ void bkwCursorAdapter::auditReset()
 {
     if (!settingFlag("oApp", "lAudit")) return;
     m_lAudited = false;
+    // Held only until the row's write: another row or a reread drops it.
+    if (auto* a = qobject_cast<bkwAudit*>(QObjectAdapter::objectOf(QObjectAdapter::readProperty(this, "oaudit"))))
+        a->dropHeld();
     storeCurrentRecord();
 }
 
 void bkwCursorAdapter::auditChanges()
 {
-    if (!auditOn() || m_lAudited) return;
+    if (!auditOn()) return;
     CursorPtr c = cursor();
     const RecNo r = committingRow() ? committingRow() : (c ? c->current() : 0);
     if (!c || r == 0) return;
+    // A change audited before the write (a quantity save) is written with it.
+    if (m_lAudited) {
+        if (committingRow()) guardedAudit("SAVEQTY", [&](bkwAudit& a) { a.writeHeld(c->value(r, "pk").toInt()); });
+        return;
+    }
     const RecordPtr now = c->rowRecord(r);
     guardedAudit("SAVE", [&](bkwAudit& a) {
         if (a.save(getTable().toUpper(), m_oCurrentRecord, now)) m_lAudited = true;
     });
+}
+
+bool bkwCursorAdapter::rowNeedsOwnLevel()
+{
+    if (!auditOn()) return false;
+    // The writer is made, and its table opened, before the row's level.
+    audit();
+    return true;
 }
 
 void bkwCursorAdapter::BeforeUpdate()
@@ -535,13 +552,13 @@ void bkwCursorAdapter::recordPointerChanged()
 bool bkwCursorAdapter::delete_()
 {
     return guard("delete", [&] {
-        if (auditOn()) {
-            CursorPtr c = cursor();
-            if (c && !c->eof()) {
-                const RecordPtr row = c->toRecord();
-                guardedAudit("DELETE", [&](bkwAudit& a) { a.delete_(getTable(), row); });
-            }
-        }
-        return bkCursorAdapter::delete_();
+        CursorPtr c = cursor();
+        if (!auditOn() || !c || c->eof()) return bkCursorAdapter::delete_();
+        const RecordPtr row = c->toRecord();
+        audit();
+        // The DELETE row, the cascade and the row's delete are stored together or not at all.
+        CatalogLevel level(CatalogTransactions::of(workSession()));
+        guardedAudit("DELETE", [&](bkwAudit& a) { a.delete_(getTable(), row); });
+        return level.finish(bkCursorAdapter::delete_());
     });
 }

@@ -106,6 +106,8 @@ protected:
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
     void recordPointerChanged() override;
     bk::Value saveStamp() override;
+    // While auditing: a row and its audit row go into one level.
+    bool rowNeedsOwnLevel() override;
     QString classLibrary() const override { return QStringLiteral("bkwData"); }
 
     // The rows of fieldDefault for this table, applied to the current row.

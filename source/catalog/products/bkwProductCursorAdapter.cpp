@@ -393,7 +393,8 @@ bool bkwProductCursorAdapter::saveQty(const RecordPtr& record, bool force)
         c.replace("googleStock", Value(toStd(getGoogleInStockString())));
         c.replace("lastQtySave", qtySaveStamp());
         if (record && auditOn()) {
-            if (bkwAudit* a = audit(); a && a->saveQty(getTable().toUpper(), m_oCurrentRecord, c.toRecord()))
+            // Written with the row, when the table writes it.
+            if (bkwAudit* a = audit(); a && a->holdSaveQty(getTable().toUpper(), m_oCurrentRecord, c.toRecord()))
                 m_lAudited = true;
         }
         return true;

@@ -307,7 +307,7 @@ const TableDef* CatalogSchema::table(const std::string& name)
 TableDef CatalogSchema::audit()
 {
     return declare("audit", {"table C(30),fktable I,timestamp T,changes M,user C(40),action C(10),callstack M"},
-                 {TagDef{"table", "upper(\"table\")"}, on("fktable", "fktable"), on("timestamp", "timestamp")});
+                 {on("table", "table"), on("fktable", "fktable"), on("timestamp", "timestamp")});
 }
 
 } // namespace bk::catalog

@@ -19,9 +19,8 @@ public:
     static DatabaseDef declaration();
     // One table of the declaration; null when it declares no such table.
     static const TableDef* table(const std::string& name);
-    // The audit log's layout: not a catalogue table, the audit writer makes
-    // it beside the catalogue (a free table, or on the server a table of the
-    // server database).
+    // The audit log's layout: a table of the catalogue's database that is no
+    // table class's, so the audit writer makes it when the catalogue has none.
     static TableDef audit();
 };
 

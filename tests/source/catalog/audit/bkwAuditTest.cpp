@@ -1,5 +1,7 @@
 // The audit log beside the catalogue: rows of inserts, saves and deletes.
 
+#include "AuditChildren.h"
+
 #include "../base/NativeCatalog.h"
 
 #include "FreeTable.h"
@@ -9,6 +11,8 @@
 #include "bkwControlCursorAdapter.h"
 #include "wxBenchmarkCursorAdapter.h"
 #include "wxStatusCursorAdapter.h"
+
+#include <set>
 
 using namespace catalogtest;
 
@@ -34,24 +38,29 @@ protected:
         CatalogBase::SetUp();
         oApp->set("lAudit", bk::Value(true));
     }
-    std::string auditPath() const { return (std::filesystem::path(path).parent_path() / "audit").string(); }
+    std::string legacyPath() const { return (std::filesystem::path(path).parent_path() / "audit").string(); }
     std::vector<AuditRow> rows()
     {
         std::vector<AuditRow> out;
-        if (!std::filesystem::exists(auditPath())) return out;
-        bk::CursorPtr c = bk::FreeTable::open(auditPath())->read();
+        if (!store().columns("audit")) return out;
+        bk::CursorPtr c = store().select("select \"table\", action, \"user\", changes, callstack, fktable from audit order by pk");
         for (bk::RecNo r = 1; r <= c->reccount(); ++r)
             out.push_back({bk::rtrim(c->value(r, "table").toString()), bk::rtrim(c->value(r, "action").toString()),
                            bk::rtrim(c->value(r, "user").toString()), c->value(r, "changes").toString(),
                            c->value(r, "callstack").toString(), c->value(r, "fktable").toInt()});
         return out;
     }
-    std::vector<std::string> tags()
+    std::set<std::string> tags()
     {
-        auto db = bk::SqliteDatabase::open(auditPath(), 0);
-        bk::CursorPtr c = db->select("select name from sqlite_master where type = 'index' and sql is not null order by rowid");
+        std::set<std::string> out;
+        for (const bk::TagDef& t : store().tags("audit")) out.insert(t.name);
+        return out;
+    }
+    std::vector<std::string> setAside() const
+    {
         std::vector<std::string> out;
-        for (bk::RecNo r = 1; r <= c->reccount(); ++r) out.push_back(bk::rtrim(c->value(r, 0).toString()));
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(legacyPath()).parent_path()))
+            if (e.path().filename().string().rfind("audit.moved-", 0) == 0) out.push_back(e.path().string());
         return out;
     }
     Owned<wxStatusCursorAdapter> savedStatus(const char* name)
@@ -140,51 +149,95 @@ TEST_F(AuditLog, NothingWhileAuditIsOffOrForUnauditedTables)
     EXPECT_TRUE(rows().empty());
 }
 
-TEST_F(AuditLog, MissingFileIsMadeWithItsTagsAndUserTextIsCut)
+TEST_F(AuditLog, MissingTableIsMadeInTheCatalogueWithItsTagsAndUserTextIsCut)
 {
+    ASSERT_FALSE(store().columns("audit")) << "no catalogue table of its own";
     const QByteArray oldUser = qgetenv("USERNAME");
     qputenv("USERNAME", QByteArray(41, 'u'));
     auto s = savedStatus("Tagged");
     qputenv("USERNAME", oldUser);
     if (oldUser.isEmpty()) qunsetenv("USERNAME");
-    EXPECT_EQ(tags(), (std::vector<std::string>{"table", "fktable", "timestamp"}));
+    EXPECT_EQ(tags(), (std::set<std::string>{"table", "fktable", "timestamp"}));
+    EXPECT_FALSE(std::filesystem::exists(legacyPath())) << "no free table beside the catalogue";
     const auto log = rows();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].user, std::string(40, 'u'));
 }
 
-TEST_F(AuditLog, OldLayoutIsReindexedUnlessAnotherHoldsIt)
+// The row and its audit row are stored together or not at all: a
+// transaction rolled back takes both.
+TEST_F(AuditLog, RolledBackWritesLeaveNoAuditRows)
 {
-    std::string schema;
-    for (const bk::Field& f : bk::catalog::CatalogSchema::audit().fields) schema += (schema.empty() ? "" : ",") + f.definition();
-    bk::FreeTable::create(auditPath(), bk::Schema::parse(schema));
-    bk::SqliteDatabase::open(auditPath(), 0)->exec("CREATE INDEX \"fktable\" ON data(fktable)");
-    {
-        auto held = bk::FreeTable::open(auditPath());
-        auto* busy = new bkwAudit;
-        busy->init();
-        EXPECT_TRUE(busy->isOpen()) << "opened all the same";
-        EXPECT_EQ(tags(), (std::vector<std::string>{"fktable"})) << "kept while another holds the file";
-        busy->release();
-    }
-    auto* a = new bkwAudit;
-    a->init();
-    EXPECT_TRUE(a->isOpen());
-    EXPECT_EQ(tags(), (std::vector<std::string>{"table", "fktable", "timestamp"}));
-    a->release();
+    auto kept = savedStatus("Kept");
+    auto s = make<wxStatusCursorAdapter>();
+    s->beginTransaction();
+    s->new_();
+    s->replace(QStringLiteral("name"), bk::Value("Never"));
+    ASSERT_TRUE(s->save());
+    kept->replace(QStringLiteral("name"), bk::Value("Kept twice"));
+    ASSERT_TRUE(kept->save());
+    ASSERT_TRUE(kept->delete_());
+    EXPECT_EQ(rows().size(), 1u) << "nothing of the open transaction shows elsewhere";
+    s->rollbackTransaction();
+    const auto log = rows();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].action, "INSERT");
+    EXPECT_EQ(log[0].fktable, kept->getPK());
+    EXPECT_EQ(stored("select count(*) from status").toInt(), 1);
 }
 
-TEST_F(AuditLog, FailureLetsTheSaveGoOnWithOneTraceLine)
+// Earlier versions kept the log in a free table beside the catalogue.
+TEST_F(AuditLog, EarlierFreeTableIsMovedInOnceAndKeptAside)
+{
+    audittest::plantLegacyLog(legacyPath(), 2);
+    {
+        auto held = bk::FreeTable::open(legacyPath(), true); // another workstation's open
+        savedStatus("While held");
+        const auto log = rows();
+        ASSERT_EQ(log.size(), 1u) << "the save is audited all the same";
+        EXPECT_EQ(log[0].table, "status");
+    }
+    EXPECT_TRUE(std::filesystem::exists(legacyPath())) << "moved at a later open";
+    savedStatus("After");
+    auto log = rows();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[1].table, "OLDTABLE");
+    EXPECT_EQ(log[1].fktable, 1);
+    EXPECT_EQ(log[1].user, "ann @ ws1");
+    EXPECT_EQ(log[1].changes, "NAME changed from [] to [old]\r\n");
+    EXPECT_EQ(stored("select \"timestamp\" from audit where fktable = 2 and rtrim(\"table\") = 'OLDTABLE'"),
+              bk::Value(bk::DateTime::fromParts(2024, 3, 1, 9, 0, 2)));
+    EXPECT_FALSE(std::filesystem::exists(legacyPath()));
+    const auto aside = setAside();
+    ASSERT_EQ(aside.size(), 1u) << "kept, never deleted";
+
+    // A move cut short after its commit finds its rows there already.
+    std::filesystem::copy_file(aside[0], legacyPath());
+    savedStatus("Again");
+    log = rows();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[4].table, "status");
+    EXPECT_EQ(setAside().size(), 2u);
+}
+
+// A failed open lets the save go on and is tried again at the next save.
+TEST_F(AuditLog, FailedOpenLetsTheSaveGoOnAndIsTriedAgain)
 {
     TraceCatcher traces;
     datatest::ServicesScope services(&traces);
-    std::filesystem::create_directories(auditPath()); // a folder where the file should be
+    store().exec("create view audit as select 1 as x"); // the name taken
     auto s = savedStatus("Unlogged");
-    s->replace(QStringLiteral("name"), bk::Value("Unlogged still"));
-    EXPECT_TRUE(s->save());
-    EXPECT_EQ(store().select("select name from status")->value(1, 0).toString().substr(0, 14), "Unlogged still");
+    EXPECT_EQ(stored("select name from status").toString().substr(0, 8), "Unlogged");
     const QStringList failures = traces.lines.filter(QStringLiteral("Audit INSERT of status failed"));
     EXPECT_EQ(failures.size(), 1) << traces.lines.join(QLatin1Char('\n')).toStdString();
+    store().exec("drop view audit");
+    clock = at(16, 0, 0);
+    s->replace(QStringLiteral("name"), bk::Value("Logged"));
+    EXPECT_TRUE(s->save());
+    const auto log = rows();
+    ASSERT_EQ(log.size(), 1u) << traces.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log[0].action, "SAVE");
+    EXPECT_NE(log[0].changes.find("NAME changed from [Unlogged] to [Logged]"), std::string::npos) << log[0].changes;
 }
 
 TEST_F(AuditLog, QuantitySaveIsItsOwnAction)

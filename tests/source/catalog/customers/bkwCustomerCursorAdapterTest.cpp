@@ -3,9 +3,6 @@
 #include "CustomerCases.h"
 
 #include "../base/NativeCatalog.h"
-#include "FreeTable.h"
-
-#include <filesystem>
 
 using namespace catalogtest;
 using namespace customertest;
@@ -26,8 +23,7 @@ TEST_F(CatalogBase, CustomerCardNumberMaskedInTheAuditLines)
     ASSERT_TRUE(t->save());
     t->cursorClose();
 
-    const std::string audit = (std::filesystem::path(path).parent_path() / "audit").string();
-    bk::CursorPtr c = bk::FreeTable::open(audit)->read();
+    bk::CursorPtr c = store().select("select action, changes from audit order by pk");
     ASSERT_GE(c->reccount(), 1);
     EXPECT_EQ(bk::rtrim(c->value(1, "action").toString()), "INSERT");
     std::string changes;

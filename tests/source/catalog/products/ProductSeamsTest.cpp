@@ -5,11 +5,8 @@
 #include "ProductCases.h"
 
 #include "../base/NativeCatalog.h"
-#include "FreeTable.h"
 #include "bkObjectFactory.h"
 #include "bkwCategory2CursorAdapter.h"
-
-#include <filesystem>
 
 using namespace productstest;
 
@@ -136,10 +133,9 @@ TEST_F(ProductSeams, QuantitySaveWritesItsAuditRow)
     pulled->set("quantity", bk::Value(2));
     ASSERT_TRUE(p->saveQty(pulled));
     EXPECT_TRUE(p->lAudited());
+    EXPECT_EQ(stored("select count(*) from audit").toInt(), 0) << "held until the row is written";
     ASSERT_TRUE(p->save());
-    const std::string audit = (std::filesystem::path(path).parent_path() / "audit").string();
-    ASSERT_TRUE(std::filesystem::exists(audit));
-    bk::CursorPtr c = bk::FreeTable::open(audit)->read();
+    bk::CursorPtr c = store().select("select action, changes from audit order by pk");
     std::vector<std::string> actions;
     for (bk::RecNo r = 1; r <= c->reccount(); ++r) actions.push_back(bk::rtrim(c->value(r, "action").toString()));
     EXPECT_EQ(actions, (std::vector<std::string>{"SAVEQTY"})) << "the audited save writes no second row";

@@ -179,8 +179,8 @@ TEST(CatalogSchema, AuditTableIsDeclaredApart)
     EXPECT_EQ(a.name, "audit");
     EXPECT_EQ(Schema(a.fields).fieldList(), "TABLE C(30),FKTABLE I,TIMESTAMP T,CHANGES M,USER C(40),ACTION C(10),CALLSTACK M");
     ASSERT_EQ(a.tags.size(), 3u);
-    EXPECT_EQ(a.tags[0].expr, "upper(\"table\")");
-    EXPECT_EQ(CatalogSchema::table("audit"), nullptr);
+    EXPECT_EQ(a.tags[0].expr, "\"table\"") << "a column: the catalogue's upper() is the expression language's, which no index may use";
+    EXPECT_EQ(CatalogSchema::table("audit"), nullptr) << "made by the audit writer, not by the structure update";
 }
 
 // The server statements of three tables as SQL Server gets them: reserved
