@@ -62,6 +62,11 @@ void AppServices::trace(const QString& text, const QString& origin, bool toFile,
         postMessage(message);
         return;
     }
+    logMessage(message, origin);
+}
+
+void AppServices::logMessage(const QString& message, const QString& origin)
+{
     QString line = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) +
                    QLatin1Char('\t') + message;
     if (!origin.isEmpty()) line += QLatin1Char('\t') + origin;

@@ -51,6 +51,8 @@ public:
     // while tracing is on (a verbose one only while verbose tracing is on as
     // well), or shows it when toFile is false.
     virtual void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false);
+    // One line of the application log, whether tracing is on or not.
+    virtual void logMessage(const QString& message, const QString& origin = {});
     // "START": a new key whose start time is kept.
     virtual QString benchmarkStart();
     // "STOP": the entry of the key (none for a key it does not hold); written

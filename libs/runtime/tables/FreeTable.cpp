@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -19,6 +20,17 @@ namespace bk {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+FreeTable::CreateHook& createHook()
+{
+    static FreeTable::CreateHook hook;
+    return hook;
+}
+
+void reached(FreeTable::CreateStep step, const std::string& path)
+{
+    if (const auto& hook = createHook()) hook(step, path);
+}
 
 [[noreturn]] void sqlFail(sqlite3* db, const std::string& path, int rc)
 {
@@ -286,10 +298,88 @@ struct DbCloser {
     ~DbCloser() { sqlite3_close(db); }
 };
 
+// What SQLite keeps beside a table's file. A journal is rolled back into
+// whatever file stands at its table's path when that is next opened.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+void removeCompanions(const std::string& path)
+{
+    std::error_code ec;
+    for (const char* suffix : kCompanions) std::filesystem::remove(path + suffix, ec);
+}
+
 void removeFileSet(const std::string& path)
 {
     std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    std::filesystem::remove(path, ec);
+    removeCompanions(path);
+}
+
+// The schema text the file keeps, or nothing for a file that is no free
+// table. Read without the table's lock, which its users may hold.
+std::string storedSchema(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE key = 'schema'", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            text = columnText(q, 0);
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+// A new empty file of its own beside the table: the move into place is
+// then a rename within one folder.
+std::string makeTempFile(const std::string& path)
+{
+    static unsigned made = 0;
+    const std::filesystem::path table(path);
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = "." + table.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++made) + ".tmp";
+        const std::string temp = (table.parent_path() / name).string();
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        if (errno != EEXIST || attempt >= 100)
+            throw bkRuntimeError(err::FileAccessDenied, "Cannot create '" + temp + "': " + std::strerror(errno));
+    }
+}
+
+// Puts the finished file at the path unless a file stands there already:
+// false then, and the finished one is left where it was.
+bool moveIntoPlace(const std::string& temp, const std::string& path)
+{
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS || e == EOPNOTSUPP) {
+        // A file system whose rename cannot refuse: a second name, which can.
+        if (::link(temp.c_str(), path.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+        e = errno;
+    }
+    if (e == EEXIST) return false;
+    throw bkRuntimeError(err::FileAccessDenied, "Cannot move '" + temp + "' to '" + path + "': " + std::strerror(e));
+}
+
+// Makes a rename survive a power cut as well as a kill.
+void syncFolderOf(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -297,35 +387,91 @@ void removeFileSet(const std::string& path)
 void FreeTable::create(const std::string& path, const Schema& schema, bool overwrite)
 {
     checkSchema(schema);
+    const std::string text = schema.schemaText();
+    // A table of these very fields that another creator put there first is
+    // the table asked for, rows and all; anything else is in the way.
+    const auto keepOrRefuse = [&] {
+        if (storedSchema(path) != text) throw bkRuntimeError(err::FileAccessDenied, "File '" + path + "' already exists.");
+    };
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (exists && !overwrite) throw bkRuntimeError(err::FileAccessDenied, "File '" + path + "' already exists.");
+    if (!overwrite && std::filesystem::exists(path, ec)) {
+        keepOrRefuse();
+        return;
+    }
 
-    // Held while building, so no one opens a half-made file or the one being replaced.
-    LockFile lock(path, true);
-    if (exists) removeFileSet(path);
+    // Replacing: no one may open the old table until the new one stands.
+    std::optional<LockFile> lock;
+    if (overwrite) lock.emplace(path, true);
 
+    // Built under a name of its own and moved into place whole: whenever the
+    // process dies, the path holds the old table, the new one or nothing.
+    const std::string temp = makeTempFile(path);
+    bool placed = false;
     try {
-        DbCloser db{openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)};
-        Transaction tx(db.db, path);
-        exec(db.db, path, "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        reached(CreateStep::Started, path);
         {
-            Stmt ins(db.db, path, "INSERT INTO meta(key, value) VALUES('schema', ?1)");
-            const std::string text = schema.schemaText();
-            sqlite3_bind_text(ins.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            ins.step();
+            DbCloser db{openDb(temp, SQLITE_OPEN_READWRITE)};
+            Transaction tx(db.db, temp);
+            exec(db.db, temp, "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            {
+                Stmt ins(db.db, temp, "INSERT INTO meta(key, value) VALUES('schema', ?1)");
+                sqlite3_bind_text(ins.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                ins.step();
+            }
+            reached(CreateStep::HalfWritten, path);
+            std::string sql = "CREATE TABLE data(\"_recno\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "\"_deleted\" INTEGER NOT NULL DEFAULT 0";
+            for (const Field& f : schema.fields()) sql += ", " + sqlName(f.name) + " " + columnType(f.type);
+            sql += ")";
+            exec(db.db, temp, sql.c_str());
+            tx.commit();
         }
-        std::string sql = "CREATE TABLE data(\"_recno\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-                          "\"_deleted\" INTEGER NOT NULL DEFAULT 0";
-        for (const Field& f : schema.fields()) sql += ", " + sqlName(f.name) + " " + columnType(f.type);
-        sql += ")";
-        exec(db.db, path, sql.c_str());
-        tx.commit();
+        reached(CreateStep::Written, path);
+        // A journal left at the path would be rolled back into the new table.
+        if (overwrite) {
+            removeCompanions(path);
+            if (::rename(temp.c_str(), path.c_str()) != 0)
+                throw bkRuntimeError(err::FileAccessDenied,
+                                     "Cannot move '" + temp + "' to '" + path + "': " + std::strerror(errno));
+            placed = true;
+        } else {
+            if (!std::filesystem::exists(path, ec)) removeCompanions(path);
+            placed = moveIntoPlace(temp, path);
+        }
     } catch (...) {
-        removeFileSet(path);
+        removeFileSet(temp);
         throw;
     }
+    if (!placed) {
+        removeFileSet(temp);
+        keepOrRefuse();
+        return;
+    }
+    syncFolderOf(path);
+    reached(CreateStep::InPlace, path);
 }
+
+bool FreeTable::setAside(const std::string& path, const std::string& newPath)
+{
+    LockFile lock(path, true);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    if (std::filesystem::exists(newPath, ec))
+        throw bkRuntimeError(err::FileAccessDenied, "File '" + newPath + "' already exists.");
+    if (::rename(path.c_str(), newPath.c_str()) != 0)
+        throw bkRuntimeError(err::FileAccessDenied,
+                             "Cannot move '" + path + "' to '" + newPath + "': " + std::strerror(errno));
+    for (const char* suffix : kCompanions) {
+        const std::string from = path + suffix;
+        if (!std::filesystem::exists(from, ec)) continue;
+        // One that cannot go along must not stay to spoil the next table here.
+        if (::rename(from.c_str(), (newPath + suffix).c_str()) != 0) std::filesystem::remove(from, ec);
+    }
+    syncFolderOf(newPath);
+    return true;
+}
+
+void FreeTable::setCreateHook(CreateHook hook) { createHook() = std::move(hook); }
 
 std::unique_ptr<FreeTable> FreeTable::open(const std::string& path, bool exclusive)
 {

@@ -6,6 +6,7 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +29,30 @@ namespace bk {
 // table whose holder died is free again.
 class FreeTable {
 public:
-    // Makes the file. An existing file is refused (error 1705) unless
-    // overwrite is set; overwriting a table that is open is error 3.
+    // Makes the file: it is built under a name of its own in the same folder
+    // and renamed into place whole, so that a kill at any moment leaves at
+    // the path the old table, the new one or nothing, never a part. An
+    // existing file is refused (error 1705) unless it is already a free
+    // table of these very fields (another process made it first: it stays,
+    // rows and all) or overwrite is set; overwriting a table that is open is
+    // error 3.
     static void create(const std::string& path, const Schema& schema, bool overwrite = false);
     // A missing file is error 1, a file that is not a free table error 1115.
     static std::unique_ptr<FreeTable> open(const std::string& path, bool exclusive = false);
+
+    // Moves a table that cannot be used, with its journal, to the new name,
+    // where it stays to be looked at; false when there is nothing at the
+    // path. A table open anywhere is error 3, a new name already taken
+    // error 1705.
+    static bool setAside(const std::string& path, const std::string& newPath);
+
+    // The moments of create(), in order: the new file exists and is empty;
+    // part of the table is written; all of it is written; the table stands
+    // at its path. A hook (set by tests; none by default) sees each one with
+    // the table's path, so that a test can stop the process there.
+    enum class CreateStep { Started, HalfWritten, Written, InPlace };
+    using CreateHook = std::function<void(CreateStep, const std::string& path)>;
+    static void setCreateHook(CreateHook hook);
 
     ~FreeTable();
     FreeTable(const FreeTable&) = delete;

@@ -6,8 +6,10 @@
 #include "Schema.h"
 #include "bkForm.h"
 #include "bkObjectFactory.h"
+#include "bkRuntimeError.h"
 #include "bkWaitMessage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,12 +50,41 @@ void bkFormMgr::load()
     bkSession::load();
     guard("load", [&] {
         const QString path = settingsPath();
-        if (!QFileInfo::exists(path)) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            FreeTable::create(path.toStdString(), Schema::parse(kSettingsSchema));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        try {
+            m_settings = openSettings(path);
+        } catch (const bkRuntimeError& e) {
+            // Window places are not worth a start that cannot go on: a table
+            // of them that cannot be read is kept aside for whoever wants to
+            // look at it, and a new one begins. One in use is not damaged.
+            if (e.number() == bk::err::FileInUse || !QFileInfo::exists(path)) throw;
+            const QString aside = asideName(path);
+            FreeTable::setAside(path.toStdString(), aside.toStdString());
+            bk::AppServices::current().logMessage(
+                QStringLiteral("Saved form positions set aside as %1 and started afresh: %2")
+                    .arg(QFileInfo(aside).fileName(), QString::fromStdString(e.message())),
+                QStringLiteral("bkFormMgr.load"));
+            m_settings = openSettings(path);
         }
-        m_settings = FreeTable::open(path.toStdString(), false);
     });
+}
+
+std::unique_ptr<FreeTable> bkFormMgr::openSettings(const QString& path)
+{
+    if (!QFileInfo::exists(path)) FreeTable::create(path.toStdString(), Schema::parse(kSettingsSchema));
+    auto table = FreeTable::open(path.toStdString(), false);
+    // A damaged page may let the file open and fail only when read.
+    table->read();
+    return table;
+}
+
+QString bkFormMgr::asideName(const QString& path)
+{
+    const QString stamped = path + QStringLiteral(".damaged-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString name = stamped;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = stamped + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 QWidget* bkFormMgr::mainWindow()

@@ -78,6 +78,10 @@ private:
     void closeMatching(const std::function<bool(const Entry&)>& which);
     void waitMessage(const QString& text);
     static QString formName(const QWidget* form);
+    // The table at the path, made when missing and read through once.
+    static std::unique_ptr<bk::FreeTable> openSettings(const QString& path);
+    // A free name for a damaged table kept beside the path, stamped with the time.
+    static QString asideName(const QString& path);
 
     QList<Entry> m_forms;
     int m_nCascadeSpacing = 25;

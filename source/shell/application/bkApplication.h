@@ -126,7 +126,7 @@ public:
     // while tracing is on. A trace period ends by itself after 24 hours.
     void trace(const QString& message, const QString& origin = {}, bool toFile = true, bool verbose = false) override;
     // One line of the application log, whether tracing is on or not.
-    Q_INVOKABLE void logMessage(const QString& message, const QString& origin = {});
+    Q_INVOKABLE void logMessage(const QString& message, const QString& origin = {}) override;
     Q_INVOKABLE void handleMessage(const QString& message, const QString& origin, int priority);
     // "START" (or empty): a new key. "STOP": the entry as a map, or false for
     // a key no START gave. Any other action: null.

@@ -4,11 +4,13 @@
 #include "errorNumber.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,4 +271,232 @@ TEST_F(FreeTableTest, LockOfAnotherProcessIsFreedWhenItEnds)
 
         EXPECT_NO_THROW(FreeTable::open(path, true));
     }
+}
+
+namespace {
+
+// Runs the body in a child process; answers its wait status. The child ends
+// with the error number the body raised (0 when none) as its exit code.
+int inChild(const std::function<void()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(bk::test::errorNumber(body) == 0 ? 0 : 1);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    return ws;
+}
+
+using Step = FreeTable::CreateStep;
+
+// A child that creates the table and waits at one step of it until told
+// to go on: what another process does in between is then in no doubt.
+class PausedCreator {
+public:
+    PausedCreator(const std::string& path, const Schema& schema, Step at)
+    {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ends[0]);
+            const int fd = ends[1];
+            FreeTable::setCreateHook([fd, at](Step s, const std::string&) {
+                if (s != at) return;
+                char c = 'S';
+                (void)!write(fd, &c, 1);
+                (void)!read(fd, &c, 1);
+            });
+            _exit(bk::test::errorNumber([&] { FreeTable::create(path, schema); }) == 0 ? 0 : 1);
+        }
+        // With the child's end closed here, a child that ends without
+        // pausing is seen at once.
+        close(ends[1]);
+        m_fd = ends[0];
+        char c = 0;
+        m_paused = read(m_fd, &c, 1) == 1;
+    }
+    ~PausedCreator()
+    {
+        if (m_pid > 0) finish();
+    }
+    PausedCreator(const PausedCreator&) = delete;
+    PausedCreator& operator=(const PausedCreator&) = delete;
+
+    bool paused() const { return m_paused; }
+    // Lets the child finish; answers its exit code (0: its create succeeded).
+    int finish()
+    {
+        (void)!send(m_fd, "G", 1, MSG_NOSIGNAL);
+        int ws = 0;
+        waitpid(m_pid, &ws, 0);
+        m_pid = -1;
+        close(m_fd);
+        return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    }
+
+private:
+    int m_fd = -1;
+    pid_t m_pid = -1;
+    bool m_paused = false;
+};
+
+} // namespace
+
+// Whatever moment a kill strikes, the next start finds at the path either
+// the table that was there before or the whole new one, never a part.
+TEST_F(FreeTableTest, KillDuringCreateLeavesTheOldTableOrTheWholeNewOne)
+{
+    const Schema schema = Schema::parse("name C(5), qty I");
+    const Schema oldSchema = Schema::parse("old C(4)");
+    for (bool replacing : {false, true}) {
+        for (Step step : {Step::Started, Step::HalfWritten, Step::Written, Step::InPlace}) {
+            SCOPED_TRACE(::testing::Message() << (replacing ? "replacing, " : "new, ") << "step " << int(step));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            if (replacing) {
+                FreeTable::create(path, oldSchema);
+                FreeTable::open(path)->append(std::vector<Value>{"kept"});
+            }
+            const int ws = inChild([&] {
+                FreeTable::setCreateHook([step](Step s, const std::string&) {
+                    if (s == step) raise(SIGKILL);
+                });
+                FreeTable::create(path, schema, replacing);
+            });
+            ASSERT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGKILL) << "the child was not stopped";
+
+            const bool madeNew = step == Step::InPlace;
+            EXPECT_EQ(std::filesystem::exists(path), replacing || madeNew);
+            if (!std::filesystem::exists(path)) FreeTable::create(path, schema);
+            std::unique_ptr<FreeTable> t;
+            ASSERT_NO_THROW(t = FreeTable::open(path));
+            if (replacing && !madeNew) {
+                EXPECT_EQ(t->schema(), oldSchema);
+                EXPECT_EQ(t->read()->reccount(), 1);
+            } else {
+                EXPECT_EQ(t->schema(), schema);
+                EXPECT_EQ(t->reccount(), 0);
+                EXPECT_EQ(t->append(std::vector<Value>{"new", int64_t{1}}), 1);
+            }
+        }
+    }
+}
+
+// Two processes make the same table: the one that comes second keeps the
+// first one's table with its rows; one of other fields is refused.
+TEST_F(FreeTableTest, SecondCreatorKeepsTheTableTheFirstPutInPlace)
+{
+    const Schema schema = Schema::parse("name C(5), qty I");
+    const struct {
+        const char* name;
+        Step othersMoment;  // where this creator is when the other one makes its table
+        const char* othersFields;
+        int exitCode;  // of this creator
+    } cases[] = {
+        {"while it builds", Step::Written, "name C(5), qty I", 0},
+        {"as it starts", Step::Started, "name C(5), qty I", 0},
+        {"of other fields while it builds", Step::Written, "other I", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const Schema others = Schema::parse(c.othersFields);
+        PausedCreator creator(path, schema, c.othersMoment);
+        ASSERT_TRUE(creator.paused());
+        ASSERT_EQ(bk::test::errorNumber([&] {
+                      FreeTable::create(path, others);
+                      FreeTable::open(path)->append(std::vector<Value>{});
+                  }),
+                  0);
+        EXPECT_EQ(creator.finish(), c.exitCode);
+        auto t = FreeTable::open(path);
+        EXPECT_EQ(t->schema(), others);
+        EXPECT_EQ(t->reccount(), 1) << "the first creator's row is kept";
+    }
+
+    // Found in place before the call began: the same, without a word.
+    EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::create(path, Schema::parse("other I")); }), 0);
+    EXPECT_EQ(FreeTable::open(path)->reccount(), 1);
+}
+
+TEST_F(FreeTableTest, CreatorsStartedTogetherBothEndWithTheOneTable)
+{
+    const Schema schema = Schema::parse("name C(5), qty I");
+    PausedCreator first(path, schema, Step::Written);
+    PausedCreator second(path, schema, Step::Written);
+    ASSERT_TRUE(first.paused() && second.paused());
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(second.finish(), 0);
+    auto t = FreeTable::open(path);
+    EXPECT_EQ(t->schema(), schema);
+    EXPECT_EQ(t->reccount(), 0);
+}
+
+namespace {
+
+// A writer killed while its changes were already going into the file: the
+// table's journal is left beside it, and the next open rolls it back.
+void leaveHotJournal(const std::string& path)
+{
+    const int ws = inChild([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        // A cache of one page spills the changes into the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 50; ++i)
+            sqlite3_exec(db, "INSERT INTO data(\"name\") VALUES(hex(randomblob(4000)))", nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(ws));
+    ASSERT_GT(std::filesystem::file_size(path + "-journal"), 512u);
+}
+
+} // namespace
+
+// A journal belongs to the file it was written for: it goes with the file
+// set aside, and one left where no table stands is not rolled back into a
+// new table made there.
+TEST_F(FreeTableTest, JournalGoesWithTheTableSetAsideAndNeverIntoANewOne)
+{
+    const Schema schema = Schema::parse("name C(5)");
+    const std::string aside = (dir / "log.db.damaged").string();
+    for (bool setAside : {true, false}) {
+        SCOPED_TRACE(setAside ? "set aside" : "file removed by hand");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        FreeTable::create(path, schema);
+        FreeTable::open(path)->append(std::vector<Value>{"old"});
+        leaveHotJournal(path);
+        if (setAside) {
+            EXPECT_TRUE(FreeTable::setAside(path, aside));
+            EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+            auto kept = FreeTable::open(aside);
+            EXPECT_EQ(kept->read()->reccount(), 1) << "rolled back to its one row";
+        } else {
+            std::filesystem::remove(path);
+        }
+        FreeTable::create(path, schema);
+        std::unique_ptr<FreeTable> t;
+        ASSERT_NO_THROW(t = FreeTable::open(path));
+        EXPECT_EQ(t->reccount(), 0);
+    }
+}
+
+TEST_F(FreeTableTest, SetAsideRefusesATableInUseOrATakenName)
+{
+    const std::string aside = (dir / "aside.db").string();
+    FreeTable::create(path, Schema::parse("name C(5)"));
+    {
+        auto holder = FreeTable::open(path);
+        EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::setAside(path, aside); }), err::FileInUse);
+    }
+    std::ofstream(aside) << "taken";
+    EXPECT_EQ(bk::test::errorNumber([&] { FreeTable::setAside(path, aside); }), err::FileAccessDenied);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(aside);
+    EXPECT_TRUE(FreeTable::setAside(path, aside));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(FreeTable::setAside(path, aside)) << "nothing left to set aside";
+    EXPECT_NO_THROW(FreeTable::open(aside));
 }

@@ -6,7 +6,9 @@
 #include "bkFormMgr.h"
 #include "bkObjectFactory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -251,6 +253,75 @@ TEST_F(FormMgr, MissingTableIsMadeWithItsFields)
     for (const auto& f : table->schema().fields()) fields << QString::fromStdString(f.name).toLower();
     EXPECT_EQ(fields, (QStringList{QStringLiteral("class"), QStringLiteral("top"), QStringLiteral("left"),
                                    QStringLiteral("width"), QStringLiteral("height")}));
+}
+
+// The table keeps nothing but window places: one that cannot be read is
+// put aside under a stamped name, with a line in the application log, and
+// the manager goes on with a new one.
+TEST_F(FormMgr, DamagedTableIsSetAsideAndMadeAfresh)
+{
+    const QString path = mgr->settingsPath();
+    QDir home = QFileInfo(path).dir();
+    for (int i = 0; i < 30; ++i) {
+        frmCustomers probe;
+        probe.setName(QStringLiteral("frmForm%1").arg(i));
+        probe.setGeometry(10 + i, 20 + i, 300, 200);
+        ASSERT_TRUE(mgr->saveSettings(&probe));
+    }
+    mgr.reset();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    ASSERT_GE(whole.size(), 3 * 4096);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"cut in its header", whole.left(50)},
+        {"cut after its first page", whole.left(4096)},
+        {"cut by its last page", whole.left(whole.size() - 4096)},
+    };
+    const QString logPath = services.getAppHome() + QStringLiteral("log/Wexmora.log.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : home.entryList({QStringLiteral("formSettings*")}, QDir::Files)) home.remove(f);
+        QFile::remove(logPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        services.boxes.clear();
+
+        mgr = std::make_unique<bkFormMgr>();
+        mgr->init();
+        EXPECT_TRUE(services.boxes.isEmpty()) << services.boxes.join('|').toStdString();
+
+        QStringList aside = home.entryList({QStringLiteral("formSettings.*")}, QDir::Files);
+        aside.removeAll(QStringLiteral("formSettings.lck"));
+        ASSERT_EQ(aside.size(), 1) << aside.join('|').toStdString();
+        QFile kept(home.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes) << "kept as it was";
+
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.first().contains(aside.first())) << lines.first().toStdString();
+
+        EXPECT_EQ(bk::FreeTable::open(path.toStdString())->reccount(), 0);
+        frmCustomers probe;
+        probe.setGeometry(200, 150, 320, 240);
+        ASSERT_TRUE(mgr->saveSettings(&probe));
+        frmCustomers again;
+        mgr->restoreSettings(&again);
+        EXPECT_EQ(again.geometry(), QRect(200, 150, 320, 240));
+        mgr.reset();
+    }
+    mgr = std::make_unique<bkFormMgr>();
+    mgr->init();
 }
 
 } // namespace

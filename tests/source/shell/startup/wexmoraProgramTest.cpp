@@ -1,3 +1,4 @@
+#include "FreeTable.h"
 #include "ProgramRun.h"
 #include "StartUp.h"
 
@@ -247,6 +248,64 @@ TEST_F(Program, CatalogueThatCannotBeReadIsNotOpenRatherThanAnotherVersion)
     EXPECT_TRUE(r.err.contains(QLatin1String("Database not open.  Please verify database location.")))
         << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QLatin1String("version"))) << r.err.toStdString();
+}
+
+// The saved window places are not worth a stopped start: a damaged table
+// of them is kept aside under a stamped name, the log says so once, and the
+// run goes on with a new one.
+TEST_F(Program, DamagedFormSettingsAreSetAsideAndTheStartGoesOn)
+{
+    ASSERT_EQ(run().code, 0);
+    const QString settings = home() + QStringLiteral("formSettings");
+    const QByteArray whole = bk::test::readFile(settings);
+    ASSERT_GT(whole.size(), 4096);
+    const QString log = home() + QStringLiteral("Logs/Wexmora.log.txt");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"empty", {}}, {"cut", whole.left(4096)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDir dir(home());
+        for (const QString& f : dir.entryList({QStringLiteral("formSettings.*")}, QDir::Files))
+            if (!f.endsWith(QLatin1String(".lck"))) QFile::remove(dir.filePath(f));
+        QFile::remove(log);
+        write(settings, c.bytes);
+
+        const Outcome r = run();
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList aside = dir.entryList({QStringLiteral("formSettings.*")}, QDir::Files);
+        aside.removeAll(QStringLiteral("formSettings.lck"));
+        ASSERT_EQ(aside.size(), 1) << aside.join('|').toStdString();
+        EXPECT_EQ(bk::test::readFile(dir.filePath(aside.first())), c.bytes);
+        const QStringList lines =
+            QString::fromUtf8(bk::test::readFile(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).filter(aside.first());
+        EXPECT_EQ(lines.size(), 1) << bk::test::readFile(log).toStdString();
+        EXPECT_NO_THROW(bk::FreeTable::open(settings.toStdString()));
+    }
+}
+
+// A first start killed at any step of making any of its free tables (the
+// error log and the form settings; in a first Sync All the sync log too):
+// the next start finds each table whole or missing and ends with 0.
+TEST_F(Program, FirstStartKilledWhileMakingItsTablesLeavesTheNextStartWhole)
+{
+    const struct {
+        QStringList args;
+        int steps;  // four for each table the start makes
+    } starts[] = {{{}, 8}, {{QStringLiteral("/SyncAll")}, 12}};
+    for (const auto& start : starts) {
+        for (int step = 1; step <= start.steps; ++step) {
+            SCOPED_TRACE(::testing::Message() << start.args.join(' ').toStdString() << " killed at step " << step);
+            QTemporaryDir fresh;
+            const QString program = QStringLiteral(WEXMORA_SYNC_PROGRAM);
+            const Outcome killed = shelltest::runProgram(
+                program, fresh, start.args, {}, {{QStringLiteral("WEXMORA_KILL_AT_TABLE_STEP"), QString::number(step)}});
+            EXPECT_EQ(killed.code, -1) << "not killed; it ended with " << killed.code;
+            const Outcome next = shelltest::runProgram(program, fresh, start.args);
+            EXPECT_EQ(next.code, 0) << next.err.toStdString();
+        }
+    }
 }
 
 TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
