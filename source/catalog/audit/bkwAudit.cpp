@@ -37,7 +37,13 @@ class TagFile {
 public:
     explicit TagFile(const std::string& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(path);
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            // SQLite makes the handle even when the open fails, and the
+            // destructor does not run for a constructor that throws.
+            const std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+            sqlite3_close(m_db);
+            throw bkRuntimeError(err::FileAccessDenied, why + " in: " + path);
+        }
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~TagFile() { sqlite3_close(m_db); }
