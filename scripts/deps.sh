@@ -19,6 +19,8 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libssl-dev openssl
   # test fakes and windows in tests
   python3 python3-pyftpdlib python3-asyncssh python3-openpyxl xvfb
+  # the keyboard library Qt's Gui package looks for when the build is configured
+  libxkbcommon-dev
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "QbMessageSchema.h"
 
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 std::shared_ptr<const QbMessageSchema> QbMessageSchema::forVersion(const std::string& folder, const std::string& version)
@@ -10,12 +12,12 @@ std::shared_ptr<const QbMessageSchema> QbMessageSchema::forVersion(const std::st
     std::string digits;
     for (char c : version)
         if (c != '.') digits += c;
-    const std::string path = folder + "/qbxmlops" + digits + ".xml";
+    const std::string path = folder + "/qbxml" + digits + ".txt";
     std::lock_guard lock(mutex);
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
     auto schema = std::shared_ptr<QbMessageSchema>(new QbMessageSchema());
-    if (!schema->m_doc.load_file(path.c_str())) {
+    if (!schema->load(path)) {
         cache[path] = nullptr;
         return nullptr;
     }
@@ -24,6 +26,31 @@ std::shared_ptr<const QbMessageSchema> QbMessageSchema::forVersion(const std::st
     for (pugi::xml_node rs : root.child("QBXMLMsgsRs").children()) schema->m_responses.emplace(rs.name(), rs);
     cache[path] = schema;
     return schema;
+}
+
+bool QbMessageSchema::load(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) return false;
+    // One element a line, two spaces of indent a level, then its name and
+    // its attributes as "@name".
+    std::vector<pugi::xml_node> open{m_doc.append_child("QBXML")};
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
+        const std::size_t depth = indent / 2;
+        if (indent % 2 != 0 || depth + 1 > open.size()) return false;
+        open.resize(depth + 1);
+        std::istringstream words(line.substr(indent));
+        std::string name, word;
+        words >> name;
+        pugi::xml_node element = open.back().append_child(name.c_str());
+        while (words >> word)
+            if (word.size() > 1 && word[0] == '@') element.append_attribute(word.c_str() + 1);
+        open.push_back(element);
+    }
+    return m_doc.child("QBXML").child("QBXMLMsgsRq") && m_doc.child("QBXML").child("QBXMLMsgsRs");
 }
 
 std::string QbMessageSchema::check(const pugi::xml_node& request) const

@@ -115,8 +115,8 @@ std::vector<pugi::xml_node> lineElements(const pugi::xml_node& record)
 
 } // namespace
 
-QbSimCompany::QbSimCompany(std::string peersFolder, std::string companyFile)
-    : m_peers(std::move(peersFolder)), m_companyFile(std::move(companyFile)), m_clock(kStartClock)
+QbSimCompany::QbSimCompany(std::string tablesFolder, std::string companyFile)
+    : m_tables(std::move(tablesFolder)), m_companyFile(std::move(companyFile)), m_clock(kStartClock)
 {
 }
 
@@ -362,7 +362,7 @@ std::string QbSimCompany::processRequest(const std::string& ticket, const std::s
             if (q1 != std::string::npos && q2 != std::string::npos) version = v.substr(q1 + 1, q2 - q1 - 1);
         }
     if (version.empty()) refuse("no qbxml version");
-    const auto schema = QbMessageSchema::forVersion(m_peers, version);
+    const auto schema = QbMessageSchema::forVersion(m_tables, version);
     if (!schema) {
         m_lastRefusal = "version " + version;
         throw QbProcessorError(kVersionNo, "The version of QBXML that was requested is not supported or is unknown.");
@@ -445,7 +445,7 @@ void QbSimCompany::answer(const pugi::xml_node& rq, pugi::xml_node rs, int reque
 void QbSimCompany::writeRet(pugi::xml_node rs, const Record& r, const std::set<std::string>& include, bool extensions) const
 {
     const std::string retName = r.type + "Ret";
-    const pugi::xml_node tmpl = QbMessageSchema::forVersion(m_peers, "7.0")->retTemplate(r.type + "QueryRs", retName);
+    const pugi::xml_node tmpl = QbMessageSchema::forVersion(m_tables, "7.0")->retTemplate(r.type + "QueryRs", retName);
     pugi::xml_node ret = rs.append_child(retName.c_str());
     // The record's elements in the described order; containers only when
     // something stands in them.

@@ -39,7 +39,7 @@ public:
 
     // folder: where the message descriptions lie; companyFile: the file
     // QuickBooks has open (a session begun on another file is refused).
-    QbSimCompany(std::string peersFolder, std::string companyFile = "C:\\QuickBooks\\Wexmora Sample.qbw");
+    QbSimCompany(std::string tablesFolder, std::string companyFile = "C:\\QuickBooks\\Wexmora Sample.qbw");
 
     // Reads a fixture company: list and transaction elements with qbXML
     // children, each optionally with modified="..." and <DataExt name="">.
@@ -112,7 +112,7 @@ private:
     static std::string scopeOf(const std::string& type);
     std::string formatTime(int64_t utc) const;
 
-    std::string m_peers;
+    std::string m_tables;
     std::string m_companyFile;
     std::vector<Record> m_records;
     std::set<std::size_t> m_deleted;

@@ -2,8 +2,9 @@
 """A BigCommerce store on 127.0.0.1 for the web API tests.
 
 The store's REST API under /stores/<hash>/v2/ and /stores/<hash>/v3/, as
-the store's own reference documents describe it (they are read at start
-from --peers; the members a body may carry are the ones they name):
+the store's own reference documents describe it (the members a body may
+carry and the read-only ones come from tables/bigcommerce_members.json,
+which tools/peer_tables.py writes from those documents):
 
   v2 products            /v2/products[.json], /v2/products/<id>[.json],
                          /v2/products/count[.json]; limit, page, min_id,
@@ -33,7 +34,6 @@ import argparse
 import http.server
 import json
 import os
-import re
 import sys
 import threading
 import time
@@ -44,61 +44,25 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fakeutil  # noqa: E402
 
 
-# ---------------------------------------------------------------- reference documents
+# ---------------------------------------------------------------- protocol tables
 
-def v2_members(guide):
-    """Member names of the guide's object table, and the read-only members
-    of its create and update operations."""
-    text = open(guide, encoding="utf-8").read()
-    names = []
-    table = text.split("Object – Properties", 1)[1].split("\n## ", 1)[0]
-    for line in table.splitlines():
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) >= 2 and re.fullmatch(r"[a-z_0-9]+", cells[0]):
-            names.append(cells[0])
-
-    def read_only(section):
-        part = text.split("\n## " + section, 1)[1].split("\n## ", 1)[0]
-        part = part.split("### Read-only Properties", 1)[1].split("###", 1)[0]
-        return {m.group(1) for m in re.finditer(r"^\*\s+(\w+)", part, re.M)}
-
-    return set(names), read_only("Create a"), read_only("Update a")
-
-
-def v3_members(openapi, schema):
-    """Property names of one schema of an OpenAPI file and its read-only ones."""
-    lines = open(openapi, encoding="utf-8").read().splitlines()
-    start = lines.index("    %s:" % schema)
-    names, ro, in_props, current = set(), set(), False, None
-    for line in lines[start + 1:]:
-        indent = len(line) - len(line.lstrip())
-        if line.strip() and indent <= 4:
-            break
-        if line.strip() == "properties:" and indent == 6:
-            in_props = True
-            continue
-        if in_props and indent == 6 and line.strip():
-            in_props = False
-        if in_props and indent == 8 and line.strip().endswith(":"):
-            current = line.strip()[:-1]
-            names.add(current)
-        elif in_props and indent == 10 and line.strip() == "readOnly: true" and current:
-            ro.add(current)
-    return names, ro
+def member_tables(tables):
+    """Per resource, the members a body may carry and the read-only ones of
+    a create and of an update, as tests/fakes/tools/peer_tables.py wrote them
+    from the store's documents."""
+    with open(os.path.join(tables, "bigcommerce_members.json"), encoding="utf-8") as f:
+        kept = json.load(f)
+    return {kind: {m: set(v) for m, v in members.items()} for kind, members in kept.items()}
 
 
 # ---------------------------------------------------------------- the store
 
 class Store:
-    def __init__(self, peers):
-        guides = os.path.join(peers, "guides")
-        members, ro_add, ro_update = v2_members(os.path.join(guides, "v2-products.mdx"))
-        brand, brand_ro = v3_members(os.path.join(peers, "v3", "brands_catalog.v3.yml"), "brand_Full")
+    def __init__(self, tables):
+        members = member_tables(tables)
         self.kinds = {
-            "v2/products": {"version": 2, "members": members, "ro_add": ro_add, "ro_update": ro_update,
-                            "unique": "name", "noun": "product"},
-            "v3/catalog/brands": {"version": 3, "members": brand, "ro_add": brand_ro, "ro_update": brand_ro,
-                                  "unique": "name", "noun": "brand"},
+            "v2/products": dict(members["v2/products"], version=2, unique="name", noun="product"),
+            "v3/catalog/brands": dict(members["v3/catalog/brands"], version=3, unique="name", noun="brand"),
         }
         self.lock = threading.RLock()
         self.reset()
@@ -397,30 +361,15 @@ class Server(http.server.ThreadingHTTPServer):
         pass  # dropped answers and clients that hang up are expected
 
 
-def default_peers():
-    """The store's documents: WEXMORA_PEERS_DIR, else the first shared/peers
-    beside the checkout or one of the folders above it."""
-    root = os.environ.get("WEXMORA_PEERS_DIR")
-    if root:
-        return os.path.join(root, "bigcommerce")
-    here = os.path.dirname(os.path.abspath(__file__))
-    while True:
-        parent = os.path.dirname(here)
-        candidate = os.path.join(parent, "shared", "peers", "bigcommerce")
-        if os.path.isdir(candidate) or parent == here:
-            return candidate
-        here = parent
-
-
 def main():
     global STORE, HASH, CLIENT, TOKEN
     parser = argparse.ArgumentParser()
-    parser.add_argument("--peers", default=default_peers())
+    parser.add_argument("--tables", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables"))
     parser.add_argument("--hash", default="fakestore")
     parser.add_argument("--client-id", default="fake-client")
     parser.add_argument("--token", default="fake-token")
     args = parser.parse_args()
-    STORE = Store(args.peers)
+    STORE = Store(args.tables)
     HASH, CLIENT, TOKEN = args.hash, args.client_id, args.token
 
     server = Server(("127.0.0.1", 0), Handler)

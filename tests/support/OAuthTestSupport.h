@@ -26,6 +26,22 @@ inline int freeLoopbackPort()
     return probe.serverPort();
 }
 
+// A free loopback port kept taken until released, so that nothing else gets
+// it while a fake that must know it starts (slowly, when every test runs at
+// once); the listener that is to have it binds it right after the release.
+class HeldLoopbackPort {
+public:
+    int take()
+    {
+        m_probe.close();
+        return m_probe.listen(QHostAddress(QHostAddress::LocalHost), 0) ? m_probe.serverPort() : 0;
+    }
+    void release() { m_probe.close(); }
+
+private:
+    QTcpServer m_probe;
+};
+
 // Whether a connection to the port on that address is taken at all.
 inline bool accepts(const QString& address, int port)
 {

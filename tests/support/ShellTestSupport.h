@@ -5,6 +5,7 @@
 // command line as the test gives it.
 
 #include "Globals.h"
+#include "RecordingOpener.h"
 #include "ReferenceTable.h"
 #include "TextCompare.h"
 #include "QObjectAdapter.h"
@@ -31,38 +32,7 @@
 
 namespace shelltest {
 
-// The desktop's opener replaced, while the object lives, by a script that
-// writes each address it is asked to open into a log.
-class RecordingOpener {
-public:
-    explicit RecordingOpener(const QString& folder)
-        : m_log(folder + QStringLiteral("/opened.txt")), m_old(bk::shellOpener())
-    {
-        const QString opener = folder + QStringLiteral("/opener.sh");
-        QFile f(opener);
-        if (f.open(QIODevice::WriteOnly)) f.write(("#!/bin/sh\necho \"$1\" >> '" + m_log + "'\n").toUtf8());
-        f.close();
-        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        bk::setShellOpener(opener);
-    }
-    ~RecordingOpener() { bk::setShellOpener(m_old); }
-    // The addresses opened so far, waiting up to two seconds for count of them
-    // (the opener runs detached).
-    QStringList opened(int count) const
-    {
-        QStringList lines;
-        for (int i = 0; i < 50 && lines.size() < count; ++i) {
-            QTest::qWait(40);
-            QFile f(m_log);
-            if (f.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        }
-        return lines;
-    }
-
-private:
-    QString m_log;
-    QString m_old;
-};
+using bk::test::RecordingOpener;
 
 // Boxes are recorded with the style and time-out they would have had.
 class RecordingApp : public bkWexmora {

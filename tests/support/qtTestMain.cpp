@@ -1,3 +1,5 @@
+#include "TestSandbox.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -6,7 +8,8 @@
 // the tests run with an application object.
 int main(int argc, char** argv)
 {
+    bk::test::TestSandbox sandbox(argc, argv);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return sandbox.runAllTests();
 }

@@ -1,3 +1,5 @@
+#include "TestSandbox.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -5,8 +7,9 @@
 // Windows need an application with widgets; the tests draw offscreen.
 int main(int argc, char** argv)
 {
+    bk::test::TestSandbox sandbox(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return sandbox.runAllTests();
 }

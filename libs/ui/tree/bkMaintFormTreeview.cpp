@@ -67,7 +67,8 @@ bkMaintFormTreeview::bkMaintFormTreeview(QWidget* parent)
     tvSelect->setAllowDragDrop(true);
     connect(tvSelect, &bkTreeview::nodeClick, this, [this] { treeClick(); });
     connect(tvSelect, &QTreeWidget::itemDoubleClicked, this, [this] { atBoundary([this] { edit(); }, "tvSelect.dblClick"); });
-    oFind->imgX->installEventFilter(this);
+    m_clearImage = oFind->imgX;
+    m_clearImage->installEventFilter(this);
     placeTree();
 }
 
@@ -188,7 +189,7 @@ void bkMaintFormTreeview::clearTextbox(bool noRefresh)
 
 bool bkMaintFormTreeview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == oFind->imgX && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_clearImage && event->type() == QEvent::MouseButtonRelease) {
         atBoundary([this] { clearTextbox(false); }, "oFind.imgX.click");
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include "bkMaintForm.h"
 
+#include <QPointer>
+
 class bkCommandButton;
 class bkRefreshMaintFormButton;
 class bkTreeNextButton;
@@ -70,4 +72,10 @@ protected:
 private:
     void treeClick();
     void placeTree();
+
+    // The search box's clear image, which the form watches. The release of
+    // the form's members deletes the search box while the form lives on, and
+    // the image still sends events while it is being destroyed: the filter
+    // knows it by this pointer and never reaches through oFind.
+    QPointer<QObject> m_clearImage;
 };

@@ -24,7 +24,7 @@
 
 namespace qbtest {
 
-inline std::string peersFolder() { return std::string(WEXMORA_PEERS_DIR) + "/quickbooks"; }
+inline std::string tablesFolder() { return std::string(WEXMORA_FAKES_DIR) + "/tables"; }
 inline std::string fixture(const std::string& name) { return std::string(WEXMORA_FIXTURES_DIR) + "/qbdesktop/" + name; }
 
 // The shell's side of the seam, as the tests set it.
@@ -99,7 +99,7 @@ protected:
         QDir().mkpath(dir.path() + QStringLiteral("/home"));
         bk::AppServices::install(&services);
         bk::QbDesktopProfile::install(&profile);
-        company = std::make_shared<QbSimCompany>(peersFolder());
+        company = std::make_shared<QbSimCompany>(tablesFolder());
         ASSERT_TRUE(company->loadFixture(fixture("company.xml")));
         registration.emplace(company);
         errorMgr = std::make_unique<ContinuingErrorMgr>();

@@ -27,8 +27,10 @@ protected:
         m_ftp.cServer = "127.0.0.1:" + std::to_string(m_fake.port());
         m_ftp.cUsername = "feeds";
         m_ftp.cPassword = "Pw-9x";
-        m_ftp.nConnectTimeout = 5;
-        m_ftp.nResponseTimeout = 5;
+        // Generous: no case here waits for them, and the fake answers slowly
+        // while every test runs at once.
+        m_ftp.nConnectTimeout = 30;
+        m_ftp.nResponseTimeout = 30;
         QObject::connect(&m_ftp, &bkFTP::bufferUpdate, [this](qint64 b, int r, const QByteArray&, qint64 s) {
             m_reads.push_back({b, r, s});
         });

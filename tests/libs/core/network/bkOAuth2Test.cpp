@@ -23,7 +23,7 @@ QString param(const QString& url, const char* name)
 
 // Sends one request to the listener from this thread and pumps the flow's
 // events until it has ended or the limit has passed.
-int playRedirect(bkOAuth2& flow, int port, const QByteArray& request, int limitMs = 5000)
+int playRedirect(bkOAuth2& flow, int port, const QByteArray& request, int limitMs = 20000)
 {
     QTcpSocket browser;
     browser.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));

@@ -25,8 +25,10 @@ protected:
         m_sftp.cUsername = "parks";
         m_sftp.cPassword = "Sftp-Pw1";
         m_sftp.cKnownHostsFile = m_keys.filePath("known_hosts").toStdString();
-        m_sftp.nConnectTimeout = 5;
-        m_sftp.nResponseTimeout = 5;
+        // Generous: no case here waits for them, and the fake answers slowly
+        // while every test runs at once.
+        m_sftp.nConnectTimeout = 30;
+        m_sftp.nResponseTimeout = 30;
         QObject::connect(&m_sftp, &bkSFTP::progressReset, [this] { m_events << "reset"; });
         QObject::connect(&m_sftp, &bkSFTP::progressTotal, [this](int n) { m_events << QString("total %1").arg(n); });
         QObject::connect(&m_sftp, &bkSFTP::progressStatus, [this](const QString& s) { m_events << s; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +22,11 @@ using bk::test::writeFile;
 namespace {
 
 // Polls for something a detached program does; never a timing assertion.
+// The limit is only a guard, generous for a machine busy with every test.
 bool eventually(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 200 && !done(); ++i) QThread::msleep(25);
+    const QDeadlineTimer guard(30000);
+    while (!done() && !guard.hasExpired()) QThread::msleep(25);
     return done();
 }
 

@@ -125,6 +125,9 @@ protected:
         return b;
     }
 
+    // Before the host: the spell-check button keeps its checker until the
+    // host destroys it, and quits it then, so the log must still be there.
+    StandInLog spellLog;
     Host host;
     bkEditBox* box = nullptr;
 };
@@ -230,15 +233,21 @@ TEST_F(Buttons, DisappearingButtonKeptByAReturnWithinItsTimeout)
     pop->init();
     pop->show();
     pop->startTimeout();
-    QTest::qWait(120);
+    bkButtonHideTimer* timer = pop->oHideTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 250);
+    EXPECT_TRUE(timer->isActive());
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(pop, &enter); // back within 250 ms
-    QTest::qWait(300);
+    QApplication::sendEvent(pop, &enter); // back before the timer's tick
+    EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(pop->isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(pop, &leave);
-    QTest::qWait(400);
+    ASSERT_TRUE(timer->isActive());
+    // The tick, given rather than waited for.
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
     EXPECT_FALSE(pop->isVisible());
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(Buttons, ShowThenHideRestoresTheMaskCharacter)
@@ -309,8 +318,8 @@ TEST_F(Buttons, WizardButtonsPerPage)
 
 TEST_F(Buttons, SpellCheckWithoutErrorsKeepsTheTextAndStillMakesTheDocument)
 {
-    StandInLog log;
-    SpellDocumentApp::setMaker([&log] { return std::make_unique<StandInSpeller>(log); });
+    StandInLog& log = spellLog;
+    SpellDocumentApp::setMaker([this] { return std::make_unique<StandInSpeller>(spellLog); });
     auto* spell = editorButton<bkSpellCheckButton>();
     EXPECT_TRUE(spell->isEnabled());
     box->setValue(QStringLiteral("All good here"));
@@ -333,6 +342,10 @@ TEST_F(Buttons, SpellCheckWithoutErrorsKeepsTheTextAndStillMakesTheDocument)
     EXPECT_EQ(spell->checkSpelling(QStringLiteral("teh end")), QStringLiteral("the end"));
     EXPECT_EQ(log.calls, (QStringList{QStringLiteral("new"), QStringLiteral("saveAs"), QStringLiteral("show"),
                                       QStringLiteral("check"), QStringLiteral("hide"), QStringLiteral("close")}));
+    // The button quits the checker it started when it goes.
+    log.calls.clear();
+    delete spell;
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("quit")});
 }
 
 TEST(SpellDictionary, TehIsMisspeltAndTheIsSuggested)

@@ -7,7 +7,7 @@
 #include "bkCopyButton.h"
 #include "bkGetButton.h"
 #include "bkTextControls.h"
-#include "procutils.h"
+#include "RecordingOpener.h"
 #include "bkContainers.h"
 #include "bkGridCells.h"
 #include "bkImageControl.h"
@@ -19,8 +19,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -50,23 +48,23 @@ TEST_F(Composites, ClearingTheFilterBoxRestoresThePlaceholderAndFiltersAgain)
     EXPECT_EQ(filter.tmrFind->interval(), 600);
     EXPECT_FALSE(filter.tmrFind->enabled());
     EXPECT_EQ(filter.txtFind->width(), filter.width() - 25);
-    // The owner restarts the timer on every change and filters when it fires.
-    int filtered = 0;
-    QObject::connect(filter.txtFind, &QLineEdit::textChanged, [&] { filter.tmrFind->setEnabled(true); });
-    QObject::connect(filter.tmrFind, &QTimer::timeout, [&] {
-        filter.tmrFind->setEnabled(false);
-        ++filtered;
-    });
-    filter.txtFind->setValue(QStringLiteral("boots"));
+    // Every change starts the wait again; the filter runs at the timer's
+    // tick (given here rather than waited for) with the text as it is then.
+    QStringList filtered;
+    filter.filterWhenSettled(&filter, [&](const QString& value) { filtered << value; }, "test.filter");
+    filter.txtFind->setValue(QStringLiteral("boots "));
     EXPECT_TRUE(filter.lblTextBox->text().isEmpty());
-    QTest::qWait(300);
-    QTest::mouseClick(filter.imgX, Qt::LeftButton); // restarts the wait
+    EXPECT_TRUE(filter.tmrFind->isActive());
+    ASSERT_TRUE(QMetaObject::invokeMethod(filter.tmrFind, "timeout"));
+    EXPECT_EQ(filtered, QStringList{QStringLiteral("BOOTS")});
+    EXPECT_FALSE(filter.tmrFind->isActive());
+    QTest::mouseClick(filter.imgX, Qt::LeftButton);
     EXPECT_EQ(filter.txtFind->text(), QString());
     EXPECT_EQ(filter.lblTextBox->text(), QStringLiteral("Find"));
-    QTest::qWait(400);
-    EXPECT_EQ(filtered, 0);
-    QTest::qWait(400);
-    EXPECT_EQ(filtered, 1);
+    EXPECT_TRUE(filter.tmrFind->isActive());
+    EXPECT_EQ(filtered.size(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(filter.tmrFind, "timeout"));
+    EXPECT_EQ(filtered, (QStringList{QStringLiteral("BOOTS"), QString()}));
 }
 
 TEST_F(Composites, SelfLabellingShowsItsLabelUntilAValueIsTyped)
@@ -122,18 +120,19 @@ TEST_F(Composites, APauseEndsAtTheFirstKeyPress)
     ui::setPauseScale(1);
     QWidget target;
     target.show();
-    QTimer::singleShot(50, &target, [&] {
+    // The press comes from the events the pause keeps going; the pause is
+    // long enough that nothing else could end it within a test's run.
+    QTimer::singleShot(0, &target, [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(&target, &press);
     });
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(ui::interruptiblePause(5));
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(ui::interruptiblePause(3600));
+    // Cut to nothing, a pause returns without running a single event.
     ui::setPauseScale(0);
-    t.restart();
-    EXPECT_FALSE(ui::interruptiblePause(5));
-    EXPECT_LT(t.elapsed(), 1000);
+    bool ran = false;
+    QTimer::singleShot(0, &target, [&] { ran = true; });
+    EXPECT_FALSE(ui::interruptiblePause(3600));
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(Composites, AFolderGainsItsSeparatorWhenLeft)
@@ -196,14 +195,15 @@ TEST_F(Composites, GridCellsOfTheSelectionGrid)
 
 TEST_F(Composites, EmptyAddressInAnEmailCellOpensNothing)
 {
-    const QString log = tmp.qpath() + QStringLiteral("/opened.txt");
-    const QString old = shellOpener();
-    setShellOpener(QStringLiteral("/bin/sh -c 'echo $0 >> %1'").arg(log));
-    bkGridEmailTextBox cell;
-    QTest::mouseClick(&cell, Qt::LeftButton);
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(log));
-    setShellOpener(old);
+    bk::test::RecordingOpener opener(tmp.qpath());
+    bkGridEmailTextBox empty;
+    QTest::mouseClick(&empty, Qt::LeftButton);
+    // The opener runs detached, so its absence is seen through a cell with
+    // an address clicked after it: its address comes alone.
+    bkGridEmailTextBox filled;
+    filled.setText(QStringLiteral("ann@shop.example"));
+    QTest::mouseClick(&filled, Qt::LeftButton);
+    EXPECT_EQ(opener.opened(1), QStringList{QStringLiteral("mailto:ann@shop.example")});
 }
 
 TEST_F(Composites, CopyNoticeShowsAndGoes)

@@ -1,12 +1,10 @@
 #include "../UiTestSupport.h"
 #include "DataSession.h"
+#include "RecordingOpener.h"
 #include "bkLabels.h"
 #include "bkListControls.h"
 #include "bkTextControls.h"
-#include "procutils.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -14,42 +12,7 @@ using namespace bk;
 
 namespace {
 
-class TextListLabel : public uitest::UiTest {
-protected:
-    // The desktop opener replaced by a script that notes what it was asked.
-    QString recordOpens()
-    {
-        const QString script = tmp.qpath() + QStringLiteral("/opener.sh");
-        const QString log = tmp.qpath() + QStringLiteral("/opened.txt");
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_oldOpener = shellOpener();
-        setShellOpener(script);
-        return log;
-    }
-    static QString waitForLine(const QString& log)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            QFile f(log);
-            if (f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll()).trimmed();
-            QTest::qWait(20);
-        }
-        return {};
-    }
-    void TearDown() override
-    {
-        if (!m_oldOpener.isNull()) setShellOpener(m_oldOpener);
-        uitest::UiTest::TearDown();
-    }
-
-private:
-    QString m_oldOpener;
-};
+class TextListLabel : public uitest::UiTest {};
 
 } // namespace
 
@@ -116,11 +79,11 @@ TEST_F(TextListLabel, HyperlinkInCapitalsOpensUnchanged)
     EXPECT_EQ(ui::webLink(QStringLiteral(" HTTPS://Shop.Example/Sale ")), QStringLiteral("HTTPS://Shop.Example/Sale"));
     EXPECT_EQ(ui::webLink(QStringLiteral("shop.example")), QStringLiteral("http://shop.example"));
     EXPECT_EQ(weblinkTextbox::linkFor(QStringLiteral("ann@shop.com ")), QStringLiteral("mailto:ann@shop.com"));
-    const QString log = recordOpens();
+    bk::test::RecordingOpener opener(tmp.qpath());
     bkHyperlinkLabel label;
     label.setText(QStringLiteral("HTTPS://Shop.Example"));
     label.click();
-    EXPECT_EQ(waitForLine(log), QStringLiteral("HTTPS://Shop.Example"));
+    EXPECT_EQ(opener.opened(1), QStringList{QStringLiteral("HTTPS://Shop.Example")});
 }
 
 TEST_F(TextListLabel, HelpButtonSetLateIsNeverVisible)

@@ -14,9 +14,9 @@
 #include "bkTextBox.h"
 #include "bkTimer.h"
 #include "procutils.h"
+#include "RecordingOpener.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTextBrowser>
@@ -235,22 +235,11 @@ TEST_F(Pickers, HtmlViewerShowsFilesAndHtmlAndHandsWebAddressesToTheBrowser)
     viewer->setCURL(QStringLiteral("<p>Signed in</p>"));
     EXPECT_TRUE(viewer->oBrowser->oBrowser()->toPlainText().contains(QStringLiteral("Signed in")));
 
-    const QString script = tmp.qpath() + QStringLiteral("/opener.sh");
-    const QString log = tmp.qpath() + QStringLiteral("/opened.txt");
-    QFile s(script);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
-    s.close();
-    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString oldOpener = bk::shellOpener();
-    bk::setShellOpener(script);
-    viewer->setCURL(QStringLiteral("https://store.example/signin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }, 5000));
-    QTest::qWait(50);
-    QFile opened(log);
-    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(opened.readAll()).trimmed(), QStringLiteral("https://store.example/signin"));
-    bk::setShellOpener(oldOpener);
+    {
+        bk::test::RecordingOpener opener(tmp.qpath());
+        viewer->setCURL(QStringLiteral("https://store.example/signin"));
+        EXPECT_EQ(opener.opened(1), QStringList{QStringLiteral("https://store.example/signin")});
+    }
     viewer->release();
 }
 

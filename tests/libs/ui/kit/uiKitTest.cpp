@@ -7,7 +7,6 @@
 #include "errorNumber.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -182,12 +181,13 @@ protected:
 TEST_F(UiKit, TimerFaultGoesToTheErrorManagerNotOutOfTheTick)
 {
     FaultyTimer t;
-    t.setInterval(5);
+    t.setInterval(3600 * 1000);
     t.setEnabled(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (t.ticks == 0 && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The tick as the event loop delivers it, without waiting for the interval.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&t, "timeout", Qt::QueuedConnection));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(t.ticks, 1);
+    EXPECT_FALSE(t.isActive());
     EXPECT_EQ(logRows()->reccount(), 1);
 }
 

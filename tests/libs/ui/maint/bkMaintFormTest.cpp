@@ -177,7 +177,9 @@ TEST_F(MaintForm, TypingRestartsTheTimerAndTheFilterAppliesUpperCasedWithoutTrai
     f->oFind->txtFind->setValue(QStringLiteral("bucket   "));
     EXPECT_TRUE(f->oFind->tmrFind->isActive());
     EXPECT_EQ(f->products()->nFilterCount(), 9);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->oFind->tmrFind->isActive(); }, 3000));
+    // The tick the settled typing would get.
+    ASSERT_TRUE(QMetaObject::invokeMethod(f->oFind->tmrFind, "timeout"));
+    EXPECT_FALSE(f->oFind->tmrFind->isActive());
     EXPECT_EQ(skus(f->products()), (QStringList{"B2"}));
 }
 
@@ -190,8 +192,8 @@ TEST_F(MaintForm, AKeptFormReopensOnItsFirstRecordWithAnEmptyFilter)
     EXPECT_FALSE(f->release());
     EXPECT_TRUE(f->isHidden());
     EXPECT_TRUE(f->oFind->txtFind->text().isEmpty());
-    // The filter is lifted once the timer has run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->products()->nFilterCount() == 9; }, 3000));
+    // The filter goes with its text at once, not when the timer runs.
+    EXPECT_EQ(f->products()->nFilterCount(), 9);
     EXPECT_EQ(f->products()->getPK(), 1);
 }
 

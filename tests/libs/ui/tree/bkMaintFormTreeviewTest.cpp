@@ -74,13 +74,12 @@ protected:
         return stored(std::string("SELECT ") + field + " FROM category2 WHERE pk = " + std::to_string(pk)).toInt();
     }
     int64_t selectedPK() const { return bkTreeview::keyValue(bkTreeview::nodeKey(f->tvSelect->currentItem())); }
+    // Typed, then the timer's tick given rather than waited for.
     void search(const QString& text)
     {
         f->oFind->txtFind->setValue(text);
         ASSERT_TRUE(f->oFind->tmrFind->isActive());
-        f->oFind->tmrFind->setInterval(1);
-        QTest::qWait(30);
-        f->oFind->tmrFind->setInterval(600);
+        ASSERT_TRUE(QMetaObject::invokeMethod(f->oFind->tmrFind, "timeout"));
     }
     QStringList expanded() const
     {
@@ -168,13 +167,17 @@ TEST_F(TreeForm, ASaveRenamesInPlaceOrReloads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clickNode(node(5));
-        QTreeWidgetItem* before = node(5);
+        // A reload makes new items, which may well sit at the old item's
+        // address: the node is told apart by a mark only the old item has.
+        constexpr int kMarkRole = Qt::UserRole + 1000;
+        node(5)->setData(0, kMarkRole, true);
         f->edit();
         f->oCursor()->replace(QStringLiteral("name"), bk::Value(std::string(c.newName)));
         f->setCNodeName(QString::fromLatin1(c.nodeName));
         ASSERT_TRUE(f->save());
         EXPECT_EQ(node(5)->text(0), QString::fromLatin1(c.newName));
-        EXPECT_EQ(node(5) == before, c.inPlace);
+        EXPECT_EQ(node(5)->data(0, kMarkRole).toBool(), c.inPlace);
+        node(5)->setData(0, kMarkRole, QVariant());
         EXPECT_TRUE(f->cNodeName().isEmpty() || !c.inPlace);
     }
     // An added record reloads the tree, which then shows it.

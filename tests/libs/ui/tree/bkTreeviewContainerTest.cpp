@@ -53,15 +53,14 @@ protected:
         host.reset();
         TreeTest::TearDown();
     }
-    // What the timer runs once typing has settled.
+    // What the timer runs once typing has settled: its tick is given here
+    // rather than waited for.
     void type(const QString& text)
     {
         box->oFind->txtFind->setValue(text);
         ASSERT_TRUE(box->oFind->tmrFind->isActive());
         EXPECT_EQ(box->oFind->tmrFind->interval(), 600);
-        box->oFind->tmrFind->setInterval(1);
-        QTest::qWait(30);
-        box->oFind->tmrFind->setInterval(600);
+        ASSERT_TRUE(QMetaObject::invokeMethod(box->oFind->tmrFind, "timeout"));
         EXPECT_FALSE(box->oFind->tmrFind->isActive());
     }
     QStringList expanded() const

@@ -1,8 +1,10 @@
 #include "ShellTestSupport.h"
 #include "bkCommandLineLoader.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QDialog>
 #include <QStandardPaths>
+#include <QTimer>
 
 using shelltest::RecordingApp;
 using shelltest::ShellTest;
@@ -106,11 +108,21 @@ TEST_F(ShellTest, UnansweredBoxClosesAfterItsTimeOut)
 {
     RecordingApp& a = makeApp();
     a.realBoxes = true;
-    QElapsedTimer clock;
-    clock.start();
+    // Only a guard against a box that never closes by itself: it is
+    // answered here, and the test fails instead of hanging.
+    bool rescued = false;
+    QTimer guard;
+    guard.setInterval(30000);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            rescued = true;
+            box->done(0);
+        }
+    });
+    guard.start();
     EXPECT_EQ(a.postMessage(QStringLiteral("Nobody is there"), false, 4 + 32, 50, true), -1);
     EXPECT_FALSE(a.yesNo(QStringLiteral("Still nobody?"), 50));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(rescued);
 }
 
 TEST_F(ShellTest, ExitRunsOnceAndReleasesTheApplication)

@@ -1,7 +1,6 @@
 #include "ShellTestSupport.h"
 #include "tmrAppTimer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 using shelltest::RecordingApp;
@@ -17,15 +16,8 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Pumps events until the condition holds or two seconds have passed.
-template <typename F>
-bool waitFor(F&& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
+// The timer's tick, given rather than waited for.
+void tick(tmrAppTimer& t) { ASSERT_TRUE(QMetaObject::invokeMethod(&t, "timeout")); }
 
 class AppTimer : public ShellTest {
 protected:
@@ -63,24 +55,26 @@ TEST_F(AppTimer, IdleWarnedThenExit)
     tmrAppTimer& t = timer();
     EXPECT_FALSE(t.enabled());
     EXPECT_EQ(t.interval(), 60000);
-    t.setInterval(10);
     t.setEnabled(true);
 
     // Idle: no signal, the timer goes on ticking at its interval.
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tick(t);
     EXPECT_FALSE(t.lShuttingDown());
     EXPECT_TRUE(t.enabled());
+    EXPECT_EQ(t.interval(), 60000);
 
     // Warned: the signal's own interval replaces the application's.
     write(a.cShutdownFile(), "{\"interval\":10}");
-    ASSERT_TRUE(waitFor([&] { return t.lShuttingDown(); }));
+    tick(t);
+    EXPECT_TRUE(t.lShuttingDown());
+    EXPECT_TRUE(t.enabled());
     EXPECT_EQ(t.interval(), 10);
     EXPECT_EQ(a.nShutdownWarnInterval(), 0);
+    EXPECT_FALSE(a.lExiting());
 
     // Exit: the next tick that finds the signal ends the run.
-    ASSERT_TRUE(waitFor([&] { return app.isNull() || a.lExiting(); }));
+    tick(t);
+    EXPECT_TRUE(a.lExiting());
 }
 
 TEST_F(AppTimer, ExemptWorkstationStaysIdleAndAWithdrawnSignalStaysWarned)
@@ -88,26 +82,26 @@ TEST_F(AppTimer, ExemptWorkstationStaysIdleAndAWithdrawnSignalStaysWarned)
     RecordingApp& a = makeApp();
     a.setQuietMode(true);
     tmrAppTimer& t = timer();
-    t.setInterval(10);
     write(a.cShutdownFile(), "10");
     write(a.cNoShutdownFile(), "");
     t.setEnabled(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tick(t);
     EXPECT_FALSE(t.lShuttingDown());
     EXPECT_FALSE(a.lExiting());
+    EXPECT_TRUE(t.enabled());
 
     QFile::remove(a.cNoShutdownFile());
     a.setShutdownWarnInterval(40);
-    ASSERT_TRUE(waitFor([&] { return t.lShuttingDown(); }));
+    tick(t);
+    EXPECT_TRUE(t.lShuttingDown());
     EXPECT_EQ(t.interval(), 10); // the file's ten milliseconds won over the application's
     QFile::remove(a.cShutdownFile());
-    clock.restart();
-    while (clock.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tick(t);
     EXPECT_TRUE(t.lShuttingDown());
+    EXPECT_TRUE(t.enabled());
     EXPECT_FALSE(a.lExiting());
     // Placed again: exit at once, with no new warning.
     write(a.cShutdownFile(), "10");
-    ASSERT_TRUE(waitFor([&] { return app.isNull() || a.lExiting(); }));
+    tick(t);
+    EXPECT_TRUE(a.lExiting());
 }

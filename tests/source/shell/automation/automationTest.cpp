@@ -72,7 +72,7 @@ TEST(AutomationServer, ClientDrivesTheServerOnAUserOnlySocket)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(WEXMORA_PROGRAM), {"--automation"});
-    ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
     const QString socket = QString::fromUtf8(p.readLine()).trimmed();
     EXPECT_EQ(socket, runtime + "/wexmora-automation");
 
@@ -107,6 +107,6 @@ TEST(AutomationServer, ClientDrivesTheServerOnAUserOnlySocket)
         EXPECT_TRUE(client.call("noSuchCall").contains("error"));
     }
     // The last client gone, the server ends.
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }

@@ -68,7 +68,6 @@ protected:
         ASSERT_TRUE(fake.start(QStringLiteral("http_fake.py"), {QStringLiteral("--tls-dir"), tls.path()}))
             << fake.why().toStdString();
         rc.cCAFile = tls.filePath(QStringLiteral("ca.pem"));
-        rc.nFetchTimeout = 2;
     }
     QString secure(const QString& path) const { return QStringLiteral("https://127.0.0.1:%1").arg(fake.port(1)) + path; }
 

@@ -66,7 +66,7 @@ protected:
     }
     void startFake(QStringList args)
     {
-        listenerPort = oauthtest::freeLoopbackPort();
+        listenerPort = listenerHold.take();
         args << QStringLiteral("--listener-port") << QString::number(listenerPort);
         ASSERT_TRUE(fake.start(QStringLiteral("oauth_fake.py"), args)) << fake.why().toStdString();
         base = QStringLiteral("http://127.0.0.1:%1").arg(fake.port());
@@ -89,6 +89,7 @@ protected:
         set(profile, "cQBOTokenURL", base + QStringLiteral("/oauth2/v1/tokens/bearer"));
         set(profile, "nOAuthListenPort", listenerPort);
         set(profile, "nOAuthWaitLimit", 20000);
+        listenerHold.release();
     }
     void makeShopify(const QStringList& fakeArgs = {})
     {
@@ -101,6 +102,7 @@ protected:
         set(profile, "cShopURLPattern", base + QStringLiteral("/{shop}"));
         set(profile, "nOAuthListenPort", listenerPort);
         set(profile, "nOAuthWaitLimit", 20000);
+        listenerHold.release();
     }
     // A new fake and a new profile for the next case.
     void restart()
@@ -123,7 +125,7 @@ protected:
     bool signIn()
     {
         bool fired = false;
-        QTimer::singleShot(10, [&fired] { fired = true; });
+        QTimer::singleShot(0, [&fired] { fired = true; });
         const bool ok = invoke(profile, "getAccessToken");
         EXPECT_TRUE(fired);
         return ok;
@@ -132,6 +134,7 @@ protected:
     oauthtest::BrowserStandIn browser;
     FakeServer fake;
     QString base;
+    oauthtest::HeldLoopbackPort listenerHold;
     int listenerPort = 0;
     QObject* profile = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "hostAddress.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +81,17 @@ private:
     std::deque<std::string> m_pending;
     std::string m_last;
 };
+
+// Whether the process has a handler of its own for the signal, as the
+// kernel reports it.
+bool catches(qint64 pid, int signal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
 
 // The built program under temporary per-user and shared roots, with no display.
 class Program : public ::testing::Test {
@@ -318,12 +330,16 @@ TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(WEXMORA_PROGRAM), {});
     ASSERT_TRUE(p.waitForStarted());
-    // The window is up once the catalogue exists and the loop runs.
-    for (int i = 0; i < 100 && !QFileInfo::exists(catalogue()); ++i) p.waitForFinished(100);
-    p.waitForFinished(500);
-    ASSERT_EQ(p.state(), QProcess::Running);
+    // The hook is in place once the program catches SIGTERM itself (before
+    // that the signal would end it the default way); a signal that comes
+    // before the loop runs waits for it. The time limit is only a guard.
+    const QDeadlineTimer guard(60000);
+    while (p.state() == QProcess::Running && !catches(p.processId(), SIGTERM) && !guard.hasExpired())
+        p.waitForFinished(20);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(catches(p.processId(), SIGTERM));
     p.terminate();
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
 }
