@@ -16,8 +16,8 @@ struct sqlite3_stmt;
 
 namespace bk {
 
-// A table of its own in a single SQLite file: the error log, form settings,
-// sync, system and benchmark logs and the audit table live in these.
+// A table of its own in a single SQLite file: the error log, form settings
+// and the sync logs live in these.
 //
 // Rows carry a record number and a deletion mark; deleted rows stay until
 // pack(). The file keeps the schema text, so a reopened table has the exact
