@@ -25,11 +25,14 @@ AppServices& builtIn()
     return s;
 }
 
+// Every log line goes through the one redaction: the logs go into the
+// support snapshot.
 void appendLine(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write((line + QStringLiteral("\r\n")).toUtf8());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((redactSecrets(line) + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString withSeparator(QString path)

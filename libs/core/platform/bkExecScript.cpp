@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
+#include "SecretNames.h"
 #include "Value.h"
 #include "Win1252.h"
 #include "bkErrorMgr.h"
@@ -347,7 +348,7 @@ void bkExecScript::logScript(const QString& message)
         text = QStringLiteral("Running script ") + cScriptName + QStringLiteral("\r\n") + prefix +
                QStringLiteral("Script run begins\r\n");
     }
-    text += prefix + message + QStringLiteral("\r\n");
+    text += prefix + bk::redactSecrets(message) + QStringLiteral("\r\n");
     if (!f.open(mode)) return;
     f.write(QByteArray::fromStdString(bk::utf8ToWin1252(text.toStdString())));
     lLogCreated = true;

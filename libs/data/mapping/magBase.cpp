@@ -3,6 +3,7 @@
 #include "bkChilkatXML.h"
 #include "bkHTTP.h"
 #include "bkMime.h"
+#include "SecretNames.h"
 
 #include <sstream>
 
@@ -11,11 +12,13 @@
 
 namespace {
 
+// A copy of a request or an answer, its credentials masked.
 void writeFile(const QString& name, const std::string& text)
 {
     QDir().mkpath(QStringLiteral("xml"));
     QFile f(name);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.data(), qint64(text.size()));
+    const std::string copy = bk::redactSecrets(text);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(copy.data(), qint64(copy.size()));
 }
 
 } // namespace

@@ -556,7 +556,9 @@ QString bkRecordInterface::getExportCursor()
         }
         if (fields.empty()) throw bkRuntimeError(err::NoFields, "The export has no fields");
         const std::string condition = toStd(m_cExportFilter.trimmed());
-        const std::shared_ptr<const Expr> meets = condition.empty() ? nullptr : c.compile(condition);
+        // Typed by the user: the row and the pure functions, nothing else.
+        const std::shared_ptr<const Expr> meets =
+            condition.empty() ? nullptr : Expr::compileRowCondition(condition, c.schema(), c.alias());
 
         CursorPtr out = Cursor::create(Schema(std::move(fields)));
         for (RecNo r = 1; r <= c.reccount(); ++r) {

@@ -89,6 +89,13 @@ thread_local int t_evalNesting = 0;
 {
     throw bkRuntimeError(err::VariableNotFound, "Variable '" + upper(n) + "' is not found.");
 }
+// A name or function a row condition may not reach: refused when compiled.
+[[noreturn]] void outOfReach(const std::string& what)
+{
+    throw bkRuntimeError(err::InvalidOperation,
+                         "A filter may use the row's fields, constants and text, number, date and logical functions only: " +
+                             what + " is not allowed.");
+}
 [[noreturn]] void aliasNotFound(std::string_view n)
 {
     throw bkRuntimeError(err::AliasNotFound, "Alias '" + upper(n) + "' is not found.");
@@ -469,7 +476,7 @@ struct VariableNode : Node {
 };
 
 struct FieldNode : Node {
-    FieldNode(int i, std::string n) : index(i), name(std::move(n)) {}
+    FieldNode(int i, std::string n, bool only = false) : index(i), name(std::move(n)), rowOnly(only) {}
     const Value& eval(const EvalCtx& c, Value& tmp) const override
     {
         if (const Cursor* cur = c.env.cursor) {
@@ -477,11 +484,13 @@ struct FieldNode : Node {
             const int i = &cur->schema() == c.schema ? index : cur->schema().indexOf(name);
             if (i >= 0) return cur->value(c.env.row < 0 ? cur->current() : c.env.row, i);
         }
-        if (const Value* v = findVariable(c.env, name, tmp)) return *v;
+        if (!rowOnly)
+            if (const Value* v = findVariable(c.env, name, tmp)) return *v;
         variableNotFound(name);
     }
     int index;
     std::string name;
+    bool rowOnly; // a row condition never falls back to the variables
 };
 
 struct Segment {
@@ -1210,7 +1219,10 @@ NodePtr makeCall(std::string name, std::vector<NodePtr> args);
 
 class Parser {
 public:
-    Parser(std::string_view text, const Schema* schema) : m_text(text), m_schema(schema), m_toks(Lexer(text).run())
+    Parser(std::string_view text, const Schema* schema, ExprAccess access = ExprAccess::Full,
+           std::string_view rowAlias = {})
+        : m_text(text), m_schema(schema), m_toks(Lexer(text).run()), m_row(access == ExprAccess::Row),
+          m_rowAlias(rowAlias)
     {
     }
 
@@ -1228,6 +1240,24 @@ private:
     std::vector<Token> m_toks;
     std::size_t m_p = 0;
     int m_nesting = 0;
+    bool m_row;
+    std::string m_rowAlias;
+
+    // A call a row condition may make: the language's own functions and the
+    // row's own state; nothing that reaches another cursor, an object or a
+    // text compiled at run time.
+    void checkRowCall(const std::string& name, std::size_t argCount) const
+    {
+        const std::string u = upper(name);
+        if (u == "IIF") return;
+        if ((u == "DELETED" || u == "RECNO") && argCount == 0) return;
+        static const char* const kOutOfRow[] = {"TYPE", "EVALUATE", "DELETED", "RECNO", "RECCOUNT", "EOF", "BOF",
+                                                 "ALIAS", "USED"};
+        for (const char* f : kOutOfRow)
+            if (u == f) outOfReach("the function " + u + "()");
+        const FunctionDef* def = Functions::find(name);
+        if (!def || !isBuiltin(def)) outOfReach("the function " + u + "()");
+    }
 
     const Token& peek() const { return m_toks[m_p]; }
     const Token& take() { return m_toks[m_p < m_toks.size() - 1 ? m_p++ : m_p]; }
@@ -1431,6 +1461,7 @@ private:
     {
         const Token& t = take();
         std::string name = t.text;
+        if (m_row) return parseRowName(name);
         if (peek().kind == Token::LParen) {
             std::vector<NodePtr> args = parseArgs();
             NodePtr call = checked(makeCall(name, std::move(args)));
@@ -1455,6 +1486,31 @@ private:
             if (idx >= 0) return std::make_unique<FieldNode>(idx, name);
         }
         return std::make_unique<VariableNode>(name);
+    }
+
+    NodePtr parseRowName(const std::string& name)
+    {
+        if (peek().kind == Token::LParen) {
+            std::vector<NodePtr> args = parseArgs();
+            checkRowCall(name, args.size());
+            if (peek().kind == Token::Dot) outOfReach("a property or method of " + upper(name) + "()");
+            return checked(makeCall(name, std::move(args)));
+        }
+        if (peek().kind == Token::Dot) {
+            // Only "alias.field" of the row itself.
+            std::vector<Segment> segs = parseSegments();
+            const bool ownField = !m_rowAlias.empty() && iequals(name, m_rowAlias) && segs.size() == 1 &&
+                                  !segs[0].call && m_schema && m_schema->indexOf(segs[0].name) >= 0;
+            if (!ownField) {
+                std::string what = name;
+                for (const Segment& s : segs) what += "." + s.name + (s.call ? "()" : "");
+                outOfReach("'" + what + "'");
+            }
+            return std::make_unique<FieldNode>(m_schema->indexOf(segs[0].name), segs[0].name, true);
+        }
+        const int idx = m_schema ? m_schema->indexOf(name) : -1;
+        if (idx < 0) outOfReach("'" + name + "', which is not a field of the row,");
+        return std::make_unique<FieldNode>(idx, name, true);
     }
 };
 
@@ -2232,6 +2288,16 @@ std::shared_ptr<const Expr> Expr::compile(std::string_view text, const Schema* s
     e->m_schema = schema;
     NodePtr root = Parser(text, schema).parse();
     e->m_root = std::shared_ptr<Node>(std::move(root));
+    return e;
+}
+
+std::shared_ptr<const Expr> Expr::compileRowCondition(std::string_view text, const Schema& schema,
+                                                       std::string_view rowAlias)
+{
+    std::shared_ptr<Expr> e(new Expr);
+    e->m_text = std::string(text);
+    e->m_schema = &schema;
+    e->m_root = std::shared_ptr<Node>(Parser(text, &schema, ExprAccess::Row, rowAlias).parse());
     return e;
 }
 

@@ -59,6 +59,16 @@ public:
     static std::vector<const FunctionDef*> all();
 };
 
+// What a compiled expression may reach. A text the program or its shipped
+// tables carry reaches everything; a condition a user types over rows (an
+// export filter) reaches only the row: its fields (bare, or qualified by the
+// row's alias), literals, operators, iif(), deleted() and recno() of the row
+// and the language's own functions, which neither change nor read anything
+// but their arguments. Any other name, a method call, m.name, evaluate() and
+// functions registered by the libraries above (dialogs and the like) are
+// refused when compiled, so nothing of such a text runs.
+enum class ExprAccess { Full, Row };
+
 // A compiled expression of the xBase-style language: literals (.T., .F.,
 // .NULL., {^2024-01-31}, 'x', "x", [x], numbers), arithmetic, text and date
 // operators, comparisons with "=" and "==", "$", .AND./.OR./.NOT. and the
@@ -69,6 +79,11 @@ public:
 class Expr {
 public:
     static std::shared_ptr<const Expr> compile(std::string_view text, const Schema* schema = nullptr);
+    // A condition a user typed over the rows of the schema (see ExprAccess::Row);
+    // rowAlias, when given, may qualify the fields. A name or function out
+    // of reach throws bkRuntimeError (err::InvalidOperation) naming it.
+    static std::shared_ptr<const Expr> compileRowCondition(std::string_view text, const Schema& schema,
+                                                           std::string_view rowAlias = {});
     virtual ~Expr();
 
     Value eval(const EvalEnv& env) const;

@@ -99,36 +99,94 @@ std::string withoutAuthCredentials(std::string_view in)
     return out.text();
 }
 
-// The value of name=value when the name is secret-like.
+// The end of a value opened by the quote or brace at start: past the
+// closing one, a doubled one ('' and }}) or a backslash-escaped one staying
+// inside, so that no tail of the value is left in clear.
+std::size_t quotedEnd(std::string_view in, std::size_t start)
+{
+    const char close = in[start] == '{' ? '}' : in[start];
+    for (std::size_t i = start + 1; i < in.size(); ++i) {
+        if (in[i] == '\\' && close != '}' && i + 1 < in.size()) {
+            ++i;
+            continue;
+        }
+        if (in[i] != close) continue;
+        if (i + 1 < in.size() && in[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return in.size();
+}
+
+// The value of "name=value" and of "name: value" (a header, a JSON member,
+// "Password:value") when the name is secret-like.
 std::string withoutSecretPairs(std::string_view in)
 {
     Masked out(in);
-    for (std::size_t p = in.find('='); p != std::string_view::npos; p = in.find('=', p + 1)) {
-        // A comparison ("==", "!=", "<=", ">="), not an assignment.
-        if (p + 1 < in.size() && in[p + 1] == '=') {
-            ++p;
-            continue;
+    for (std::size_t p = in.find_first_of("=:"); p != std::string_view::npos; p = in.find_first_of("=:", p + 1)) {
+        const bool colon = in[p] == ':';
+        if (colon) {
+            // "scheme://", "a::b": not a pair.
+            if (in.substr(p + 1).starts_with("//") || (p + 1 < in.size() && in[p + 1] == ':')) {
+                ++p;
+                continue;
+            }
+        } else {
+            // A comparison ("==", "!=", "<=", ">="), not an assignment.
+            if (p + 1 < in.size() && in[p + 1] == '=') {
+                ++p;
+                continue;
+            }
+            if (p > 0 && std::strchr("!<>=", in[p - 1]) != nullptr) continue;
         }
-        if (p > 0 && std::strchr("!<>=", in[p - 1]) != nullptr) continue;
         std::size_t nameEnd = p;
         while (nameEnd > out.done() && isBlank(in[nameEnd - 1])) --nameEnd;
+        // A quoted name: "password": "x".
+        if (colon && nameEnd > out.done() && (in[nameEnd - 1] == '"' || in[nameEnd - 1] == '\'')) --nameEnd;
         std::size_t nameStart = nameEnd;
         while (nameStart > out.done() && isNameChar(in[nameStart - 1])) --nameStart;
         if (nameStart == nameEnd || !isSecretName(in.substr(nameStart, nameEnd - nameStart))) continue;
+        // A host and port ("//auth.example.com:443", "user@auth.host:22").
+        if (colon && nameStart > 0 && (in[nameStart - 1] == '/' || in[nameStart - 1] == '@')) continue;
 
         std::size_t start = p + 1;
         while (start < in.size() && isBlank(in[start])) ++start;
         if (start >= in.size()) break;
-        if (in.substr(start).starts_with(kRedacted)) continue;
+        const std::string_view rest = in.substr(start);
+        if (rest.starts_with(kRedacted)) continue;
+        // "Authorization: Bearer x": the credentials are masked on their own.
+        if (colon && (istartsWith(rest, "bearer ") || istartsWith(rest, "basic "))) continue;
         std::size_t end = start;
         const char open = in[start];
         if (open == '{' || open == '\'' || open == '"') {
-            const std::size_t close = in.find(open == '{' ? '}' : open, start + 1);
-            end = close == std::string_view::npos ? in.size() : close + 1;
+            end = quotedEnd(in, start);
         } else {
-            while (end < in.size() && !isSpace(in[end]) && in[end] != ';' && in[end] != '&') ++end;
+            const char* stops = colon ? ";&,}]<>\"'" : ";&";
+            while (end < in.size() && !isSpace(in[end]) && std::strchr(stops, in[end]) == nullptr) ++end;
         }
         if (end == start) continue;
+        out.mask(start, end);
+        p = end - 1;
+    }
+    return out.text();
+}
+
+// The content of an element named like a secret: <Password>x</Password>.
+std::string withoutSecretElements(std::string_view in)
+{
+    Masked out(in);
+    for (std::size_t p = in.find('<'); p != std::string_view::npos; p = in.find('<', p + 1)) {
+        std::size_t nameEnd = p + 1;
+        while (nameEnd < in.size() && isNameChar(in[nameEnd])) ++nameEnd;
+        if (nameEnd == p + 1 || !isSecretName(in.substr(p + 1, nameEnd - p - 1))) continue;
+        const std::size_t tagEnd = in.find('>', nameEnd);
+        if (tagEnd == std::string_view::npos || in[tagEnd - 1] == '/') continue;
+        const std::size_t start = tagEnd + 1;
+        const std::size_t end = in.find('<', start);
+        if (end == std::string_view::npos || end == start) continue;
+        if (in.substr(start, end - start) == kRedacted) continue;
         out.mask(start, end);
         p = end - 1;
     }
@@ -150,7 +208,7 @@ bool isSecretName(std::string_view name)
 
 std::string redactSecrets(std::string_view text)
 {
-    return withoutSecretPairs(withoutAuthCredentials(withoutUserInfo(text)));
+    return withoutSecretElements(withoutSecretPairs(withoutAuthCredentials(withoutUserInfo(text))));
 }
 
 } // namespace bk

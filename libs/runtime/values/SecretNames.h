@@ -23,7 +23,11 @@ bool isSecretName(std::string_view name);
 //   they decode to "user:password", so that plain prose is left alone);
 // - the value of every name=value pair whose name isSecretName: up to the
 //   next ";", "&" or white space, or a whole {braced}, 'quoted' or "quoted"
-//   value.
+//   value, escaped (\' or doubled) quotes and braces inside it included;
+// - the same for "name: value" and "name:value" (headers such as
+//   X-Auth-Token, JSON members, "Password:x"), the value ending also at
+//   ",", "}", "]", "<", ">" or a quote;
+// - the content of an element named so (<Password>x</Password>).
 // Applying it twice changes nothing more.
 std::string redactSecrets(std::string_view text);
 // The same for a text type of a library above (QString), through its UTF-8.

@@ -4,6 +4,7 @@
 #include "QbDesktopProfile.h"
 #include "QbProcessorError.h"
 #include "QbRequestProcessor.h"
+#include "SecretNames.h"
 #include "bkChilkatXML.h"
 #include "bkDate.h"
 #include "bkObjectFactory.h"
@@ -623,7 +624,9 @@ void bkQuickBooksXML::componentParserLog(const QString& line) const
     if (!profile) return;
     QFile f(QDir(profile->cXMLPath()).filePath(QStringLiteral("Kestrix.XML.log.txt")));
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-    f.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+    f.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + bk::redactSecrets(line) +
+             QLatin1Char('\n'))
+                .toUtf8());
 }
 
 bool bkQuickBooksXML::readPage(bool componentParser)

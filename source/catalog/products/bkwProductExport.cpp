@@ -142,7 +142,8 @@ QString bkwProductCursorAdapter::getExportCursor()
         const std::string filter = m_cExportFilter.trimmed().toStdString();
         if (!filter.empty()) {
             try {
-                meets = row->compile(filter);
+                // Typed by the user: the row and the pure functions, nothing else.
+                meets = Expr::compileRowCondition(filter, row->schema(), row->alias());
             } catch (const bkRuntimeError& e) {
                 return refuse(m_cErrorText,
                               QStringLiteral("The export filter is not valid: ") + QString::fromStdString(e.message()));

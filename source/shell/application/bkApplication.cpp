@@ -505,7 +505,8 @@ void bkApplication::trace(const QString& text, const QString& origin, bool toFil
 void bkApplication::logMessage(const QString& message, const QString& origin)
 {
     if (m_cAppLogFile.isEmpty()) return;
-    QString body = message;
+    // The log goes into the support snapshot: no secret in clear.
+    QString body = redactSecrets(message);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\x01"));
     body.replace(QStringLiteral("\n"), QStringLiteral("\n\t\t\t"));
     body.replace(QStringLiteral("\x01"), QStringLiteral("\r\n\t\t\t"));

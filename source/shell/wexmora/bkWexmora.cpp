@@ -6,6 +6,7 @@
 #include "BuiltClasses.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
+#include "SecretNames.h"
 #include "bkCommandLineLoader.h"
 #include "bkExecScript.h"
 #include "bkSettingsMgr.h"
@@ -224,7 +225,7 @@ void bkWexmora::writeAutoRunLine(const QString& message)
     const QString path = m_cXMLPath + QStringLiteral("AutoRun.log.txt");
     const int keep = property("nAutoRunLogLines").toInt();
     QByteArray out = (QLocale().toString(now(), QLocale::ShortFormat) + QStringLiteral(" [") + m_cSessionID +
-                      QStringLiteral("] ") + message + QStringLiteral("\r\n"))
+                      QStringLiteral("] ") + redactSecrets(message) + QStringLiteral("\r\n"))
                          .toUtf8();
     QFile old(path);
     if (old.open(QIODevice::ReadOnly)) {
@@ -248,15 +249,18 @@ void bkWexmora::saveAPICall(const QString& text, const QString& fileName)
 {
     const QString name = QFileInfo(QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     if (name.isEmpty()) return;
-    writeWhole(m_cXMLPath + name, text.toUtf8());
+    // Copies are for reading a run afterwards (and go into the support
+    // snapshot): the credentials they carry are masked.
+    writeWhole(m_cXMLPath + name, redactSecrets(text).toUtf8());
 }
 
 void bkWexmora::saveXML(const QString& text, const QString& fileName)
 {
     saveAPICall(text, fileName);
     const QString lower = fileName.toLower();
-    if (lower.contains(QLatin1String("request"))) writeWhole(m_cXMLPath + QStringLiteral("request.xml"), text.toUtf8());
-    if (lower.contains(QLatin1String("response"))) writeWhole(m_cXMLPath + QStringLiteral("response.xml"), text.toUtf8());
+    const QByteArray copy = redactSecrets(text).toUtf8();
+    if (lower.contains(QLatin1String("request"))) writeWhole(m_cXMLPath + QStringLiteral("request.xml"), copy);
+    if (lower.contains(QLatin1String("response"))) writeWhole(m_cXMLPath + QStringLiteral("response.xml"), copy);
 }
 
 // ---- unattended runs ----

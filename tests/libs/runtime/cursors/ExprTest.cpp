@@ -921,4 +921,99 @@ TEST_F(ExprCursorTest, OtherWorkAreasOfTheSession)
     EXPECT_TRUE(same(at(c, "rates.code", 1), Value("object")));
 }
 
+// An object a hostile condition would reach: it counts what is asked of it
+// and answers every method with itself, so that a chain goes on.
+class Reached : public Object, public std::enable_shared_from_this<Reached> {
+public:
+    std::string className() const override { return "Reached"; }
+    bool hasProperty(std::string_view) const override { return true; }
+    Value getProperty(std::string_view) const override
+    {
+        ++touched;
+        return Value("read");
+    }
+    void setProperty(std::string_view, Value) override { ++touched; }
+    std::vector<std::string> propertyNames() const override { return {}; }
+    Value callMethod(std::string_view, const std::vector<Value>&) override
+    {
+        ++touched;
+        return Value(std::shared_ptr<Object>(shared_from_this()));
+    }
+    mutable int touched = 0;
+};
+
+// A user's condition over rows reaches the row, constants and the pure
+// functions; the global objects, functions with effects and texts compiled
+// at run time are refused when compiled, before anything runs.
+TEST_F(ExprCursorTest, RowConditionsReachOnlyTheRow)
+{
+    auto reached = std::make_shared<Reached>();
+    GlobalScope factory("oFactory", Value(std::shared_ptr<Object>(reached)));
+    GlobalScope app("oApp", Value(std::shared_ptr<Object>(reached)));
+    // A function with effects, as the libraries above register them.
+    auto sent = std::make_shared<int>(0);
+    Functions::add({"sendrowfortest", 1, 1, [sent](const std::vector<Value>& a) {
+                        ++*sent;
+                        return a[0];
+                    }});
+    auto c = Cursor::create("name C(12), price N(10,2), added D", "items");
+    c->append({Value("Bob's Shirt"), Value(150.0), D(2024, 3, 5)});
+    c->append({Value("Pear"), Value(8.0), D(2024, 2, 1)});
+
+    const char* const hostile[] = {
+        "oFactory.make('bkHTTP').httpGetToFile('http://127.0.0.1:9/x', 'planted.wxPlugin')",
+        "makeobject('bkHTTP') = .NULL.",
+        "oApp.quit()",
+        "price > 1 .AND. upper(sendrowfortest(name)) = 'X'",
+        "iif(price > 1, oFactory.make('x') = 1, .F.)",
+        "evaluate(\"oFactory.make('x')\")",
+        "type('oApp.quit()') = 'U'",
+        "m.oApp.cName = 'x'",
+        "oApp.cName = 'x'",
+        "oFactory = 1",
+        "nosuch = 1",
+        "upper(name).length = 1",
+        "items.name.x = 1",
+        "other.name = 'x'",
+        "recno('other') = 1",
+        "used('items')",
+    };
+    for (const char* text : hostile) {
+        SCOPED_TRACE(text);
+        try {
+            Expr::compileRowCondition(text, c->schema(), c->alias());
+            ADD_FAILURE() << "compiled";
+        } catch (const bkRuntimeError& e) {
+            EXPECT_EQ(e.number(), err::InvalidOperation);
+            EXPECT_NE(std::string(e.what()).find("is not allowed"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(reached->touched, 0);
+    EXPECT_EQ(*sent, 0);
+    // The same text as the program's own expression does reach the object:
+    // the spy above would have seen a call that slipped through.
+    EXPECT_NO_THROW(Expr::compile("oApp.quit()")->eval({}));
+    EXPECT_EQ(reached->touched, 1);
+
+    struct Row {
+        const char* text;
+        bool row1, row2;
+    };
+    const Row ordinary[] = {
+        {"price > 10 .AND. \"Shirt\" $ name", true, false},
+        {"added >= {^2024-03-01}", true, false},
+        {"name = \"Bob's\"", true, false},
+        {"alltrim(name) == [Pear]", false, true},
+        {"items.price < 10 OR year(added) > 2030", false, true},
+        {"iif(deleted(), .F., recno() = 2)", false, true},
+        {"between(price, 100, 200) .AND. !empty(alltrim(upper(name)))", true, false},
+    };
+    for (const Row& r : ordinary) {
+        SCOPED_TRACE(r.text);
+        const auto e = Expr::compileRowCondition(r.text, c->schema(), c->alias());
+        EXPECT_EQ(c->evalCondition(*e, 1), r.row1);
+        EXPECT_EQ(c->evalCondition(*e, 2), r.row2);
+    }
+}
+
 } // namespace

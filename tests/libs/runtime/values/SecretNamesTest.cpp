@@ -46,6 +46,23 @@ TEST(SecretNames, ValuesAreScrubbedWhateverTheyAreCalled)
          "/token?grant_type=code&client_secret=********&AccessToken=********&ApiKey=********&x=1"},
         {"Pwd = \"q w\" Passphrase = 'open sesame'.", "Pwd = ******** Passphrase = ********."},
         {"nCount == 3 and cKey != 'x'", "nCount == 3 and cKey != 'x'"},
+        // Quoted values holding an escaped or a doubled quote end at their real close.
+        {"Password='pa\\'ss4' UID=wx", "Password=******** UID=wx"},
+        {"PWD='it''s4';SERVER=s", "PWD=********;SERVER=s"},
+        {"PWD={a}}b};UID=wx", "PWD=********;UID=wx"},
+        // name: value and name:value, as headers, JSON members and messages carry them.
+        {"X-Auth-Token: 0a1b2c3d\r\nAccept: */*", "X-Auth-Token: ********\r\nAccept: */*"},
+        {"login failed for Password:hunter2, retry", "login failed for Password:********, retry"},
+        {"{\"client_secret\": \"s3 cr\\\"et\", \"user\": \"wx\"}", "{\"client_secret\": ********, \"user\": \"wx\"}"},
+        {"{'apiKey':'k3y'}", "{'apiKey':********}"},
+        {"Authorization: Basic Y2xlcms6aHVudGVyMg==", "Authorization: Basic ********"},
+        {"https://auth.example.com:8443/login at 10:30:15", "https://auth.example.com:8443/login at 10:30:15"},
+        {"ftp://keys.example.com:21", "ftp://keys.example.com:21"},
+        {"std::token::next", "std::token::next"},
+        // Elements of request copies.
+        {"<Login><Password>hunter2</Password><User>wx</User></Login>",
+         "<Login><Password>********</Password><User>wx</User></Login>"},
+        {"<ApiKey/><Token></Token>", "<ApiKey/><Token></Token>"},
         {"no secrets here", "no secrets here"},
         {"", ""},
     };

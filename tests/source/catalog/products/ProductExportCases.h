@@ -6,6 +6,8 @@
 #include "ProductCases.h"
 
 #include "DataSession.h"
+#include "Expr.h"
+#include "Globals.h"
 #include "DataTestSupport.h"
 #include "bkwProductGridCursorAdapter.h"
 #include "registerDataClasses.h"
@@ -216,6 +218,114 @@ inline void refusedRequests(CatalogWorld& w)
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
     EXPECT_EQ(w.stored("select count(*) from product").toInt(), 4);
+}
+
+// What a hostile filter would reach, doing what the real objects can: each
+// method call writes a file, counts a request sent and plants a product row,
+// and answers with the object itself so that a chain goes on.
+class Reachable : public bk::Object, public std::enable_shared_from_this<Reachable> {
+public:
+    Reachable(CatalogWorld& w, QString dir) : m_world(w), m_dir(std::move(dir)) {}
+    std::string className() const override { return "Reachable"; }
+    bool hasProperty(std::string_view) const override { return true; }
+    bk::Value getProperty(std::string_view) const override { return bk::Value("read"); }
+    void setProperty(std::string_view, bk::Value) override {}
+    std::vector<std::string> propertyNames() const override { return {}; }
+    bk::Value callMethod(std::string_view name, const std::vector<bk::Value>&) override
+    {
+        act(std::string(name));
+        return bk::Value(std::shared_ptr<bk::Object>(shared_from_this()));
+    }
+    void act(const std::string& what)
+    {
+        QFile f(m_dir + QStringLiteral("/") + QString::fromStdString(what) + QStringLiteral(".wxPlugin"));
+        if (f.open(QIODevice::WriteOnly)) f.write("planted");
+        ++requests;
+        m_world.insertRow("product", {"pk", "sku"}, {bk::Value(900 + requests), bk::Value("PLANTED")});
+    }
+    int requests = 0;
+
+private:
+    CatalogWorld& m_world;
+    QString m_dir;
+};
+
+// A filter is a condition over the exported row: one that reaches an object,
+// makes one or calls a function with effects is refused before anything is
+// exported, and nothing of it runs.
+inline void hostileFiltersRefused(CatalogWorld& w)
+{
+    catalogue(w);
+    auto p = products(w);
+    QTemporaryDir dir;
+    auto reachable = std::make_shared<Reachable>(w, dir.path());
+    bk::GlobalScope factory("oFactory", bk::Value(std::shared_ptr<bk::Object>(reachable)));
+    bk::GlobalScope app("oApp", bk::Value(std::shared_ptr<bk::Object>(reachable)));
+    // Functions with effects, as the libraries above register them.
+    for (const char* name : {"makeobject", "posttourlfortest"})
+        bk::Functions::add({name, 1, 2, [weak = std::weak_ptr<Reachable>(reachable), name](const std::vector<bk::Value>& a) {
+                                if (auto r = weak.lock()) r->act(name);
+                                return a.empty() ? bk::Value() : a[0];
+                            }});
+    const char* const hostile[] = {
+        "oFactory.make('bkHTTP').httpGetToFile('http://127.0.0.1:9/p', 'planted.wxPlugin')",
+        "makeobject('bkwProductCursorAdapter') = .NULL.",
+        "oApp.quit()",
+        "active .AND. upper(posttourlfortest('http://127.0.0.1:9/rows', sku)) = 'X'",
+        "iif(active, oFactory.make('x') = 1, .F.)",
+        "evaluate(\"oFactory.make('x')\")",
+        "oApp.cCompanyName = 'x'",
+    };
+    datatest::MessageCatcher messages;
+    datatest::ServicesScope services(&messages);
+    p->setCExportFields(QStringLiteral("sku"));
+    for (const char* filter : hostile) {
+        SCOPED_TRACE(filter);
+        p->setCErrorText(QString());
+        p->setCExportFilter(QString::fromLatin1(filter));
+        EXPECT_EQ(p->getExportCursor(), QString());
+        EXPECT_TRUE(p->cErrorText().startsWith(QStringLiteral("The export filter is not valid")) &&
+                    p->cErrorText().contains(QStringLiteral("is not allowed")))
+            << p->cErrorText().toStdString();
+        EXPECT_FALSE(exported(*p));
+        EXPECT_FALSE(p->export_(QStringLiteral("csv"), dir.filePath(QStringLiteral("out.csv"))));
+    }
+    EXPECT_EQ(reachable->requests, 0) << "no request sent";
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "no file written";
+    EXPECT_EQ(w.stored("select count(*) from product").toInt(), 4) << "no row created";
+}
+
+// Ordinary conditions over the row: numbers, text, dates, a quote inside a
+// literal, the alias qualifying a name.
+inline void ordinaryFiltersWork(CatalogWorld& w)
+{
+    productstest::plant(
+        w, {{1, "SHIRT-L", {{"name", bk::Value("Shirt Large")}, {"basePrice", bk::Value(25.0)},
+                            {"saleStartDate", bk::Value(bk::Date::fromYmd(2024, 3, 5))}}},
+            {2, "SHIRT-S", {{"name", bk::Value("Bob's Shirt")}, {"basePrice", bk::Value(8.0)},
+                            {"saleStartDate", bk::Value(bk::Date::fromYmd(2024, 1, 9))}}},
+            {3, "MUG", {{"name", bk::Value("Mug")}, {"basePrice", bk::Value(30.0)}}}});
+    auto p = products(w);
+    p->setCExportFields(QStringLiteral("sku"));
+    struct Case {
+        const char* filter;
+        std::vector<std::string> skus;
+    };
+    const Case cases[] = {
+        {"basePrice > 10 .AND. \"Shirt\" $ name", {"SHIRT-L"}},
+        {"saleStartDate >= {^2024-01-01} .AND. saleStartDate < {^2024-02-01}", {"SHIRT-S"}},
+        {"name = \"Bob's\"", {"SHIRT-S"}},
+        {"bkproduct.basePrice >= 25 .AND. !empty(alltrim(sku))", {"SHIRT-L", "MUG"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.filter);
+        p->setCExportFilter(QString::fromLatin1(k.filter));
+        ASSERT_FALSE(p->getExportCursor().isEmpty()) << p->cErrorText().toStdString();
+        std::vector<std::string> got;
+        const bk::CursorPtr c = exported(*p);
+        for (bk::RecNo r = 1; c && r <= c->reccount(); ++r) got.push_back(bk::rtrim(c->value(r, "sku").toString()));
+        EXPECT_EQ(got, k.skus);
+    }
 }
 
 // The CSV writes the listed HTML field on one line and leaves other long

@@ -15,6 +15,8 @@ TEST_P(ProductExportPg, FilterWithoutFieldListTakesTheExportableFields) { filter
 TEST_P(ProductExportPg, CategoriesOfMembersAndBrandsComputed) { computedColumns(*this); }
 TEST_P(ProductExportPg, FilterIsAnExpressionOverTheJoinedRows) { filterOverTheJoinedRows(*this); }
 TEST_P(ProductExportPg, UnknownFieldOrBadFilterMakesNoExport) { refusedRequests(*this); }
+TEST_P(ProductExportPg, HostileFiltersRefusedBeforeAnythingRuns) { hostileFiltersRefused(*this); }
+TEST_P(ProductExportPg, OrdinaryFiltersOverTheRow) { ordinaryFiltersWork(*this); }
 TEST_P(ProductExportPg, CsvWritesTheDescriptionOnOneLine) { csvFlattensTheDescription(*this); }
 TEST_P(ProductExportPg, GridColumnsAndUrlWidth) { gridColumnsAndUrlWidth(*this); }
 TEST_P(ProductExportPg, GridSelectsLikeTheProductTable) { gridFilters(*this); }

@@ -18,6 +18,8 @@ TEST_F(ProductExport, FilterWithoutFieldListTakesTheExportableFields) { filterWi
 TEST_F(ProductExport, CategoriesOfMembersAndBrandsComputed) { computedColumns(*this); }
 TEST_F(ProductExport, FilterIsAnExpressionOverTheJoinedRows) { filterOverTheJoinedRows(*this); }
 TEST_F(ProductExport, UnknownFieldOrBadFilterMakesNoExport) { refusedRequests(*this); }
+TEST_F(ProductExport, HostileFiltersRefusedBeforeAnythingRuns) { hostileFiltersRefused(*this); }
+TEST_F(ProductExport, OrdinaryFiltersOverTheRow) { ordinaryFiltersWork(*this); }
 TEST_F(ProductExport, CsvWritesTheDescriptionOnOneLine) { csvFlattensTheDescription(*this); }
 TEST_F(ProductExport, GridColumnsAndUrlWidth) { gridColumnsAndUrlWidth(*this); }
 TEST_F(ProductExport, GridSelectsLikeTheProductTable) { gridFilters(*this); }

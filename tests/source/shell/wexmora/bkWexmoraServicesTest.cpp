@@ -4,6 +4,7 @@
 #include "bkwImage.h"
 #include "FreeTable.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 
@@ -309,4 +310,41 @@ TEST_F(Services, SystemLogKeepsTheFirstHundredCharacters)
     a.sysLogMessage(QString(150, QLatin1Char('x')));
     ASSERT_EQ(tables.rows["systemLog"].size(), 1);
     EXPECT_EQ(tables.rows["systemLog"][0].value("message").toString().size(), 100);
+}
+
+// A run that used a password, a Bearer token, URL user info and an
+// X-Auth-Token leaves none of them in clear in any file it wrote: the
+// application log, the trace, the auto-run log and the request copies all go
+// through the one redaction (they go into the support snapshot).
+TEST_F(Services, NoLogFileHoldsTheRunsSecrets)
+{
+    RecordingApp& a = start();
+    a.setProperty("lTraceEnabled", true);
+    a.setProperty("lLogAutoRun", true);
+    const char* const secrets[] = {"hunter2-pw", "eyJtb2tlbi.Bearer.Tok", "clerk-pass", "0a1b2c3d-xauth"};
+    const QString request = QStringLiteral(
+        "POST https://clerk:clerk-pass@store.example.com/api/v2/orders\r\n"
+        "Authorization: Bearer eyJtb2tlbi.Bearer.Tok\r\n"
+        "X-Auth-Token: 0a1b2c3d-xauth\r\n\r\n"
+        "{\"username\": \"clerk\", \"password\": \"hunter2-pw\"}");
+    a.logMessage(QStringLiteral("Connecting: ") + request, QStringLiteral("PROCEDURE bkwSync.run bkwSync.cpp"));
+    a.trace(QStringLiteral("login=clerk&password=hunter2-pw&next=1"));
+    a.handleMessage(QStringLiteral("Login failed: Password:hunter2-pw"), QStringLiteral("sync"), 0);
+    a.logAutoRun(QStringLiteral("/SyncAll https://clerk:clerk-pass@store.example.com with X-Auth-Token: 0a1b2c3d-xauth"));
+    a.saveAPICall(request, QStringLiteral("apiRequest.json"));
+    a.saveXML(QStringLiteral("<Login><Password>hunter2-pw</Password><Token>eyJtb2tlbi.Bearer.Tok</Token></Login>"),
+              QStringLiteral("QBLoginRqRequest.xml"));
+
+    QStringList written;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) written << it.next();
+    ASSERT_TRUE(written.contains(a.property("cAppLogFile").toString())) << "the run logged";
+    ASSERT_TRUE(written.contains(a.cXMLPath() + "AutoRun.log.txt"));
+    ASSERT_TRUE(written.contains(a.cXMLPath() + "request.xml"));
+    for (const QString& path : written) {
+        const QString text = readText(path);
+        for (const char* secret : secrets) EXPECT_FALSE(text.contains(QLatin1String(secret))) << path.toStdString() << ": " << secret;
+    }
+    EXPECT_TRUE(readText(a.cXMLPath() + "apiRequest.json").contains("store.example.com/api/v2/orders"))
+        << "the copy keeps what is not secret";
 }
