@@ -425,8 +425,7 @@ bool bkExecScript::runScript()
 
         if (interrupted) {
             faulted = true;
-            m_fault = Fault{kTimeLimitError, 0, cScriptName,
-                            QStringLiteral("Script stopped after its time limit of %1 ms.").arg(nTimeLimit)};
+            m_fault = timeLimitFault(nTimeLimit, cScriptName);
         } else if (result.isError()) {
             // The text did not even compile.
             faulted = true;
@@ -466,8 +465,13 @@ bool bkExecScript::runScript()
     return !faulted;
 }
 
+bkExecScript::Fault bkExecScript::timeLimitFault(int ms, const QString& procedure)
+{
+    return Fault{kTimeLimitError, 0, procedure, QStringLiteral("Script stopped after its time limit of %1 ms.").arg(ms)};
+}
+
 bkExecScript::Call bkExecScript::callFunction(const QString& body, const QString& fileName,
-                                              const QStringList& parameters, QVariantList& values)
+                                              const QStringList& parameters, QVariantList& values, int timeLimitMs)
 {
     Call call;
     QJSEngine engine;
@@ -484,7 +488,19 @@ bkExecScript::Call bkExecScript::callFunction(const QString& body, const QString
         for (const QVariant& v : values)
             args << (v.typeId() == QMetaType::QVariantList ? engine.toScriptValue(v.toList())
                                                           : toScript(engine, bk::QObjectAdapter::toValue(v)));
-        result = f.call(args);
+        bool interrupted = false;
+        {
+            Watchdog watchdog(engine, timeLimitMs);
+            result = f.call(args);
+            watchdog.stop();
+            interrupted = watchdog.fired();
+        }
+        engine.setInterrupted(false);
+        if (interrupted) {
+            call.ok = false;
+            call.fault = timeLimitFault(timeLimitMs, fileName);
+            return call;
+        }
         // A list is passed by reference: what the script left in it comes back.
         for (qsizetype i = 0; i < values.size(); ++i)
             if (values[i].typeId() == QMetaType::QVariantList) values[i] = args[i].toVariant().toList();

@@ -67,14 +67,15 @@ public:
     // with the values in order, on the same engine set-up as runScript
     // (global objects, makeobject). A list value is passed as an array by
     // reference: its contents after the run come back in values. A fault is
-    // answered, never raised.
+    // answered, never raised; so is a run stopped after timeLimitMs
+    // (0: no limit), as error kTimeLimitError.
     struct Call {
         bool ok = true;
         QVariant value;
         Fault fault;
     };
     static Call callFunction(const QString& body, const QString& fileName, const QStringList& parameters,
-                             QVariantList& values);
+                             QVariantList& values, int timeLimitMs = 0);
 
     const Fault& lastFault() const { return m_fault; }
     // Clock and machine names of the log's line prefix; set by tests.
@@ -101,6 +102,7 @@ private:
     QString linePrefix() const;
     void unregister();
     Fault faultOf(QJSValue error) const;
+    static Fault timeLimitFault(int ms, const QString& procedure);
     static Fault faultOfError(QJSValue error, const QString& evalFile, const QString& scriptName);
 
     QString m_scriptCode;

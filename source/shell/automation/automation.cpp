@@ -89,7 +89,7 @@ QVariant automation::execute(QVariantList& arguments)
     if (arguments.isEmpty() || script.isEmpty()) return QStringLiteral("No script provided");
     QString fault;
     try {
-        const bkExecScript::Call call = bkExecScript::callFunction(script, QStringLiteral("automation"), names, values);
+        const bkExecScript::Call call = bkExecScript::callFunction(script, QStringLiteral("automation"), names, values, m_timeLimitMs);
         for (qsizetype i = 0; i < values.size(); ++i) arguments[i + 1] = values[i];
         if (call.ok) {
             m_cStatus = QStringLiteral(".execute() completed\r\nParm string: ") + parms;

@@ -26,6 +26,9 @@ public:
     // script left in it is in arguments afterwards. "No script provided"
     // without a script.
     QVariant execute(QVariantList& arguments);
+    // Milliseconds an execute may run before its script is stopped (a fault
+    // in cStatus); 0, the default, sets no limit.
+    void setTimeLimit(int ms) { m_timeLimitMs = ms; }
     Q_INVOKABLE QString howToCall() const;
     Q_INVOKABLE QString helloWorldText() const { return QStringLiteral("Hello world!"); }
     Q_INVOKABLE void helloWorldBox();
@@ -38,4 +41,5 @@ private:
     QString m_cStatus;
     bool m_lStarted = false;
     bool m_lSuccess = true;
+    int m_timeLimitMs = 0;
 };
