@@ -14,7 +14,8 @@ HTTP and, with --tls-dir, on HTTPS with a throw-away CA written there
   /huge          claims 10^12 bytes and sends for as long as it is read
   /drip?ms=<n>   claims 10^6 bytes and sends one every n ms
   /redirect?to=<url>&code=<n>  answers n (302 unless given) with Location url
-  /site/<name>   a file of --site-dir, as a download site serves it (404 when missing)
+  /site/<name>   a file of --site-dir, as a download site serves it (404 when missing;
+                 the status in <name>.status when that file is there)
 """
 import argparse
 import http.server
@@ -124,8 +125,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif route == "site" and len(parts) == 2 and SITE_DIR:
             path = os.path.join(SITE_DIR, os.path.basename(parts[1]))
             if os.path.isfile(path):
+                # <name>.status beside the file: the status it is served with
+                status = 200
+                if os.path.isfile(path + ".status"):
+                    with open(path + ".status") as f:
+                        status = int(f.read().strip())
                 with open(path, "rb") as f:
-                    self.send(200, f.read(), "application/octet-stream")
+                    self.send(status, f.read(), "application/octet-stream")
             else:
                 self.send(404, b"not found")
         elif route == "redirect":

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <QUrlQuery>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,11 @@ namespace {
 constexpr qsizetype kMaxRequestHead = 16 * 1024;
 // The token endpoint may hold the thread that the windows share this long.
 constexpr int kTokenRequestSeconds = 60;
+// Connections held at once; a newer one pushes the oldest out, since the
+// browser's redirect comes on the newest.
+constexpr qsizetype kMaxClients = 64;
+// Where the browser, or the callback page, sends the redirect.
+constexpr QLatin1String kRedirectPath("/");
 
 using Form = QList<QPair<QString, QString>>;
 
@@ -68,7 +75,13 @@ QString paramsAsJson(const Form& params)
 
 bkOAuth2::bkOAuth2(QObject* parent) : QObject(parent) {}
 
-bkOAuth2::~bkOAuth2() = default;
+bkOAuth2::~bkOAuth2()
+{
+    // The connections are the server's children: cut from this object
+    // first, they may go with it at any moment.
+    closeClients();
+    if (m_server) m_server->disconnect(this);
+}
 
 bool bkOAuth2::fails(const QString& why)
 {
@@ -81,7 +94,6 @@ QString bkOAuth2::startAuth()
 {
     stopListening();
     m_server.reset();
-    m_pending.clear();
     m_state = 0;
     m_failureInfo.clear();
     m_response.clear();
@@ -103,6 +115,8 @@ QString bkOAuth2::startAuth()
 
     m_server = std::make_unique<QTcpServer>();
     connect(m_server.get(), &QTcpServer::newConnection, this, &bkOAuth2::onConnection);
+    // A burst of connections must not keep the redirect's out of the queue.
+    m_server->setListenBacklogSize(256);
     if (!m_server->listen(QHostAddress(QHostAddress::LocalHost), quint16(nListenPort))) {
         const QString why = QStringLiteral("The listener cannot take port ") + QString::number(nListenPort) +
                             QStringLiteral(" on 127.0.0.1: ") + m_server->errorString();
@@ -163,76 +177,127 @@ QString bkOAuth2::getRedirectReqParam(const QString& name) const
 void bkOAuth2::stopListening()
 {
     if (m_server) m_server->close();
-    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        it.key()->abort();
-        it.key()->deleteLater();
+    closeClients();
+}
+
+void bkOAuth2::cut(const Client& c)
+{
+    c.timer->stop();
+    c.timer->disconnect(this);
+    c.socket->disconnect(this);
+}
+
+QTcpSocket* bkOAuth2::detach(QTcpSocket* socket)
+{
+    for (qsizetype i = 0; i < m_clients.size(); ++i) {
+        if (m_clients[i].socket == socket) {
+            cut(m_clients.takeAt(i));
+            break;
+        }
     }
-    m_pending.clear();
+    return socket;
+}
+
+void bkOAuth2::drop(QTcpSocket* socket)
+{
+    detach(socket)->abort();
+    socket->deleteLater();
+}
+
+void bkOAuth2::closeClients()
+{
+    // Aborting a connection emits its signals: the list is taken whole and
+    // each one cut from this object before it is aborted.
+    const QList<Client> clients = std::exchange(m_clients, {});
+    for (const Client& c : clients) {
+        cut(c);
+        c.socket->abort();
+        c.socket->deleteLater();
+    }
 }
 
 void bkOAuth2::onConnection()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
+        if (!socket) break;
         if (m_state != 1) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        m_pending.insert(socket, {});
+        if (m_clients.size() >= kMaxClients) drop(m_clients.first().socket);
+        auto* timer = new QTimer(socket);
+        m_clients.append({socket, timer, {}});
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, socket] { drop(socket); });
+        timer->start(qMax(1, nClientTimeoutMs));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (m_pending.remove(socket)) socket->deleteLater();
-        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { detach(socket)->deleteLater(); });
+        // Bytes that came with the connection signal nothing more.
+        if (socket->bytesAvailable() > 0) onReadable(socket);
     }
 }
 
 void bkOAuth2::onReadable(QTcpSocket* socket)
 {
-    auto it = m_pending.find(socket);
-    if (it == m_pending.end()) return;
-    it.value() += socket->readAll();
-    const QByteArray buffer = it.value();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_clients.size() && at < 0; ++i)
+        if (m_clients[i].socket == socket) at = i;
+    if (at < 0) return;
+    QByteArray& buffer = m_clients[at].head;
+    buffer += socket->read(kMaxRequestHead + 4 - buffer.size());
     const qsizetype end = buffer.indexOf("\r\n\r\n");
     if (end < 0 && buffer.size() <= kMaxRequestHead) return;
-    // The first request that arrives whole is the redirect: nothing after it
-    // reaches the flow.
-    m_pending.remove(socket);
-    stopListening();
+    const QByteArray head = buffer.left(end);
+    // One request per connection: whatever this one sends later is not read.
+    detach(socket);
     try {
         if (end < 0 || end > kMaxRequestHead) {
-            fail(5, QStringLiteral("The redirect request is too large."));
             answerBrowser(socket, 431, QStringLiteral("The request is too large."));
             return;
         }
-        handleRedirect(socket, buffer.left(end));
+        Form params;
+        if (!isTheRedirect(socket, head, params)) return;
+        // Nothing after the redirect reaches the flow.
+        stopListening();
+        handleRedirect(socket, params);
     } catch (const std::exception& e) {
         fail(5, QString::fromUtf8(e.what()));
         answerBrowser(socket, 500, QStringLiteral("The sign-in failed."));
     }
 }
 
-void bkOAuth2::handleRedirect(QTcpSocket* socket, const QByteArray& head)
+bool bkOAuth2::isTheRedirect(QTcpSocket* socket, const QByteArray& head, Form& params)
 {
-    const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
-    if (words.size() != 3 || words[0] != "GET") {
-        fail(5, QStringLiteral("The listener received a request that is not a redirect."));
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> words = (lineEnd < 0 ? head : head.left(lineEnd)).split(' ');
+    if (words.size() != 3 || words[0] != "GET" || !words[1].startsWith('/')) {
         answerBrowser(socket, 400, QStringLiteral("This is not a sign-in redirect."));
-        return;
+        return false;
     }
     const QUrl target(QStringLiteral("http://127.0.0.1") + QString::fromLatin1(words[1]));
-    const QUrlQuery query(target);
-    Form params;
-    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) params.append(item);
-    QString state;
-    for (const auto& [n, v] : params)
-        if (n == QLatin1String("state")) state = v;
-    if (state.isEmpty() || state != m_expectedState) {
-        // Another page's redirect, or a forged one: its code is not used.
-        fail(5, QStringLiteral("The redirect does not carry the state of this sign-in."));
-        answerBrowser(socket, 400, QStringLiteral("This redirect is not for this sign-in."));
-        return;
+    if (!target.isValid() || target.path() != kRedirectPath) {
+        // The browser asks for its favicon, say: that is no end of the wait.
+        answerBrowser(socket, 404, QStringLiteral("There is nothing here."));
+        return false;
     }
+    const QUrlQuery query(target);
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) params.append(item);
+    QStringList states;
+    for (const auto& [n, v] : params)
+        if (n == QLatin1String("state")) states << v;
+    // A second state would leave open which of them was checked.
+    if (states.size() != 1 || states[0].isEmpty() || states[0] != m_expectedState) {
+        // Another page's redirect, or a forged one: its code is not used.
+        answerBrowser(socket, 400, QStringLiteral("This redirect is not for this sign-in."));
+        return false;
+    }
+    return true;
+}
+
+void bkOAuth2::handleRedirect(QTcpSocket* socket, const Form& params)
+{
     m_redirectParams = params;
     const QString error = getRedirectReqParam(QStringLiteral("error"));
     if (!error.isEmpty()) {
@@ -329,9 +394,11 @@ void bkOAuth2::answerBrowser(QTcpSocket* socket, int status, const QString& mess
 {
     const QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head><body><p>" +
                             message.toHtmlEscaped().toUtf8() + "</p></body></html>";
-    const QByteArray reason = status == 200 ? "OK" : status == 431 ? "Request Header Fields Too Large"
-                                                 : status == 500  ? "Internal Server Error"
-                                                                  : "Bad Request";
+    const QByteArray reason = status == 200   ? "OK"
+                              : status == 404 ? "Not Found"
+                              : status == 431 ? "Request Header Fields Too Large"
+                              : status == 500 ? "Internal Server Error"
+                                              : "Bad Request";
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
                   "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n"
                   "Content-Length: " +

@@ -3,7 +3,6 @@
 #include "bkTimerChilkatOAuth2.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -13,6 +12,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // An OAuth2 client for the authorisation code flow in the user's browser:
 // startAuth gives the address to open and starts a listener for the
@@ -20,11 +20,14 @@ class QTcpSocket;
 // token endpoint. Optional PKCE ("S256"), the client's credentials by Basic
 // authentication or in the body, and refresh.
 //
-// Safe form of the listener: it binds 127.0.0.1 only, takes one redirect and
-// then closes, so a later request is refused; a random state goes with the
-// request and a redirect that does not bring it back fails the flow without
-// exchanging anything; the code verifier comes from the system's random
-// source. The listener runs on the caller's thread: the caller waits with
+// Safe form of the listener: it binds 127.0.0.1 only and takes one redirect,
+// then closes, so a later request is refused. The redirect is the request
+// for "/" that brings back the random state sent with the authorisation
+// request, once; anything else that reaches the port (a browser's spare
+// sockets and favicon request, another local program) is answered and
+// closed, a connection that sends no whole request within nClientTimeoutMs
+// is closed, and the wait goes on. The code verifier comes from the
+// system's random source. The listener runs on the caller's thread: the caller waits with
 // sleepMs, which keeps the thread's events (windows, timers, the listener)
 // going. Tokens, the client secret and the verifier are never part of an
 // error text.
@@ -50,6 +53,8 @@ class bkOAuth2 : public QObject, public bkTimerChilkatOAuth2::Flow {
     Q_PROPERTY(QString cRefreshToken MEMBER cRefreshToken)
     // Authorities to trust at the token endpoint instead of the system's.
     Q_PROPERTY(QString cCAFile MEMBER cCAFile)
+    // How long a connection to the listener may take to send its request.
+    Q_PROPERTY(int nClientTimeoutMs MEMBER nClientTimeoutMs)
     Q_PROPERTY(int nAuthFlowState READ flowState)
     Q_PROPERTY(QString cFailureInfo READ failureInfo)
     Q_PROPERTY(QString cAccessTokenResponse READ accessTokenResponse)
@@ -73,6 +78,7 @@ public:
     QString cAccessToken;
     QString cRefreshToken;
     QString cCAFile;
+    int nClientTimeoutMs = 10000;
 
     // The authorisation address, with the listener started; empty (and
     // lLastMethodSuccess false, cLastErrorText) when it cannot start.
@@ -98,9 +104,23 @@ public:
     QString redirectUri() const { return m_redirectUri; }
 
 private:
+    struct Client {
+        QTcpSocket* socket;
+        QTimer* timer; // the socket's child
+        QByteArray head;
+    };
+
     void onConnection();
     void onReadable(QTcpSocket* socket);
-    void handleRedirect(QTcpSocket* socket, const QByteArray& head);
+    // Answers a request that is not this sign-in's redirect; true when it is.
+    bool isTheRedirect(QTcpSocket* socket, const QByteArray& head, QList<QPair<QString, QString>>& params);
+    void handleRedirect(QTcpSocket* socket, const QList<QPair<QString, QString>>& params);
+    // Takes the connection out of the list and cuts it from this object, so
+    // that nothing it does later reaches the flow.
+    QTcpSocket* detach(QTcpSocket* socket);
+    void cut(const Client& client);
+    void drop(QTcpSocket* socket);
+    void closeClients();
     // Posts the form to the token endpoint; the parsed answer's access token
     // (and refresh token, when one came) on success.
     bool requestTokens(QList<QPair<QString, QString>> form, QString& why);
@@ -119,5 +139,6 @@ private:
     QString m_verifier;
     QList<QPair<QString, QString>> m_redirectParams;
     std::unique_ptr<QTcpServer> m_server;
-    QHash<QTcpSocket*, QByteArray> m_pending;
+    // Oldest first.
+    QList<Client> m_clients;
 };

@@ -44,7 +44,8 @@ std::unique_ptr<EVP_PKEY, PkeyFree> readKey(const QByteArray& publicKey)
 
 } // namespace
 
-bool verifyDetachedSignature(const QString& file, const QByteArray& signature, const QByteArray& publicKey, QString& why)
+bool verifySignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey,
+                     QString& why)
 {
     auto key = readKey(publicKey);
     if (!key) {
@@ -56,19 +57,26 @@ bool verifyDetachedSignature(const QString& file, const QByteArray& signature, c
         why = QStringLiteral("The signature is missing or malformed.");
         return false;
     }
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+                    EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
+                                     reinterpret_cast<const unsigned char*>(message.constData()), message.size()) == 1;
+    if (!ok) why = QStringLiteral("The signature does not match the publisher's key.");
+    return ok;
+}
+
+bool verifyDetachedSignature(const QString& file, const QByteArray& signature, const QByteArray& publicKey, QString& why)
+{
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         why = QStringLiteral("Cannot read '") + file + QStringLiteral("'.");
         return false;
     }
     // Ed25519 signs the message as a whole, so the file is read at once.
-    const QByteArray body = f.readAll();
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-                    EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
-                                     reinterpret_cast<const unsigned char*>(body.constData()), body.size()) == 1;
-    if (!ok) why = QStringLiteral("The signature of '") + file + QStringLiteral("' does not match the publisher's key.");
-    return ok;
+    if (verifySignature(f.readAll(), signature, publicKey, why)) return true;
+    if (why.startsWith(QStringLiteral("The signature does not match")))
+        why = QStringLiteral("The signature of '") + file + QStringLiteral("' does not match the publisher's key.");
+    return false;
 }
 
 } // namespace bk

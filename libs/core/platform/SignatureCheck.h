@@ -12,5 +12,8 @@ namespace bk {
 // the signature does not match.
 bool verifyDetachedSignature(const QString& file, const QByteArray& signature, const QByteArray& publicKey,
                              QString& why);
+// The same for a message held in memory.
+bool verifySignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey,
+                     QString& why);
 
 } // namespace bk

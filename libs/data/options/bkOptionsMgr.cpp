@@ -312,6 +312,7 @@ bool bkOptionsMgr::loadMode(int m)
 
     const pugi::xml_node root = doc.document_element();
     const bool attributes = root && root.first_attribute();
+    bool readInClear = false;
     for (const QString& name : m_names[m]) {
         std::string element;
         char type;
@@ -341,6 +342,8 @@ bool bkOptionsMgr::loadMode(int m)
                     m_unopened[m][name.toLower()] = stored;
                 }
                 v = plain.value_or(QString());
+            } else if (!trimBlanks(stored).isEmpty()) {
+                readInClear = true;
             }
         }
         if (v.isValid()) holder->setProperty(name.toUtf8().constData(), v);
@@ -349,6 +352,16 @@ bool bkOptionsMgr::loadMode(int m)
     refreshParent();
     trace(QStringLiteral("Calling afterLoadOptions()"), true);
     afterLoadOptions(mode);
+    // A file of an older version holds its secrets in clear, and an
+    // unattended run never saves the options: it is sealed now.
+    if (readInClear) {
+        trace(QStringLiteral("Sealing the secrets an older version stored in clear (") + mode + QStringLiteral(")"));
+        try {
+            saveMode(m);
+        } catch (const bkRuntimeError& e) {
+            trace(QString::fromStdString(e.message()));
+        }
+    }
     return true;
 }
 

@@ -29,7 +29,7 @@
 // Names in cSecretList (compared without regard to case) are secrets: the
 // files hold them only sealed by SecretBox (key file cKeyFile; empty: the
 // installation's). A plain value found in a file is taken as it stands and
-// sealed at the next save; a sealed value that does not open with this
+// the file is written back at once with it sealed; a sealed value that does not open with this
 // installation's key reads as empty and is written back as stored for as
 // long as the parent keeps it empty.
 //

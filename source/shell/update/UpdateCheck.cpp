@@ -6,6 +6,7 @@
 #include "bkXMLSerializer.h"
 #include "bkwHTTPUpdate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,9 @@ bk::RecordPtr recordOf(const bk::Value& v)
 }
 
 bool newer(const QString& a, const QString& b) { return bk::compareVersions(a.toStdString(), b.toStdString()) > 0; }
+
+// The description, the manifest and the signature are a few kilobytes.
+constexpr qint64 kMaxSmallFile = 1024 * 1024;
 
 } // namespace
 
@@ -104,13 +108,12 @@ void UpdateCheck::run(bool quiet)
     const int connectTimeout = client->nConnectTimeout, totalTimeout = client->nTotalTimeout;
     client->nConnectTimeout = 10;
     client->nTotalTimeout = 30;
-    const std::string description = client->httpGet(address(kDescription).toStdString());
+    const std::string description = fetch(*client, address(kDescription), kMaxSmallFile);
     // No answer, an error page or a document without a version: silent at
     // start and from the menu alike.
     client->nConnectTimeout = connectTimeout;
     client->nTotalTimeout = totalTimeout;
-    const bool answered = !description.empty() && !client->cResultCode.empty() && client->cResultCode < "400";
-    if (!answered) return;
+    if (description.empty()) return;
 
     QString newVersion;
     const QList<UpdateNote> notes = readNotes(description, newVersion);
@@ -124,12 +127,95 @@ void UpdateCheck::run(bool quiet)
     }
     const QString question = isNewer ? offerText(cCurrentVersion, newVersion, changes) : upToDateText(cCurrentVersion);
     if (!yesNo || !yesNo(question)) return;
-    if (!download(*client)) return;
+    if (!download(*client, newVersion, !isNewer)) return;
     if (openInstaller) openInstaller(installerPath());
     if (exitApp) exitApp();
 }
 
-bool UpdateCheck::download(bkwHTTPUpdate& client)
+void UpdateCheck::refuse(const QString& why) const
+{
+    if (trace) trace(QStringLiteral("Update not installed: ") + why);
+}
+
+std::string UpdateCheck::fetch(bkwHTTPUpdate& client, const QString& url, qint64 maxBytes) const
+{
+    const qint64 limit = client.nMaxBodySize;
+    client.nMaxBodySize = maxBytes;
+    std::string body = client.httpGet(url.toStdString());
+    client.nMaxBodySize = limit;
+    // An error page, a partial answer or anything else but the file itself
+    // is not what the publisher put there.
+    if (client.cResultCode != "200") body.clear();
+    return body;
+}
+
+bool UpdateCheck::readManifest(const QByteArray& text, Release& release)
+{
+    release = {};
+    bool hasVersion = false, hasSize = false, hasDigest = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0) return false;
+        const QByteArray name = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+        // A field given twice would leave open which one was meant.
+        if (name == "version") {
+            if (hasVersion || value.isEmpty()) return false;
+            release.version = QString::fromLatin1(value);
+            hasVersion = true;
+        } else if (name == "size") {
+            bool ok = false;
+            release.size = value.toLongLong(&ok);
+            if (hasSize || !ok || release.size <= 0) return false;
+            hasSize = true;
+        } else if (name == "sha256") {
+            release.sha256 = QByteArray::fromHex(value);
+            if (hasDigest || value.size() != 64 || release.sha256.size() != 32 || release.sha256.toHex() != value.toLower())
+                return false;
+            hasDigest = true;
+        }
+    }
+    return hasVersion && hasSize && hasDigest;
+}
+
+bool UpdateCheck::release(bkwHTTPUpdate& client, const QString& offered, bool reinstall, Release& out)
+{
+    const QString manifestUrl = address(kManifest);
+    const std::string manifest = fetch(client, manifestUrl, kMaxSmallFile);
+    const std::string signature = manifest.empty() ? std::string()
+                                                   : fetch(client, manifestUrl + QLatin1String(kSignatureSuffix), kMaxSmallFile);
+    if (manifest.empty() || signature.empty()) {
+        refuse(QStringLiteral("no signed release manifest."));
+        return false;
+    }
+    QString why;
+    const QByteArray text = QByteArray::fromStdString(manifest);
+    if (!bk::verifySignature(text, QByteArray::fromStdString(signature), cPublicKey.toUtf8(), why)) {
+        refuse(QStringLiteral("the release manifest: ") + why);
+        return false;
+    }
+    if (!readManifest(text, out)) {
+        refuse(QStringLiteral("the release manifest is malformed."));
+        return false;
+    }
+    // The signed version decides, not the number the description shows.
+    const bool acceptable = out.version == offered && (newer(out.version, cCurrentVersion) ||
+                                                      (reinstall && out.version == cCurrentVersion));
+    if (!acceptable) {
+        refuse(QStringLiteral("the signed version ") + out.version + QStringLiteral(" is not newer than ") +
+               cCurrentVersion + QStringLiteral(" or not the one offered (") + offered + QStringLiteral(")."));
+        return false;
+    }
+    if (out.size > nMaxInstallerBytes) {
+        refuse(QStringLiteral("the installer is larger than ") + QString::number(nMaxInstallerBytes) +
+               QStringLiteral(" bytes."));
+        return false;
+    }
+    return true;
+}
+
+bool UpdateCheck::download(bkwHTTPUpdate& client, const QString& offered, bool reinstall)
 {
     const QString target = installerPath();
     const QString folder = QFileInfo(target).absolutePath();
@@ -138,23 +224,29 @@ bool UpdateCheck::download(bkwHTTPUpdate& client)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::remove(target);
 
+    Release signedRelease;
+    if (!release(client, offered, reinstall, signedRelease)) return false;
+
     client.lShowDialog = true;
+    client.nMaxDownloadSize = signedRelease.size;
     const bool fetched = client.httpGetToFile(address(kInstaller).toStdString(), target.toStdString());
     client.lShowDialog = false;
-    if (!fetched || client.cancelled() || !QFileInfo::exists(target)) {
-        if (trace) trace(QStringLiteral("Update download failed: ") + QString::fromStdString(client.cErrorMsg));
+    client.nMaxDownloadSize = 0;
+    const auto failed = [&](const QString& why) {
+        refuse(why);
         QFile::remove(target);
         return false;
-    }
-    const std::string signature =
-        client.httpGet((address(kInstaller) + QLatin1String(kSignatureSuffix)).toStdString());
-    QString why;
-    if (signature.empty() ||
-        !bk::verifyDetachedSignature(target, QByteArray::fromStdString(signature), cPublicKey.toUtf8(), why)) {
-        if (trace) trace(QStringLiteral("Update not installed: ") + (why.isEmpty() ? QStringLiteral("no signature.") : why));
-        QFile::remove(target);
-        return false;
-    }
+    };
+    if (client.tooLarge()) return failed(QStringLiteral("the download is larger than the signed size."));
+    if (!fetched || client.cancelled() || client.cResultCode != "200" || !QFileInfo::exists(target))
+        return failed(QStringLiteral("the download failed: ") + QString::fromStdString(client.cErrorMsg));
+    QFile file(target);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !digest.addData(&file))
+        return failed(QStringLiteral("the download cannot be read."));
+    file.close();
+    if (file.size() != signedRelease.size || digest.result() != signedRelease.sha256)
+        return failed(QStringLiteral("the installer is not the one the release manifest names."));
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }

@@ -37,10 +37,18 @@ QString bkwHTTPUpdate::receivedText(qint64 received, qint64 expected)
 void bkwHTTPUpdate::OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_view)
 {
     using bk::QObjectAdapter;
+    const auto overLimit = [this](qint64 size) {
+        if (nMaxDownloadSize <= 0 || size <= nMaxDownloadSize) return false;
+        m_tooLarge = true;
+        lCancelDownload = true;
+        return true;
+    };
     if (reads == 0) {
         m_cancelled = false;
+        m_tooLarge = false;
         const std::string length = getHttpHeader("Content-Length");
         nContentSize = length.empty() ? 0 : std::atoll(length.c_str());
+        if (overLimit(nContentSize)) return;
         nWorkBufferSize = workBufferFor(nContentSize);
         if (lShowDialog) {
             releaseProgress();
@@ -60,6 +68,7 @@ void bkwHTTPUpdate::OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_vie
         if (m_progress) QMetaObject::invokeMethod(m_progress, "hide");
         return;
     }
+    if (overLimit(bytes)) return;
     QCoreApplication::processEvents();
     if (!m_progress) return;
     auto confirmed = [&] { return m_progress->property("lCancelled").toBool(); };

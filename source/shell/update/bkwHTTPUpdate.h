@@ -22,10 +22,14 @@ public:
     bool lShowDialog = false;
     QString cCaption = QStringLiteral("Downloading update...");
     qint64 nContentSize = 0;
+    // A download that announces or brings more is stopped; 0: no limit.
+    qint64 nMaxDownloadSize = 0;
 
     QObject* oProgress() const { return m_progress.data(); }
     // Whether the last download was stopped by the user.
     bool cancelled() const { return m_cancelled; }
+    // Whether the last download was stopped at nMaxDownloadSize.
+    bool tooLarge() const { return m_tooLarge; }
 
     // The work buffer for a download of the given size: 8192 bytes, doubled
     // while below a hundredth of the size, so a download takes about 100 reads.
@@ -39,4 +43,5 @@ private:
     void releaseProgress();
     QPointer<QObject> m_progress;
     bool m_cancelled = false;
+    bool m_tooLarge = false;
 };

@@ -34,6 +34,56 @@ int playRedirect(bkOAuth2& flow, int port, const QByteArray& request, int limitM
 
 QByteArray redirectTo(const QString& query) { return "GET /?" + query.toLatin1() + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
+QString stateOf(const QString& url) { return QString::fromLatin1(QUrl::toPercentEncoding(param(url, "state"))); }
+
+// Sends one request that is not to end the flow and pumps the flow's events
+// until the listener has answered and closed; the answer's status, or 0.
+int answerTo(bkOAuth2& flow, int port, const QByteArray& request)
+{
+    QTcpSocket browser;
+    QByteArray answer;
+    bool closed = false;
+    QObject::connect(&browser, &QTcpSocket::connected, &browser, [&] { browser.write(request); });
+    QObject::connect(&browser, &QTcpSocket::readyRead, &browser, [&] { answer += browser.readAll(); });
+    QObject::connect(&browser, &QTcpSocket::disconnected, &browser, [&] { closed = true; });
+    browser.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    for (int waited = 0; !closed && waited < 20000; waited += 20) flow.sleepMs(20);
+    answer += browser.readAll();
+    const QList<QByteArray> words = answer.left(answer.indexOf("\r\n")).split(' ');
+    return words.size() >= 2 && words[0].startsWith("HTTP/") ? words[1].toInt() : 0;
+}
+
+// Connections that are open while the redirect comes: idle ones, as a
+// browser keeps spare sockets, and one that sends its request a piece at a
+// time and never finishes it.
+struct OtherClients {
+    OtherClients(bkOAuth2& flow, int port, int idle)
+    {
+        for (int i = 0; i < idle + 1; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+            sockets.push_back(std::move(socket));
+        }
+        // Connected, or already pushed out by the newer ones.
+        auto settled = [&] {
+            for (const auto& s : sockets)
+                if (s->state() == QAbstractSocket::HostLookupState || s->state() == QAbstractSocket::ConnectingState)
+                    return false;
+            return true;
+        };
+        for (int waited = 0; !settled() && waited < 20000; waited += 20) flow.sleepMs(20);
+        sockets.back()->write("GET /?code=slow&st");
+        sockets.back()->flush();
+    }
+    int open() const
+    {
+        int n = 0;
+        for (const auto& s : sockets) n += s->state() == QAbstractSocket::ConnectedState;
+        return n;
+    }
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+};
+
 class OAuth2Listener : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,15 +173,34 @@ TEST_F(OAuth2Listener, StartRefusesWhatCannotWork)
     EXPECT_TRUE(flow.lastErrorText().contains(QString::number(squatter.serverPort()))) << flow.lastErrorText().toStdString();
 }
 
-TEST_F(OAuth2Listener, RedirectWithAnotherStateFailsAndKeepsNothing)
+// Only the redirect that brings this sign-in's state back, once, ends the
+// wait; any other is refused and its code never used.
+TEST_F(OAuth2Listener, RedirectWithoutTheOneRightStateIsRefusedAndTheWaitGoesOn)
 {
-    flow.startAuth();
-    EXPECT_EQ(playRedirect(flow, port, redirectTo(QStringLiteral("code=stolen&state=forged&realmId=9"))), 5);
-    EXPECT_FALSE(flow.failureInfo().isEmpty());
-    EXPECT_TRUE(flow.getRedirectReqParam(QStringLiteral("code")).isEmpty());
-    EXPECT_TRUE(flow.getRedirectReqParam(QStringLiteral("realmId")).isEmpty());
+    const QString state = stateOf(flow.startAuth());
+    struct Case {
+        const char* label;
+        QString query;
+    };
+    const Case cases[] = {
+        {"another state", QStringLiteral("code=stolen&state=forged&realmId=9")},
+        {"no state", QStringLiteral("code=stolen&realmId=9")},
+        {"the state twice, the right one last", QStringLiteral("code=stolen&state=forged&state=") + state},
+        {"the state twice, the right one first", QStringLiteral("code=stolen&state=") + state + QStringLiteral("&state=forged")},
+        {"the right state twice", QStringLiteral("code=stolen&state=") + state + QStringLiteral("&state=") + state},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(answerTo(flow, port, redirectTo(c.query)), 400);
+        EXPECT_EQ(flow.flowState(), 1);
+        EXPECT_TRUE(flow.getRedirectReqParam(QStringLiteral("code")).isEmpty());
+        EXPECT_TRUE(flow.getRedirectReqParam(QStringLiteral("realmId")).isEmpty());
+    }
+    // The real one still ends the flow (its exchange fails: nothing listens
+    // at the token endpoint), and then the listener is gone.
+    EXPECT_EQ(playRedirect(flow, port, redirectTo(QStringLiteral("code=real&state=") + state)), 5);
+    EXPECT_EQ(flow.getRedirectReqParam(QStringLiteral("code")), QStringLiteral("real"));
     EXPECT_TRUE(flow.cAccessToken.isEmpty());
-    // One redirect, then the listener is gone.
     EXPECT_FALSE(oauthtest::accepts(QStringLiteral("127.0.0.1"), port));
 }
 
@@ -147,24 +216,53 @@ TEST_F(OAuth2Listener, DenialEndsInStateFourWithTheRedirectsAnswer)
     EXPECT_EQ(answer.value(QStringLiteral("error_description")).toString(), QStringLiteral("No thanks"));
 }
 
-TEST_F(OAuth2Listener, RequestsThatAreNoRedirectFailTheFlow)
+// A browser asks for its favicon before, or instead of, following the
+// redirect; other local programs may send anything to the fixed port.
+TEST_F(OAuth2Listener, RequestsThatAreNoRedirectAreAnsweredAndTheWaitGoesOn)
 {
+    const QString state = stateOf(flow.startAuth());
     struct Case {
         const char* label;
         QByteArray request;
+        int status;
     };
     const Case cases[] = {
-        {"a post", "POST /?code=x HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
-        {"no request line", "\r\n\r\n"},
-        {"too large", "GET /?" + QByteArray(20000, 'a')},
+        {"the favicon", "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 404},
+        {"another path with the state", "GET /other?code=x&state=" + state.toLatin1() + " HTTP/1.1\r\n\r\n", 404},
+        {"a post", "POST /?code=x&state=" + state.toLatin1() + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400},
+        {"no request line", "\r\n\r\n", 400},
+        {"too large", "GET /?" + QByteArray(20000, 'a'), 431},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        bkOAuth2 f;
-        configure(f);
-        f.startAuth();
-        EXPECT_EQ(playRedirect(f, f.nListenPort, c.request), 5);
+        EXPECT_EQ(answerTo(flow, port, c.request), c.status);
+        EXPECT_EQ(flow.flowState(), 1);
     }
+    EXPECT_EQ(playRedirect(flow, port, redirectTo(QStringLiteral("error=access_denied&state=") + state)), 4);
+}
+
+TEST_F(OAuth2Listener, ConnectionsThatSendNoRequestAreClosedAfterTheTimeOut)
+{
+    flow.setProperty("nClientTimeoutMs", 50);
+    const QString state = stateOf(flow.startAuth());
+    OtherClients others(flow, port, 3);
+    for (int waited = 0; others.open() > 0 && waited < 20000; waited += 20) flow.sleepMs(20);
+    EXPECT_EQ(others.open(), 0);
+    EXPECT_EQ(flow.flowState(), 1);
+    EXPECT_EQ(playRedirect(flow, port, redirectTo(QStringLiteral("error=access_denied&state=") + state)), 4);
+}
+
+TEST_F(OAuth2Listener, DestroyedWhileClientsArePending)
+{
+    auto doomed = std::make_unique<bkOAuth2>();
+    configure(*doomed);
+    doomed->startAuth();
+    OtherClients others(*doomed, doomed->nListenPort, 5);
+    // Answered after the others were taken: they are pending now.
+    EXPECT_EQ(answerTo(*doomed, doomed->nListenPort, "GET /favicon.ico HTTP/1.1\r\n\r\n"), 404);
+    doomed.reset();
+    for (int waited = 0; others.open() > 0 && waited < 20000; waited += 20) flow.sleepMs(20);
+    EXPECT_EQ(others.open(), 0);
 }
 
 TEST_F(OAuth2Listener, CancelStopsListening)
@@ -230,6 +328,19 @@ TEST_F(OAuth2Flow, PkceCodeIsExchangedAndTheListenerTakesNoSecondRequest)
     timer.oHTMLViewer = &viewer;
     timer.tick();
     EXPECT_EQ(viewer.cancelled, 1);
+}
+
+TEST_F(OAuth2Flow, SignInCompletesWithManyIdleConnectionsAndASlowClientOpen)
+{
+    start({});
+    const QString url = flow.startAuth();
+    OtherClients others(flow, flow.nListenPort, 200);
+    ASSERT_TRUE(flow.launchBrowser(url)) << flow.lastErrorText().toStdString();
+    for (int waited = 0; flow.flowState() < 3 && waited < 20000; waited += 100) flow.sleepMs(100);
+    ASSERT_EQ(flow.flowState(), 3) << flow.failureInfo().toStdString();
+    EXPECT_TRUE(flow.cAccessToken.startsWith(QStringLiteral("AT-")));
+    for (int waited = 0; others.open() > 0 && waited < 20000; waited += 20) flow.sleepMs(20);
+    EXPECT_EQ(others.open(), 0) << "the listener's end closes every other connection";
 }
 
 TEST_F(OAuth2Flow, BasicClientCredentialsAndRefresh)

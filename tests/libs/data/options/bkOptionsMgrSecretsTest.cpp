@@ -46,17 +46,22 @@ TEST_F(OptionsMgrSecretsTest, SecretIsWrittenSealedAndReadBackPlain)
     EXPECT_EQ(again.cPassword, QStringLiteral("s3cret-pw"));
 }
 
-TEST_F(OptionsMgrSecretsTest, PlainValueInAnOldFileLoadsAndIsSealedAtTheNextSave)
+TEST_F(OptionsMgrSecretsTest, PlainValueInAnOldFileIsSealedByTheLoadThatReadsIt)
 {
     write(file(), "<Login><user>clerk</user><password>old-plain</password></Login>");
     Login parent;
     bkOptionsMgr mgr;
     ASSERT_TRUE(start(mgr, parent));
     EXPECT_EQ(parent.cPassword, QStringLiteral("old-plain"));
-    ASSERT_TRUE(mgr.save());
     const QByteArray text = read(file());
     EXPECT_FALSE(text.contains("old-plain")) << text.constData();
-    EXPECT_TRUE(text.contains("aesgcm:"));
+    EXPECT_TRUE(text.contains("<password>aesgcm:")) << text.constData();
+    EXPECT_TRUE(text.contains("<user>clerk</user>"));
+
+    Login again;
+    bkOptionsMgr second;
+    ASSERT_TRUE(start(second, again));
+    EXPECT_EQ(again.cPassword, QStringLiteral("old-plain"));
 }
 
 TEST_F(OptionsMgrSecretsTest, SealedValueOfAnotherKeyReadsEmptyAndIsKeptAsStored)

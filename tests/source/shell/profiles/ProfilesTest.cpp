@@ -149,18 +149,21 @@ TEST_F(ProfilesTest, AxisPasswordsAreOnlyEnciphered)
     EXPECT_EQ(prop(make(QStringLiteral("backOfficeAXiS")), "cSQLPassword").toString(), QStringLiteral("sql-pw-2"));
 }
 
-TEST_F(ProfilesTest, PlainTokenOfAnOldFileLoadsAndIsEncipheredAtTheNextSave)
+// An unattended run never saves the profile: the one load that reads the
+// older file seals its token.
+TEST_F(ProfilesTest, PlainTokenOfAnOldFileIsEncipheredByOneLoad)
 {
     write(shared + QStringLiteral("bigcommerce.xml"),
           "<BigCommerce><accesstoken>tok-123</accesstoken><storehash>abc</storehash></BigCommerce>");
     QObject* bc = make(QStringLiteral("webBigCommerce"));
     EXPECT_EQ(prop(bc, "cAccessToken").toString(), QStringLiteral("tok-123"));
     EXPECT_EQ(prop(bc, "cStoreHash").toString(), QStringLiteral("abc"));
-    auto* mgr = qobject_cast<bkOptionsMgr*>(prop(bc, "oOptionsMgr").value<QObject*>());
-    ASSERT_TRUE(mgr->save());
     const QByteArray text = read(shared + QStringLiteral("bigcommerce.xml"));
     EXPECT_FALSE(text.contains("tok-123")) << text.constData();
-    EXPECT_TRUE(text.contains("<accesstoken>aesgcm:"));
+    EXPECT_TRUE(text.contains("<accesstoken>aesgcm:")) << text.constData();
+    EXPECT_TRUE(text.contains("<storehash>abc</storehash>")) << text.constData();
+    QObject* again = make(QStringLiteral("webBigCommerce"));
+    EXPECT_EQ(prop(again, "cAccessToken").toString(), QStringLiteral("tok-123"));
 }
 
 TEST_F(ProfilesTest, EmptyOrUnknownSystemMakesNoProfile)

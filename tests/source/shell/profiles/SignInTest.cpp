@@ -205,7 +205,8 @@ struct FailedSignInCase {
 const FailedSignInCase kQBOFailures[] = {
     {"denied", "--deny", 20000, "Authorization denied.\r\n\r\n{", "access_denied"},
     {"browser silent", "--silent", 400, "Request was not completed in the browser.", ""},
-    {"another state", "--wrong-state", 20000, "Authorization failed to complete.\r\n\r\n", "state"},
+    // Refused by the listener, which waits on for the real one.
+    {"another state", "--wrong-state", 3000, "Request was not completed in the browser.", ""},
 };
 
 TEST_F(SignInTest, QuickBooksOnlineFailuresAreShownAndStoreNothing)
@@ -272,7 +273,7 @@ TEST_F(SignInTest, ShopifyPassesThePkceCheckWithTheTwelveScopes)
 const FailedSignInCase kShopifyFailures[] = {
     {"denied", "--deny", 20000, "OAuth2 authorization was denied.\r\n\r\n{", "access_denied"},
     {"browser silent", "--silent", 400, "No response from the browser!", ""},
-    {"another state", "--wrong-state", 20000, "OAuth2 failed to complete.\r\n\r\n", "state"},
+    {"another state", "--wrong-state", 3000, "No response from the browser!", ""},
 };
 
 TEST_F(SignInTest, ShopifyFailuresLeaveTheReasonAndTheStoredToken)

@@ -6,6 +6,7 @@
 #include "UpdateCheck.h"
 #include "bkwHTTPUpdate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -92,6 +93,19 @@ struct TestKeys {
     {
         run({"pkeyutl", "-sign", "-rawin", "-inkey", key(), "-in", file, "-out", file + ".sig"});
     }
+    // The signature of a message, as raw bytes.
+    QByteArray signature(const QByteArray& message) const
+    {
+        const QString file = dir + QStringLiteral("/message");
+        QFile m(file);
+        m.open(QIODevice::WriteOnly);
+        m.write(message);
+        m.close();
+        sign(file);
+        QFile s(file + ".sig");
+        s.open(QIODevice::ReadOnly);
+        return s.readAll();
+    }
     static void run(const QStringList& args)
     {
         QProcess p;
@@ -172,25 +186,33 @@ protected:
         bk::ui::setPauseScale(1);
         ShellTest::TearDown();
     }
-    void publish(const QString& newVersion, bool withInstaller = true, bool signedBy = true, int size = 1000)
+    // The description, the installer and its release manifest. The site
+    // also keeps the installer's own signature, which versions before the
+    // manifest check: a check that still trusted it alone would pass.
+    void publish(const QString& newVersion, bool withInstaller = true, bool signedBy = true, int size = 1000,
+                 const QString& signedVersion = {})
     {
-        QFile d(site + QStringLiteral("/WexmoraUpdate.xml"));
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write(description(newVersion, {{newVersion, QStringLiteral("New build")}}).toUtf8());
-        d.close();
+        for (const QString& name : QDir(site).entryList(QDir::Files)) QFile::remove(site + QLatin1Char('/') + name);
+        writeSite(QStringLiteral("WexmoraUpdate.xml"), description(newVersion, {{newVersion, QStringLiteral("New build")}}).toUtf8());
         if (!withInstaller) return;
-        QFile i(site + QStringLiteral("/WexmoraUpdate.exe"));
-        ASSERT_TRUE(i.open(QIODevice::WriteOnly));
-        i.write(QByteArray(size, 'i'));
-        i.close();
-        if (signedBy) {
-            keys->sign(i.fileName());
-        } else {
-            QFile s(i.fileName() + ".sig");
-            s.open(QIODevice::WriteOnly);
-            s.write(QByteArray(64, 'x'));
-        }
+        const QByteArray body(size, 'i');
+        writeSite(QStringLiteral("WexmoraUpdate.exe"), body);
+        const QByteArray manifest = "version=" + (signedVersion.isEmpty() ? newVersion : signedVersion).toLatin1() +
+                                    "\nsize=" + QByteArray::number(size) + "\nsha256=" +
+                                    QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "\n";
+        writeSite(QStringLiteral("WexmoraUpdate.manifest"), manifest);
+        writeSite(QStringLiteral("WexmoraUpdate.manifest.sig"), signedBy ? keys->signature(manifest) : QByteArray(64, 'x'));
+        if (signedBy) keys->sign(site + QStringLiteral("/WexmoraUpdate.exe"));
     }
+    void writeSite(const QString& name, const QByteArray& body)
+    {
+        QFile f(site + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    }
+    // The site answers the file with that status (and its body).
+    void answerWith(const QString& name, int status) { writeSite(name + QStringLiteral(".status"), QByteArray::number(status)); }
+    bool started() const { return log.contains(QStringLiteral("open: ") + installer()); }
     QString installer() const { return check.installerPath(); }
 
     FakeServer fake;
@@ -250,16 +272,101 @@ TEST_F(UpdateSite, NothingRunsWithoutAValidSignatureOrAnswer)
         SCOPED_TRACE(c.what);
         log.clear();
         questions.clear();
-        QFile::remove(site + QStringLiteral("/WexmoraUpdate.exe"));
-        QFile::remove(site + QStringLiteral("/WexmoraUpdate.exe.sig"));
         publish(QStringLiteral("3.2.0157"), c.installer, c.signedBy);
-        if (c.removeSignature) QFile::remove(site + QStringLiteral("/WexmoraUpdate.exe.sig"));
+        if (c.removeSignature) QFile::remove(site + QStringLiteral("/WexmoraUpdate.manifest.sig"));
         answer = c.yes;
         check.run(false);
         EXPECT_EQ(questions.size(), 1);
         EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(QFile::exists(installer())) << "an unverified download is not left to be run";
     }
+}
+
+// Only a 200 answer is the file asked for: an error page that carries the
+// right bytes is still an error page.
+TEST_F(UpdateSite, AnythingButA200AnswerIsRefusedThoughItsBodyIsValid)
+{
+    struct Case {
+        const char* file;
+        int status;
+        bool asked;
+    };
+    for (const Case& c : {Case{"WexmoraUpdate.manifest.sig", 500, true}, Case{"WexmoraUpdate.manifest", 500, true},
+                          Case{"WexmoraUpdate.exe", 500, true}, Case{"WexmoraUpdate.exe", 203, true},
+                          Case{"WexmoraUpdate.xml", 500, false}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.status));
+        log.clear();
+        questions.clear();
+        publish(QStringLiteral("3.2.0157"));
+        answerWith(QString::fromLatin1(c.file), c.status);
+        check.run(false);
+        EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
+        EXPECT_FALSE(started()) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFile::exists(installer()));
+    }
+    publish(QStringLiteral("3.2.0157"));
+    check.run(false);
+    EXPECT_TRUE(started()) << "the same site answering 200 is accepted";
+}
+
+// The signature binds the version: an older installer, validly signed for
+// what it is, offered under a higher number, is not started.
+TEST_F(UpdateSite, AnInstallerWhoseSignedVersionIsNotNewerIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* offered;
+        const char* signedAs;
+    };
+    for (const Case& c : {Case{"older signed, offered as newer", "3.2.0157", "3.2.0150"},
+                          Case{"newer signed, offered as another", "3.2.0157", "3.2.0158"},
+                          Case{"older offered and signed", "3.2.0150", "3.2.0150"}}) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        publish(QString::fromLatin1(c.offered), true, true, 1000, QString::fromLatin1(c.signedAs));
+        check.run(false);
+        EXPECT_FALSE(started()) << log.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFile::exists(installer()));
+    }
+    // What the user asked to re-install is the running version itself.
+    log.clear();
+    publish(QStringLiteral("3.2.0154"));
+    check.run(false);
+    EXPECT_TRUE(started());
+}
+
+TEST_F(UpdateSite, ADownloadAboveTheLimitIsRefused)
+{
+    check.nMaxInstallerBytes = 64 * 1024;
+    publish(QStringLiteral("3.2.0157"), true, true, 100 * 1024);
+    check.run(false);
+    EXPECT_FALSE(started()) << "signed, but larger than the limit";
+    EXPECT_FALSE(QFile::exists(installer()));
+
+    // The site sends more than the signed size: stopped there.
+    check.nMaxInstallerBytes = 512LL * 1024 * 1024;
+    publish(QStringLiteral("3.2.0157"), true, true, 1000);
+    writeSite(QStringLiteral("WexmoraUpdate.exe"), QByteArray(2 * 1024 * 1024, 'i'));
+    int largest = 0;
+    check.makeClient = [&] {
+        class Counting : public bkwHTTPUpdate {
+        public:
+            int* largest = nullptr;
+            void OnHTTPBufferUpdate(int64_t bytes, int reads, std::string_view chunk) override
+            {
+                if (reads > 0) *largest = std::max(*largest, int(bytes));
+                bkwHTTPUpdate::OnHTTPBufferUpdate(bytes, reads, chunk);
+            }
+        };
+        auto c = std::make_unique<Counting>();
+        c->largest = &largest;
+        c->cCAFile = (tls + QStringLiteral("/ca.pem")).toStdString();
+        return std::unique_ptr<bkwHTTPUpdate>(std::move(c));
+    };
+    check.run(false);
+    EXPECT_FALSE(started());
+    EXPECT_FALSE(QFile::exists(installer()));
+    EXPECT_LT(largest, 2 * 1024 * 1024) << "the download is not read to its end";
 }
 
 TEST_F(UpdateSite, SilentWithoutAnAnswerAndBlockedWhileASyncRuns)
