@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# The program and what it links; ./test.sh builds the tests and benchmarks.
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target wexmora
 
 # The folders shared by every user of the workstation (the catalogue, the
 # shared options) lie under /var/lib/wexmora; a user who may not write there

@@ -1,4 +1,5 @@
 #include "AutomationServer.h"
+#include "ShutdownHook.h"
 #include "StartUp.h"
 #include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
@@ -12,6 +13,8 @@
 // so the shell reaches them only through the factory and the schema manager.
 int main(int argc, char** argv)
 {
+    // Before anything else, so that no shutdown signal ends a start half done.
+    ShutdownHook::catchSignals();
     bkwErrorMgr::setProductExecutable(true);
     bk::catalog::registerClasses();
     bk::webapi::registerClasses();

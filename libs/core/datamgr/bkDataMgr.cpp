@@ -286,6 +286,15 @@ std::string bkDataMgr::catalogueFile(const std::string& name)
     return SqliteBackend::containerFile(name);
 }
 
+bool bkDataMgr::isEmptyCatalogue(const QString& file)
+{
+    std::error_code ec;
+    const fs::path path = file.toStdString();
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return false;
+    const fs::path wal = path.string() + "-wal";
+    return !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+}
+
 bool bkDataMgr::createDatabase(const QString& tcFile)
 {
     m_cErrorText.clear();
@@ -308,7 +317,7 @@ bool bkDataMgr::createDatabase(const QString& tcFile)
     CreationLock lock(file, m_settings.sqlite.busyTimeoutMs, why);
     if (!lock) return fail(why);
     // Another first start may have made it while this one waited.
-    if (!fs::exists(file, ec)) {
+    if (!fs::exists(file, ec) || isEmptyCatalogue(QString::fromStdString(file.string()))) {
         // Under the lock a file of this name is what a start killed before
         // its rename left.
         const std::string temp = file.string() + ".new";

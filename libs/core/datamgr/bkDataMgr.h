@@ -102,6 +102,10 @@ public:
     void setExclusive(bool on);
     QString cDatabase() const { return m_cDatabase; }
     QString cErrorText() const { return m_cErrorText; }
+    // A catalogue file of no bytes holds nothing (a copy cut short, a file
+    // made by hand): it is made like a missing one, unless a log beside it
+    // still holds what was written.
+    static bool isEmptyCatalogue(const QString& file);
 
     // The back end of the open database; null while closed.
     bk::CatalogBackend* backend() const { return m_backend.get(); }

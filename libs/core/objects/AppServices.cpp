@@ -1,5 +1,6 @@
 #include "AppServices.h"
 
+#include "OpenDatabases.h"
 #include "QObjectAdapter.h"
 #include "SecretNames.h"
 #include "debugutils.h"
@@ -210,10 +211,14 @@ void AppServices::setQuietMode(bool quiet)
     if (QObject* em = QObjectAdapter::globalObject("oErrorMgr")) QObjectAdapter::writeProperty(em, "lQuiet", true);
 }
 
-void AppServices::exitProcess(int code)
+void AppServices::exitProcess(int code) { endProcess(code); }
+
+void AppServices::endProcess(int status)
 {
+    // Closed here, or the last writes would stay in the log beside each file.
+    bk::OpenDatabases::closeAll();
     std::fflush(nullptr);
-    ::_exit(code);
+    ::_exit(status);
 }
 
 void AppServices::writeAutoRunLog(const QString& line)

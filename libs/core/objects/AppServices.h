@@ -134,6 +134,9 @@ public:
 
     // Ends the process with the exit code.
     virtual void exitProcess(int code);
+    // Ends the process at once with the status, after closing every
+    // catalogue and free table still open (no destructor runs after it).
+    [[noreturn]] static void endProcess(int status);
     // One line of the auto-run log of unattended runs.
     virtual void writeAutoRunLog(const QString& line);
 

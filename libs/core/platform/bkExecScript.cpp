@@ -452,7 +452,9 @@ bool bkExecScript::runScript()
                                      .arg(m_fault.number)
                                      .arg(m_fault.line)
                                      .arg(m_fault.procedure, m_fault.message);
-        if (app.yesNo(question)) {
+        // Nobody is there to answer in an unattended run: a script fault is
+        // a run-time error, and run-time errors are logged.
+        if (app.lQuiet() || app.yesNo(question)) {
             if (bkErrorMgr* em = bkErrorMgr::global()) {
                 bkException ex(m_fault.number, m_fault.message, m_fault.procedure, m_fault.line);
                 em->addLogRecord(&ex);
@@ -523,7 +525,7 @@ QString bkExecScript::commandLineScriptPath(const QString& globalPath, const QSt
     return scriptsFolder(globalPath) + fileName;
 }
 
-int bkExecScript::runFromCommandLine(const QString& fileName)
+int bkExecScript::runFromCommandLine(const QString& fileName, QString* failure)
 {
     bk::AppServices& app = bk::AppServices::current();
     const QString path = commandLineScriptPath(app.cGlobalPath(), fileName);
@@ -535,14 +537,27 @@ int bkExecScript::runFromCommandLine(const QString& fileName)
     if (!QFileInfo(path).isFile()) return 9003;
     app.writeAutoRunLog(QStringLiteral("---Running script: ") + fileName + QStringLiteral("---"));
     bool ok = false;
+    Fault fault;
     {
         bkExecScript runner;
         runner.init();
         runner.loadScriptFromFile(path);
         ok = runner.runScript();
+        fault = runner.lastFault();
     }
-    app.writeAutoRunLog(QStringLiteral("---Completed script: ") + fileName + QStringLiteral("---"));
-    return ok ? 0 : 1;
+    if (ok) {
+        app.writeAutoRunLog(QStringLiteral("---Completed script: ") + fileName + QStringLiteral("---"));
+        return 0;
+    }
+    const QString why = QStringLiteral("Script %1 failed: error %2 in %3 at line %4: %5")
+                            .arg(fileName)
+                            .arg(fault.number)
+                            .arg(fault.procedure)
+                            .arg(fault.line)
+                            .arg(fault.message);
+    app.writeAutoRunLog(QStringLiteral("---") + why + QStringLiteral("---"));
+    if (failure) *failure = why;
+    return 1;
 }
 
 #include "bkExecScript.moc"

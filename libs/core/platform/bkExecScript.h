@@ -59,9 +59,10 @@ public:
     // of the global path. Names that hold a folder or ".." are refused (empty).
     static QString commandLineScriptPath(const QString& globalPath, const QString& fileName);
     // The run of the command-line switch, with its lines in the auto-run log.
-    // Answers the documented code: 0 done, 1 the script failed, 9003 the
-    // script file is missing (or its name was refused).
-    static int runFromCommandLine(const QString& fileName);
+    // Answers the documented code: 0 done, 1 the script failed (its fault
+    // in the error log, the auto-run log and failure), 9003 the script file
+    // is missing (or its name was refused).
+    static int runFromCommandLine(const QString& fileName, QString* failure = nullptr);
 
     // One script text run as the body of a function of the named parameters
     // with the values in order, on the same engine set-up as runScript

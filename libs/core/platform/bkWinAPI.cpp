@@ -1,5 +1,6 @@
 #include "bkWinAPI.h"
 
+#include "AppServices.h"
 #include "bkCast.h"
 
 #include <cstdio>
@@ -24,8 +25,7 @@ int bkWinAPI::exitCodeFor(int documentedCode)
 void bkWinAPI::exitProcess(int returnCode)
 {
     std::fprintf(stderr, "Exit code %d\n", returnCode);
-    std::fflush(stderr);
-    std::_Exit(exitCodeFor(returnCode));
+    bk::AppServices::endProcess(exitCodeFor(returnCode));
 }
 
 bkCast* bkWinAPI::getCast()

@@ -1,4 +1,5 @@
 #include "SqliteDatabase.h"
+#include "OpenDatabases.h"
 
 #include "DataSession.h"
 #include "Expr.h"
@@ -127,6 +128,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         const std::string msg = d->m_db ? sqlite3_errmsg(d->m_db) : sqlite3_errstr(rc);
         throw bkRuntimeError(err::FileAccessDenied, "Cannot open '" + path + "': " + msg);
     }
+    OpenDatabases::add(d->m_db);
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_handler(d->m_db, &SqliteDatabase::busyHandler, d.get());
 
@@ -148,6 +150,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
 SqliteDatabase::~SqliteDatabase()
 {
     if (!m_db) return;
+    OpenDatabases::remove(m_db);
     m_cursors.clear(m_db);
     sqlite3_close_v2(m_db);
 }

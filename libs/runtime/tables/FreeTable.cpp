@@ -1,4 +1,5 @@
 #include "FreeTable.h"
+#include "OpenDatabases.h"
 
 #include "LockFile.h"
 #include "Names.h"
@@ -447,6 +448,7 @@ std::unique_ptr<FreeTable> FreeTable::open(const std::string& path, bool exclusi
     t->m_exclusive = exclusive;
     t->m_lockFd = lock.release();
     t->m_db = openDb(path, SQLITE_OPEN_READWRITE);
+    OpenDatabases::add(t->m_db);
 
     std::string schemaText;
     try {
@@ -481,6 +483,7 @@ std::unique_ptr<FreeTable> FreeTable::open(const std::string& path, bool exclusi
 
 FreeTable::~FreeTable()
 {
+    OpenDatabases::remove(m_db);
     sqlite3_finalize(m_insert);
     sqlite3_close(m_db);
     if (m_lockFd >= 0) {

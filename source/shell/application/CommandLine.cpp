@@ -73,4 +73,33 @@ bool suppressesSplash(const QString& commandLine)
     return false;
 }
 
+QStringList unknownSwitches(const QString& commandLine)
+{
+    static const char* const known[] = {"?",         "Help",           "Home",        "NoSplash",  "maintDaily",
+                                        "maintProduct", "SyncAll",     "SyncNoQty",   "SyncOrdersOnly",
+                                        "SyncQtyOnly", "runScript"};
+    QStringList out;
+    const auto stray = [&](const QString& text) {
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) out << word;
+    };
+    std::vector<qsizetype> slashes;
+    for (qsizetype i = 0; i < commandLine.size(); ++i)
+        if (commandLine[i] == QLatin1Char('/')) slashes.push_back(i);
+    stray(commandLine.left(slashes.empty() ? commandLine.size() : slashes.front()));
+    const std::vector<CommandSwitch> switches = parseCommandLine(commandLine);
+    for (size_t n = 0; n < switches.size(); ++n) {
+        const CommandSwitch& s = switches[n];
+        bool isKnown = false;
+        for (const char* name : known) isKnown = isKnown || s.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        if (!isKnown) out << QLatin1Char('/') + s.name;
+        // What stands between this switch's text and the next "/" is no
+        // part of it; after the last one everything is its value.
+        if (n + 1 < slashes.size()) {
+            const qsizetype blank = commandLine.indexOf(QLatin1Char(' '), slashes[n] + 1);
+            if (blank >= 0 && blank < slashes[n + 1]) stray(commandLine.mid(blank, slashes[n + 1] - blank));
+        }
+    }
+    return out;
+}
+
 } // namespace bk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -37,5 +38,10 @@ bool asksForHelp(const std::vector<CommandSwitch>& switches);
 // The splash stays away when the line holds any of "/nosplash", "/sync",
 // "/?", "/help", "/maint" or "/runscript" in any letter case.
 bool suppressesSplash(const QString& commandLine);
+// What the line holds that the program does not know, as typed: a switch of
+// another name than the runtime's ("/?", "/Help", "/Home", "/NoSplash") and
+// the program's (maintenance, the sync recipes, "/runScript"), and a word
+// outside any switch ("-SyncAll", "--help"). Empty for a line it knows.
+QStringList unknownSwitches(const QString& commandLine);
 
 } // namespace bk

@@ -19,8 +19,11 @@ QMetaObject::Connection g_session;
 std::function<void()> g_action;
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+volatile std::sig_atomic_t g_received = 0;
+
 void onSignal(int)
 {
+    g_received = 1;
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(g_fds[0], &byte, 1);
 }
@@ -35,15 +38,27 @@ void runAction()
 
 } // namespace
 
+void ShutdownHook::catchSignals()
+{
+    if (g_fds[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0) return;
+    ::fcntl(g_fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(g_fds[1], F_SETFL, O_NONBLOCK);
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : kSignals) sigaction(s, &sa, nullptr);
+}
+
+bool ShutdownHook::received() { return g_received != 0; }
+
 void ShutdownHook::install(std::function<void()> action)
 {
     g_action = std::move(action);
     if (g_notifier) return;
-    if (g_fds[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_fds) != 0) return;
-        ::fcntl(g_fds[0], F_SETFL, O_NONBLOCK);
-        ::fcntl(g_fds[1], F_SETFL, O_NONBLOCK);
-    }
+    catchSignals();
+    if (g_fds[0] < 0) return;
     g_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read);
     QObject::connect(g_notifier, &QSocketNotifier::activated, [] {
         char buffer[16];
@@ -51,11 +66,6 @@ void ShutdownHook::install(std::function<void()> action)
         }
         QMetaObject::invokeMethod(g_notifier, runAction, Qt::QueuedConnection);
     });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int s : kSignals) sigaction(s, &sa, nullptr);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         g_session = QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
                                      [] { QMetaObject::invokeMethod(g_notifier, runAction, Qt::QueuedConnection); });
@@ -64,7 +74,8 @@ void ShutdownHook::install(std::function<void()> action)
 void ShutdownHook::remove()
 {
     if (!g_notifier) return;
-    for (int s : kSignals) std::signal(s, SIG_DFL);
+    // The signals stay caught: one that comes while the program ends must
+    // not cut its closing short.
     QObject::disconnect(g_session);
     g_notifier->deleteLater();
     g_notifier = nullptr;

@@ -40,6 +40,7 @@ QString bkwDataMgr::error(int errorNo, const QString& method, int lineNo, const 
         bkException ex(errorNo, message, m_name + QStringLiteral(":openDatabase"), lineNo);
         em->addLogRecord(&ex);
     }
-    setProperty("cErrorText", QString::fromLatin1(kNotOpen));
+    // The reason names the file in full: the one to look at.
+    setProperty("cErrorText", message.isEmpty() ? QString::fromLatin1(kNotOpen) : message);
     return {}; // openDatabase answers no metadata manager; the database stays closed
 }

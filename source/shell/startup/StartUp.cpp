@@ -1,11 +1,13 @@
 #include "StartUp.h"
 
+#include "AppServices.h"
 #include "BuiltClasses.h"
 #include "CommandLine.h"
 #include "DataSession.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
 #include "SchemaManager.h"
+#include "ShutdownHook.h"
 #include "SqliteBackend.h"
 #include "VersionCompare.h"
 #include "bkApplication.h"
@@ -49,6 +51,8 @@ constexpr int kShutdownSignal = 9005;
 constexpr int kVersionMismatch = 9006;
 constexpr int kStructureUpdateFailed = 9007;
 constexpr int kDatabaseNotOpened = 9008;
+// The exit status of a command line that names what the program does not know.
+constexpr int kUsage = 2;
 
 QStringList hostAddresses()
 {
@@ -68,6 +72,19 @@ QStringList hostAddresses()
     }
     freeifaddrs(list);
     return out;
+}
+
+// Why this user cannot work on the catalogue, or empty when they can: its
+// folder takes the lock and log files beside it.
+QString unwritableCatalogue(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString user = QStringLiteral(" by this user (") + loginName() + QStringLiteral(").");
+    if (::access(folder.toLocal8Bit().constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("The catalogue folder '") + folder + QStringLiteral("' is not writable") + user;
+    if (::access(file.toLocal8Bit().constData(), W_OK) != 0)
+        return QStringLiteral("The catalogue file '") + file + QStringLiteral("' is not writable") + user;
+    return {};
 }
 
 void setGlobal(const char* name, QObject* o) { Globals::set(name, QObjectAdapter::wrap(o)); }
@@ -96,6 +113,8 @@ private:
     void openDatabase();
     void checkVersion();
     void updateStructure();
+    bool refuseUnknownSwitches();
+    void stopOnSignal();
     void end();
 
     QString m_commandLine;
@@ -107,6 +126,7 @@ private:
     QObject* m_splash = nullptr;
     Outcome m_outcome;
     QString m_notOpened; // why the catalogue could not be opened, when known
+    bool m_keepStructure = false; // the user declined the update
 };
 
 void StartUp::status(const QString& text)
@@ -163,15 +183,31 @@ void StartUp::openDatabase()
     // A first start makes the catalogue where the settings name it, in the
     // structure and version of this program; one that cannot be made is a
     // catalogue not opened, with the reason.
-    if (m_data->cDatabase().isEmpty() && !m_app->cDatabase().isEmpty()) {
-        const QString file = QString::fromStdString(SqliteBackend::containerFile(m_app->cDatabase().toStdString()));
+    const bool server = m_data->isServer();
+    const QString file = m_data->cDatabase().isEmpty()
+                             ? QString::fromStdString(SqliteBackend::containerFile(m_app->cDatabase().toStdString()))
+                             : m_data->cDatabase();
+    if (!server && !m_app->cDatabase().isEmpty() && (m_data->cDatabase().isEmpty() || bkDataMgr::isEmptyCatalogue(file))) {
         if (!m_data->createDatabase(file)) {
             m_notOpened = m_data->cErrorText();
             m_app->trace(QStringLiteral("The new catalogue was not made: ") + m_notOpened, QString::fromLatin1(kOrigin));
             return;
         }
     }
+    if (!server && !m_data->cDatabase().isEmpty()) {
+        // SQLite would open it read-only and fail at the first write, deep
+        // inside some log row.
+        if (const QString why = unwritableCatalogue(m_data->cDatabase()); !why.isEmpty()) {
+            m_notOpened = why;
+            return;
+        }
+    }
     m_meta = m_data->openDatabase(true);
+    if (!m_data->lDatabaseOpened() && m_notOpened.isEmpty()) {
+        m_notOpened = m_data->cErrorText();
+        if (m_notOpened.isEmpty() && !m_data->cDatabase().isEmpty())
+            m_notOpened = QStringLiteral("'") + m_data->cDatabase() + QStringLiteral("' could not be opened.");
+    }
 }
 
 void StartUp::checkVersion()
@@ -179,19 +215,30 @@ void StartUp::checkVersion()
     if (!m_data || !m_data->lDatabaseOpened() || m_data->checkDatabaseVersion()) return;
     // A catalogue that could not be read is reported as not open below.
     if (!m_data->lDatabaseOpened()) return;
-    m_app->setShutdown(true);
     status(QStringLiteral("Database version mismatch..."));
     m_app->trace(QStringLiteral("Database version mismatch"), QString::fromLatin1(kOrigin));
-    if (m_app->yesNo(QStringLiteral("Database version does not match application version.  Do you wish to update?")))
-        m_app->trace(QStringLiteral("The update check is not part of this build."), QString::fromLatin1(kOrigin));
-    else
+    // A newer catalogue gets no write from an older program, not even a log row.
+    if (!m_meta || !m_meta->storedVersionIsNewer()) m_app->sysLogMessage(QStringLiteral("Database version mismatch"));
+    const QString mismatch = QStringLiteral("Database version does not match application version.");
+    if (m_quiet) {
+        // Nobody can answer: an older catalogue is brought up to this
+        // program by the structure update below and the run goes on; a
+        // newer one is refused there.
+        return;
+    }
+    m_app->setShutdown(true);
+    m_outcome.set(kVersionMismatch, mismatch);
+    if (m_app->yesNo(mismatch + QStringLiteral("  Do you wish to update?"))) {
+        QMetaObject::invokeMethod(m_app, "checkForUpdates", Q_ARG(bool, false));
+    } else {
+        m_keepStructure = true;
         m_app->postMessage(QStringLiteral("Application cannot continue and will shutdown."));
-    m_outcome.set(kVersionMismatch, QStringLiteral("Database version does not match application version."));
+    }
 }
 
 void StartUp::updateStructure()
 {
-    if (!m_data || !m_meta || !m_data->lDatabaseOpened()) return;
+    if (!m_data || !m_meta || !m_data->lDatabaseOpened() || m_keepStructure) return;
     const bool quiet = m_meta->lQuiet;
     m_meta->lQuiet = true;
     const std::string program = m_app->cAppVersion().toStdString();
@@ -209,14 +256,18 @@ void StartUp::updateStructure()
         // Without a backup the structure stays as it is and the run stops.
         const bool saved = m_data->backup(true, QStringLiteral("preStructureUpdate"));
         status(QStringLiteral("Updating database structure..."));
-        if (saved) m_meta->update(SchemaManager::kAllTables);
-        if (!saved || m_meta->needsUpdate(SchemaManager::kAllTables)) {
+        QString why = saved ? QString() : QStringLiteral("the backup before the update failed: ") + m_data->cErrorText();
+        if (saved && !m_meta->update(SchemaManager::kAllTables)) why = QString::fromStdString(m_meta->cErrorText);
+        if (why.isEmpty() && m_meta->needsUpdate(SchemaManager::kAllTables))
+            why = QStringLiteral("the structure still differs after the update");
+        if (!why.isEmpty()) {
             m_app->setShutdown(true);
             const QString message =
                 QStringLiteral("Your data structures did not update properly. Please contact Support at ") +
                 m_app->property("cSupportPhone").toString();
             m_app->postMessage(message);
-            m_outcome.set(kStructureUpdateFailed, message);
+            m_outcome.set(kStructureUpdateFailed, message + QStringLiteral(" (") + m_data->cDatabase() +
+                                                      QStringLiteral(": ") + why + QStringLiteral(")"));
         } else {
             m_meta->lQuiet = false;
             m_meta->reindex(SchemaManager::kAllTables, true, false);
@@ -224,6 +275,28 @@ void StartUp::updateStructure()
     }
     m_meta->lQuiet = quiet;
     m_meta = nullptr;
+}
+
+bool StartUp::refuseUnknownSwitches()
+{
+    const QStringList unknown = unknownSwitches(m_commandLine);
+    if (unknown.isEmpty()) return false;
+    const QString message = QStringLiteral("Unknown command line switch") +
+                            (unknown.size() > 1 ? QStringLiteral("es: ") : QStringLiteral(": ")) +
+                            unknown.join(QStringLiteral(", ")) + QStringLiteral(".");
+    // A scheduler's typo must not pass for a run that did its work.
+    m_app->writeAutoRunLog(message + QStringLiteral(" Nothing was run (exit code 2)."));
+    std::fprintf(stderr, "%s\n\n%s", message.toUtf8().constData(), m_app->getSwitchMessage().toUtf8().constData());
+    std::fflush(stderr);
+    if (!m_quiet) m_app->postMessage(message + QStringLiteral("\r\n\r\n") + m_app->getSwitchMessage());
+    return true;
+}
+
+void StartUp::stopOnSignal()
+{
+    if (!ShutdownHook::received() || !m_app || m_app->lShutdown()) return;
+    m_app->setShutdown(true);
+    m_outcome.set(kShutdownSignal, QStringLiteral("The program was asked to end while it started; nothing was run."));
 }
 
 void StartUp::end()
@@ -248,8 +321,13 @@ int StartUp::run()
     setGlobal("oApp", m_app);
     m_app->trace(QStringLiteral("Loaded oApp version ") + m_app->cVersion(), QString::fromLatin1(kOrigin));
     m_app->trace(QStringLiteral("******Starting main process******"), QString::fromLatin1(kOrigin));
+    if (refuseUnknownSwitches()) {
+        end();
+        return kUsage;
+    }
 
     shutdownSignal();
+    stopOnSignal();
     if (!m_app->lShutdown()) {
         if (auto* em = qobject_cast<bkErrorMgr*>(makeIfBuilt(QStringLiteral("ErrorMgr")))) {
             setGlobal("oErrorMgr", em);
@@ -258,7 +336,11 @@ int StartUp::run()
         }
         // From here every fault that no object takes goes to the error
         // manager; the start-up goes on with its next step.
-        const auto step = [](const char* name, const std::function<void()>& work) { atBoundary(work, name); };
+        // A shutdown signal stops the start-up at the next step.
+        const auto step = [this](const char* name, const std::function<void()>& work) {
+            stopOnSignal();
+            if (!ShutdownHook::received()) atBoundary(work, name);
+        };
         step("main.benchmarkLogLimit", [&] { benchmarkLogLimit(); });
         step("main.openDatabase", [&] { openDatabase(); });
         step("main.checkVersion", [&] { checkVersion(); });
@@ -280,6 +362,7 @@ int StartUp::run()
                 }
             }
         }
+        stopOnSignal();
         if (!m_app->lShutdown()) {
             step("main.remoteConfig", [&] {
                 if (QObject* rc = makeIfBuilt(QStringLiteral("remoteConfig"))) {
@@ -355,6 +438,7 @@ QObject* makeobject(const QVariantList& arguments)
 
 int runProgram(int argc, char** argv)
 {
+    ShutdownHook::catchSignals();
     const QString commandLine = joinArguments(argc, argv);
     const auto switches = parseCommandLine(commandLine);
     // Decided before the application object exists, so that no question of
@@ -384,7 +468,9 @@ int runProgram(int argc, char** argv)
     for (const char* name : {"oRemoteConfig", "oForms", "oErrorMgr", "oData", "oApp"}) Globals::release(name);
     Globals::release("oFactory");
     delete factory;
-    return code;
+    // What is still open (a table a static holds, a session's connection)
+    // is closed before the process ends, so no log stays beside a file.
+    AppServices::endProcess(code);
 }
 
 } // namespace bk

@@ -28,7 +28,8 @@ QObject* makeobject(const QVariantList& arguments);
 // which benchmark logging is switched off (1,750,000,000 bytes).
 bool benchmarkLogOverLimit(const QString& logFolder);
 
-// The whole run of the program, from the command line to the exit code.
-int runProgram(int argc, char** argv);
+// The whole run of the program, from the command line to the exit code;
+// it ends the process itself, with every catalogue and free table closed.
+[[noreturn]] int runProgram(int argc, char** argv);
 
 } // namespace bk

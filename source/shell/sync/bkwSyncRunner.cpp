@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 
 using bk::MemberKit;
@@ -67,15 +68,34 @@ bkwSyncRunner::bkwSyncRunner(bkWexmora* app, QObject* window, QObject* parent)
 
 bool bkwSyncRunner::quiet() const { return !m_app || m_app->lQuiet(); }
 
-bool bkwSyncRunner::runJob(const QString& key, const QVariantList& values)
+bool bkwSyncRunner::runJob(const QString& key, const QVariantList& values, QString* why)
 {
     Owned job(bk::makeIfBuilt(key));
-    if (!job || !QObjectAdapter::hasMethod(job.get(), "run")) return false;
+    if (!job || !QObjectAdapter::hasMethod(job.get(), "run")) {
+        if (why) *why = QStringLiteral("the key '") + key + QStringLiteral("' made no job in this build");
+        return false;
+    }
     std::vector<Value> args;
     for (const QVariant& v : values) args.push_back(QObjectAdapter::toValue(v));
     // A job that answers false did not do its work (no engine could be made).
     const QVariant answer = QObjectAdapter::toVariant(QObjectAdapter::invoke(job.get(), "run", args));
-    return answer.typeId() != QMetaType::Bool || answer.toBool();
+    const bool done = answer.typeId() != QMetaType::Bool || answer.toBool();
+    if (!done && why) *why = QStringLiteral("the job '") + key + QStringLiteral("' answered that it did not run");
+    return done;
+}
+
+bool bkwSyncRunner::refuse(const QString& why)
+{
+    m_why = why;
+    return false;
+}
+
+QString bkwSyncRunner::noEngine(const char* className)
+{
+    const bool web = QString::fromLatin1(className) == QLatin1String(bkwSyncEngine::kSyncWeb);
+    return QStringLiteral("no sync engine is registered for the ") +
+           (web ? QStringLiteral("web store") : QStringLiteral("back office")) + QStringLiteral(" (") +
+           QString::fromLatin1(className) + QStringLiteral(")");
 }
 
 QObject* bkwSyncRunner::makeProgress(bool cancellable)
@@ -161,7 +181,7 @@ bool bkwSyncRunner::syncWebInvoices(bool quietWithProgress)
     bk::ui::JobGuard job;
     Owned progress(makeProgress(false));
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
-    if (!engine) return false;
+    if (!engine) return refuse(noEngine(bkwSyncEngine::kSyncWeb));
     bind(engine.get(), progress.get(), !quietWithProgress, false);
 
     QObject* web = global("oWebApp");
@@ -170,10 +190,10 @@ bool bkwSyncRunner::syncWebInvoices(bool quietWithProgress)
         read(m_app, "cWebApp").toString() == QLatin1String("BigCommerce")) {
         Owned picker(bk::makeIfBuilt(QStringLiteral("orderStatusPicker")));
         // A build without the picker cannot ask: the same as a cancel.
-        if (!picker) return false;
+        if (!picker) return refuse(QStringLiteral("this build has no order status picker to choose the orders by"));
         if (!quiet()) {
             showModal(picker.get());
-            if (read(picker.get(), "lCancelled").toBool()) return false;
+            if (read(picker.get(), "lCancelled").toBool()) return refuse(QStringLiteral("the order status choice was cancelled"));
         }
         if (QObject* orders = engine->oWebInvoices())
             orders->setProperty("cStatusID", read(picker.get(), "cStatusID").toString());
@@ -197,7 +217,7 @@ bool bkwSyncRunner::syncPOSInvoices(bool quietWithProgress)
     bk::ui::JobGuard job;
     Owned progress(makeProgress(false));
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
-    if (!engine) return false;
+    if (!engine) return refuse(noEngine(bkwSyncEngine::kSyncPOS));
     bind(engine.get(), progress.get(), !quietWithProgress, false);
     showProgress(progress.get());
 
@@ -212,9 +232,9 @@ bool bkwSyncRunner::syncPOSInvoices(bool quietWithProgress)
 bool bkwSyncRunner::syncPOS(bool quietWithProgress)
 {
     bk::ui::JobGuard job;
-    if (formsInTheWay()) return false;
+    if (formsInTheWay()) return refuse(QStringLiteral("forms were open"));
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
-    if (!engine) return false;
+    if (!engine) return refuse(noEngine(bkwSyncEngine::kSyncPOS));
     Owned progress(makeProgress(true));
     bind(engine.get(), progress.get(), !quietWithProgress, true);
     showProgress(progress.get());
@@ -234,11 +254,12 @@ bool bkwSyncRunner::syncPOS(bool quietWithProgress)
 bool bkwSyncRunner::syncWeb(bool quietWithProgress)
 {
     bk::ui::JobGuard job;
-    if (formsInTheWay()) return false;
+    if (formsInTheWay()) return refuse(QStringLiteral("forms were open"));
     // Without the dialog nobody can say what to send: the same as a cancel.
-    if (!bkObjectFactory::isRegistered(QStringLiteral("bkwWebSyncOptions"))) return false;
+    const QString noOptions = QStringLiteral("this build has no web sync options to say what to send");
+    if (!bkObjectFactory::isRegistered(QStringLiteral("bkwWebSyncOptions"))) return refuse(noOptions);
     Owned options(bkObjectFactory::createInstance(QStringLiteral("bkwWebSyncOptions"), {}));
-    if (!options) return false;
+    if (!options) return refuse(noOptions);
     // "Everything" holds for this one run.
     struct ForceBack {
         QPointer<bkWexmora> app;
@@ -249,10 +270,10 @@ bool bkwSyncRunner::syncWeb(bool quietWithProgress)
     } forceBack{m_app};
     call(options.get(), "refresh");
     if (!quietWithProgress) showModal(options.get());
-    if (read(options.get(), "lCancelled").toBool()) return false;
+    if (read(options.get(), "lCancelled").toBool()) return refuse(QStringLiteral("the web sync options were cancelled"));
 
     Engine engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
-    if (!engine) return false;
+    if (!engine) return refuse(noEngine(bkwSyncEngine::kSyncWeb));
     Owned progress(makeProgress(true));
     engine->setProperty("lForce", read(m_app, "lSyncForce").toBool());
     for (const char* flag : {"lSyncImages", "lSyncCategories", "lSyncCustomers", "lSyncOEM", "lSyncSalesReps",
@@ -278,28 +299,46 @@ bool bkwSyncRunner::syncAll()
 {
     bk::ui::JobGuard job;
     bk::shell::RefreshTimerOff timerOff;
-    const auto log = [this](const char* line) {
-        if (m_app) m_app->logAutoRun(QString::fromLatin1(line));
+    const auto log = [this](const QString& line) {
+        if (m_app) m_app->logAutoRun(line);
     };
-    bool ok = syncWebInvoices(true);
-    if (ok) {
-        log("Completed web invoice sync.");
-        if (read(global("oBackOfficeApp"), "lCanSyncOrders").toBool()) ok = syncPOSInvoices(true);
-    } else {
-        log("Web invoice sync failed. Sync all aborted.");
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+    } steps[] = {
+        {"Web invoice sync", [this] { return syncWebInvoices(true); }},
+        {"Back office invoice sync",
+         [this] { return !read(global("oBackOfficeApp"), "lCanSyncOrders").toBool() || syncPOSInvoices(true); }},
+        {"Back office sync", [this] { return syncPOS(true); }},
+        {"Web sync", [this] { return syncWeb(true); }},
+    };
+    // Each step's line says what became of it: done, failed and why, or not
+    // run because one before it failed.
+    bool ok = true;
+    QString refusedStep, refusedWhy;
+    for (const auto& step : steps) {
+        const QString name = QString::fromLatin1(step.name);
+        if (!ok) {
+            log(name + QStringLiteral(" not run. Sync all aborted."));
+            continue;
+        }
+        m_why.clear();
+        ok = step.run();
+        if (ok) {
+            log(QStringLiteral("Completed ") + name.left(1).toLower() + name.mid(1) + QStringLiteral("."));
+        } else {
+            refusedStep = name;
+            refusedWhy = m_why;
+            log(refusalSentence(name, m_why) + QStringLiteral(" Sync all aborted."));
+        }
     }
-    if (ok) {
-        log("Completed back office invoice sync.");
-        ok = syncPOS(true);
-    } else {
-        log("Back office invoice sync failed. Sync all aborted.");
-    }
-    if (ok) {
-        log("Completed back office sync.");
-        ok = syncWeb(true);
-    } else {
-        log("Back office sync failed. Sync all aborted.");
-    }
-    log(ok ? "Completed web sync." : "Web sync failed. Sync all aborted.");
+    // The first refusal is the one the run reports.
+    m_refusedStep = refusedStep;
+    m_why = refusedWhy;
     return ok;
+}
+
+QString bkwSyncRunner::refusalSentence(const QString& step, const QString& why)
+{
+    return step + (why.isEmpty() ? QStringLiteral(" failed.") : QStringLiteral(" failed: ") + why + QStringLiteral("."));
 }

@@ -37,13 +37,25 @@ public:
     // A job of another subsystem, made by factory key and run through its
     // run(); false when this build has no such job or the job answered
     // false: a refused step.
-    static bool runJob(const QString& key, const QVariantList& values = {});
+    // why, when given, gets the reason of a refusal.
+    static bool runJob(const QString& key, const QVariantList& values = {}, QString* why = nullptr);
+
+    // Why the last direction that answered false refused, in words that
+    // follow "did not run: "; empty when it gave none.
+    QString lastRefusal() const { return m_why; }
+    // The step of Sync All that refused, as its lines name it.
+    QString refusedStep() const { return m_refusedStep; }
+    // "<step> failed: <why>." (or "<step> failed." without a reason).
+    static QString refusalSentence(const QString& step, const QString& why);
 
     // Saves (or loads) an options store, an XML or a JSON one.
     static void optionStore(QObject* store, bool save);
 
 private:
     bool quiet() const;
+    // Keeps the reason and answers false.
+    bool refuse(const QString& why);
+    static QString noEngine(const char* className);
     QObject* makeProgress(bool cancellable);
     // The engine's events to the dialog and the application; cancel back
     // from the dialog when asked.
@@ -56,4 +68,6 @@ private:
 
     QPointer<bkWexmora> m_app;
     QPointer<QObject> m_window;
+    QString m_why;
+    QString m_refusedStep;
 };

@@ -169,6 +169,7 @@ void bkWexmora::start()
                  QStringLiteral("Starting cache config object."));
     decideQuietMode();
     sysLogMessage(QStringLiteral("Begin session"));
+    m_sessionBegun = true;
     bkApplication::start();
 }
 
@@ -179,7 +180,9 @@ void bkWexmora::exit()
         QObjectAdapter::writeProperty(timer, "enabled", false);
         Globals::release("oRefreshTimer");
     }
-    sysLogMessage(QStringLiteral("End session"));
+    // A start-up stopped before the session began (a shutdown signal, no
+    // catalogue) has no session to end, and maybe no catalogue to log in.
+    if (m_sessionBegun) sysLogMessage(QStringLiteral("End session"));
     bkApplication::exit();
 }
 
@@ -296,6 +299,20 @@ void bkWexmora::endProcess(int code)
     fallback.exitProcess(code);
 }
 
+void bkWexmora::endRun(int code, const QString& why)
+{
+    // The scheduler's operator reads one of the two; both say the same.
+    const QString line = why + QStringLiteral(" (exit code %1)").arg(code);
+    try {
+        writeAutoRunLine(line);
+    } catch (const bkRuntimeError& e) {
+        trace(QStringLiteral("Auto-run log not written: ") + QString::fromStdString(e.message()));
+    }
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    endProcess(code);
+}
+
 void bkWexmora::executeCommandLine()
 {
     const auto present = [this](const char* name) {
@@ -307,14 +324,20 @@ void bkWexmora::executeCommandLine()
     };
     const auto logOn = [this] { setProperty("lLogAutoRun", true); };
     // A task that could not run is recorded as such, never as completed, and
-    // the run ends with 9004 once every task has had its turn.
-    bool refused = false;
+    // the run ends with 9004 once every task has had its turn, naming the
+    // first refusal.
+    QString refusal;
+    const auto refused = [&](const QString& sentence) {
+        if (refusal.isEmpty()) refusal = sentence;
+    };
     const auto job = [&](const char* key, const char* completed) {
-        if (bkwSyncRunner::runJob(QString::fromLatin1(key))) {
+        QString why;
+        if (bkwSyncRunner::runJob(QString::fromLatin1(key), {}, &why)) {
             if (completed) logAutoRun(QString::fromLatin1(completed));
         } else {
-            logAutoRun(QString::fromLatin1(key) + QStringLiteral(" did not run. Recipe aborted."));
-            refused = true;
+            const QString sentence = QString::fromLatin1(key) + QStringLiteral(" did not run: ") + why + QStringLiteral(".");
+            logAutoRun(sentence + QStringLiteral(" Recipe aborted."));
+            refused(sentence);
         }
     };
     bkwSyncRunner runner(this, mainForm());
@@ -362,7 +385,7 @@ void bkWexmora::executeCommandLine()
 
     if (present("syncAll")) {
         const auto entry = timed("syncAll", "SyncAll", [&] {
-            if (!runner.syncAll()) refused = true;
+            if (!runner.syncAll()) refused(bkwSyncRunner::refusalSentence(runner.refusedStep(), runner.lastRefusal()));
         });
         if (!entry) return;
         // The entry as an object: a script reads its fields as properties.
@@ -380,14 +403,20 @@ void bkWexmora::executeCommandLine()
     } else if (present("syncOrdersOnly")) {
         // The buttons' own clicks: the refresh timer off around each; the
         // second is pressed whatever the first achieved.
-        const auto press = [&](bool (bkwSyncRunner::*direction)(bool), const char* completed) {
+        const auto press = [&](bool (bkwSyncRunner::*direction)(bool), const char* step) {
             shell::RefreshTimerOff off;
-            if (!(runner.*direction)(false)) refused = true;
-            logAutoRun(QString::fromLatin1(completed));
+            const QString name = QString::fromLatin1(step);
+            if ((runner.*direction)(false)) {
+                logAutoRun(QStringLiteral("Completed ") + name.toLower() + QStringLiteral("."));
+                return;
+            }
+            const QString sentence = bkwSyncRunner::refusalSentence(name, runner.lastRefusal());
+            logAutoRun(sentence);
+            refused(sentence);
         };
         if (!timed("syncOrdersOnly", "SyncOrdersOnly", [&] {
-                press(&bkwSyncRunner::syncWebInvoices, "Completed web invoice sync.");
-                press(&bkwSyncRunner::syncPOSInvoices, "Completed back office invoice sync.");
+                press(&bkwSyncRunner::syncWebInvoices, "Web invoice sync");
+                press(&bkwSyncRunner::syncPOSInvoices, "Back office invoice sync");
             }))
             return;
     } else if (present("syncQtyOnly")) {
@@ -400,14 +429,17 @@ void bkWexmora::executeCommandLine()
         bk::ui::JobGuard guard;
         begin(QStringLiteral("runScript"));
         const QString name = script.toString();
-        if (bkExecScript::commandLineScriptPath(m_cGlobalPath, name).isEmpty() ||
-            !QFileInfo(bkExecScript::commandLineScriptPath(m_cGlobalPath, name)).isFile())
-            return endProcess(9003);
+        const QString path = bkExecScript::commandLineScriptPath(m_cGlobalPath, name);
+        if (path.isEmpty())
+            return endRun(9003, QStringLiteral("Script name refused: ") + name +
+                                    QStringLiteral(" names a folder; scripts run only from the scripts folder."));
+        if (!QFileInfo(path).isFile()) return endRun(9003, QStringLiteral("Script file not found: ") + path + QStringLiteral("."));
         logOn();
-        bkExecScript::runFromCommandLine(name);
+        QString failure;
+        if (bkExecScript::runFromCommandLine(name, &failure) != 0) return endRun(1, failure + QStringLiteral("."));
     }
 
-    if (refused) return endProcess(9004);
+    if (!refusal.isEmpty()) return endRun(9004, refusal);
 
     // A run that nobody watches and that names no task says where its
     // catalogue is.

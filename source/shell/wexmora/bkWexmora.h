@@ -84,6 +84,9 @@ protected:
     // Ends the process at once with a documented code (9002 and up) through
     // the Windows services; tests end the command line instead.
     virtual void endProcess(int code);
+    // The reason, with the code, to the auto-run log and standard error,
+    // then the end of the process with the code.
+    void endRun(int code, const QString& why);
     void releaseMembers() override;
     // Just before the event loop: the quiet update check, then the main
     // window's refresh timer starts ticking.
@@ -106,4 +109,5 @@ private:
     QPointer<bkWexmoraOptionsMgr> m_oOptionsMgr;
     QPointer<QObject> m_oOptionsJSON;
     QPointer<bkwSyncEngine> m_oSync;
+    bool m_sessionBegun = false; // "Begin session" is in the system log
 };

@@ -97,7 +97,9 @@ TEST_F(CatalogueCheck, FileThatIsNotACatalogueOpensNothingAndSaysSo)
     }
     auto m = open();
     EXPECT_FALSE(m->lDatabaseOpened());
-    EXPECT_EQ(m->cErrorText(), QString::fromLatin1(bkwDataMgr::kNotOpen));
+    // The file in full and SQLite's reason.
+    EXPECT_TRUE(m->cErrorText().contains(QString::fromStdString(db))) << m->cErrorText().toStdString();
+    EXPECT_TRUE(m->cErrorText().contains(QLatin1String("file is not a database"))) << m->cErrorText().toStdString();
     EXPECT_FALSE(m->checkDatabaseVersion());
 }
 

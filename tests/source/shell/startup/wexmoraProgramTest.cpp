@@ -1,3 +1,4 @@
+#include "FolderChanges.h"
 #include "FreeTable.h"
 #include "ProgramRun.h"
 #include "StartUp.h"
@@ -17,70 +18,15 @@
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <deque>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
 
 using shelltest::Outcome;
-
-// The changes to the catalogue's files in a folder, in the order they
-// happen: a change made again before the next other one counts once, as the
-// kernel itself may fold such repeats.
-class CatalogueChanges {
-public:
-    explicit CatalogueChanges(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_fd, folder.toLocal8Bit().constData(),
-                          IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
-    }
-    ~CatalogueChanges() { ::close(m_fd); }
-    CatalogueChanges(const CatalogueChanges&) = delete;
-    CatalogueChanges& operator=(const CatalogueChanges&) = delete;
-
-    // The next change while the program runs; false once it has ended with
-    // no change left.
-    bool next(QProcess& program, std::string& change)
-    {
-        for (;;) {
-            while (!m_pending.empty()) {
-                change = m_pending.front();
-                m_pending.pop_front();
-                if (change == m_last) continue;
-                m_last = change;
-                return true;
-            }
-            const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(0);
-            pollfd pfd{m_fd, POLLIN, 0};
-            // The program's end is seen only between polls.
-            if (::poll(&pfd, 1, ended ? 0 : 20) > 0) read();
-            else if (ended) return false;
-        }
-    }
-
-private:
-    void read()
-    {
-        alignas(inotify_event) char buf[65536];
-        const ssize_t n = ::read(m_fd, buf, sizeof buf);
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-            const std::string name = e->len ? std::string(e->name) : std::string();
-            if (name.rfind("riRadUdira.wxdb", 0) == 0) m_pending.push_back(std::to_string(e->mask) + " " + name);
-            at += ssize_t(sizeof(inotify_event) + e->len);
-        }
-    }
-
-    int m_fd;
-    std::deque<std::string> m_pending;
-    std::string m_last;
-};
 
 // Whether the process has a handler of its own for the signal, as the
 // kernel reports it.
@@ -228,8 +174,10 @@ TEST_F(Program, SignalOfThisWorkstationAndUserIsWithdrawn)
 TEST_F(Program, AnotherDatabaseVersionStopsTheRun)
 {
     ASSERT_EQ(run().code, 0);
+    // An older one is brought up to the program unattended (see also
+    // programExitTest.cpp).
     setStoredVersion("0.10.0001");
-    EXPECT_EQ(run().code, 96);
+    EXPECT_EQ(run().code, 0);
 
     // A newer catalogue is never rewritten by an older program.
     setStoredVersion("99.1.0001");
@@ -358,7 +306,7 @@ TEST_F(Program, FirstStartKilledAtAnyMomentLeavesTheNextStartWhole)
     int changes = 0;
     {
         QTemporaryDir scratch;
-        CatalogueChanges watch(dataFolder(scratch));
+        shelltest::FolderChanges watch(dataFolder(scratch), "riRadUdira.wxdb");
         QProcess p;
         shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), scratch);
         std::string change;
@@ -366,15 +314,17 @@ TEST_F(Program, FirstStartKilledAtAnyMomentLeavesTheNextStartWhole)
         ASSERT_EQ(shelltest::finishProgram(p).code, 0);
     }
     ASSERT_GE(changes, 20);
-    // The kill lands a little after the change it follows, and a run may fold
-    // its changes differently: a start that got to its end before the kill
-    // was a moment too late for this run, which must leave a whole catalogue
-    // all the same. Nearly every moment must still be a kill.
+    // The last changes are the close's own removal of the log files, with
+    // the process ending right after them: a kill there would come too late.
+    // The kill also lands a little after the change it follows, and a run may
+    // fold its changes differently: a start that got to its end before the
+    // kill was a moment too late for this run, which must leave a whole
+    // catalogue all the same. Nearly every moment must still be a kill.
     int killed = 0;
     for (int moment = 0; moment < 20; ++moment) {
-        const int after = 1 + moment * (changes - 2) / 19;
+        const int after = 1 + moment * (changes - 3) / 19;
         QTemporaryDir at;
-        CatalogueChanges watch(dataFolder(at));
+        shelltest::FolderChanges watch(dataFolder(at), "riRadUdira.wxdb");
         QProcess p;
         shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), at);
         std::string change;

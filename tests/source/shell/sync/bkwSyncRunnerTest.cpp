@@ -257,12 +257,15 @@ TEST_F(SyncRunner, SyncAllRunsTheChainAndLogsEachStep)
         {"back office takes no orders", false, false, "", {"bkwSyncWeb:invoices", "bkwSyncPOS:", "bkwSyncWeb:"},
          completed, true},
         {"picker cancelled", true, true, "", {},
-         {"Web invoice sync failed. Sync all aborted.", "Back office invoice sync failed. Sync all aborted.",
-          "Back office sync failed. Sync all aborted.", "Web sync failed. Sync all aborted."},
+         {"Web invoice sync failed: this build has no order status picker to choose the orders by. Sync all aborted.",
+          "Back office invoice sync not run. Sync all aborted.", "Back office sync not run. Sync all aborted.",
+          "Web sync not run. Sync all aborted."},
          false},
         {"back office engine refused", true, false, "bkwSyncPOS", {"bkwSyncWeb:invoices"},
-         {"Completed web invoice sync.", "Back office invoice sync failed. Sync all aborted.",
-          "Back office sync failed. Sync all aborted.", "Web sync failed. Sync all aborted."},
+         {"Completed web invoice sync.",
+          "Back office invoice sync failed: no sync engine is registered for the back office (bkwSyncPOS). Sync all "
+          "aborted.",
+          "Back office sync not run. Sync all aborted.", "Web sync not run. Sync all aborted."},
          false},
     };
     for (const auto& c : cases) {

@@ -102,14 +102,19 @@ TEST_F(UnattendedRun, RefusalsEndWithTheirCodes)
         }
     }
 
+    // A missing script runs nothing: its one line says why.
     EXPECT_EQ(run({QStringLiteral("/runScript=missing.scp")}).code, 93);
-    EXPECT_TRUE(autoRunLines().isEmpty());
+    EXPECT_EQ(autoRunLines(), QStringList{QStringLiteral("Script file not found: ") + globalPath() +
+                                          QStringLiteral("scripts/missing.scp. (exit code 9003)")});
+    QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
 
     const Outcome r = run({QStringLiteral("/SyncAll")}, {{QStringLiteral("WEXMORA_FAKE_REFUSE"), QStringLiteral("bkwSyncPOS")}});
     EXPECT_EQ(r.code, 94) << r.err.toStdString();
     // This back office takes no orders: the pull is the step refused.
-    EXPECT_EQ(autoRunLines(), (QStringList{"---SyncAll complete---", "Web sync failed. Sync all aborted.",
-                                           "Back office sync failed. Sync all aborted.",
+    const QString refused =
+        QStringLiteral("Back office sync failed: no sync engine is registered for the back office (bkwSyncPOS).");
+    EXPECT_EQ(autoRunLines(), (QStringList{refused + QStringLiteral(" (exit code 9004)"), "---SyncAll complete---",
+                                           "Web sync not run. Sync all aborted.", refused + QStringLiteral(" Sync all aborted."),
                                            "Completed back office invoice sync.", "Completed web invoice sync.",
                                            "---SyncAll begins---"}))
         << autoRunLines().join('|').toStdString();
