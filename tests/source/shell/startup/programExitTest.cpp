@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 // How each way out of the built program ends: the exit code, the reason on
 // standard error and in the auto-run log, and a catalogue that is whole in
@@ -316,7 +317,17 @@ TEST_F(ProgramExit, SharedFolderNotWritableByThisUserIsNotOpen)
     ASSERT_EQ(run(kProgram).code, 0);
     const bool asAnotherUser = ::geteuid() == 0;
     QProcess p;
+    // The folders above the roots may be the test run's own and closed to
+    // others: nobody is let through them for this run and they are closed
+    // again after it.
+    std::vector<std::pair<QString, QFileDevice::Permissions>> opened;
     if (asAnotherUser) {
+        for (QDir up = QFileInfo(root.path()).dir(); !up.isRoot(); up.cdUp()) {
+            const QFileDevice::Permissions was = QFile::permissions(up.path());
+            if (was & QFileDevice::ExeOther) continue;
+            if (!QFile::setPermissions(up.path(), was | QFileDevice::ExeOther)) break;
+            opened.emplace_back(up.path(), was);
+        }
         // nobody may pass through the roots and own its home, no more.
         QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
@@ -335,6 +346,7 @@ TEST_F(ProgramExit, SharedFolderNotWritableByThisUserIsNotOpen)
     }
     shelltest::startProgram(p, kProgram, root);
     const Outcome r = shelltest::finishProgram(p);
+    for (const auto& [path, was] : opened) QFile::setPermissions(path, was);
     if (!asAnotherUser)
         QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_NE(r.code, 111) << "could not become another user";
