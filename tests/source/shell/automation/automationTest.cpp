@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -266,6 +267,13 @@ TEST(AutomationServer, NeitherAProbeNorASecondStartEndsTheFirst)
 TEST(AutomationServer, AnOverLongLineIsRefusedWithoutBeingKept)
 {
     const ServerUser user;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator holds freed blocks back for a while,
+    // which would count every piece read as kept: the server runs without.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizerOptions); });
+#endif
     QProcess p;
     ASSERT_TRUE(user.serve(p)) << p.readAllStandardError().toStdString();
     const long before = peakKiB(p.processId());
