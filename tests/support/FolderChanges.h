@@ -4,8 +4,12 @@
 // order they happen, for tests that act at a moment of the program's work
 // (after its n-th change) rather than after a time.
 
+#include "ProgramRun.h"
+
+#include <QDir>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <deque>
 #include <string>
@@ -73,5 +77,28 @@ private:
     std::deque<std::string> m_pending;
     std::string m_last;
 };
+
+// The catalogue's data folder under a test's roots, made so that it can be
+// watched before the program makes anything in it.
+inline QString watchedDataFolder(const QTemporaryDir& at)
+{
+    const QString folder = at.filePath(QStringLiteral("shared/Documents/Wexmora/data"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// How many changes a whole first start of the program makes in the data
+// folder (names beginning with prefix), and how it ended.
+inline int changesOfAWholeFirstStart(const QString& program, const std::string& prefix, int& exitCode)
+{
+    QTemporaryDir scratch;
+    FolderChanges watch(watchedDataFolder(scratch), prefix);
+    QProcess p;
+    startProgram(p, program, scratch);
+    int changes = 0;
+    while (watch.next(p)) ++changes;
+    exitCode = finishProgram(p).code;
+    return changes;
+}
 
 } // namespace shelltest

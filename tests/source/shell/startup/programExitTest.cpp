@@ -414,26 +414,15 @@ TEST_F(ProgramExit, CatalogueFileAloneIsCompleteAfterEveryExit)
 // 0 or 95, never by the signal, and the next start ends with 0.
 TEST_F(ProgramExit, ShutdownSignalWhileStartingEndsTheRunItself)
 {
-    const auto watched = [](const QTemporaryDir& at) {
-        const QString folder = at.filePath(QStringLiteral("shared/Documents/Wexmora/data"));
-        QDir().mkpath(folder);
-        return folder;
-    };
-    int changes = 0;
-    {
-        QTemporaryDir scratch;
-        shelltest::FolderChanges watch(watched(scratch));
-        QProcess p;
-        shelltest::startProgram(p, kProgram, scratch);
-        while (watch.next(p)) ++changes;
-        ASSERT_EQ(shelltest::finishProgram(p).code, 0);
-    }
+    int firstExit = -1;
+    const int changes = shelltest::changesOfAWholeFirstStart(kProgram, {}, firstExit);
+    ASSERT_EQ(firstExit, 0);
     ASSERT_GE(changes, 20);
     for (int moment = 0; moment < 20; ++moment) {
         const int after = 1 + moment * (changes - 1) / 19;
         SCOPED_TRACE("SIGTERM after change " + std::to_string(after));
         QTemporaryDir at;
-        shelltest::FolderChanges watch(watched(at));
+        shelltest::FolderChanges watch(shelltest::watchedDataFolder(at));
         QProcess p;
         shelltest::startProgram(p, kProgram, at);
         for (int seen = 0; seen < after && watch.next(p); ++seen) {

@@ -297,22 +297,10 @@ TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
 // takes for another version or for a whole one: the next start ends with 0.
 TEST_F(Program, FirstStartKilledAtAnyMomentLeavesTheNextStartWhole)
 {
-    const auto dataFolder = [](const QTemporaryDir& at) {
-        const QString folder = at.filePath(QStringLiteral("shared/Documents/Wexmora/data"));
-        QDir().mkpath(folder);
-        return folder;
-    };
     // How many changes a whole first start makes.
-    int changes = 0;
-    {
-        QTemporaryDir scratch;
-        shelltest::FolderChanges watch(dataFolder(scratch), "riRadUdira.wxdb");
-        QProcess p;
-        shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), scratch);
-        std::string change;
-        while (watch.next(p, change)) ++changes;
-        ASSERT_EQ(shelltest::finishProgram(p).code, 0);
-    }
+    int firstExit = -1;
+    const int changes = shelltest::changesOfAWholeFirstStart(QStringLiteral(WEXMORA_PROGRAM), "riRadUdira.wxdb", firstExit);
+    ASSERT_EQ(firstExit, 0);
     ASSERT_GE(changes, 20);
     // The last changes are the close's own removal of the log files, with
     // the process ending right after them: a kill there would come too late.
@@ -324,7 +312,7 @@ TEST_F(Program, FirstStartKilledAtAnyMomentLeavesTheNextStartWhole)
     for (int moment = 0; moment < 20; ++moment) {
         const int after = 1 + moment * (changes - 3) / 19;
         QTemporaryDir at;
-        shelltest::FolderChanges watch(dataFolder(at), "riRadUdira.wxdb");
+        shelltest::FolderChanges watch(shelltest::watchedDataFolder(at), "riRadUdira.wxdb");
         QProcess p;
         shelltest::startProgram(p, QStringLiteral(WEXMORA_PROGRAM), at);
         std::string change;
