@@ -7,23 +7,34 @@
 
 std::shared_ptr<const QbMessageSchema> QbMessageSchema::forVersion(const std::string& folder, const std::string& version)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const QbMessageSchema>> cache;
     std::string digits;
     for (char c : version)
         if (c != '.') digits += c;
-    const std::string path = folder + "/qbxml" + digits + ".txt";
+    return cached(folder + "/qbxml" + digits + ".txt", "QBXMLMsgsRq", "QBXMLMsgsRs");
+}
+
+std::shared_ptr<const QbMessageSchema> QbMessageSchema::forPointOfSale(const std::string& folder)
+{
+    return cached(folder + "/qbposxml30.txt", "QBPOSXMLMsgsRq", "QBPOSXMLMsgsRs");
+}
+
+std::shared_ptr<const QbMessageSchema> QbMessageSchema::cached(const std::string& path, const char* requests,
+                                                               const char* responses)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const QbMessageSchema>> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
     auto schema = std::shared_ptr<QbMessageSchema>(new QbMessageSchema());
-    if (!schema->load(path)) {
+    if (!schema->load(path) || !schema->m_doc.first_child().child(requests) ||
+        !schema->m_doc.first_child().child(responses)) {
         cache[path] = nullptr;
         return nullptr;
     }
-    const pugi::xml_node root = schema->m_doc.child("QBXML");
-    for (pugi::xml_node rq : root.child("QBXMLMsgsRq").children()) schema->m_requests.emplace(rq.name(), rq);
-    for (pugi::xml_node rs : root.child("QBXMLMsgsRs").children()) schema->m_responses.emplace(rs.name(), rs);
+    const pugi::xml_node root = schema->m_doc.first_child();
+    for (pugi::xml_node rq : root.child(requests).children()) schema->m_requests.emplace(rq.name(), rq);
+    for (pugi::xml_node rs : root.child(responses).children()) schema->m_responses.emplace(rs.name(), rs);
     cache[path] = schema;
     return schema;
 }
@@ -34,7 +45,7 @@ bool QbMessageSchema::load(const std::string& path)
     if (!in) return false;
     // One element a line, two spaces of indent a level, then its name and
     // its attributes as "@name".
-    std::vector<pugi::xml_node> open{m_doc.append_child("QBXML")};
+    std::vector<pugi::xml_node> open{m_doc.append_child("Table")};
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t indent = line.find_first_not_of(' ');
@@ -50,7 +61,7 @@ bool QbMessageSchema::load(const std::string& path)
             if (word.size() > 1 && word[0] == '@') element.append_attribute(word.c_str() + 1);
         open.push_back(element);
     }
-    return m_doc.child("QBXML").child("QBXMLMsgsRq") && m_doc.child("QBXML").child("QBXMLMsgsRs");
+    return true;
 }
 
 std::string QbMessageSchema::check(const pugi::xml_node& request) const

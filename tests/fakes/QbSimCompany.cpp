@@ -10,31 +10,16 @@
 #include <sstream>
 
 using bk::QbProcessorError;
+using qbsim::endsWith;
+using qbsim::iequal;
+using qbsim::lower;
 
 namespace {
 
 // The processor's own failure numbers (HRESULTs as the SDK raises them).
-constexpr int kParseErrorNo = int(0x80040400);
-constexpr int kNoConnectionNo = int(0x80040408);
 constexpr int kFileNotOpenNo = int(0x80040409);
-constexpr int kBadTicketNo = int(0x80040402);
-constexpr int kVersionNo = int(0x80040403);
-constexpr int kLostNo = int(0x8004041A);
 
 const int64_t kStartClock = 1767225600; // 2026-01-01 00:00:00 UTC
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower((unsigned char)c));
-    return s;
-}
-
-bool iequal(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
-
-bool endsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 int64_t daysFromCivil(int y, int m, int d)
 {
@@ -116,7 +101,10 @@ std::vector<pugi::xml_node> lineElements(const pugi::xml_node& record)
 } // namespace
 
 QbSimCompany::QbSimCompany(std::string tablesFolder, std::string companyFile)
-    : m_tables(std::move(tablesFolder)), m_companyFile(std::move(companyFile)), m_clock(kStartClock)
+    : QbSimSessions(Dialect{"qbxml", "QBXML", "QBXMLMsgsRq", "QBXMLMsgsRs",
+                            {"stopOnError", "continueOnError", "rollbackOnError"}, "QBXMLRP2.REQUESTPROCESSOR",
+                            "QuickBooks", kParseError, kAnswerLost}),
+      m_tables(std::move(tablesFolder)), m_companyFile(std::move(companyFile)), m_clock(kStartClock)
 {
 }
 
@@ -271,151 +259,24 @@ bool QbSimCompany::nameInUse(const std::string& type, const std::string& fullNam
 
 // ---------------------------------------------------------------- sessions
 
-void QbSimCompany::created()
-{
-    if (m_failCreations > 0) {
-        --m_failCreations;
-        throw QbProcessorError(QbProcessorError::kCannotCreate, "Class definition QBXMLRP2.REQUESTPROCESSOR is not found.");
-    }
-}
-
-void QbSimCompany::openConnection(const std::string& appId, const std::string& appName)
-{
-    m_log.push_back({"open", appId, appName, {}});
-    m_appId = appId;
-    m_connected = true;
-    ++m_opened;
-}
-
 std::string QbSimCompany::beginSession(const std::string& companyFile, const std::string& mode)
 {
-    m_log.push_back({"begin", companyFile, mode, {}});
-    if (!m_connected) throw QbProcessorError(kNoConnectionNo, "A connection to QuickBooks has not been opened.");
-    if (!m_failBegin.empty()) throw QbProcessorError(kFileNotOpenNo, m_failBegin);
+    beforeBegin(companyFile, mode);
     // An empty name means the company file QuickBooks has open.
     if (!companyFile.empty() && !iequal(companyFile, m_companyFile))
         throw QbProcessorError(kFileNotOpenNo, "Could not open the QuickBooks company file \"" + companyFile + "\".");
-    const std::string ticket = "{SIM-TICKET-" + std::to_string(++m_begun) + "}";
-    m_tickets.insert(ticket);
-    return ticket;
+    return newTicket("SIM-TICKET");
 }
 
-void QbSimCompany::endSession(const std::string& ticket)
-{
-    m_log.push_back({"end", ticket, {}, {}});
-    if (!m_tickets.erase(ticket)) throw QbProcessorError(kBadTicketNo, "The ticket parameter is invalid.");
-    ++m_ended;
-}
-
-void QbSimCompany::closeConnection()
-{
-    m_log.push_back({"close", {}, {}, {}});
-    m_connected = false;
-    ++m_closed;
-}
-
-std::vector<std::string> QbSimCompany::requests() const
-{
-    std::vector<std::string> out;
-    for (const Call& c : m_log)
-        if (c.op == "process") out.push_back(c.second);
-    return out;
-}
-
-// ---------------------------------------------------------------- faults
-
-void QbSimCompany::failCreations(int count) { m_failCreations = count; }
-void QbSimCompany::failBeginSession(const std::string& text) { m_failBegin = text; }
-void QbSimCompany::throwOnCall(int n, const std::string& text) { m_throwOn = Fault{m_calls + n, 0, text}; }
-void QbSimCompany::failStatusOnRequest(int n, int code, const std::string& message)
-{
-    m_statusOn = Fault{m_requests + n, code, message};
-}
 void QbSimCompany::warnOnRequest(int n, int code, const std::string& message) { m_warnOn = Fault{m_requests + n, code, message}; }
-void QbSimCompany::loseAnswerOnCall(int n) { m_loseOn = Fault{m_calls + n, 0, kAnswerLost}; }
 
 // ---------------------------------------------------------------- requests
 
 std::string QbSimCompany::processRequest(const std::string& ticket, const std::string& request)
 {
-    m_log.push_back({"process", ticket, request, {}});
-    const int call = ++m_calls;
-    if (!m_tickets.count(ticket)) throw QbProcessorError(kBadTicketNo, "The ticket parameter is invalid.");
-    if (m_throwOn && m_throwOn->at == call) {
-        const std::string text = m_throwOn->text;
-        m_throwOn.reset();
-        throw QbProcessorError(QbProcessorError::kComException, text);
-    }
-
-    pugi::xml_document doc;
-    const auto refuse = [&](const std::string& why) {
-        m_lastRefusal = why;
-        throw QbProcessorError(kParseErrorNo, kParseError);
-    };
-    if (!doc.load_string(request.c_str(), pugi::parse_default | pugi::parse_pi | pugi::parse_declaration))
-        refuse("not well-formed XML");
-    std::string version;
-    for (pugi::xml_node n : doc.children())
-        if (n.type() == pugi::node_pi && std::string(n.name()) == "qbxml") {
-            std::string v = n.value();
-            const std::size_t q1 = v.find('"'), q2 = v.find('"', q1 + 1);
-            if (q1 != std::string::npos && q2 != std::string::npos) version = v.substr(q1 + 1, q2 - q1 - 1);
-        }
-    if (version.empty()) refuse("no qbxml version");
-    const auto schema = QbMessageSchema::forVersion(m_tables, version);
-    if (!schema) {
-        m_lastRefusal = "version " + version;
-        throw QbProcessorError(kVersionNo, "The version of QBXML that was requested is not supported or is unknown.");
-    }
-    const pugi::xml_node msgs = doc.child("QBXML").child("QBXMLMsgsRq");
-    if (!msgs) refuse("no QBXML/QBXMLMsgsRq");
-    const std::string onError = msgs.attribute("onError").value();
-    if (onError != "stopOnError" && onError != "continueOnError" && onError != "rollbackOnError")
-        refuse("onError missing or unknown");
-    for (pugi::xml_node rq : msgs.children()) {
-        if (rq.type() != pugi::node_element) continue;
-        const std::string why = schema->check(rq);
-        if (!why.empty()) refuse(why);
-    }
-
-    pugi::xml_document out;
-    pugi::xml_node decl = out.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    pugi::xml_node rsMsgs = out.append_child("QBXML").append_child("QBXMLMsgsRs");
-    for (pugi::xml_node rq : msgs.children()) {
-        if (rq.type() != pugi::node_element) continue;
-        const int requestNo = ++m_requests;
-        std::string name = rq.name();
-        name = name.substr(0, name.size() - 2) + "Rs";
-        pugi::xml_node rs = rsMsgs.append_child(name.c_str());
-        if (const char* id = rq.attribute("requestID").value(); *id) rs.append_attribute("requestID") = id;
-        if (m_statusOn && m_statusOn->at == requestNo) {
-            status(rs, m_statusOn->code, "Error", m_statusOn->text);
-            m_statusOn.reset();
-        } else {
-            answer(rq, rs, requestNo);
-        }
-        if (onError != "continueOnError" && std::string(rs.attribute("statusSeverity").value()) == "Error") break;
-    }
-    std::ostringstream text;
-    out.save(text, "  ");
-    m_log.back().response = text.str();
-    if (m_loseOn && m_loseOn->at == call) {
-        m_loseOn.reset();
-        throw QbProcessorError(kLostNo, kAnswerLost);
-    }
-    return text.str();
-}
-
-void QbSimCompany::status(pugi::xml_node rs, int code, const std::string& severity, const std::string& message) const
-{
-    // The status attributes stand after requestID, before the iterator's.
-    pugi::xml_attribute after = rs.attribute("requestID");
-    pugi::xml_attribute c = after ? rs.insert_attribute_after("statusCode", after) : rs.prepend_attribute("statusCode");
-    c = std::to_string(code).c_str();
-    pugi::xml_attribute s = rs.insert_attribute_after("statusSeverity", c);
-    s = severity.c_str();
-    rs.insert_attribute_after("statusMessage", s) = message.c_str();
+    return runMessageSet(
+        ticket, request, [&](const std::string& version) { return QbMessageSchema::forVersion(m_tables, version); },
+        [&](const pugi::xml_node& rq, pugi::xml_node rs, int requestNo) { answer(rq, rs, requestNo); });
 }
 
 void QbSimCompany::answer(const pugi::xml_node& rq, pugi::xml_node rs, int requestNo)

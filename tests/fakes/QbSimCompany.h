@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QbMessageSchema.h"
+#include "QbSimSessions.h"
 
 #include <pugixml.hpp>
 
@@ -19,15 +19,8 @@
 // inject. Every request is checked against the message descriptions first;
 // a request they refuse raises the processor's parse error, as QuickBooks
 // does, and nothing of its message set is applied.
-class QbSimCompany {
+class QbSimCompany : public QbSimSessions {
 public:
-    // One call to the processor, in order.
-    struct Call {
-        std::string op; // "open", "begin", "process", "end", "close"
-        std::string first;
-        std::string second;
-        std::string response;
-    };
     struct Record {
         std::string type;                                 // "ItemInventory", "Customer", "SalesReceipt"
         std::map<std::string, std::string> fields;        // element path -> text
@@ -49,36 +42,15 @@ public:
                           const std::map<std::string, std::string>& extensions = {}, const std::string& modified = {});
     void defineDataExt(const std::string& name, const std::string& assignTo);
 
-    // ---- the processor's operations (throw bk::QbProcessorError) ----
-    void openConnection(const std::string& appId, const std::string& appName);
+    // ---- the processor's own operations (throw bk::QbProcessorError) ----
     std::string beginSession(const std::string& companyFile, const std::string& mode);
     std::string processRequest(const std::string& ticket, const std::string& request);
-    void endSession(const std::string& ticket);
-    void closeConnection();
-    // The processor's factory creation; throws while a creation fault is armed.
-    void created();
 
-    // ---- faults, counted from the moment they are armed ----
-    void failCreations(int count);
-    void failBeginSession(const std::string& text);
-    void throwOnCall(int n, const std::string& text);
-    void failStatusOnRequest(int n, int code, const std::string& message);
+    // A warning status on the n-th request element from now.
     void warnOnRequest(int n, int code, const std::string& message);
-    void loseAnswerOnCall(int n);
 
-    // ---- what happened ----
-    const std::vector<Call>& log() const { return m_log; }
-    std::vector<std::string> requests() const;
-    // Why the last refused request was refused.
-    const std::string& lastRefusal() const { return m_lastRefusal; }
-    int connectionsOpened() const { return m_opened; }
-    int connectionsClosed() const { return m_closed; }
-    int sessionsBegun() const { return m_begun; }
-    int sessionsEnded() const { return m_ended; }
-    int openSessions() const { return int(m_tickets.size()); }
     const std::vector<Record>& records() const { return m_records; }
     const Record* find(const std::string& type, const std::string& fullName) const;
-    std::string appId() const { return m_appId; }
 
     static constexpr const char* kParseError = "QuickBooks found an error when parsing the provided XML text stream.";
     static constexpr const char* kNoMatch = "A query request did not find a matching object in QuickBooks";
@@ -89,19 +61,12 @@ private:
         std::vector<std::size_t> rows;
         std::size_t next = 0;
     };
-    struct Fault {
-        int at = 0;
-        int code = 0;
-        std::string text;
-    };
-
     void answer(const pugi::xml_node& rq, pugi::xml_node rs, int requestNo);
     void query(const pugi::xml_node& rq, pugi::xml_node rs, const std::string& type);
     void addOrMod(const pugi::xml_node& rq, pugi::xml_node rs, const std::string& type, bool add);
     void listDel(const pugi::xml_node& rq, pugi::xml_node rs);
     void dataExt(const pugi::xml_node& rq, pugi::xml_node rs, const std::string& op);
     void writeRet(pugi::xml_node rs, const Record& r, const std::set<std::string>& include, bool extensions) const;
-    void status(pugi::xml_node rs, int code, const std::string& severity, const std::string& message) const;
 
     std::optional<std::size_t> byListID(const std::string& id) const;
     std::optional<std::size_t> byFullName(const std::string& scope, const std::string& fullName) const;
@@ -118,16 +83,7 @@ private:
     std::set<std::size_t> m_deleted;
     std::map<std::string, std::string> m_extDefs; // name -> object kind
     std::map<std::string, Iterator> m_iterators;
-    std::set<std::string> m_tickets;
-    std::vector<Call> m_log;
-    std::string m_lastRefusal;
-    std::string m_appId;
     int64_t m_clock = 0;
     int64_t m_nextId = 0;
-    int m_opened = 0, m_closed = 0, m_begun = 0, m_ended = 0;
-    int m_calls = 0, m_requests = 0;
-    int m_failCreations = 0;
-    std::string m_failBegin;
-    std::optional<Fault> m_throwOn, m_statusOn, m_warnOn, m_loseOn;
-    bool m_connected = false;
+    std::optional<Fault> m_warnOn;
 };

@@ -24,6 +24,7 @@ public:
     QString cAppName() const override { return setting("oApp", "cAppName").toString(); }
     QString cAppLongName() const override { return setting("oApp", "cAppLongName").toString(); }
     QString cQBFileName() const override { return setting("oApp", "cQBFileName").toString(); }
+    QString cPOSConnectionString() const override { return setting("oApp", "cPOSConnectionString").toString(); }
     QString cXMLPath() const override
     {
         QString p = setting("oApp", "cXMLPath").toString();

@@ -4,9 +4,10 @@
 
 namespace bk {
 
-// What the qbXML layer needs of the application shell: the application
-// object's identity, company file and XML folder with its copy service, and
-// the QuickBooks desktop profile's qbXML version. Without one installed, the
+// What the QuickBooks layers need of the application shell: the application
+// object's identity, company file (or Point of Sale connection string) and
+// XML folder with its copy service, and the QuickBooks desktop profile's
+// qbXML version. Without one installed, the
 // program's own objects serve it when they exist: the global oApp (names,
 // company file, XML folder and its saveXML) and oBackOfficeApp (the qbXML
 // version), read by name; without those the layer runs as the program
@@ -25,6 +26,9 @@ public:
     virtual QString cAppName() const = 0;
     virtual QString cAppLongName() const = 0;
     virtual QString cQBFileName() const = 0;
+    // The Point of Sale connection string this workstation is set to; empty
+    // when it is to be built from the computer and its open company data.
+    virtual QString cPOSConnectionString() const { return {}; }
     // The XML and log folder, ending with a separator.
     virtual QString cXMLPath() const = 0;
     // Writes the text into the XML folder under the file name (its folder

@@ -1,6 +1,5 @@
 #include "bkQBXMasterObject.h"
 
-#include "AppServices.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
 #include "QbProcessorError.h"
@@ -8,23 +7,10 @@
 #include "qbxmlutil.h"
 
 namespace {
-
 constexpr const char* kGlobalName = "oQBXML";
-
-// The global variable's value owns the holder: when the last copy of the
-// value goes, the holder is released with its destruction steps.
-class OwningAdapter : public bk::QObjectAdapter {
-public:
-    explicit OwningAdapter(bkQBXMasterObject* holder) : QObjectAdapter(holder) {}
-    ~OwningAdapter() override
-    {
-        if (auto* holder = qobject_cast<bkQBXMasterObject*>(object())) holder->release();
-    }
-};
-
 } // namespace
 
-bkQBXMasterObject::bkQBXMasterObject(QObject* parent) : bkCustom(parent)
+bkQBXMasterObject::bkQBXMasterObject(QObject* parent) : bkQbSessionHolder(parent)
 {
     m_name = QStringLiteral("bkQBXMasterObject");
 }
@@ -40,24 +26,22 @@ bkQBXMasterObject* bkQBXMasterObject::createGlobal(bk::QbRequestProcessor* proce
 {
     auto* holder = new bkQBXMasterObject();
     holder->init();
-    if (processor) processor->setParent(holder);
-    holder->m_oObject = processor;
-    holder->m_cTicket = ticket;
-    bk::Globals::set(kGlobalName, bk::Value(std::shared_ptr<bk::Object>(std::make_shared<OwningAdapter>(holder))));
+    holder->holdInGlobal(kGlobalName, processor, ticket);
     return holder;
 }
 
 void bkQBXMasterObject::releaseGlobal() { bk::Globals::release(kGlobalName); }
 
-bk::QbRequestProcessor* bkQBXMasterObject::processor() const { return m_oObject.data(); }
-
-QObject* bkQBXMasterObject::oObject() const { return m_oObject.data(); }
+bk::QbRequestProcessor* bkQBXMasterObject::processor() const
+{
+    return qobject_cast<bk::QbRequestProcessor*>(m_oObject.data());
+}
 
 void bkQBXMasterObject::cleanup()
 {
     if (m_cleanedUp) return;
     m_cleanedUp = true;
-    bk::QbRequestProcessor* p = m_oObject.data();
+    bk::QbRequestProcessor* p = processor();
     if (p && !m_cTicket.isEmpty()) {
         try {
             p->endSession(m_cTicket);
@@ -70,6 +54,5 @@ void bkQBXMasterObject::cleanup()
             bk::qbxml::logNonFatal(e, QStringLiteral("cleanup"));
         }
     }
-    m_cTicket.clear();
-    delete p;
+    dropProcessor();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "bkCustom.h"
-
-#include <QPointer>
-#include <QString>
+#include "bkQbSessionHolder.h"
 
 namespace bk {
 class QbRequestProcessor;
@@ -14,11 +11,8 @@ class QbRequestProcessor;
 // objects. It lives in the public variable oQBXML, which owns it: releasing
 // that variable (releaseGlobal) destroys the holder, and its cleanup ends the
 // session and closes the connection.
-class bkQBXMasterObject : public bkCustom {
+class bkQBXMasterObject : public bkQbSessionHolder {
     Q_OBJECT
-    Q_PROPERTY(QObject* oObject READ oObject)
-    Q_PROPERTY(QString cTicket MEMBER m_cTicket)
-    Q_PROPERTY(int nCount READ getCount)
 
 public:
     explicit bkQBXMasterObject(QObject* parent = nullptr);
@@ -33,12 +27,6 @@ public:
     static void releaseGlobal();
 
     bk::QbRequestProcessor* processor() const;
-    QObject* oObject() const;
-    QString cTicket() const { return m_cTicket; }
-
-    void incrementCount() { ++m_nCount; }
-    void decrementCount() { --m_nCount; }
-    int getCount() const { return m_nCount; }
 
 protected:
     // Ends the session with its ticket and closes the connection (only with
@@ -47,8 +35,5 @@ protected:
     void cleanup() override;
 
 private:
-    QPointer<bk::QbRequestProcessor> m_oObject;
-    QString m_cTicket;
-    int m_nCount = 0;
     bool m_cleanedUp = false;
 };

@@ -17,9 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
 #include <cstdio>
-#include <sstream>
 
 using namespace bk;
 
@@ -27,12 +25,6 @@ namespace {
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_pi;
 constexpr int kUnreadableResponse = 1098;
-
-std::string rtrim(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
@@ -328,32 +320,11 @@ void bkQuickBooksXML::cleanup()
 
 QString bkQuickBooksXML::newRequestID()
 {
-    // Ten characters: "_" and nine base-36 digits of the clock in
-    // milliseconds, advanced past the last one so the process never repeats.
-    static int64_t last = 0;
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    last = std::max(now, last + 1);
-    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string id(9, '0');
-    int64_t v = last;
-    for (int i = 8; i >= 0; --i) {
-        id[std::size_t(i)] = digits[v % 36];
-        v /= 36;
-    }
-    m_cRequestID = QStringLiteral("_") + q(id);
+    m_cRequestID = qbxml::newRequestID();
     return m_cRequestID;
 }
 
-QString bkQuickBooksXML::documentText(const pugi::xml_document& document)
-{
-    std::ostringstream out;
-    document.save(out, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    QString text = q(out.str());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
-}
+QString bkQuickBooksXML::documentText(const pugi::xml_document& document) { return qbxml::documentText(document); }
 
 pugi::xml_node bkQuickBooksXML::getXMLRequest(const QString& typeIn, pugi::xml_document& document)
 {
@@ -666,17 +637,7 @@ bool bkQuickBooksXML::readPage(bool componentParser)
     return true;
 }
 
-void bkQuickBooksXML::fillCustomField(const pugi::xml_node& dataExtRet)
-{
-    const QString name = q(dataExtRet.child("DataExtName").text().get()).trimmed();
-    CursorPtr c = cursor();
-    if (name.isEmpty() || !c || c->eof()) return;
-    const int fi = c->fieldIndex(s(name));
-    if (fi < 0) return;
-    const char type = c->schema()[std::size_t(fi)].typeLetter();
-    const Value v = castXML(dataExtRet.child("DataExtValue").text().get(), type);
-    if (!v.isNull()) replace(name, v);
-}
+void bkQuickBooksXML::fillCustomField(const pugi::xml_node& dataExtRet) { qbxml::fillCustomField(*this, dataExtRet); }
 
 // ---------------------------------------------------------------- save, delete
 
@@ -771,16 +732,7 @@ bool bkQuickBooksXML::saveCustomField(const QString& fieldName)
 QString bkQuickBooksXML::getListID(const QString& search)
 {
     return guard("getListID", [&]() -> QString {
-        const std::string key = rtrim(s(search));
-        if (key.empty() || m_cIDSearchExpression.isEmpty()) return {};
-        CursorPtr c = cursor();
-        if (!c || !c->isTag("idSearch")) return {};
-        const bool found = c->seek(Value(key), "idSearch", 1);
-        if (found) reload();
-        checkRecordPointer();
-        if (!found) return {};
-        const Value id = c->get("ListID");
-        return id.isText() ? q(rtrim(id.text())) : QString();
+        return m_cIDSearchExpression.isEmpty() ? QString() : qbxml::listIDOnSearchTag(*this, search);
     });
 }
 

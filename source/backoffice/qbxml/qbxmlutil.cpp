@@ -1,9 +1,14 @@
 #include "qbxmlutil.h"
 
 #include "AppServices.h"
+#include "bkBizObj.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
 #include "bkRuntimeError.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
 
 namespace bk::qbxml {
 
@@ -28,5 +33,61 @@ void logNonFatal(const std::runtime_error& e, const QString& method)
 }
 
 QString withoutTripleBlanks(QString text) { return text.remove(QStringLiteral("   ")); }
+
+QString newRequestID()
+{
+    // Nine base-36 digits of the clock in milliseconds, advanced past the
+    // last one so that two requests in one millisecond differ too.
+    static int64_t last = 0;
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    last = std::max(now, last + 1);
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string id(9, '0');
+    int64_t v = last;
+    for (int i = 8; i >= 0; --i) {
+        id[std::size_t(i)] = digits[v % 36];
+        v /= 36;
+    }
+    return QStringLiteral("_") + QString::fromStdString(id);
+}
+
+QString documentText(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    QString text = QString::fromStdString(out.str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+void fillCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet)
+{
+    const QString name = QString::fromUtf8(dataExtRet.child("DataExtName").text().get()).trimmed();
+    CursorPtr c = object.cursor();
+    if (name.isEmpty() || !c || c->eof()) return;
+    const int fi = c->fieldIndex(name.toStdString());
+    if (fi < 0) return;
+    const Value v = object.castXML(dataExtRet.child("DataExtValue").text().get(), c->schema()[std::size_t(fi)].typeLetter());
+    if (!v.isNull()) object.replace(name, v);
+}
+
+QString listIDOnSearchTag(bkBizObj& object, const QString& key)
+{
+    std::string sought = key.toStdString();
+    while (!sought.empty() && (sought.back() == ' ' || sought.back() == '\t')) sought.pop_back();
+    CursorPtr c = object.cursor();
+    if (sought.empty() || !c || !c->isTag("idSearch")) return {};
+    const bool found = c->seek(Value(sought), "idSearch", 1);
+    if (found) object.getRecord();
+    object.checkRecordPointer();
+    if (!found) return {};
+    const Value id = c->get("ListID");
+    if (!id.isText()) return {};
+    std::string text = id.text();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return QString::fromStdString(text);
+}
 
 } // namespace bk::qbxml

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <pugixml.hpp>
+
 #include <stdexcept>
+
+class bkBizObj;
 
 namespace bk::qbxml {
 
@@ -15,5 +19,19 @@ void logNonFatal(const std::runtime_error& e, const QString& method);
 void logError(const QString& message, const QString& procedure, int number = 0);
 // The processor's texts come padded with runs of three blanks.
 QString withoutTripleBlanks(QString text);
+
+// A request identifier of ten characters, "_" and nine letters and digits
+// of the clock, never the same twice in the process (the desktop and the
+// Point of Sale layers draw from the one sequence).
+QString newRequestID();
+// The document's text as it is sent: tab indents, CR LF line ends, no
+// declaration of its own (the envelope carries it).
+QString documentText(const pugi::xml_document& document);
+// The row of a returned record's custom field: the value of DataExtValue in
+// the current row's column named by DataExtName, when the cursor has one.
+void fillCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet);
+// The ListID of the row that the tag idSearch finds for the key (trailing
+// blanks are no part of a key), the pointer left on it; empty when none.
+QString listIDOnSearchTag(bkBizObj& object, const QString& key);
 
 } // namespace bk::qbxml

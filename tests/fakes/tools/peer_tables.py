@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes, or checks, the protocol tables the fakes check requests against.
 
-The BigCommerce fake and the QuickBooks desktop simulator do not read the
+The BigCommerce fake and the QuickBooks simulators do not read the
 services' own documents when they run: they read tables of ours under
 tests/fakes/tables/, made by this script from those documents:
 
@@ -11,6 +11,8 @@ tests/fakes/tables/, made by this script from those documents:
                              element with its attributes and children in the
                              processor's order, one element a line, indented
                              by two spaces a level: "Name @attr @attr"
+  qbposxml30.txt             the same for the Point of Sale processor's
+                             qbposXML 3.0
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -31,6 +33,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = os.path.join(os.path.dirname(HERE), "tables")
 QBXML_VERSIONS = ("70", "130")
+QBPOSXML_VERSION = "30"
 SKIPPED = 77
 
 
@@ -91,8 +94,8 @@ def bigcommerce_table(peers):
 
 # ---------------------------------------------------------------- QuickBooks desktop
 
-def qbxml_table(peers, version):
-    root = ET.parse(os.path.join(peers, "quickbooks", "qbxmlops%s.xml" % version)).getroot()
+def message_table(document, sections):
+    root = ET.parse(document).getroot()
     lines = []
 
     def walk(element, depth):
@@ -102,9 +105,21 @@ def qbxml_table(peers, version):
             if isinstance(child.tag, str):
                 walk(child, depth + 1)
 
-    for section in ("QBXMLMsgsRq", "QBXMLMsgsRs"):
+    for section in sections:
         walk(root.find(section), 0)
     return "\n".join(lines) + "\n"
+
+
+def qbxml_table(peers, version):
+    return message_table(os.path.join(peers, "quickbooks", "qbxmlops%s.xml" % version),
+                         ("QBXMLMsgsRq", "QBXMLMsgsRs"))
+
+
+# ---------------------------------------------------------------- QuickBooks Point of Sale
+
+def qbposxml_table(peers, version):
+    return message_table(os.path.join(peers, "quickbooks", "qbposxmlops%s.xml" % version),
+                         ("QBPOSXMLMsgsRq", "QBPOSXMLMsgsRs"))
 
 
 # ---------------------------------------------------------------- write and check
@@ -113,6 +128,7 @@ def tables(peers):
     yield "bigcommerce_members.json", lambda: bigcommerce_table(peers)
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
+    yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)
 
 
 def default_peers():

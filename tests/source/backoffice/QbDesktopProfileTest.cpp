@@ -16,6 +16,7 @@ TEST(QbDesktopProfile, ProgramObjectsServeTheLayerByName)
     app.setProperty("cAppLongName", QStringLiteral("Wexmora by Wexmora LLC"));
     app.setProperty("cQBFileName", QStringLiteral("/books/store.qbw"));
     app.setProperty("cXMLPath", QStringLiteral("/home/clerk/xml"));
+    app.setProperty("cPOSConnectionString", QStringLiteral("Computer Name=TILL2;Company Data=Main Store"));
     QObject backOffice;
     backOffice.setProperty("nQBXMLMajorVersion", 13.0);
     bk::GlobalScope a("oApp", bk::QObjectAdapter::wrap(&app));
@@ -27,6 +28,7 @@ TEST(QbDesktopProfile, ProgramObjectsServeTheLayerByName)
     EXPECT_EQ(p->cAppLongName(), "Wexmora by Wexmora LLC");
     EXPECT_EQ(p->cQBFileName(), "/books/store.qbw");
     EXPECT_EQ(p->cXMLPath(), "/home/clerk/xml/");
+    EXPECT_EQ(p->cPOSConnectionString(), "Computer Name=TILL2;Company Data=Main Store");
     EXPECT_EQ(p->nQBXMLMajorVersion(), 13);
     EXPECT_EQ(p->nQBXMLMinorVersion(), 0); // not in the profile: the default
     p->saveXML(QStringLiteral("<QBXML/>"), QStringLiteral("QBCustomerRequest.xml")); // no saveXML on oApp: nothing

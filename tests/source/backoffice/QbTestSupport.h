@@ -11,6 +11,7 @@
 #include "bkQBXMasterObject.h"
 #include "bkQuickBooksXML.h"
 #include "registerBackofficeClasses.h"
+#include "registerQbPosClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,10 @@ inline std::string fixture(const std::string& name) { return std::string(WEXMORA
 // The shell's side of the seam, as the tests set it.
 class TestProfile : public bk::QbDesktopProfile {
 public:
-    QString cAppName() const override { return QStringLiteral("Wexmora"); }
-    QString cAppLongName() const override { return QStringLiteral("Wexmora Store Sync"); }
+    QString cAppName() const override { return appName; }
+    QString cAppLongName() const override { return appLongName; }
     QString cQBFileName() const override { return companyFile; }
+    QString cPOSConnectionString() const override { return posConnectionString; }
     QString cXMLPath() const override { return xmlPath; }
     void saveXML(const QString& text, const QString& fileName) override
     {
@@ -50,7 +52,10 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    QString appName = QStringLiteral("Wexmora");
+    QString appLongName = QStringLiteral("Wexmora Store Sync");
     QString companyFile = QStringLiteral("C:\\QuickBooks\\Wexmora Sample.qbw");
+    QString posConnectionString;
     QString xmlPath;
     int major = 7;
     int minor = 0;
@@ -78,16 +83,17 @@ public:
     QString getAction(bkException*) override { return {}; }
 };
 
-// A simulated company from the fixture, the simulator under "QBXML", the
-// profile and services installed, and an error manager logging into a
-// temporary folder. Whatever session a test leaves open ends with it.
-class QbTest : public ::testing::Test {
+// The shell's side of both QuickBooks layers: the profile and services
+// installed, every back-office class registered, and an error manager
+// logging into a temporary folder.
+class QbTestBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
         datatest::ensureApp();
         static const bool registered = [] {
             bk::backoffice::registerClasses();
+            bk::backoffice::registerPointOfSaleClasses();
             return true;
         }();
         (void)registered;
@@ -99,40 +105,16 @@ protected:
         QDir().mkpath(dir.path() + QStringLiteral("/home"));
         bk::AppServices::install(&services);
         bk::QbDesktopProfile::install(&profile);
-        company = std::make_shared<QbSimCompany>(tablesFolder());
-        ASSERT_TRUE(company->loadFixture(fixture("company.xml")));
-        registration.emplace(company);
         errorMgr = std::make_unique<ContinuingErrorMgr>();
         errorMgr->init();
         errorGlobal.emplace("oErrorMgr", bk::QObjectAdapter::wrap(errorMgr.get()));
     }
     void TearDown() override
     {
-        releaseAll();
-        bkQBXMasterObject::releaseGlobal();
         errorGlobal.reset();
         errorMgr.reset();
-        registration.reset();
         bk::QbDesktopProfile::install(nullptr);
         bk::AppServices::install(nullptr);
-    }
-
-    // An object of the factory key, connected unless told otherwise; released
-    // by the caller (release()) or at the end of the test.
-    template <typename T>
-    T* make(const QString& key, bool connect = true)
-    {
-        auto* o = qobject_cast<T*>(bkObjectFactory::instance().make(key, {}, {}, QVariantList{true}));
-        if (!o) return nullptr;
-        owned.emplace_back(o);
-        if (connect) { EXPECT_TRUE(o->connect()) << o->cErrorText().toStdString(); }
-        return o;
-    }
-    void releaseAll()
-    {
-        for (auto& o : owned)
-            if (o) o->release();
-        owned.clear();
     }
 
     std::shared_ptr<bk::Cursor> logRows() const { return bk::FreeTable::open(errorMgr->logPath().toStdString())->read(); }
@@ -149,6 +131,58 @@ protected:
         }
         return out;
     }
+
+    QTemporaryDir dir;
+    TestProfile profile;
+    TraceServices services;
+    std::unique_ptr<bkErrorMgr> errorMgr;
+    std::optional<bk::GlobalScope> errorGlobal;
+};
+
+// Objects a test makes by factory key, connected unless told otherwise;
+// released by the test (release()) or at its end.
+template <typename Layer>
+class QbObjects {
+protected:
+    template <typename T>
+    T* make(const QString& key, bool connect = true)
+    {
+        auto* o = qobject_cast<T*>(bkObjectFactory::instance().make(key, {}, {}, QVariantList{true}));
+        if (!o) return nullptr;
+        owned.emplace_back(o);
+        if (connect) { EXPECT_TRUE(o->connect()) << o->cErrorText().toStdString(); }
+        return o;
+    }
+    void releaseAll()
+    {
+        for (auto& o : owned)
+            if (o) o->release();
+        owned.clear();
+    }
+    ~QbObjects() { releaseAll(); }
+
+    std::vector<QPointer<Layer>> owned;
+};
+
+// A simulated company from the fixture and the simulator under "QBXML".
+// Whatever session a test leaves open ends with it.
+class QbTest : public QbTestBase, protected QbObjects<bkQuickBooksXML> {
+protected:
+    void SetUp() override
+    {
+        QbTestBase::SetUp();
+        company = std::make_shared<QbSimCompany>(tablesFolder());
+        ASSERT_TRUE(company->loadFixture(fixture("company.xml")));
+        registration.emplace(company);
+    }
+    void TearDown() override
+    {
+        releaseAll();
+        bkQBXMasterObject::releaseGlobal();
+        registration.reset();
+        QbTestBase::TearDown();
+    }
+
     // The request texts the simulator received, with request ids blanked.
     std::vector<std::string> requests() const { return company->requests(); }
     static QString withoutRequestIDs(QString text)
@@ -163,14 +197,8 @@ protected:
 
     ~QbTest() override { releaseAll(); }
 
-    QTemporaryDir dir;
-    TestProfile profile;
-    TraceServices services;
     std::shared_ptr<QbSimCompany> company;
     std::optional<QbDesktopSim::Registration> registration;
-    std::unique_ptr<bkErrorMgr> errorMgr;
-    std::optional<bk::GlobalScope> errorGlobal;
-    std::vector<QPointer<bkQuickBooksXML>> owned;
 };
 
 } // namespace qbtest
