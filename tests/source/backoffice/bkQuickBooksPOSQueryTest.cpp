@@ -186,6 +186,19 @@ TEST_F(QbPosQuery, RowsAreFoundOnTheClassesTags)
     EXPECT_TRUE(items->getListID(QStringLiteral("SHIP")).isEmpty());
 }
 
+TEST_F(QbPosQuery, AnIDSearchExpressionFindsTheListIDOfItsRow)
+{
+    auto* customers = make<bkQBPOSCustomer>(QStringLiteral("QBPOSCustomer"));
+    customers->setProperty("cIDSearchExpression", QStringLiteral("UPPER(LastName)"));
+    customers->query();
+    EXPECT_EQ(customers->getListID(QStringLiteral("WALKER  ")), QStringLiteral("100000000000000022"));
+    EXPECT_EQ(text(*customers, "FirstName"), "Rita");
+    // Leading blanks are part of a key; an empty key finds nothing.
+    EXPECT_TRUE(customers->getListID(QStringLiteral(" WALKER")).isEmpty());
+    EXPECT_TRUE(customers->getListID(QStringLiteral("   ")).isEmpty());
+    EXPECT_TRUE(customers->getListID(QStringLiteral("NOBODY")).isEmpty());
+}
+
 struct TimeCase {
     const char* text;
     int y, mo, d, h, mi, s;

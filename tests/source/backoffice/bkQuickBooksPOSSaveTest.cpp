@@ -1,5 +1,6 @@
 #include "QbPosTestSupport.h"
 #include "bkQBPOSCustomer.h"
+#include "bkQBPOSItemInventory.h"
 #include "bkQBPOSSalesOrder.h"
 
 using namespace qbtest;
@@ -80,6 +81,33 @@ TEST_F(QbPosSave, ACustomerAddSendsOnlyWhatItHasAndNeverTheReadOnlyFields)
     EXPECT_TRUE(customers->getValue(QStringLiteral("ListID"), bk::Value(true)).text().empty());
     EXPECT_EQ(profile.read(QStringLiteral("QBPOSCustomerAddRequest.xml")).toStdString(), store->requests().back());
     EXPECT_FALSE(profile.read(QStringLiteral("QBPOSCustomerAddResponse.xml")).isEmpty());
+}
+
+TEST_F(QbPosSave, ARecordAlwaysCarriesItsNumbersAndNeverItsReadOnlyFields)
+{
+    // No class sends items; a caller that does gets every number, zero too.
+    auto* items = make<bkQBPOSItemInventory>(QStringLiteral("QBPOSItemInventory"), false);
+    items->setProperty("lGetRecordXML", true);
+    items->createCursor();
+    items->new_();
+    items->setRecord(row({{"ALU", bk::Value("KS-1")},
+                          {"Cost", bk::Value(0.0)},
+                          {"Desc1", bk::Value("Kick stand")},
+                          {"ItemNumber", bk::Value(int64_t(3001))},
+                          {"Price1", bk::Value(12.5)},
+                          {"QuantityOnHand", bk::Value(4.0)},
+                          {"WebSKU", bk::Value("WEB-KS1")}}));
+    items->lAdd_assign(true);
+    pugi::xml_document doc;
+    const pugi::xml_node add = items->getXMLRequest(QStringLiteral("Save"), doc).child("ItemInventoryAdd");
+    EXPECT_STREQ(add.child("ALU").text().get(), "KS-1");
+    EXPECT_STREQ(add.child("Cost").text().get(), "0");
+    EXPECT_STREQ(add.child("ItemNumber").text().get(), "3001");
+    EXPECT_STREQ(add.child("Price1").text().get(), "12.5");
+    EXPECT_STREQ(add.child("Price2").text().get(), "0");
+    for (const char* readOnly : {"Desc1", "QuantityOnHand", "QuantityOnCustomerOrder", "WebSKU", "TimeModified"})
+        EXPECT_FALSE(add.child(readOnly)) << readOnly;
+    EXPECT_FALSE(add.child("ListID"));
 }
 
 TEST_F(QbPosSave, ACustomerModifyNamesTheRowsListIDFirst)
