@@ -215,3 +215,15 @@ TEST_F(QbPosSession, EachClassIsMadeByItsKeyWithItsNameAliasAndFlags)
         EXPECT_EQ(std::count_if(specs.begin(), specs.end(), [](const QString& s) { return !s.isEmpty(); }), c.fields);
     }
 }
+
+TEST_F(QbPosSession, AFailingEndOfSessionIsReportedAndTheConnectionStillCloses)
+{
+    auto* customers = make<bkQBPOSCustomer>(QStringLiteral("QBPOSCustomer"));
+    ASSERT_NE(customers, nullptr);
+    // A ticket the processor no longer knows, as after it was restarted.
+    bkQBPOSMasterObject::global()->setProperty("cTicket", QStringLiteral("{GONE}"));
+    customers->release();
+    EXPECT_EQ(bkQBPOSMasterObject::global(), nullptr);
+    EXPECT_TRUE(logged("The ticket parameter is invalid."));
+    EXPECT_EQ(store->connectionsClosed(), 1);
+}
