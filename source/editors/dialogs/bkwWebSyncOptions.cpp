@@ -23,18 +23,19 @@ const int kLeft = 24;
 bkwWebSyncOptions::bkwWebSyncOptions(QWidget* parent)
     : bkwModalDialog(parent), lblScope(namedMember<bkLabelControl>(this, "lblScope")),
       opgChanges(namedMember<bkOptionGroupHorizontal>(this, "opgChanges")),
-      chkSyncFamilies(addBox("chkSyncFamilies", QStringLiteral("Sync Product Families"), &m_lSyncFamilies)),
-      chkSyncProducts(addBox("chkSyncProducts", QStringLiteral("Sync Products"), &m_lSyncProducts)),
-      chkSyncQuantities(addBox("chkSyncQuantities", QStringLiteral("Sync Quantities"), &m_lSyncQuantities)),
-      chkSyncProdStatus(addBox("chkSyncProdStatus", QStringLiteral("Sync Product Statuses"), &m_lSyncProdStatus)),
-      chkSyncOEMs(addBox("chkSyncOEMs", QStringLiteral("Sync Manufacturers"), &m_lSyncOEM)),
-      chkSyncCustomers(addBox("chkSyncCustomers", QStringLiteral("Sync Customers"), &m_lSyncCustomers)),
-      chkSalesReps(addBox("chkSalesReps", QStringLiteral("Sync Sales Reps"), &m_lSyncSalesReps)),
-      chkSyncCategories(addBox("chkSyncCategories", QStringLiteral("Sync Categories"), &m_lSyncCategories)),
       cmdSelect(namedMember<bkCommandButton>(this, "cmdSelect"))
 {
     setName(QStringLiteral("bkwWebSyncOptions"));
     setWindowTitle(QStringLiteral("Sync to Web Store"));
+    // The tab order of the column, which the layout follows.
+    chkSyncFamilies = addBox("chkSyncFamilies", QStringLiteral("Sync Product Families"), &m_lSyncFamilies);
+    chkSyncProducts = addBox("chkSyncProducts", QStringLiteral("Sync Products"), &m_lSyncProducts);
+    chkSyncQuantities = addBox("chkSyncQuantities", QStringLiteral("Sync Quantities"), &m_lSyncQuantities);
+    chkSyncProdStatus = addBox("chkSyncProdStatus", QStringLiteral("Sync Product Statuses"), &m_lSyncProdStatus);
+    chkSyncOEMs = addBox("chkSyncOEMs", QStringLiteral("Sync Manufacturers"), &m_lSyncOEM);
+    chkSyncCustomers = addBox("chkSyncCustomers", QStringLiteral("Sync Customers"), &m_lSyncCustomers);
+    chkSalesReps = addBox("chkSalesReps", QStringLiteral("Sync Sales Reps"), &m_lSyncSalesReps);
+    chkSyncCategories = addBox("chkSyncCategories", QStringLiteral("Sync Categories"), &m_lSyncCategories);
     resize(380, kFirstTop + kStep * int(m_boxes.size()) + 58);
     lblScope->setText(QStringLiteral("Scope"));
     lblScope->setGeometry(12, 12, 44, 20);

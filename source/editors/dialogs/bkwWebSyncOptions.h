@@ -42,14 +42,14 @@ public:
 
     bkLabelControl* lblScope;
     bkOptionGroupHorizontal* opgChanges;
-    bkCheckBox* chkSyncFamilies;
-    bkCheckBox* chkSyncProducts;
-    bkCheckBox* chkSyncQuantities;
-    bkCheckBox* chkSyncProdStatus;
-    bkCheckBox* chkSyncOEMs;
-    bkCheckBox* chkSyncCustomers;
-    bkCheckBox* chkSalesReps;
-    bkCheckBox* chkSyncCategories;
+    bkCheckBox* chkSyncFamilies = nullptr;
+    bkCheckBox* chkSyncProducts = nullptr;
+    bkCheckBox* chkSyncQuantities = nullptr;
+    bkCheckBox* chkSyncProdStatus = nullptr;
+    bkCheckBox* chkSyncOEMs = nullptr;
+    bkCheckBox* chkSyncCustomers = nullptr;
+    bkCheckBox* chkSalesReps = nullptr;
+    bkCheckBox* chkSyncCategories = nullptr;
     bkCommandButton* cmdSelect;
 
 protected:

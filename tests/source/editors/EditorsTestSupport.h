@@ -5,6 +5,7 @@
 // and an application whose messages and questions are recorded.
 
 #include "AppServices.h"
+#include "EditorKit.h"
 #include "ModalDriver.h"
 #include "NativeCatalog.h"
 #include "registerEditorsClasses.h"
