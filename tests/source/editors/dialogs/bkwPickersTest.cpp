@@ -363,4 +363,43 @@ TEST_F(Pickers, FacetPickerReloadsValuesForTheChosenName)
     EXPECT_EQ(p->cFacetName(), QString());
 }
 
+// Every other dialog of the editors, drawn as a person first sees it.
+TEST_F(Pickers, EveryDialogIsDrawn)
+{
+    products();
+    bkObjectFactory::registerClass<OrderStatuses>(QStringLiteral("bcOrderStatus"));
+    row("category2", {"pk", "name", "fullName", "webFKTree"}, {Value(int64_t(1)), Value("Shoes"), Value("Apparel:Shoes"), Value(int64_t(1))});
+    row("OEM", {"pk", "name"}, {Value(int64_t(3)), Value("Acme")});
+    row("SUBCATEGORY", {"pk", "parent", "name"}, {Value(int64_t(5)), Value("Shoes"), Value("Trail")});
+    row("textTemplate", {"pk", "name", "active"}, {Value(int64_t(1)), Value("Warranty"), Value(true)});
+    row("CustomField", {"pk", "parent", "fkParent", "name", "text"},
+        {Value(int64_t(1)), Value("PRODUCT"), Value(int64_t(1)), Value("Color"), Value("Red")});
+    const struct {
+        const char* key;
+        QVariantList values;
+        const char* caption;
+    } cases[] = {
+        {"categoryPicker", {}, "Select Category"},
+        {"bkwOEMPicker", {}, "Select OEM"},
+        {"bkwSubCategoryPicker", {QStringLiteral("Shoes"), 0}, "Select SubCategory"},
+        {"bkwTextTemplatePicker", {}, "Select Text Template"},
+        {"bkwFacetPicker", {}, "Select facet"},
+        {"bkwFamilyOptionPicker", {}, "Update images that match option:"},
+        {"orderStatusPicker", {}, "Select Order Status"},
+        {"bkwSessionIDPicker", {QStringLiteral("SESSION1")}, "Select Session ID"},
+        {"bkwProductLookupForm", {}, "Select Product"},
+        {"bkwImagePreview", {}, "Image Preview"},
+        {"embedYouTube", {}, "Generate YouTube embed code"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DialogPtr d(dialog<bkForm>(QString::fromLatin1(c.key), c.values));
+        auto* w = static_cast<bkForm*>(d.get());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        screenshot(w, QString::fromLatin1(c.key));
+    }
+}
+
 #include "bkwPickersTest.moc"
