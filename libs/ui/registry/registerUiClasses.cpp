@@ -61,6 +61,7 @@
 #include "bkTreeviewContainer.h"
 #include "bkWaitMessage.h"
 #include "bkWizard.h"
+#include "bkwModalDialog.h"
 #include "bkWizardButton.h"
 #include "ctFile.h"
 #include "Expr.h"
@@ -192,6 +193,7 @@ void registerClasses()
     registerKit<bkWaitMessage>(QStringLiteral("bkWaitMessage"));
     registerKit<bkRecord>(QStringLiteral("bkRecord"));
     registerKit<bkModalDialog>(QStringLiteral("bkModalDialog"));
+    registerKit<bkwModalDialog>(QStringLiteral("bkwModalDialog"));
     registerKit<bkExecScriptForm>(QStringLiteral("bkExecScriptForm"));
     registerKit<bkLogViewer>(QStringLiteral("bkLogViewer"));
     registerKit<bkErrorViewer>(QStringLiteral("bkErrorViewer"));

@@ -3,6 +3,7 @@
 #include "Names.h"
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace bk::catalog {
@@ -293,6 +294,15 @@ DatabaseDef CatalogSchema::declaration()
     // rules rely on by key.
     d.seeds.push_back(SeedRow{"collectionType", 1, {"name"}, {Value("Global")}});
     d.seeds.push_back(SeedRow{"collectionType", 2, {"name"}, {Value("Member")}});
+    // The configurable drop-downs start with short lists of their own;
+    // support changes the rows of an installation.
+    for (const auto& [pk, cls, list] : std::initializer_list<std::tuple<int, const char*, const char*>>{
+             {1, "bkwAvailabilityDescriptionComboBox",
+              "Usually ships in 24 hours,Usually ships in 2-3 days,Ships in 1-2 weeks,Special order"},
+             {2, "bkwCategoryTemplateComboBox", "category.html,category_with_facets.html,category_list.html"},
+             {3, "bkwProductTemplateComboBox", "product.html,product_with_video.html,product_tabs.html"}})
+        d.seeds.push_back(SeedRow{"control", pk, {"class", "classLib", "rowSource"},
+                                  {Value(cls), Value("bkwCCtrls"), Value(list)}});
     return d;
 }
 

@@ -145,7 +145,15 @@ TEST(CatalogSchema, FieldsOtherPartsReadHaveTheirTypes)
 
 TEST(CatalogSchema, SeedsTheTwoFixedCollectionTypes)
 {
-    const DatabaseDef d = CatalogSchema::declaration();
+    DatabaseDef d = CatalogSchema::declaration();
+    // The configurable drop-downs' lists are seeded beside them.
+    std::vector<std::string> controls;
+    std::erase_if(d.seeds, [&](const SeedRow& r) {
+        if (r.table == "control") controls.push_back(r.values.at(0).text());
+        return r.table == "control";
+    });
+    EXPECT_EQ(controls, (std::vector<std::string>{"bkwAvailabilityDescriptionComboBox", "bkwCategoryTemplateComboBox",
+                                                  "bkwProductTemplateComboBox"}));
     ASSERT_EQ(d.seeds.size(), 2u);
     EXPECT_EQ(d.seeds[0].table, "collectionType");
     EXPECT_EQ(d.seeds[0].pk, 1);

@@ -95,6 +95,10 @@ void registerStandIns()
     };
     unlessMissing(QStringLiteral("bkwWebSyncOptions"), [] { return new WebSyncOptions(); });
     unlessMissing(QStringLiteral("orderStatusPicker"), [] { return new OrderStatusPicker(); });
+    // The class the key "orderStatusPicker" names in the shipped lookup table.
+    bkObjectFactory::registerClass(QStringLiteral("bkwOrderStatusPicker"), [](const QVariantList&) -> QObject* {
+        return script().missing.contains(QStringLiteral("orderStatusPicker")) ? nullptr : new OrderStatusPicker();
+    });
     for (const char* key : {"batchMaintDaily", "batchSyncNoQty", "batchSyncQtyOnly"}) {
         const QString k = QString::fromLatin1(key);
         unlessMissing(k, [k] { return new Job(k); });

@@ -1,0 +1,69 @@
+#include "registerEditorsClasses.h"
+
+#include "bkwCatalogPickers.h"
+#include "bkwChoiceComboBoxes.h"
+#include "bkwGoogleCategoryPicker.h"
+#include "bkwListPicker.h"
+#include "bkwPreviewDialogs.h"
+#include "bkwProductLookupForm.h"
+#include "bkwProductPicker.h"
+#include "bkwTemplateComboBox.h"
+#include "bkwTextTemplateComboBox.h"
+#include "bkwValuePickers.h"
+#include "bkwWebSyncOptions.h"
+#include "registerUiClasses.h"
+
+namespace bk::editors {
+
+namespace {
+
+// A control that declines to exist is deleted again.
+template <typename T>
+void registerControl(const QString& className)
+{
+    bkObjectFactory::registerClass(className, [](const QVariantList& values) -> QObject* {
+        auto* o = new T();
+        if (!o->init(values)) {
+            delete o;
+            return nullptr;
+        }
+        return o;
+    });
+}
+
+} // namespace
+
+void registerClasses()
+{
+    using bk::ui::registerKit;
+    registerKit<bkwProductPicker>(QStringLiteral("bkwProductPicker"));
+    registerKit<bkwProductPicker2>(QStringLiteral("bkwProductPicker2"));
+    registerKit<bkwCategoryPicker>(QStringLiteral("bkwCategoryPicker"));
+    registerKit<bkwOEMPicker>(QStringLiteral("bkwOEMPicker"));
+    registerKit<bkwSubCategoryPicker>(QStringLiteral("bkwSubCategoryPicker"));
+    registerKit<bkwTextTemplatePicker>(QStringLiteral("bkwTextTemplatePicker"));
+    registerKit<bkwFacetPicker>(QStringLiteral("bkwFacetPicker"));
+    registerKit<bkwFamilyOptionPicker>(QStringLiteral("bkwFamilyOptionPicker"));
+    registerKit<bkwOrderStatusPicker>(QStringLiteral("bkwOrderStatusPicker"));
+    registerKit<bkwListPicker>(QStringLiteral("bkwListPicker"));
+    registerKit<bkwSessionIDPicker>(QStringLiteral("bkwSessionIDPicker"));
+    registerKit<bkwProductLookupForm>(QStringLiteral("bkwProductLookupForm"));
+    registerKit<bkwGoogleCategoryPicker>(QStringLiteral("bkwGoogleCategoryPicker"));
+    registerKit<bkwWebSyncOptions>(QStringLiteral("bkwWebSyncOptions"));
+    registerKit<bkwImagePreview>(QStringLiteral("bkwImagePreview"));
+    registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
+    registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));
+    registerControl<bkwAvailabilityDescriptionComboBox>(QStringLiteral("bkwAvailabilityDescriptionComboBox"));
+    registerControl<bkwCategoryTemplateComboBox>(QStringLiteral("bkwCategoryTemplateComboBox"));
+    registerControl<bkwProductTemplateComboBox>(QStringLiteral("bkwProductTemplateComboBox"));
+    registerControl<bkwTextTemplateComboBox>(QStringLiteral("bkwTextTemplateComboBox"));
+    registerControl<cboGoogleAttribute>(QStringLiteral("cboGoogleAttribute"));
+    registerControl<bkwGoogleAgeGroupComboBox>(QStringLiteral("bkwGoogleAgeGroupComboBox"));
+    registerControl<bkwGoogleGenderComboBox>(QStringLiteral("bkwGoogleGenderComboBox"));
+    registerControl<bkwAvailabilityComboBox>(QStringLiteral("bkwAvailabilityComboBox"));
+    registerControl<bkwAttributeDisplayTypeComboBox>(QStringLiteral("bkwAttributeDisplayTypeComboBox"));
+    registerControl<bkwCouponDiscountTypeComboBox>(QStringLiteral("bkwCouponDiscountTypeComboBox"));
+    registerControl<bkwFFLFeeComboBox>(QStringLiteral("bkwFFLFeeComboBox"));
+}
+
+} // namespace bk::editors
