@@ -1,3 +1,4 @@
+#include "AutomationServer.h"
 #include "FakeSyncEngines.h"
 #include "FreeTable.h"
 #include "StartUp.h"
@@ -5,14 +6,21 @@
 #include "registerCatalogClasses.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,16 +56,87 @@ void answerBoxes()
     qApp->installEventFilter(new BoxAnswerer(answer));
 }
 
+// WEXMORA_WINDOW_STEPS: what a user does with the main window once it is up,
+// comma-separated: "report" writes "Window: left top width height" on
+// standard output, "place=left:top:width:height" moves and sizes it,
+// "clear" chooses Window > Clear Form Settings, "close" presses the close
+// box and "exit" chooses File > Exit.
+class WindowSteps : public QObject {
+public:
+    explicit WindowSteps(QStringList steps) : m_steps(std::move(steps)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QMainWindow*>(watched);
+        if (window && !m_window && event->type() == QEvent::Show && window->inherits("bkApplicationForm")) {
+            m_window = window;
+            QTimer::singleShot(0, this, [this] { next(); });
+        }
+        return false;
+    }
+
+private:
+    QAction* entry(const QString& pad, const QString& prompt) const
+    {
+        auto* bar = m_window->findChild<QMenuBar*>(QStringLiteral("_Wexmora"));
+        QMenu* menu = bar ? bar->findChild<QMenu*>(pad) : nullptr;
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == prompt) return a;
+        return nullptr;
+    }
+    void next()
+    {
+        if (!m_window) return;
+        // The logo slides in first; the window cannot be closed meanwhile.
+        if (!m_window->property("Closable").toBool()) {
+            QTimer::singleShot(10, this, [this] { next(); });
+            return;
+        }
+        while (!m_steps.isEmpty()) {
+            const QString step = m_steps.takeFirst().trimmed();
+            if (step == QLatin1String("report")) {
+                const QRect g = m_window->geometry();
+                std::printf("Window: %d %d %d %d\n", g.left(), g.top(), g.width(), g.height());
+                std::fflush(stdout);
+            } else if (step.startsWith(QLatin1String("place="))) {
+                const QStringList n = step.mid(6).split(QLatin1Char(':'));
+                m_window->setGeometry(n.value(0).toInt(), n.value(1).toInt(), n.value(2).toInt(), n.value(3).toInt());
+            } else if (step == QLatin1String("clear")) {
+                if (QAction* a = entry(QStringLiteral("Window"), QStringLiteral("Clear Form Settings"))) a->trigger();
+            } else if (step == QLatin1String("close")) {
+                m_window->close();
+                return;
+            } else if (step == QLatin1String("exit")) {
+                if (QAction* a = entry(QStringLiteral("File"), QStringLiteral("Exit"))) a->trigger();
+                return;
+            }
+        }
+    }
+
+    QStringList m_steps;
+    QPointer<QMainWindow> m_window;
+};
+
+void windowSteps()
+{
+    const QString steps = qEnvironmentVariable("WEXMORA_WINDOW_STEPS");
+    if (steps.isEmpty()) return;
+    qApp->installEventFilter(new WindowSteps(steps.split(QLatin1Char(','))));
+}
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(answerBoxes)
+Q_COREAPP_STARTUP_FUNCTION(windowSteps)
 
 // The program as it ships, with fake sync engines and stand-ins for the
 // dialogs and jobs of the subsystems not in this build, so the unattended
 // recipes can be run end to end. WEXMORA_FAKE_REFUSE names engine classes
 // (comma-separated) whose start refuses; WEXMORA_FAKE_HOLD ("start" or
 // "sync") holds the first engine there until a line comes on standard input.
-// WEXMORA_ANSWER_BOXES answers the message boxes (see above).
+// WEXMORA_ANSWER_BOXES answers the message boxes and WEXMORA_WINDOW_STEPS
+// works the main window (see above); --automation serves scripts as the
+// program does.
 // WEXMORA_KILL_AT_TABLE_STEP=n kills the process at the n-th step of making
 // a free table (counted over the whole run), as a kill -9 at that moment would.
 int main(int argc, char** argv)
@@ -73,5 +152,7 @@ int main(int argc, char** argv)
     if (const QString refuse = qEnvironmentVariable("WEXMORA_FAKE_REFUSE"); !refuse.isEmpty())
         synctest::script().refuse = refuse.split(QLatin1Char(','));
     synctest::script().holdAt = qEnvironmentVariable("WEXMORA_FAKE_HOLD");
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);
     return bk::runProgram(argc, argv);
 }

@@ -59,13 +59,33 @@ std::optional<int> appSpecialEffect()
     return v.toInt();
 }
 
+namespace {
+
+// The file in the folder by its name, its case aside as on the desktop the
+// names were written for; empty when there is none.
+QString inFolder(const QString& folder, const QString& name)
+{
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact)) return exact;
+    const QFileInfo wanted(exact);
+    const QDir dir(wanted.absolutePath());
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return {};
+}
+
+} // namespace
+
 QString graphicsFile(const QString& name)
 {
     QString n = name;
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (n.startsWith(QStringLiteral("graphics/"), Qt::CaseInsensitive)) n = n.mid(9);
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/graphics/") + n;
-    if (QFileInfo::exists(besideProgram)) return besideProgram;
+    if (n.isEmpty()) return QStringLiteral(WEXMORA_GRAPHICS_DIR "/");
+    for (const QString& folder : {QDir::current().filePath(QStringLiteral("graphics")),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/graphics"),
+                                  QStringLiteral(WEXMORA_GRAPHICS_DIR)})
+        if (const QString found = inFolder(folder, n); !found.isEmpty()) return found;
     return QStringLiteral(WEXMORA_GRAPHICS_DIR "/") + n;
 }
 

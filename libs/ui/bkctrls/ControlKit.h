@@ -31,8 +31,9 @@ QString systemFace(int systemMajor = systemMajorVersion());
 std::optional<int> appSpecialEffect();
 enum SpecialEffect { ThreeD = 0, Plain = 1, HotTracking = 2 };
 
-// A picture of the program's own: graphics/ beside the program, else the
-// source tree's graphics/. The name may use either slash.
+// A picture of the program's own: graphics/ of the current folder, beside
+// the program, else of the source tree. The name may use either slash, and
+// its case is not minded, as on the desktop the names were written for.
 QString graphicsFile(const QString& name);
 
 // Calls refresh() / save() when the object has them; save() answers false

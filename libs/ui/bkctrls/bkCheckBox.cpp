@@ -1,10 +1,12 @@
 #include "bkCheckBox.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 bkCheckBox::bkCheckBox(QWidget* parent) : QCheckBox(parent), MemberKit(this, QStringLiteral("bkCheckBox"))
 {
-    connect(this, &QCheckBox::toggled, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+    connect(this, &QCheckBox::toggled, this,
+            bk::boundarySlot([this] { guard("anyChange", [this] { anyChange(); }); }, "bkCheckBox.anyChange"));
 }
 
 bool bkCheckBox::init(const QVariantList&)

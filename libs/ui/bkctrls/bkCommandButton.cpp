@@ -1,13 +1,15 @@
 #include "bkCommandButton.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 #include <QEnterEvent>
 
 bkCommandButton::bkCommandButton(QWidget* parent)
     : QPushButton(parent), bkKitControl(this, QStringLiteral("bkCommandButton"))
 {
-    connect(this, &QPushButton::clicked, this, [this] { click(); });
+    // A click ends at the event loop's edge whatever the action answers.
+    connect(this, &QPushButton::clicked, this, bk::boundarySlot([this] { click(); }, "bkCommandButton.click"));
 }
 
 bkCommandButton::~bkCommandButton()
@@ -48,13 +50,13 @@ void bkCommandButton::click()
 void bkCommandButton::enterEvent(QEnterEvent* e)
 {
     QPushButton::enterEvent(e);
-    guard("mouseEnter", [this] { mouseEnter(); });
+    bk::atBoundary([this] { guard("mouseEnter", [this] { mouseEnter(); }); }, "bkCommandButton.mouseEnter");
 }
 
 void bkCommandButton::leaveEvent(QEvent* e)
 {
     QPushButton::leaveEvent(e);
-    guard("mouseLeave", [this] { mouseLeave(); });
+    bk::atBoundary([this] { guard("mouseLeave", [this] { mouseLeave(); }); }, "bkCommandButton.mouseLeave");
 }
 
 void bkCommandButton::focusInEvent(QFocusEvent* e)

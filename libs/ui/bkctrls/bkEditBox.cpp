@@ -1,12 +1,14 @@
 #include "bkEditBox.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 #include <QTextCursor>
 
 bkEditBox::bkEditBox(QWidget* parent) : QPlainTextEdit(parent), MemberKit(this, QStringLiteral("bkEditBox"))
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+    connect(this, &QPlainTextEdit::textChanged, this,
+            bk::boundarySlot([this] { guard("anyChange", [this] { anyChange(); }); }, "bkEditBox.anyChange"));
 }
 
 bool bkEditBox::init(const QVariantList&)

@@ -1,6 +1,7 @@
 #include "bkLabelControl.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 #include <QMouseEvent>
 
@@ -20,5 +21,6 @@ void bkLabelControl::click()
 void bkLabelControl::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        bk::atBoundary([this] { click(); }, "bkLabel.click");
 }

@@ -1,10 +1,12 @@
 #include "bkListBox.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 bkListBox::bkListBox(QWidget* parent) : QListWidget(parent), MemberKit(this, QStringLiteral("bkListBox"))
 {
-    connect(this, &QListWidget::currentRowChanged, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+    connect(this, &QListWidget::currentRowChanged, this,
+            bk::boundarySlot([this] { guard("anyChange", [this] { anyChange(); }); }, "bkListBox.anyChange"));
 }
 
 bool bkListBox::init(const QVariantList&)

@@ -1,13 +1,15 @@
 #include "bkTextBox.h"
 
 #include "ControlKit.h"
+#include "bkErrorMgr.h"
 
 #include <QFocusEvent>
 #include <QTimer>
 
 bkTextBox::bkTextBox(QWidget* parent) : QLineEdit(parent), MemberKit(this, QStringLiteral("bkTextBox"))
 {
-    connect(this, &QLineEdit::textChanged, this, [this] { guard("anyChange", [this] { anyChange(); }); });
+    connect(this, &QLineEdit::textChanged, this,
+            bk::boundarySlot([this] { guard("anyChange", [this] { anyChange(); }); }, "bkTextBox.anyChange"));
 }
 
 bool bkTextBox::init(const QVariantList&)

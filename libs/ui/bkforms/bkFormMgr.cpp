@@ -40,10 +40,9 @@ bkFormMgr::bkFormMgr(QObject* parent) : bkSession(parent) { setName(QStringLiter
 
 bkFormMgr::~bkFormMgr() = default;
 
-QString bkFormMgr::settingsPath() const
-{
-    return QDir(bk::AppServices::current().getAppHome()).filePath(QStringLiteral("formSettings"));
-}
+QString bkFormMgr::settingsPath() const { return settingsPathIn(bk::AppServices::current().getAppHome()); }
+
+QString bkFormMgr::settingsPathIn(const QString& home) { return QDir(home).filePath(QStringLiteral("formSettings")); }
 
 void bkFormMgr::load()
 {
@@ -115,10 +114,16 @@ QObject* bkFormMgr::openForm(const QString& className, const QString& classLib)
     bk::AppServices& app = bk::AppServices::current();
     const QString benchmark = app.benchmarkStart();
     m_lOpening = true;
-    // Cleared however the opening ends, or the option stores never reload.
-    const std::shared_ptr<void> opening(nullptr, [this](void*) { m_lOpening = false; });
+    // Cleared however the opening ends, or the option stores never reload
+    // and the strip stays over a window that never came.
+    bool striped = false;
+    const std::shared_ptr<void> opening(nullptr, [this, &striped](void*) {
+        m_lOpening = false;
+        if (striped) waitMessage({});
+    });
     beforeOpen();
     waitMessage(QStringLiteral("Opening form..."));
+    striped = true;
     app.trace(QStringLiteral("Opening form ") + className + QStringLiteral(" of ") + classLib);
     QWidget* form = qobject_cast<QWidget*>(getHidden(className, classLib));
     if (!form) {

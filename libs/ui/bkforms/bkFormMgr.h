@@ -54,6 +54,8 @@ public:
     // The registered forms in registration order; gone ones as null.
     QList<QWidget*> forms() const;
     QString settingsPath() const;
+    // formSettings in that home folder; the main window keeps its place there too.
+    static QString settingsPathIn(const QString& home);
 
 protected:
     virtual void beforeOpen() {}

@@ -1,6 +1,7 @@
 #include "bkForm.h"
 
 #include "AppServices.h"
+#include "ControlKit.h"
 #include "Names.h"
 #include "QObjectAdapter.h"
 #include "bkErrorMgr.h"
@@ -39,8 +40,9 @@ bool bkForm::init(const QVariantList&)
 {
     // Fonts stay as designed: the fallback for old Windows versions has no
     // counterpart here.
-    if (AppServices* app = AppServices::installed()) {
-        const QString icon = QDir::current().filePath(QStringLiteral("graphics/") + app->cAppName() + QStringLiteral(".ico"));
+    // An icon the window's class set is its own and stays.
+    if (AppServices* app = AppServices::installed(); app && !testAttribute(Qt::WA_SetWindowIcon)) {
+        const QString icon = bk::ui::graphicsFile(app->cAppName() + QStringLiteral(".ico"));
         if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
     }
     m_lInitComplete = true;

@@ -172,6 +172,7 @@ bool bkErrorViewer::purgeLog()
     }
     const bk::DateTime boundary = toDateTime(purgeBoundary());
     const QString path = logPath();
+    QString failed;
     try {
         auto table = bk::FreeTable::open(path.toStdString());
         auto rows = table->read();
@@ -188,7 +189,8 @@ bool bkErrorViewer::purgeLog()
             if (progress) QMetaObject::invokeMethod(progress, "update", Q_ARG(QVariant, QVariant()));
         }
     } catch (const bkRuntimeError& e) {
-        app.trace(QStringLiteral("Error log purge: ") + QString::fromStdString(e.message()));
+        failed = QString::fromStdString(e.message());
+        app.trace(QStringLiteral("Error log purge: ") + failed);
     }
     // The physical removal needs the log to itself; while another process
     // holds it the entries stay deleted (and hidden) until a later purge.
@@ -199,7 +201,8 @@ bool bkErrorViewer::purgeLog()
     } catch (const bkRuntimeError&) {
     }
     if (em) em->load();
-    app.postMessage(QStringLiteral("Purge complete."));
+    app.postMessage(failed.isEmpty() ? QStringLiteral("Purge complete.")
+                                     : QStringLiteral("The error log could not be purged: ") + failed);
     if (auto* window = qobject_cast<bkForm*>(progress.data())) window->release();
     release();
     return true;

@@ -1,5 +1,6 @@
 #include "bkLogViewer.h"
 
+#include "bkErrorMgr.h"
 #include "bkOKCancelButtons.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@ bkLogViewer::bkLogViewer(Session session, QWidget* parent)
     setWindowTitle(QStringLiteral("Log Viewer"));
     setWindowModality(Qt::NonModal);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    connect(ctrOKCancel->cmdOK, &QAbstractButton::clicked, this, [this] { release(); });
+    connect(ctrOKCancel->cmdOK, &QAbstractButton::clicked, this, bk::boundarySlot([this] { release(); }, "bkLogViewer.ok"));
 }
 
 bool bkLogViewer::init(const QVariantList& values)

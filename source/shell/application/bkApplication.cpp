@@ -12,6 +12,7 @@
 #include "bkErrorMgr.h"
 #include "bkExecScript.h"
 #include "bkImageControl.h"
+#include "bkWaitMessage.h"
 #include "bkOptionsMgr.h"
 #include "debugutils.h"
 #include "SecretNames.h"
@@ -378,11 +379,28 @@ bool bkApplication::yesNo(const QString& text, int timeoutMs, bool secondButtonD
     return postMessage(text, false, 36 + (secondButtonDefault ? kStyleSecondDefault : 0), timeoutMs, true) == 6;
 }
 
+bkWaitMessage* bkApplication::messageBar() const
+{
+    auto* w = qobject_cast<QWidget*>(m_oAppMainForm);
+    if (!w) return nullptr;
+    // The main window's own bar, not one of a form that lives inside it.
+    for (bkWaitMessage* bar : w->findChildren<bkWaitMessage*>())
+        if (bar->window() == w) return bar;
+    return nullptr;
+}
+
 void bkApplication::consoleMessage(const QString& text, int timeoutSeconds)
 {
     if (text.isEmpty()) return;
-    if (auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm); w && w->isVisible()) {
-        w->statusBar()->showMessage(text, timeoutSeconds * 1000);
+    const QPointer<QWidget> w = qobject_cast<QWidget*>(m_oAppMainForm);
+    if (bkWaitMessage* bar = messageBar(); bar && w->isVisible()) {
+        // Closing the window under a notice that waits would pull the
+        // window away from beneath the wait. One that does not wait leaves
+        // the close box alone: switching it redraws the whole window.
+        const QVariant closeBox = timeoutSeconds > 0 ? w->property("lCloseBox") : QVariant();
+        if (closeBox.isValid()) w->setProperty("lCloseBox", false);
+        bar->waitMessage(text, timeoutSeconds);
+        if (closeBox.isValid() && w && m_oAppMainForm == w) w->setProperty("lCloseBox", closeBox);
         return;
     }
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
@@ -390,7 +408,7 @@ void bkApplication::consoleMessage(const QString& text, int timeoutSeconds)
 
 void bkApplication::clearMessage()
 {
-    if (auto* w = qobject_cast<QMainWindow*>(m_oAppMainForm); w && w->statusBar()) w->statusBar()->clearMessage();
+    if (bkWaitMessage* bar = messageBar()) bar->clear();
 }
 
 QVariant bkApplication::getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue)

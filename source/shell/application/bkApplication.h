@@ -13,6 +13,7 @@
 #include <map>
 
 class bkCommandLineLoader;
+class bkWaitMessage;
 class QWidget;
 
 // The framework's application object: the one object that stands for the
@@ -114,8 +115,10 @@ public:
     // -1 when it timed out. Quiet: -1.
     int messageBox(const QString& text, const QString& caption, int type, int timeoutMs = 0) override;
     bool yesNo(const QString& text, int timeoutMs = 0, bool secondButtonDefault = false) override;
+    // A short notice on the main window's message bar, its close box off
+    // while the notice waits; standard error while no window shows.
     void consoleMessage(const QString& text, int timeoutSeconds = 0);
-    void clearMessage();
+    void clearMessage() override;
     QVariant getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue) override;
     QString getCaption(const QString& field, const QString& defaultText = {});
     void about();
@@ -245,6 +248,8 @@ protected:
     void insertRow(QObject* table, const QVariantMap& row);
 
 private:
+    // The main window's message bar; null without one.
+    bkWaitMessage* messageBar() const;
     // Saves the per-user options, when the object has an options manager.
     void saveUserOptions();
     // The entry of a started key, taken out of the collection.

@@ -4,6 +4,7 @@
 #include "FreeTable.h"
 #include "QObjectAdapter.h"
 #include "bkApplication.h"
+#include "bkFormMgr.h"
 #include "bkImageControl.h"
 #include "bkObjectFactory.h"
 
@@ -33,6 +34,8 @@ bkApplication* bkApplicationForm::app() const { return qobject_cast<bkApplicatio
 
 bool bkApplicationForm::init(const QVariantList& values)
 {
+    // Before the base gives the window the program's icon file.
+    m_ownIcon = testAttribute(Qt::WA_SetWindowIcon);
     frmTopLevel::init(values);
     if (!values.isEmpty()) setApp(QObjectAdapter::objectOf(values.front()));
     guard("setup", [&] { setup(); });
@@ -53,7 +56,7 @@ void bkApplicationForm::setCloseBox(bool on)
 void bkApplicationForm::setup()
 {
     bkApplication* a = app();
-    if (a && windowIcon().isNull())
+    if (a && !m_ownIcon)
         if (auto* icon = qobject_cast<bkImageControl*>(a->property("oIcon").value<QObject*>());
             icon && !icon->picture().isEmpty())
             setWindowIcon(QIcon(icon->picture()));
@@ -74,7 +77,9 @@ void bkApplicationForm::doMenu()
 QString bkApplicationForm::formSettingsPath() const
 {
     bkApplication* a = app();
-    return a ? a->getAppHome() + QStringLiteral("formSettings.db") : QString();
+    // The form manager's own table: one place for every window, cleared by
+    // its clearSettings with the rest.
+    return a ? bkFormMgr::settingsPathIn(a->getAppHome()) : QString();
 }
 
 void bkApplicationForm::restoreGeometryRow()

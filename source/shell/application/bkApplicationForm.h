@@ -39,4 +39,6 @@ private:
 
     QString m_cMenu = QStringLiteral("mainmenu");
     bool m_lCloseBox = false;
+    // The window's class set an icon before initialisation.
+    bool m_ownIcon = false;
 };

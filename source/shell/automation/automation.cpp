@@ -50,17 +50,22 @@ void automation::start(const QString& globalPath)
         b.factory = std::make_unique<bkObjectFactory>();
         if (!b.factory->init()) throw bkRuntimeError(err::InvalidOperation, "The factory could not be made.");
         setGlobal("oFactory", b.factory.get());
+        // The application object first: it settles the folders, and the
+        // error manager keeps its log beside the catalogue they name, where
+        // the error viewer reads it, never in the folder the service was
+        // started from. A fault while the application is made has no
+        // manager yet and ends the start with its number.
+        auto* app = qobject_cast<bkApplication*>(b.factory->make(QStringLiteral("Wexmora")));
+        if (!app) throw bkRuntimeError(err::InvalidOperation, "The application object could not be made.");
+        b.app = app;
+        setGlobal("oApp", app);
+        if (!globalPath.isEmpty()) app->setProperty("cGlobalPath", globalPath);
         // The framework's error manager, not the application's.
         b.errorMgr.reset(bkObjectFactory::createInstance(QStringLiteral("bkErrorMgr"), {}));
         if (auto* em = qobject_cast<bkErrorMgr*>(b.errorMgr.get())) {
             em->setVerbose(true);
             setGlobal("oErrorMgr", em);
         }
-        auto* app = qobject_cast<bkApplication*>(b.factory->make(QStringLiteral("Wexmora")));
-        if (!app) throw bkRuntimeError(err::InvalidOperation, "The application object could not be made.");
-        b.app = app;
-        setGlobal("oApp", app);
-        if (!globalPath.isEmpty()) app->setProperty("cGlobalPath", globalPath);
         m_cStatus = QStringLiteral(".start() completed");
     } catch (const bkRuntimeError& e) {
         m_cStatus = QStringLiteral("Error %1 at line 0 in .start(): %2").arg(e.number()).arg(QString::fromStdString(e.message()));

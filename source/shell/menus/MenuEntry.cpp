@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "MemberKit.h"
+#include "bkErrorMgr.h"
 #include "bkException.h"
 
 #include <QAction>
@@ -37,17 +38,22 @@ QString plainPrompt(const QAction* action)
 
 void runEntry(const std::function<void()>& action, MemberKit* owner)
 {
-    try {
-        if (owner)
-            owner->guard("menu", action);
-        else
-            action();
-    } catch (const ReturnToMaster&) {
-        // The entry is the master: the run ends here.
-    } catch (const std::exception& e) {
-        // No error manager took the fault; a menu click must not end the program.
-        AppServices::current().trace(QStringLiteral("Menu action failed: ") + QString::fromUtf8(e.what()));
-    }
+    // The entry is the master: a run that returns to it ends here, and a
+    // fault no owner takes goes to the error manager, never past the menu.
+    atBoundary(
+        [&] {
+            try {
+                if (owner)
+                    owner->guard("menu", action);
+                else
+                    action();
+            } catch (const std::exception& e) {
+                if (bkErrorMgr::global()) throw;
+                // Nobody to report to yet: the trace keeps it.
+                AppServices::current().trace(QStringLiteral("Menu action failed: ") + QString::fromUtf8(e.what()));
+            }
+        },
+        "menu");
 }
 
 void fillPopup(QMenu* menu, const QList<MenuEntry>& entries, MemberKit* owner)
@@ -72,7 +78,8 @@ void fillPopup(QMenu* menu, const QList<MenuEntry>& entries, MemberKit* owner)
         if (!e.statusTip.isEmpty()) a->setStatusTip(e.statusTip);
         if (e.enabledWhen) {
             a->setEnabled(e.enabledWhen());
-            QObject::connect(menu, &QMenu::aboutToShow, a, [a, rule = e.enabledWhen] { a->setEnabled(rule()); });
+            QObject::connect(menu, &QMenu::aboutToShow, a,
+                             boundarySlot([a, rule = e.enabledWhen] { a->setEnabled(rule()); }, "menu.enabledWhen"));
         }
     }
 }

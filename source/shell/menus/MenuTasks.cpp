@@ -12,6 +12,7 @@
 #include "RecordInterface.h"
 #include "bkCursorAdapter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -157,7 +158,12 @@ QString syncLogReport(const Cursor& tSyncLog, int generation)
 void showSyncLog(const QString& globalPath, int generation)
 {
     const QString path = globalPath + QStringLiteral("SyncLog") + QString::number(generation) + QStringLiteral(".db");
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) {
+        const bool none = QDir(globalPath).entryList({QStringLiteral("SyncLog*.db")}, QDir::Files).isEmpty();
+        AppServices::current().postMessage(none ? QStringLiteral("There is no sync log yet: no sync has run.")
+                                                : QStringLiteral("There is no sync log %1 yet.").arg(generation));
+        return;
+    }
     std::shared_ptr<Cursor> tSyncLog;
     try {
         // The copy is taken and the table closed before the preview, so a
@@ -165,8 +171,10 @@ void showSyncLog(const QString& globalPath, int generation)
         auto table = FreeTable::open(path.toStdString());
         tSyncLog = table->read();
     } catch (const std::exception& e) {
-        AppServices::current().trace(QStringLiteral("Sync log ") + path + QStringLiteral(" could not be read: ") +
-                                     QString::fromUtf8(e.what()));
+        const QString why = QStringLiteral("Sync log ") + path + QStringLiteral(" could not be read: ") +
+                            QString::fromUtf8(e.what());
+        AppServices::current().trace(why);
+        AppServices::current().postMessage(why);
         return;
     }
     QTextDocument report;

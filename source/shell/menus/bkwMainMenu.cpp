@@ -420,8 +420,11 @@ void bkwMainMenu::viewSyncLog()
     bool whole = !text.isEmpty();
     for (QChar c : text) whole = whole && c.isDigit();
     const int generation = whole ? text.toInt() : 0;
-    if (generation < 1 || generation > 20) return;
     auto* a = qobject_cast<bkApplication*>(app());
     if (!a) return;
+    if (generation < 1 || generation > 20) {
+        a->postMessage(QStringLiteral("Specify a sync log number from 1 to 20."));
+        return;
+    }
     bk::shell::showSyncLog(a->cGlobalPath(), generation);
 }

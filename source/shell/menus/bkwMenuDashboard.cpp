@@ -19,7 +19,11 @@ QList<MenuEntry> bkwMenuDashboard::entries()
                       MenuEntry::separator(),
                       runsButton(QStringLiteral("Sync ") + invoices + QStringLiteral(" to Wexmora"), QLatin1Char('S'),
                                  "cmdSyncWebInvoices")};
+    // A popup that names a system appears only when one is configured: an
+    // empty name would make an untitled popup and a dangling "to".
+    webPopup.onlyWhen = [web] { return !web.isEmpty(); };
     MenuEntry backOfficePopup{backOffice, first(backOffice)};
+    backOfficePopup.onlyWhen = [backOffice] { return !backOffice.isEmpty(); };
     backOfficePopup.popup = {
         runsButton(QStringLiteral("Sync Invoices to ") + backOffice, QLatin1Char('S'), "cmdSyncPOSInvoices")};
     return {runsButton(QStringLiteral("Categories"), QLatin1Char('C'), "cmdEditCategories"),
@@ -28,7 +32,7 @@ QList<MenuEntry> bkwMenuDashboard::entries()
             runsButton(QStringLiteral("Families"), QLatin1Char('F'), "cmdEditFamilies"),
             MenuEntry::separator(),
             runsButton(invoices, first(invoices), "cmdEditInvoices"),
-            MenuEntry::separator(),
+            MenuEntry::separator([web, backOffice] { return !web.isEmpty() || !backOffice.isEmpty(); }),
             webPopup,
             backOfficePopup};
 }

@@ -436,6 +436,23 @@ QObject* makeobject(const QVariantList& arguments)
     return f.make(cls, lib, module, arguments.size() > 3 ? arguments.mid(3) : QVariantList{});
 }
 
+namespace {
+
+// The last edge of the event loop: a fault that some handler let through
+// is handled there rather than ending the loop, and so the program.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        atBoundary([&] { handled = QApplication::notify(receiver, event); }, "event loop");
+        return handled;
+    }
+};
+
+} // namespace
+
 int runProgram(int argc, char** argv)
 {
     ShutdownHook::catchSignals();
@@ -447,7 +464,7 @@ int runProgram(int argc, char** argv)
     if (quiet && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (const QString root = qEnvironmentVariable("WEXMORA_COMMON_ROOT"); !root.isEmpty()) setCommonFoldersRoot(root);
 
-    QApplication qapp(argc, argv);
+    ProgramApplication qapp(argc, argv);
     // The event loop ends with exit, not with the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     Globals::set("gcCommandLine", Value(commandLine.toStdString()));

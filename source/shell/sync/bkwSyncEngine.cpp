@@ -5,19 +5,33 @@
 
 using bk::QObjectAdapter;
 
+namespace {
+// Engines that keep the main window from closing; the window closes again
+// only when the last of them is gone.
+int g_blockingClose = 0;
+} // namespace
+
 bkwSyncEngine::bkwSyncEngine(QObject* parent) : QObject(parent)
 {
+    ++g_blockingClose;
     setMainWindowClosable(false);
 }
 
-bkwSyncEngine::~bkwSyncEngine()
+bkwSyncEngine::~bkwSyncEngine() { stopBlockingClose(); }
+
+void bkwSyncEngine::stopBlockingClose()
 {
-    setMainWindowClosable(true);
+    if (!m_blocksClose) return;
+    m_blocksClose = false;
+    if (--g_blockingClose == 0) setMainWindowClosable(true);
 }
 
 bool bkwSyncEngine::init(const QVariantList& values)
 {
     m_lNoAutoStart = !values.isEmpty() && values.front().toBool();
+    // An engine that never starts (the application keeps one to ask whether
+    // another workstation syncs) runs nothing the window would cut short.
+    if (m_lNoAutoStart) stopBlockingClose();
     return m_lNoAutoStart || start();
 }
 

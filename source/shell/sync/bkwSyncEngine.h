@@ -106,7 +106,10 @@ protected:
 
 private:
     static void setMainWindowClosable(bool on);
+    // Lets the window close again when no other engine keeps it open.
+    void stopBlockingClose();
     bool m_lNoAutoStart = false;
+    bool m_blocksClose = true;
 };
 
 namespace bk::shell {

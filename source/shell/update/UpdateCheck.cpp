@@ -109,15 +109,30 @@ void UpdateCheck::run(bool quiet)
     client->nConnectTimeout = 10;
     client->nTotalTimeout = 30;
     const std::string description = fetch(*client, address(kDescription), kMaxSmallFile);
-    // No answer, an error page or a document without a version: silent at
-    // start and from the menu alike.
     client->nConnectTimeout = connectTimeout;
     client->nTotalTimeout = totalTimeout;
-    if (description.empty()) return;
+    // The check at start stays silent; one the user asked for says why it
+    // could not tell.
+    const auto cannotTell = [&](const QString& why) {
+        if (!quiet && stopMessage)
+            stopMessage(QStringLiteral("The update site could not be reached (") + why + QStringLiteral(")."));
+    };
+    if (description.empty()) {
+        const QString code = QString::fromStdString(client->cResultCode);
+        const QString error = QString::fromStdString(client->cErrorMsg).trimmed();
+        if (code.isEmpty() || code == QLatin1String("200"))
+            cannotTell(error.isEmpty() ? QStringLiteral("no answer from ") + cUpdateSite : error);
+        else
+            cannotTell(QStringLiteral("it answered ") + code + QStringLiteral(" for ") + address(kDescription));
+        return;
+    }
 
     QString newVersion;
     const QList<UpdateNote> notes = readNotes(description, newVersion);
-    if (newVersion.isEmpty()) return;
+    if (newVersion.isEmpty()) {
+        cannotTell(address(kDescription) + QStringLiteral(" names no version"));
+        return;
+    }
     const bool isNewer = newer(newVersion, cCurrentVersion);
     const QString changes = isNewer ? changeList(notes, cCurrentVersion) : QString();
 

@@ -4,6 +4,8 @@
 #include "bkWexmoraForm.h"
 
 #include "BuiltClasses.h"
+#include "ControlKit.h"
+#include "bkImageControl.h"
 #include "Globals.h"
 #include "QObjectAdapter.h"
 #include "SecretNames.h"
@@ -24,7 +26,9 @@
 #include "bkwSyncEngine.h"
 #include "bkwSyncRunner.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -68,6 +72,11 @@ wxOptionsWexmora* bkWexmora::optionsJSON() const { return qobject_cast<wxOptions
 
 void bkWexmora::initMembers()
 {
+    if (auto* icon = qobject_cast<bkImageControl*>(m_oIcon)) {
+        icon->setPicture(bk::ui::graphicsFile(QStringLiteral("graphics\\wexmora.ico")));
+        // Every window, the boxes and dialogs of the toolkit among them.
+        if (!icon->picture().isEmpty()) QApplication::setWindowIcon(QIcon(icon->picture()));
+    }
     // A first start on a workstation writes the user file into the home.
     QDir().mkpath(getAppHome());
     auto* mgr = new bkWexmoraOptionsMgr(this);

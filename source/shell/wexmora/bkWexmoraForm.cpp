@@ -7,6 +7,7 @@
 #include "QObjectAdapter.h"
 #include "RefreshTimerOff.h"
 #include "bkContainerControl.h"
+#include "bkErrorMgr.h"
 #include "bkImageControl.h"
 #include "bkLabelControl.h"
 #include "bkLabels.h"
@@ -193,8 +194,8 @@ void bkWexmoraForm::makeControls()
     cmdSyncWeb->setAction([this] { press(&bkWexmoraForm::syncWeb); });
     cmdSyncWebInvoices->setAction([this] { press(&bkWexmoraForm::syncWebInvoices); });
     cmdSyncAll->setAction([this] { syncAll(); });
-    cmdStoreAdmin->setAction([this] { openAddress("cAdminURL"); });
-    cmdReviewStorefront->setAction([this] { openAddress("cStorefrontURL"); });
+    cmdStoreAdmin->setAction([this] { openAddress("cAdminURL", QStringLiteral("The store admin site")); });
+    cmdReviewStorefront->setAction([this] { openAddress("cStorefrontURL", QStringLiteral("The storefront")); });
     cmdEditInvoices->setAction([this] { openForm(QStringLiteral("bkwInvoiceForm")); });
     cmdEditProducts->setAction([this] { openForm(QStringLiteral("bkwProductForm")); });
     cmdEditFamilies->setAction([this] { openForm(QStringLiteral("bkwFamilyForm")); });
@@ -355,7 +356,7 @@ void bkWexmoraForm::refresh()
 void bkWexmoraForm::showEvent(QShowEvent* event)
 {
     bkApplicationForm::showEvent(event);
-    refresh();
+    bk::atBoundary([this] { guard("refresh", [this] { refresh(); }); }, "bkWexmoraForm.show");
 }
 
 void bkWexmoraForm::setClosable(bool on)
@@ -404,11 +405,15 @@ void bkWexmoraForm::openForm(const QString& className)
         QMetaObject::invokeMethod(forms, "openForm", Q_ARG(QString, className), Q_ARG(QString, QString()));
 }
 
-void bkWexmoraForm::openAddress(const char* property)
+void bkWexmoraForm::openAddress(const char* property, const QString& what)
 {
+    bkWexmora* a = wexmora();
+    if (!a) return;
     const QString address = read(global("oWebApp"), property).toString();
-    if (!address.isEmpty())
-        if (bkWexmora* a = wexmora()) a->openURL(address);
+    if (address.isEmpty())
+        a->postMessage(what + QStringLiteral(" cannot be opened: no store is configured."));
+    else
+        a->openURL(address);
 }
 
 bool bkWexmoraForm::eventFilter(QObject* watched, QEvent* event)
@@ -417,11 +422,17 @@ bool bkWexmoraForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Enter) imgWebApp->setVisible(!imgWebApp->picture().isEmpty());
         if (event->type() == QEvent::Leave) imgWebApp->hide();
     } else if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
-        getHelpDesk();
+        bk::atBoundary([this] { guard("imgLogo.click", [this] { getHelpDesk(); }); }, "imgLogo.click");
         return true;
     } else if (watched == oWait && event->type() == QEvent::MouseButtonRelease && oWait->isEnabled()) {
-        if (QObject* app = oApp(); app && QObjectAdapter::hasMethod(app, "checkForUpdates"))
-            QObjectAdapter::invoke(app, "checkForUpdates", {bk::Value(false)});
+        bk::atBoundary(
+            [this] {
+                guard("oWait.click", [this] {
+                    if (QObject* app = oApp(); app && QObjectAdapter::hasMethod(app, "checkForUpdates"))
+                        QObjectAdapter::invoke(app, "checkForUpdates", {bk::Value(false)});
+                });
+            },
+            "oWait.click");
         return true;
     }
     return bkApplicationForm::eventFilter(watched, event);

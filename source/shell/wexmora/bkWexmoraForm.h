@@ -113,7 +113,8 @@ private:
     QString setting(const char* name) const;
     void makeControls();
     void openForm(const QString& className);
-    void openAddress(const char* property);
+    // The web profile's address in the browser, or a word why not.
+    void openAddress(const char* property, const QString& what);
     // The button's own click: the refresh timer off around the run.
     void press(bool (bkWexmoraForm::*direction)(bool));
     void dropPads();

@@ -4,6 +4,8 @@
 #include "QObjectAdapter.h"
 
 #include <QIcon>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QLocale>
 
 using bk::QObjectAdapter;
@@ -57,6 +59,36 @@ void bkwMainFormButton::refresh()
 void bkwMainFormButton::onClick()
 {
     if (m_action) m_action();
+}
+
+void bkwMainFormButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton panel;
+    initStyleOption(&panel);
+    // The style draws the panel only; picture and caption go one above the other.
+    panel.text.clear();
+    panel.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, panel);
+    const QFontMetrics metrics(font());
+    const int gap = 2;
+    const QSize picture = icon().isNull() ? QSize() : iconSize();
+    const int height = picture.height() + (picture.isEmpty() ? 0 : gap) + metrics.height();
+    int top = (rect().height() - height) / 2;
+    if (!picture.isEmpty()) {
+        const QPixmap pixmap = icon().pixmap(picture, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        painter.drawPixmap((rect().width() - picture.width()) / 2, top, pixmap);
+        top += picture.height() + gap;
+    }
+    painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128));
+    painter.drawText(QRect(0, top, rect().width(), metrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, text());
+}
+
+QSize bkwMainFormButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {std::max(iconSize().width(), metrics.horizontalAdvance(text())) + 16,
+            iconSize().height() + 2 + metrics.height() + 12};
 }
 
 bkwMainFormDateLabel::bkwMainFormDateLabel(Stamp stamp, Clock clock, const QColor& normal, QWidget* parent)

@@ -34,6 +34,9 @@ public:
 
 protected:
     void onClick() override;
+    // The picture above the caption, both centred.
+    void paintEvent(QPaintEvent* event) override;
+    QSize sizeHint() const override;
 
 private:
     QString m_cCaption;

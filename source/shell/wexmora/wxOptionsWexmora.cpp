@@ -57,7 +57,12 @@ void wxOptionsWexmora::nameFiles()
     const QString global = withSeparator(QObjectAdapter::readProperty(owner, "cGlobalPath").toString());
     QString home;
     QMetaObject::invokeMethod(owner, "getAppHome", Q_RETURN_ARG(QString, home));
-    setFiles(withSeparator(home) + QStringLiteral("Wexmora.json"), global + QStringLiteral("Wexmora.json"));
+    // A folder the owner does not name is not the working folder: such a
+    // file stays unnamed, so it is neither read from nor written anywhere.
+    const auto in = [](const QString& folder) {
+        return folder.isEmpty() ? QString() : withSeparator(folder) + QStringLiteral("Wexmora.json");
+    };
+    setFiles(in(home), in(global));
 }
 
 bool wxOptionsWexmora::takesScope(const QString& scope, const char* which) const

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QPointer>
 
@@ -125,6 +126,24 @@ TEST_F(ErrorViewer, PurgeWhileAnotherProcessHoldsTheLog)
     EXPECT_EQ(keptNumbers(), (std::vector<int64_t>{3, 4})) << "the old entries no longer show";
     EXPECT_TRUE(posting.posted.contains(QStringLiteral("Purge complete.")));
     EXPECT_EQ(other->reccount(), 4) << "they stay in the file until a later purge";
+}
+
+TEST_F(ErrorViewer, PurgeOfALogThatCannotBeOpenedSaysWhy)
+{
+    posting.answerYes = true;
+    bkErrorViewer& v = open();
+    errorMgr->closeTables();
+    {
+        QFile damaged(errorMgr->logPath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(8192, 'x'));
+    }
+    EXPECT_TRUE(v.purgeLog());
+    EXPECT_FALSE(posting.posted.contains(QStringLiteral("Purge complete.")));
+    ASSERT_EQ(posting.posted.size(), 1);
+    EXPECT_TRUE(posting.posted[0].startsWith(QStringLiteral("The error log could not be purged: ")))
+        << posting.posted[0].toStdString();
+    EXPECT_GT(posting.posted[0].size(), QStringLiteral("The error log could not be purged: ").size());
 }
 
 TEST_F(ErrorViewer, DecliningThePurgeChangesNothing)

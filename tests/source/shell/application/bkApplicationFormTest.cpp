@@ -1,6 +1,7 @@
 #include "FreeTable.h"
 #include "ShellTestSupport.h"
 #include "bkApplicationForm.h"
+#include "bkFormMgr.h"
 #include "bkWexmoraForm.h"
 
 #include <QIcon>
@@ -21,16 +22,23 @@ protected:
             factory->make(QStringLiteral("bkWexmoraForm"), {}, {}, {bk::QObjectAdapter::fromObject(app.data())}));
         return f;
     }
+    // The table as the form manager of a run makes it, kept by the manager
+    // as the run keeps it.
     void makeFormSettings()
     {
-        QDir().mkpath(app->getAppHome());
-        bk::FreeTable::create((app->getAppHome() + QStringLiteral("formSettings.db")).toStdString(),
-                              bk::Schema::parse("class C(60), top I, left I, width I, height I"));
+        forms.reset(qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr"))));
+        ASSERT_NE(forms, nullptr);
+        ASSERT_TRUE(QFileInfo::exists(settingsPath()));
     }
-    std::shared_ptr<bk::Cursor> rows()
+    QString settingsPath() const { return bkFormMgr::settingsPathIn(app->getAppHome()); }
+    std::shared_ptr<bk::Cursor> rows() { return bk::FreeTable::open(settingsPath().toStdString())->read(); }
+    void TearDown() override
     {
-        return bk::FreeTable::open((app->getAppHome() + QStringLiteral("formSettings.db")).toStdString())->read();
+        forms.reset();
+        ShellTest::TearDown();
     }
+
+    std::unique_ptr<bkFormMgr> forms;
 };
 
 } // namespace
@@ -67,7 +75,7 @@ TEST_F(MainForm, FirstCloseWithoutTableWritesNothing)
     EXPECT_FALSE(f->close()); // the window goes through release, later
     EXPECT_TRUE(app.isNull() || app->lExiting());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(QFileInfo::exists(userRoot() + QStringLiteral("/Wexmora/formSettings.db")));
+    EXPECT_FALSE(QFileInfo::exists(userRoot() + QStringLiteral("/Wexmora/formSettings")));
 }
 
 TEST_F(MainForm, CloseBoxSavesThePlaceAndTheNextStartRestoresIt)
@@ -99,6 +107,29 @@ TEST_F(MainForm, CloseBoxSavesThePlaceAndTheNextStartRestoresIt)
     r = rows();
     ASSERT_EQ(r->reccount(), 1);
     EXPECT_EQ(r->value(1, "width").toInt(), placed.width());
+}
+
+// One table for every window: the form manager's Clear Form Settings
+// forgets the main window's place too.
+TEST_F(MainForm, ClearFormSettingsForgetsTheMainWindowsPlace)
+{
+    makeApp();
+    makeFormSettings();
+    bkApplicationForm* f = makeForm();
+    const QRect designed = f->geometry();
+    f->show(2);
+    f->setGeometry(designed.left() + 30, designed.top() + 20, designed.width() + 40, designed.height() + 10);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    makeApp();
+    ASSERT_EQ(rows()->reccount(), 1);
+    forms.reset();
+    makeFormSettings();
+    forms->clearSettings();
+    EXPECT_EQ(rows()->reccount(), 0);
+    bkApplicationForm* again = makeForm();
+    EXPECT_EQ(again->geometry(), designed);
+    again->release();
 }
 
 TEST_F(MainForm, WindowWithAnIconOfItsOwnKeepsIt)

@@ -1,4 +1,5 @@
 #include "AutomationClient.h"
+#include "FreeTable.h"
 #include "automation.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,20 @@ public:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(json);
     }
-    void start(QProcess& p) const
+    QString catalogueFolder() const { return m_root.filePath("shared/Documents/Wexmora/data"); }
+    // program: the built one unless given; from: the folder it starts in.
+    void start(QProcess& p, const QString& program = QStringLiteral(WEXMORA_PROGRAM), const QString& from = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime());
         env.insert("XDG_CONFIG_HOME", m_root.filePath("user"));
         env.insert("WEXMORA_COMMON_ROOT", m_root.filePath("shared"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Boxes of the service are answered, as nobody sits at its display.
+        env.insert("WEXMORA_ANSWER_BOXES", "Yes");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(WEXMORA_PROGRAM), {"--automation"});
+        if (!from.isEmpty()) p.setWorkingDirectory(from);
+        p.start(program, {"--automation"});
     }
     // Started and waiting for its clients.
     [[nodiscard]] bool serve(QProcess& p) const
@@ -222,6 +228,37 @@ TEST(AutomationServer, ClientDrivesTheServerOnAUserOnlySocket)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.begin().key().toLower(), "nexecutetimelimit");
     EXPECT_EQ(stored.begin().value().toDouble(), 300);
+}
+
+// A fault in a script of the service is the catalogue's: its error log
+// beside the catalogue has the row, the folder the service was started
+// from gets nothing.
+TEST(AutomationServer, FaultsGoToTheCataloguesErrorLogNotTheStartingFolder)
+{
+    const ServerUser user;
+    QTemporaryDir startedIn;
+    QProcess p;
+    user.start(p, QStringLiteral(WEXMORA_SYNC_PROGRAM), startedIn.path());
+    ASSERT_TRUE(waitForSocketLine(p)) << p.readAllStandardError().toStdString();
+    const QString socket = QString::fromUtf8(p.readLine()).trimmed();
+    {
+        bk::AutomationClient client;
+        ASSERT_TRUE(client.connect(socket));
+        ASSERT_EQ(client.call("start").value("cStatus").toString(), ".start() completed");
+        const QJsonObject r = client.call("execute", {"return makeobject('noSuchClassAnywhere', '');"});
+        EXPECT_FALSE(r.value("lSuccess").toBool()) << r.value("cStatus").toString().toStdString();
+    }
+    ASSERT_TRUE(p.waitForFinished(kGuardMs));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const QString log = user.catalogueFolder() + "/bkErrorLog.db";
+    ASSERT_TRUE(QFileInfo::exists(log));
+    auto rows = bk::FreeTable::open(log.toStdString())->read();
+    int found = 0;
+    for (bk::RecNo r = 1; r <= rows->reccount(); ++r)
+        if (QString::fromStdString(rows->value(r, "message").toString()).contains("NOSUCHCLASSANYWHERE")) ++found;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(QDir(startedIn.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 TEST(AutomationServer, OfServersStartedTogetherExactlyOneServes)

@@ -200,6 +200,9 @@ TEST_F(MainMenu, SyncLogShowsOnlyAWholeNumberFromOneToTwentyThatExists)
     open();
     const QString global = app->cGlobalPath();
     QDir().mkpath(global);
+    answerInput(QStringLiteral("1"));
+    ASSERT_TRUE(choose(popup("View Logs"), "View/Print SyncLog"));
+    EXPECT_EQ(boxTexts(), QStringList{"There is no sync log yet: no sync has run."});
     const QString log3 = global + QStringLiteral("SyncLog3.db");
     bk::FreeTable::create(log3.toStdString(),
                           bk::Schema::parse("timestamp T, type C(10), method C(40), briefmsg C(100), message M, "
@@ -228,16 +231,23 @@ TEST_F(MainMenu, SyncLogShowsOnlyAWholeNumberFromOneToTwentyThatExists)
         report.print(&printer);
     });
 
+    const QString outside = QStringLiteral("Specify a sync log number from 1 to 20.");
     const struct {
         std::optional<QString> answer;
         bool shows;
-    } cases[] = {{QStringLiteral("25"), false}, {QStringLiteral("abc"), false}, {QString(), false},
-                 {std::nullopt, false},         {QStringLiteral("0"), false},   {QStringLiteral("4"), false},
-                 {QStringLiteral("3"), true}};
+        QString said;  // the box shown instead, if any
+    } cases[] = {{QStringLiteral("25"), false, outside},
+                 {QStringLiteral("abc"), false, outside},
+                 {QString(), false, outside},
+                 {std::nullopt, false, {}},
+                 {QStringLiteral("0"), false, outside},
+                 {QStringLiteral("4"), false, QStringLiteral("There is no sync log 4 yet.")},
+                 {QStringLiteral("3"), true, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or("<cancel>").toStdString());
         printed.clear();
         asked.clear();
+        app->boxes.clear();
         form->autoRefreshTimer()->setProperty("enabled", true);
         answerInput(c.answer);
         ASSERT_TRUE(choose(popup("View Logs"), "View/Print SyncLog"));
@@ -246,6 +256,7 @@ TEST_F(MainMenu, SyncLogShowsOnlyAWholeNumberFromOneToTwentyThatExists)
         EXPECT_FALSE(timerOnWhileAsked);
         EXPECT_TRUE(form->autoRefreshTimer()->property("enabled").toBool());
         EXPECT_EQ(printed.size(), c.shows ? 1 : 0);
+        EXPECT_EQ(boxTexts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
     }
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }

@@ -198,6 +198,37 @@ TEST_F(MenuPads, DashboardRunsTheMainWindowButtonsEvenWhileDisabled)
     EXPECT_EQ(padPrompts(), (QStringList{"File", "Edit", "Tools", "Window", "Help"}));
 }
 
+// A system that is not configured gets no popup of its own: no untitled
+// popup, no entry that ends in a missing name.
+TEST_F(MenuPads, DashboardNamesOnlyTheConfiguredSystems)
+{
+    const struct {
+        const char* web;
+        const char* backOffice;
+        QStringList tail;  // after "Orders"
+    } cases[] = {
+        {"BigCommerce", "", {"-", "BigCommerce"}},
+        {"", "Keystroke", {"-", "Keystroke"}},
+        {"", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.web) + "|" + c.backOffice);
+        open({{"cWebApp", c.web}, {"cPOSSystem", c.backOffice}});
+        bk::shell::Owned pad(factory->make(QStringLiteral("DashboardMenu")));
+        ASSERT_NE(pad, nullptr);
+        QMetaObject::invokeMethod(pad.get(), "create");
+        const QStringList entries = prompts(popup("_dashboard"));
+        EXPECT_EQ(entries.mid(entries.indexOf("Orders") + 1), c.tail);
+        for (QMenu* sub : popup("_dashboard")->findChildren<QMenu*>()) {
+            EXPECT_FALSE(sub->title().isEmpty());
+            for (QAction* a : sub->actions())
+                EXPECT_FALSE(bk::shell::plainPrompt(a).endsWith(' ')) << bk::shell::plainPrompt(a).toStdString();
+        }
+        pad.reset();
+        delete form.data();
+    }
+}
+
 TEST_F(MenuPads, DashboardStandsOnceWhileAFormOfTheManagerIsVisible)
 {
     open();

@@ -4,9 +4,10 @@
 #include "MenuTasks.h"
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
+#include "bkWaitMessage.h"
 
 #include <QFile>
-#include <QStatusBar>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using menutest::MenuWorld;
@@ -137,8 +138,9 @@ protected:
         }
         open();
         form->show();
-        QObject::connect(form->statusBar(), &QStatusBar::messageChanged, form,
-                         [this](const QString& m) { bar << m; });
+        // The main window's message bar: each notice as it shows, "" as it goes.
+        QObject::connect(form->oWait, &QLineEdit::textChanged, form, [this](const QString& m) { bar << m; });
+        form->oWait->installEventFilter(&barGoes);
     }
     void TearDown() override
     {
@@ -153,6 +155,16 @@ protected:
 
     World world;
     QStringList bar;
+    struct BarGoes : QObject {
+        QStringList* into;
+        explicit BarGoes(QStringList* list) : into(list) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            // The bar itself going, not its window hidden for a moment.
+            if (e->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isHidden()) *into << QString();
+            return false;
+        }
+    } barGoes{&bar};
     QTemporaryDir out;
 };
 
@@ -175,7 +187,7 @@ TEST_F(ExportTask, CancelledFamiliesQueryAndWriteNothing)
     ASSERT_EQ(world.tables.size(), 1);
     EXPECT_EQ(world.tables[0].queries, 0);
     EXPECT_FALSE(world.tables[0].exported);
-    EXPECT_EQ(bar, QStringList{"Families export cancelled."});
+    EXPECT_EQ(bar, (QStringList{"Families export cancelled.", ""})) << "a timed notice goes by itself";
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 

@@ -268,6 +268,29 @@ TEST_F(Program, FirstStartKilledWhileMakingItsTablesLeavesTheNextStartWhole)
     }
 }
 
+// The main window's place is kept in the form manager's table: moved and
+// sized in one run, found there in the next, forgotten after Clear Form
+// Settings.
+TEST_F(Program, MainWindowPlaceIsKeptBetweenRunsUntilFormSettingsAreCleared)
+{
+    const auto runWith = [&](const char* steps) {
+        const Outcome r = shelltest::runProgram(QStringLiteral(WEXMORA_SYNC_PROGRAM), root, {}, {},
+                                                {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                                                 {QStringLiteral("WEXMORA_ANSWER_BOXES"), QStringLiteral("Yes")},
+                                                 {QStringLiteral("WEXMORA_WINDOW_STEPS"), QString::fromLatin1(steps)}});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        const QStringList places = r.out.split(QLatin1Char('\n')).filter(QStringLiteral("Window: "));
+        EXPECT_EQ(places.size(), 1) << r.out.toStdString();
+        return places.value(0).trimmed();
+    };
+    const QString designed = runWith("report,place=33:44:800:700,close");
+    ASSERT_FALSE(designed.isEmpty());
+    ASSERT_NE(designed, QStringLiteral("Window: 33 44 800 700"));
+    EXPECT_EQ(runWith("report,clear,exit"), QStringLiteral("Window: 33 44 800 700"));
+    EXPECT_EQ(runWith("report,close"), designed);
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("formSettings.db")));
+}
+
 TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
 {
     QProcess p;

@@ -369,16 +369,39 @@ TEST_F(UpdateSite, ADownloadAboveTheLimitIsRefused)
     EXPECT_LT(largest, 2 * 1024 * 1024) << "the download is not read to its end";
 }
 
-TEST_F(UpdateSite, SilentWithoutAnAnswerAndBlockedWhileASyncRuns)
+// A check the user asked for says why it could not tell; the one at start
+// stays silent.
+TEST_F(UpdateSite, NoAnswerIsSaidWhenAskedAndSilentAtStart)
 {
-    check.run(false); // no description published: 404
-    EXPECT_TRUE(questions.isEmpty());
-    EXPECT_TRUE(log.isEmpty());
     const QString kept = check.cUpdateSite;
-    check.cUpdateSite = QStringLiteral("https://127.0.0.1:1/");
-    check.run(false);
-    EXPECT_TRUE(questions.isEmpty());
+    const struct {
+        const char* what;
+        QString site;
+        QByteArray description;  // null: none published
+        QString said;            // what the message holds besides its opening
+    } cases[] = {
+        {"not published", kept, {}, QStringLiteral("it answered 404 for ") + kept + QStringLiteral("WexmoraUpdate.xml")},
+        {"nobody listens", QStringLiteral("https://127.0.0.1:1/"), {}, QStringLiteral("onnect")},
+        {"no version", kept, "<update><program></program></update>",
+         kept + QStringLiteral("WexmoraUpdate.xml names no version")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(QStringLiteral("3.2.0157"), false);
+        QFile::remove(site + QStringLiteral("/WexmoraUpdate.xml"));
+        if (!c.description.isNull()) writeSite(QStringLiteral("WexmoraUpdate.xml"), c.description);
+        check.cUpdateSite = c.site;
+        log.clear();
+        check.run(true);
+        EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+        check.run(false);
+        EXPECT_TRUE(questions.isEmpty());
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("stop: The update site could not be reached ("))) << log[0].toStdString();
+        EXPECT_TRUE(log[0].contains(c.said)) << log[0].toStdString();
+    }
     check.cUpdateSite = kept;
+    log.clear();
 
     publish(QStringLiteral("3.2.0157"));
     syncRunning = true;

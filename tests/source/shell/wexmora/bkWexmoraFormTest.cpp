@@ -1,4 +1,5 @@
 #include "../sync/SyncWorld.h"
+#include "ControlKit.h"
 #include "FakeServer.h"
 #include "FreeTable.h"
 #include "Schema.h"
@@ -8,11 +9,15 @@
 #include "bkWaitMessage.h"
 #include "bkwSyncEngine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
 
 using synctest::script;
 
@@ -203,7 +208,94 @@ TEST_F(MainWindow, NewInstallationShowsNeverAndDisablesTheEditButtons)
         EXPECT_FALSE(b->isEnabled()) << "no profile: " << b->objectName().toStdString();
     EXPECT_FALSE(f->ctrSyncRunning->isVisibleTo(f));
     EXPECT_FALSE(f->cmdSyncAll->isVisibleTo(f)) << "Sync All is hidden unless lShowSyncAll";
+    // The logo slides in once the window is up; every button shows its picture.
+    f->animate();
+    EXPECT_TRUE(f->imgLogo->isVisible());
+    EXPECT_FALSE(f->imgLogo->pixmap().isNull()) << f->imgLogo->picture().toStdString();
+    for (bkwMainFormButton* b : f->findChildren<bkwMainFormButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->icon().pixmap(32, 32).isNull());
+    }
+    EXPECT_FALSE(f->windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "every other window shows the program's icon too";
     screenshot(QStringLiteral("mainwindow-new-installation.png"));
+}
+
+// Every picture the window names is there, the store's logo among them for
+// each web store, and shows over the store label while the mouse is on it.
+TEST_F(MainWindow, PicturesOfTheWindowAndTheStoreLogoOnHover)
+{
+    bkWexmoraForm& f = open();
+    f.show();
+    for (const char* store : {"GRAPHICS\\BIGCOMMERCE2016_217X49.PNG", "graphics\\B2BWave.logo.png",
+                              "graphics\\shopify logo_monotone_black_png.png"}) {
+        SCOPED_TRACE(store);
+        web->setProperty("cLogoImage", QString::fromLatin1(store));
+        f.refresh();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(f.lblWebstore, &enter);
+        EXPECT_TRUE(f.imgWebApp->isVisible());
+        EXPECT_FALSE(f.imgWebApp->pixmap().isNull());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(f.lblWebstore, &leave);
+        EXPECT_FALSE(f.imgWebApp->isVisible());
+    }
+    web->setProperty("cLogoImage", QStringLiteral("GRAPHICS\\BIGCOMMERCE2016_217X49.PNG"));
+    f.refresh();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f.lblWebstore, &enter);
+    screenshot(QStringLiteral("mainwindow-store-logo.png"));
+}
+
+// Short notices stand on the message bar; while one waits the window
+// cannot be closed, and the close box comes back after it.
+TEST_F(MainWindow, NoticesStandOnTheMessageBarWithTheCloseBoxOffWhileTheyWait)
+{
+    bkWexmoraForm& f = open();
+    f.show();
+    ASSERT_TRUE(f.lCloseBox());
+    // The notice waits until a key ends it; the key is pressed from inside
+    // the wait, after a look at the window.
+    bk::ui::setPauseScale(1);
+    bool closeBoxWhileWaiting = true;
+    QString barWhileWaiting;
+    QTimer::singleShot(0, &f, [&] {
+        closeBoxWhileWaiting = f.lCloseBox();
+        barWhileWaiting = f.oWait->isVisible() ? f.oWait->text() : QString();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &key);
+    });
+    app->postMessage(QStringLiteral("Families export cancelled."), true, 0, 60000);
+    bk::ui::setPauseScale(0);
+    EXPECT_EQ(barWhileWaiting, QStringLiteral("Families export cancelled."));
+    EXPECT_FALSE(closeBoxWhileWaiting);
+    EXPECT_TRUE(f.lCloseBox());
+    EXPECT_FALSE(f.oWait->isVisible()) << "a timed notice goes when its wait ends";
+
+    app->shutdownWarning();
+    EXPECT_TRUE(f.oWait->isVisible());
+    EXPECT_TRUE(f.oWait->text().contains(QStringLiteral(" will be shutdown at "))) << f.oWait->text().toStdString();
+    EXPECT_TRUE(f.lCloseBox());
+    app->clearMessage();
+    EXPECT_FALSE(f.oWait->isVisible());
+    EXPECT_EQ(f.findChild<QStatusBar*>(), nullptr) << "nothing goes to a status bar";
+}
+
+// The store links of a store that is not configured say so.
+TEST_F(MainWindow, StoreLinksWithoutAStoreSayWhy)
+{
+    bkWexmoraForm& f = open();
+    const struct {
+        bkwMainFormButton* button;
+        const char* said;
+    } cases[] = {{f.cmdStoreAdmin, "The store admin site cannot be opened: no store is configured."},
+                 {f.cmdReviewStorefront, "The storefront cannot be opened: no store is configured."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        app->boxes.clear();
+        c.button->click();
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromLatin1(c.said)});
+    }
 }
 
 TEST_F(MainWindow, SyncElsewhereDisablesEverySyncButtonButNotTheEditButtons)
@@ -337,6 +429,10 @@ TEST_F(MainWindow, OpensJustAboveTheMiddleOfTheDesktop)
 TEST_F(MainWindow, WindowCannotCloseWhileAnEngineExists)
 {
     bkWexmoraForm& f = open();
+    // Showing asks whether another workstation syncs, through an engine the
+    // application keeps but never starts: the window stays closable.
+    f.show();
+    ASSERT_NE(app->oSync(), nullptr);
     EXPECT_TRUE(f.closable());
     {
         std::unique_ptr<bkwSyncEngine> engine(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));

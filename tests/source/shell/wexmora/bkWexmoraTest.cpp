@@ -167,6 +167,23 @@ TEST_F(ShellTest, SavingOneScopeWritesOnlyItsFiles)
 }
 
 // Two workstations on one shared file: the one with stale stamps saves last.
+// Options of an owner that names no folders are kept nowhere: never in
+// whatever folder the program happens to run in.
+TEST_F(ShellTest, JsonOptionsWithoutFoldersWriteNothingInTheWorkingFolder)
+{
+    QObject owner;
+    wxOptionsWexmora o;
+    o.init({bk::QObjectAdapter::fromObject(&owner)});
+    try {
+        o.save();
+    } catch (const std::exception&) {
+        // Without a file there is nothing to save to; what counts is where nothing went.
+    }
+    EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(o.cFileUser().isEmpty());
+    EXPECT_TRUE(o.cFileGlobal().isEmpty());
+}
+
 TEST_F(ShellTest, SavingNeverMovesARunStampBackwards)
 {
     const QString folder = root.path() + QStringLiteral("/ws/");
