@@ -1,6 +1,8 @@
 #include "registerWebApiClasses.h"
 
 #include "bcBizObjV3Array.h"
+#include "bcProduct.h"
+#include "bcProductOption.h"
 #include "bkAPIGraphQLBizObj.h"
 #include "bkObjectFactory.h"
 
@@ -13,6 +15,9 @@ void registerClasses()
     bkObjectFactory::registerClass<bcBizObj>(QStringLiteral("bcBizObj"));
     bkObjectFactory::registerClass<bcBizObjV3>(QStringLiteral("bcBizObjV3"));
     bkObjectFactory::registerClass<bcBizObjV3Array>(QStringLiteral("bcBizObjV3Array"));
+    // The store's catalogue: products and what hangs off one product.
+    bkObjectFactory::registerClass<bcProduct>(QStringLiteral("bcProduct"));
+    bkObjectFactory::registerClass<bcProductOption>(QStringLiteral("bcProductOption"));
 }
 
 } // namespace bk::webapi
