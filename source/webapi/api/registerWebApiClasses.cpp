@@ -3,6 +3,8 @@
 #include "bcBizObjV3Array.h"
 #include "bcProduct.h"
 #include "bcProductOption.h"
+#include "bcProductSKU.h"
+#include "bcProductVariant.h"
 #include "bkAPIGraphQLBizObj.h"
 #include "bkObjectFactory.h"
 
@@ -17,6 +19,8 @@ void registerClasses()
     bkObjectFactory::registerClass<bcBizObjV3Array>(QStringLiteral("bcBizObjV3Array"));
     // The store's catalogue: products and what hangs off one product.
     bkObjectFactory::registerClass<bcProduct>(QStringLiteral("bcProduct"));
+    bkObjectFactory::registerClass<bcProductSKU>(QStringLiteral("bcProductSKU"));
+    bkObjectFactory::registerClass<bcProductVariant>(QStringLiteral("bcProductVariant"));
     bkObjectFactory::registerClass<bcProductOption>(QStringLiteral("bcProductOption"));
 }
 

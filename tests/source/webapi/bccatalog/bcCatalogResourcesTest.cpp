@@ -43,6 +43,10 @@ struct ResourceCase {
 };
 const ResourceCase kResources[] = {
     {"bcProduct", "bcProduct", "Products", "products", "products.json", "productNumber", 100, "name,productNo"},
+    {"bcProductSKU", "bcProductSKU", "ProductsSKUs", "products/12/skus.json", "products/12/skus.json", "attributeID", 50,
+     "attrID,sku"},
+    {"bcProductAttr", "bcProductVariant", "ProductVariant", "catalog/products/12/variants",
+     "catalog/products/12/variants", "attributeID", 50, "attrID,sku"},
     {"bcProductOption", "bcProductOption", "ProductsOptions", "products/12/options.json", "products/12/options.json",
      "webPK", 50, "webPK,webFKOpt"},
 };
@@ -70,6 +74,23 @@ TEST_F(CatalogResource, EachClassItsResourceEndpointKeyPagesAndTags)
             if (QString::fromLatin1(c.tags).isEmpty()) EXPECT_EQ(o->cursor()->tagCount(), 0);
             else EXPECT_EQ(o->cursor()->tagCount(), QString::fromLatin1(c.tags).split(',').size());
         }
+    }
+}
+
+TEST_F(CatalogResource, TheShippedLookupRowsNameTheStoreClasses)
+{
+    bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
+    struct Row { const char* key; const char* cls; };
+    const Row rows[] = {{"bcProductAttr", "bcProductVariant"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        bool found = false;
+        for (bk::RecNo i = 1; i <= t->reccount() && !found; ++i)
+            found = bk::iequals(bk::rtrim(t->value(i, "searchKey").text()), r.key) &&
+                    bk::rtrim(t->value(i, "class").text()) == r.cls;
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(bkObjectFactory::isRegistered(QString::fromLatin1(r.cls)));
+        EXPECT_TRUE(bkObjectFactory::instance().getClass(QString::fromLatin1(r.key)).contains(QString::fromLatin1(r.cls)));
     }
 }
 

@@ -195,7 +195,9 @@ TEST(ProductMaps, EverySentMemberIsOneTheStoreNames)
     struct Kind { const char* resource; const char* kind; std::vector<std::string> madeByHooks; };
     const Kind kinds[] = {
         {"Products", "v2/products", {"shippingDimensionalRules", "shippingOriginLocations", "shippingShippingGroups"}},
+        {"ProductsSKUs", "v2/products/skus", {"optionValue1", "optionValue2", "optionValue3"}},
         {"ProductsOptions", "v2/products/options", {}},
+        {"ProductVariant", "v3/catalog/products/variants", {"optionValue1", "optionValue2", "optionValue3"}},
     };
     ensureTables();
     const bk::CursorPtr v2 = bk::loadReferenceTable("bcMap");
