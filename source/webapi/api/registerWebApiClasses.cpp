@@ -2,9 +2,18 @@
 
 #include "bcBizObjV3Array.h"
 #include "bcProduct.h"
+#include "bcProductConfigurableField.h"
+#include "bcProductCustomField.h"
+#include "bcProductImage.h"
+#include "bcProductMetafield.h"
+#include "bcProductModifier.h"
 #include "bcProductOption.h"
+#include "bcProductReview.h"
+#include "bcProductRule.h"
 #include "bcProductSKU.h"
 #include "bcProductVariant.h"
+#include "bcProductVariantMetafield.h"
+#include "bcProductVideo.h"
 #include "bkAPIGraphQLBizObj.h"
 #include "bkObjectFactory.h"
 
@@ -22,6 +31,15 @@ void registerClasses()
     bkObjectFactory::registerClass<bcProductSKU>(QStringLiteral("bcProductSKU"));
     bkObjectFactory::registerClass<bcProductVariant>(QStringLiteral("bcProductVariant"));
     bkObjectFactory::registerClass<bcProductOption>(QStringLiteral("bcProductOption"));
+    bkObjectFactory::registerClass<bcProductRule>(QStringLiteral("bcProductRule"));
+    bkObjectFactory::registerClass<bcProductImage>(QStringLiteral("bcProductImage"));
+    bkObjectFactory::registerClass<bcProductCustomField>(QStringLiteral("bcProductCustomField"));
+    bkObjectFactory::registerClass<bcProductConfigurableField>(QStringLiteral("bcProductConfigurableField"));
+    bkObjectFactory::registerClass<bcProductReview>(QStringLiteral("bcProductReview"));
+    bkObjectFactory::registerClass<bcProductVideo>(QStringLiteral("bcProductVideo"));
+    bkObjectFactory::registerClass<bcProductMetafield>(QStringLiteral("bcProductMetafield"));
+    bkObjectFactory::registerClass<bcProductVariantMetafield>(QStringLiteral("bcProductVariantMetafield"));
+    bkObjectFactory::registerClass<bcProductModifier>(QStringLiteral("bcProductModifier"));
 }
 
 } // namespace bk::webapi

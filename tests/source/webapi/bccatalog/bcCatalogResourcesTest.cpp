@@ -4,6 +4,8 @@
 #include "TextCompare.h"
 #include "QObjectAdapter.h"
 #include "bcProduct.h"
+#include "bcProductImage.h"
+#include "bcProductVariantMetafield.h"
 
 using namespace webapitest;
 using bk::Value;
@@ -49,6 +51,25 @@ const ResourceCase kResources[] = {
      "catalog/products/12/variants", "attributeID", 50, "attrID,sku"},
     {"bcProductOption", "bcProductOption", "ProductsOptions", "products/12/options.json", "products/12/options.json",
      "webPK", 50, "webPK,webFKOpt"},
+    {"bcProductRule", "bcProductRule", "ProductsRules", "products/12/rules.json", "products/12/rules.json", "webPK", 250,
+     "webFKSKU"},
+    {"bcProductImage", "bcProductImage", "ProductsImages", "products/12/images.json", "products/12/images.json",
+     "webPK", 50, "WebPK"},
+    {"bcProductCustomField", "bcProductCustomField", "ProductsCustomFields", "products/12/custom_fields.json",
+     "products/12/custom_fields.json", "webPK", 50, "WebPK,name"},
+    {"bcProductConfigurableField", "bcProductConfigurableField", "ProductsConfigurableFields",
+     "products/12/configurable_fields.json", "products/12/configurable_fields.json", "webPK", 50, "WebPK"},
+    {"bcProductReview", "bcProductReview", "ProductsReviews", "products/12/reviews.json", "products/12/reviews.json",
+     "webPK", 50, ""},
+    {"bcProductVideo", "bcProductVideo", "ProductsVideos", "products/12/videos.json", "products/12/videos.json", "webPK",
+     50, "WebPK"},
+    {"bcProductMeta", "bcProductMetafield", "ProductMetafield", "catalog/products/12/metafields",
+     "catalog/products/12/metafields", "webPK", 50, "webPK,key"},
+    {"bcProductVariantMeta", "bcProductVariantMetafield", "ProductVariantMetafield",
+     "catalog/products/12/variants/77/metafields", "catalog/products/12/variants/77/metafields", "webPK", 50,
+     "webPK,key"},
+    {"bcProductModifier", "bcProductModifier", "ProductModifier", "catalog/products/12/modifiers",
+     "catalog/products/12/modifiers", "webPK", 50, "dispName"},
 };
 
 TEST_F(CatalogResource, EachClassItsResourceEndpointKeyPagesAndTags)
@@ -81,7 +102,9 @@ TEST_F(CatalogResource, TheShippedLookupRowsNameTheStoreClasses)
 {
     bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
     struct Row { const char* key; const char* cls; };
-    const Row rows[] = {{"bcProductAttr", "bcProductVariant"}};
+    const Row rows[] = {{"bcProductAttr", "bcProductVariant"},
+                        {"bcProductMeta", "bcProductMetafield"},
+                        {"bcProductVariantMeta", "bcProductVariantMetafield"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         bool found = false;
@@ -92,6 +115,30 @@ TEST_F(CatalogResource, TheShippedLookupRowsNameTheStoreClasses)
         EXPECT_TRUE(bkObjectFactory::isRegistered(QString::fromLatin1(r.cls)));
         EXPECT_TRUE(bkObjectFactory::instance().getClass(QString::fromLatin1(r.key)).contains(QString::fromLatin1(r.cls)));
     }
+}
+
+TEST_F(CatalogResource, ImageAddressesLoseTheirQueryOnly)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"https://cdn.example.test/p/1/a.jpg?c=1", "https://cdn.example.test/p/1/a.jpg"},
+        {"https://cdn.example.test/p/1/a.jpg?c=1?d=2", "https://cdn.example.test/p/1/a.jpg"},
+        // A photo row keeps an address that has no query at all.
+        {"https://cdn.example.test/p/1/a.jpg", "https://cdn.example.test/p/1/a.jpg"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bcProductImage::fixURL(c.in), c.out) << c.in;
+
+    Owned<bcProductImage> images(qobject_cast<bcProductImage*>(make("bcProductImage")));
+    auto store = bk::Record::make();
+    auto catalogue = bk::Record::make();
+    for (const char* n : {"standard_url", "thumbnail_url", "tiny_url", "zoom_url"}) store->set(n, Value("http://x/a.jpg?c=1"));
+    for (const char* n : {"urlStandard", "urlThumbnail", "urlTiny", "urlZoom"}) catalogue->set(n, Value("http://x/b.jpg?c=1"));
+    images->fixURLs(store);
+    images->fixURLs(catalogue);
+    for (const char* n : {"standard_url", "thumbnail_url", "tiny_url", "zoom_url"}) EXPECT_EQ(store->get(n), Value("http://x/a.jpg")) << n;
+    for (const char* n : {"urlStandard", "urlThumbnail", "urlTiny", "urlZoom"})
+        EXPECT_EQ(catalogue->get(n), Value("http://x/b.jpg")) << n;
 }
 
 TEST_F(CatalogResource, LocalSnapshotHoldsWhatOutlivesTheSave)
@@ -170,6 +217,10 @@ TEST_F(CatalogResource, ContractOperationsAnswerByName)
     for (const char* op : {"query", "isInStore", "save", "delete_", "getCount", "setRecord", "getURL",
                            "makeLocalRecord", "addMetaData"})
         EXPECT_TRUE(bk::QObjectAdapter::hasMethod(p.p, op)) << op;
+    Owned<bcBizObj> image(qobject_cast<bcBizObj*>(make("bcProductImage")));
+    EXPECT_EQ(bk::QObjectAdapter::invoke(image.p, "fixURL", {Value("a.jpg?x")}), Value("a.jpg"));
+    Owned<bcBizObj> modifier(qobject_cast<bcBizObj*>(make("bcProductModifier")));
+    EXPECT_TRUE(bk::QObjectAdapter::hasMethod(modifier.p, "raiseOptionValueIDs"));
 }
 
 } // namespace

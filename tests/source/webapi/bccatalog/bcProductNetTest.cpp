@@ -197,7 +197,17 @@ TEST(ProductMaps, EverySentMemberIsOneTheStoreNames)
         {"Products", "v2/products", {"shippingDimensionalRules", "shippingOriginLocations", "shippingShippingGroups"}},
         {"ProductsSKUs", "v2/products/skus", {"optionValue1", "optionValue2", "optionValue3"}},
         {"ProductsOptions", "v2/products/options", {}},
+        {"ProductsRules", "v2/products/rules",
+         {"price", "weight", "adjusterType", "product_option_id", "option_value_id", "sku_id"}},
+        {"ProductsImages", "v2/products/images", {}},
+        {"ProductsCustomFields", "v2/products/custom_fields", {}},
+        {"ProductsConfigurableFields", "v2/products/configurable_fields", {}},
+        {"ProductsReviews", "v2/products/reviews", {}},
+        {"ProductsVideos", "v2/products/videos", {}},
         {"ProductVariant", "v3/catalog/products/variants", {"optionValue1", "optionValue2", "optionValue3"}},
+        {"ProductMetafield", "v3/catalog/products/metafields", {}},
+        {"ProductVariantMetafield", "v3/catalog/products/variants/metafields", {}},
+        {"ProductModifier", "v3/catalog/products/modifiers", {}},
     };
     ensureTables();
     const bk::CursorPtr v2 = bk::loadReferenceTable("bcMap");

@@ -1,7 +1,15 @@
 #include "WebApiTestSupport.h"
 
+#include "bcProductConfigurableField.h"
+#include "bcProductCustomField.h"
+#include "bcProductImage.h"
+#include "bcProductModifier.h"
+#include "bcProductReview.h"
+#include "bcProductRule.h"
 #include "bcProductSKU.h"
 #include "bcProductVariant.h"
+#include "bcProductVariantMetafield.h"
+#include "bcProductVideo.h"
 
 using namespace webapitest;
 using bk::Value;
@@ -268,8 +276,161 @@ TEST_F(FamilyStore, SkuQueriesTurnOptionIdsIntoLabels)
     EXPECT_EQ(sku->getValue("attributeText2", Value(true)), Value(""));
 }
 
+TEST_F(FamilyStore, ARuleFoldsItsAdjustersAndCondition)
+{
+    Owned<bcProductRule> rule(makeObject<bcProductRule>());
+    rule->m_nWebFKProduct = 12;
+    rule->new_();
+    auto r = bk::Record::make();
+    r->set("price", Value(25.0));
+    r->set("weight", Value(1.5));
+    r->set("adjusterType", Value("relative"));
+    r->set("isEnabled", Value(true));
+    r->set("webFKOption", Value(int64_t(140)));
+    r->set("webFKOptionValue", Value(int64_t(401)));
+    rule->setRecord(r);
+    ASSERT_TRUE(rule->save()) << rule->cErrorText().toStdString();
+    const json body = lastBody();
+    EXPECT_EQ(body["price_adjuster"], json({{"adjuster", "relative"}, {"adjuster_value", 25}}));
+    EXPECT_EQ(body["weight_adjuster"], json({{"adjuster", "relative"}, {"adjuster_value", 1.5}}));
+    EXPECT_EQ(body["conditions"], json::parse(R"([{"product_option_id":140,"option_value_id":401,"sku_id":null}])"));
+    for (const char* flat : {"price", "weight", "adjusterType", "product_option_id", "option_value_id", "sku_id"})
+        EXPECT_FALSE(body.contains(flat)) << flat;
 
+    // Read back, the store's structures are flat again.
+    EXPECT_EQ(rule->query(), 1);
+    rule->goTop();
+    EXPECT_EQ(rule->getValue("price").toDouble(), 25.0);
+    EXPECT_EQ(rule->getValue("weight").toDouble(), 1.5);
+    EXPECT_EQ(rule->getValue("adjusterType", Value(true)), Value("relative"));
+    EXPECT_EQ(rule->getValue("webFKOptionValue"), Value(int64_t(401)));
+    EXPECT_EQ(rule->getValue("webFKProductSKU"), Value(int64_t(0)));
 
+    // An update sends no conditions and only the adjusters it has.
+    rule->replace("weight", Value(0.0));
+    ASSERT_TRUE(rule->save()) << rule->cErrorText().toStdString();
+    const json update = lastBody();
+    EXPECT_FALSE(update.contains("conditions"));
+    EXPECT_FALSE(update.contains("weight_adjuster"));
+    EXPECT_EQ(update["price_adjuster"]["adjuster_value"], 25);
+    EXPECT_EQ(store.requestLines().back(), "PUT /stores/fakestore/v2/products/12/rules/1");
+}
 
+TEST_F(FamilyStore, AnImageCountsFromNoughtAndKeepsPlainAddresses)
+{
+    Owned<bcProductImage> image(makeObject<bcProductImage>());
+    image->m_nWebFKProduct = 12;
+    image->new_();
+    auto r = bk::Record::make();
+    r->set("imageFile", Value("wexmora/bkp1.jpg"));
+    r->set("ordinal", Value(int64_t(1)));
+    image->setRecord(r);
+    ASSERT_TRUE(image->save()) << image->cErrorText().toStdString();
+    EXPECT_EQ(lastBody()["sort_order"], 0);
+    EXPECT_FALSE(lastBody().contains("standard_url"));
+    const std::string base = "https://cdn.example.test/products/12/images/1/bkp1.jpg.";
+    EXPECT_EQ(image->getValue("urlStandard", Value(true)), Value(base + "standard.jpg"));
+    EXPECT_EQ(image->getValue("urlZoom", Value(true)), Value(base + "zoom.jpg"));
+    EXPECT_EQ(image->m_nWebPK, 1);
+    EXPECT_EQ(image->query(), 1);
+    image->goTop();
+    EXPECT_EQ(image->getValue("urlTiny", Value(true)), Value(base + "tiny.jpg"));
+}
+
+TEST_F(FamilyStore, AVariantMetafieldNamesItsVariant)
+{
+    Owned<bcProductVariantMetafield> meta(makeObject<bcProductVariantMetafield>());
+    meta->m_nWebFKProduct = 12;
+    meta->m_nWebFKVariant = 77;
+    meta->new_();
+    meta->replace("key", Value("marketplace"));
+    meta->replace("value", Value("{\"amazon\":true}"));
+    ASSERT_TRUE(meta->save()) << meta->cErrorText().toStdString();
+    EXPECT_EQ(store.requestLines().back(), "POST /stores/fakestore/v3/catalog/products/12/variants/77/metafields");
+    const json body = lastBody();
+    EXPECT_EQ(body["resource_type"], "variant");
+    EXPECT_EQ(body["resource_id"], 77);
+    EXPECT_EQ(body["namespace"], "Wexmora");
+    EXPECT_EQ(body["permission_set"], "read_and_sf_access");
+    EXPECT_EQ(store.control("records/v3/catalog/products/variants/metafields")[0]["variant_id"], 77);
+
+    // The id is taken at append time: a record appended for another variant keeps it.
+    meta->m_nWebFKVariant = 78;
+    meta->new_();
+    meta->m_nWebFKVariant = 77;
+    meta->replace("key", Value("other"));
+    meta->replace("value", Value("x"));
+    EXPECT_FALSE(meta->save()) << "the store refuses a metafield that names another variant";
+    EXPECT_EQ(lastBody()["resource_id"], 78);
+    EXPECT_TRUE(meta->m_lRequestFailed);
+}
+
+TEST_F(FamilyStore, ACheckboxModifierKnowsItsYesAndNo)
+{
+    Owned<bcProductModifier> m(makeObject<bcProductModifier>());
+    store.control("seed/v3/catalog/products/modifiers",
+                  json::parse(R"([{"id":3,"product_id":12,"type":"checkbox","display_name":"Gift wrap",
+                                   "option_values":[{"id":31,"label":"Yes"},{"id":32,"label":"No"}]},
+                                  {"id":4,"product_id":12,"type":"text","display_name":"Engraving"}])"));
+    m->m_nWebFKProduct = 12;
+    EXPECT_EQ(m->query(), 2);
+    EXPECT_EQ(m->m_nWebFKYes, 31);
+    EXPECT_EQ(m->m_nWebFKNo, 32);
+    m->skip(1);
+    EXPECT_EQ(m->m_nWebFKYes, 0);
+    ASSERT_TRUE(m->seek(Value("GIFT WRAP"), "dispName"));
+    EXPECT_EQ(m->m_nWebFKNo, 32);
+    ASSERT_TRUE(m->save()) << m->cErrorText().toStdString();
+    EXPECT_EQ(m->m_nWebFKYes, 31) << "from the store's answer";
+}
+
+// The resources that add nothing but their endpoint: a record goes to the
+// product's own path, the store takes what the map sends, and a query reads
+// it back by the same map.
+TEST_F(FamilyStore, PlainResourcesOfAProductRoundTrip)
+{
+    struct Case {
+        const char* what;
+        std::function<bcBizObj*()> make;
+        const char* path;
+        std::vector<std::pair<const char*, Value>> fields;
+    };
+    const Case cases[] = {
+        {"custom field", [] { return makeObject<bcProductCustomField>(); }, "products/12/custom_fields.json",
+         {{"name", Value("Material")}, {"text", Value("Leather")}}},
+        {"configurable field", [] { return makeObject<bcProductConfigurableField>(); },
+         "products/12/configurable_fields.json", {{"name", Value("Engraving")}, {"value", Value("J.S.")}}},
+        {"review", [] { return makeObject<bcProductReview>(); }, "products/12/reviews.json",
+         {{"author", Value("Ann")}, {"title", Value("Warm")}, {"rating", Value(int64_t(5))}, {"status", Value(int64_t(1))}}},
+        {"video", [] { return makeObject<bcProductVideo>(); }, "products/12/videos.json",
+         {{"name", Value("Fitting")}, {"sortOrder", Value(int64_t(2))}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned<bcBizObj> o(c.make());
+        ASSERT_TRUE(o);
+        o->m_nWebFKProduct = 12;
+        o->new_();
+        auto r = bk::Record::make();
+        for (const auto& [field, value] : c.fields) r->set(field, value);
+        o->setRecord(r);
+        ASSERT_TRUE(o->save()) << o->cErrorText().toStdString();
+        EXPECT_EQ(store.requestLines().back(), std::string("POST /stores/fakestore/v2/") + c.path);
+        EXPECT_EQ(o->query(), 1);
+        o->goTop();
+        for (const auto& [field, value] : c.fields) {
+            const Value got = o->getValue(field, Value(true));
+            if (value.isText()) EXPECT_EQ(got, value) << field;
+            else EXPECT_EQ(got.toInt(), value.toInt()) << field;
+        }
+        EXPECT_EQ(o->getCount(), 1);
+        EXPECT_EQ(store.requestLines().back(), std::string("GET /stores/fakestore/v2/") +
+                                                   QString::fromLatin1(c.path).replace(".json", "").toStdString() +
+                                                   "/count.json");
+        EXPECT_TRUE(o->delete_());
+        EXPECT_EQ(store.requestLines().back(), std::string("DELETE /stores/fakestore/v2/") +
+                                                   QString::fromLatin1(c.path).replace(".json", "").toStdString() + "/1");
+    }
+}
 
 } // namespace
