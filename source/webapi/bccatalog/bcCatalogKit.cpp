@@ -99,7 +99,7 @@ std::vector<VariantRowKit::Entry> VariantRowKit::resolveOptions(const RecordPtr&
                                                                 qlonglong productId)
 {
     std::vector<Entry> entries;
-    m_optionsOf = -1; // options may have changed since the last save
+    forgetOptions(); // options may have changed since the last save
     bcProductOption* options = productOptions(productId);
     for (int n = 1; n <= 3; ++n) {
         const std::string digit = std::to_string(n);

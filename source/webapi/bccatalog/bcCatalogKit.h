@@ -59,6 +59,8 @@ public:
     // Scheme and host of the store's API path, "/content/sku_images/" and
     // the trimmed file name.
     QString swapImageAddress(const QString& file) const;
+    // The next look-up queries the product's options again.
+    void forgetOptions() { m_optionsOf = -1; }
 
 private:
     bcProductOption* productOptions(qlonglong productId);

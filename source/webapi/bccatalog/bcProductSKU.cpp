@@ -22,6 +22,12 @@ qlonglong bcProductSKU::productId() const
     return m_nWebFKProduct != 0 ? m_nWebFKProduct : idOf(memberOf(m_oParentProduct, "productNumber"));
 }
 
+int bcProductSKU::query()
+{
+    m_kit.forgetOptions();
+    return bcBizObj::query();
+}
+
 void bcProductSKU::preSaveHook(const RecordPtr& remote)
 {
     if (!remote) return;

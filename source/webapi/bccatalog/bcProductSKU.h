@@ -14,6 +14,10 @@ class bcProductSKU : public bcBizObj {
 public:
     explicit bcProductSKU(QObject* parent = nullptr);
 
+    using bcBizObj::query;
+    // Each query reads the product's options afresh for its rows' labels.
+    int query() override;
+
     void preSaveHook(const bk::RecordPtr& remote) override;
     void remapToBCHook(const bk::RecordPtr& local, const bk::RecordPtr& remote) override;
     bool fillHook(const bk::Value& node) override;

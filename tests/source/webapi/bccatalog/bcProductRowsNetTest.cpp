@@ -274,6 +274,14 @@ TEST_F(FamilyStore, SkuQueriesTurnOptionIdsIntoLabels)
     // An option that is none of the family's ends the reading of that row.
     ASSERT_TRUE(sku->seek(Value("BT-X"), "sku"));
     EXPECT_EQ(sku->getValue("attributeText2", Value(true)), Value(""));
+    // The product's options are read once a query, not once a row.
+    const auto optionReads = [&] {
+        const auto lines = store.requestLines();
+        return std::count(lines.begin(), lines.end(), "GET /stores/fakestore/v2/products/12/options.json?limit=50");
+    };
+    EXPECT_EQ(optionReads(), 1);
+    sku->query();
+    EXPECT_EQ(optionReads(), 2);
 }
 
 TEST_F(FamilyStore, ARuleFoldsItsAdjustersAndCondition)
