@@ -13,15 +13,32 @@ which tools/peer_tables.py writes from those documents):
   v3 brands              /v3/catalog/brands, /v3/catalog/brands/<id>; the
                          data/meta envelope and {status, title, type[,
                          errors]} errors
+  v2 of a product        /v2/products/<id>/<skus | options | rules | images |
+                         custom_fields | configurable_fields | reviews |
+                         videos>[.json][/<id>[.json]] and .../count; options
+                         are only read; images answer their four addresses
+  v3 of a product        /v3/catalog/products/<id>/<variants | metafields |
+                         modifiers>[/<id>] and
+                         /v3/catalog/products/<id>/variants/<id>/metafields
+                         [/<id>]; a metafield's resource_type and resource_id
+                         must name the record it hangs off
 
 Every API answer carries the rate-limit headers; a spent window answers 429.
 Requests need X-Auth-Client and X-Auth-Token (401 without). /content/<name>
-stands for the storefront's content host (images, downloads).
+stands for the storefront's content host (images, downloads); its
+content/sku_images/ folder serves only the files put there (404 otherwise).
 
 Control routes (no rate limit, no credentials):
   POST /_fake/reset                  empty store, log and faults
   POST /_fake/seed/<v2/products>     body: list of records; answers the ids
   GET  /_fake/records/<v3/catalog/brands>
+                                     (a product's resources under their kind:
+                                     v2/products/skus, v3/catalog/products/
+                                     variants/metafields ...; each record
+                                     holds product_id, variant metafields
+                                     also variant_id)
+  POST /_fake/files                  {"sku_images/<name>": "<content>"}: files
+                                     of the storefront's content folder
   GET  /_fake/requests               the request log
   POST /_fake/rate                   {"quota", "window_ms", "manual_clock"}
   POST /_fake/advance                {"ms"}: moves the store's clock
@@ -64,6 +81,9 @@ class Store:
             "v2/products": dict(members["v2/products"], version=2, unique="name", noun="product"),
             "v3/catalog/brands": dict(members["v3/catalog/brands"], version=3, unique="name", noun="brand"),
         }
+        for kind, spec in PRODUCT_CHILDREN.items():
+            self.kinds[kind] = dict(members[kind], version=2 if kind.startswith("v2/") else 3, unique=None,
+                                    parent="product", **spec)
         self.lock = threading.RLock()
         self.reset()
 
@@ -73,6 +93,7 @@ class Store:
             self.next_id = {k: 1 for k in self.kinds}
             self.log = []
             self.faults = []
+            self.files = {}
             self.quota = 150
             self.window_ms = 30000
             self.manual_clock = False
@@ -104,7 +125,7 @@ class Store:
                 rec["id"] = self.next_id[kind]
             self.next_id[kind] = max(self.next_id[kind], int(rec["id"])) + 1
             stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
-            if self.kinds[kind]["version"] == 2:
+            if self.kinds[kind]["version"] == 2 and not self.kinds[kind].get("parent"):
                 rec.setdefault("date_created", stamp)
                 rec["date_modified"] = stamp
             self.records[kind].append(rec)
@@ -124,6 +145,65 @@ class Store:
                     f["times"] = f.get("times", 1) - 1
                     return dict(f)
         return None
+
+
+# ---------------------------------------------------------------- a product's resources
+#
+# Each kind below hangs off one product (and variant metafields off one
+# variant of it). "noun" names the record in error texts, "read_only_kind"
+# marks a resource the store only lists, "answer" completes a record the way
+# the store fills it in before answering.
+
+def image_answer(record):
+    """The store makes the four sizes of an image and answers their addresses."""
+    name = os.path.basename(str(record.get("image_file", "")))
+    base = "https://cdn.example.test/products/%s/images/%s/%s" % (record["product_id"], record["id"], name)
+    for size in ("standard", "thumbnail", "tiny", "zoom"):
+        record["%s_url" % size] = "%s.%s.jpg?c=1" % (base, size)
+
+
+def variant_answer(record):
+    record.setdefault("option_values", [])
+    record.setdefault("sku_id", None)
+
+
+def metafield_answer(record):
+    pass
+
+
+PRODUCT_CHILDREN = {
+    # ---- v2 ----
+    "v2/products/skus": {"noun": "SKU"},
+    "v2/products/options": {"noun": "product option", "read_only_kind": True},
+    "v2/products/rules": {"noun": "rule"},
+    "v2/products/images": {"noun": "image", "answer": image_answer},
+    "v2/products/custom_fields": {"noun": "custom field"},
+    "v2/products/configurable_fields": {"noun": "configurable field"},
+    "v2/products/reviews": {"noun": "review"},
+    "v2/products/videos": {"noun": "video"},
+    # ---- v3 ----
+    "v3/catalog/products/variants": {"noun": "variant", "answer": variant_answer},
+    "v3/catalog/products/metafields": {"noun": "metafield", "answer": metafield_answer,
+                                       "resource_type": "product"},
+    "v3/catalog/products/variants/metafields": {"noun": "metafield", "answer": metafield_answer,
+                                                "resource_type": "variant"},
+    "v3/catalog/products/modifiers": {"noun": "modifier"},
+}
+
+
+def child_route(version, parts):
+    """(kind, parent ids, the rest of the path) of a path to a product's
+    resource; None for any other path. parts start after the version."""
+    if version == 2 and len(parts) >= 3 and parts[0] == "products" and parts[1].isdigit():
+        kind = "v2/products/" + parts[2]
+        return (kind, {"product_id": int(parts[1])}, parts[3:]) if kind in PRODUCT_CHILDREN else None
+    if version == 3 and len(parts) >= 4 and parts[:2] == ["catalog", "products"] and parts[2].isdigit():
+        if len(parts) >= 6 and parts[3] == "variants" and parts[4].isdigit() and parts[5] == "metafields":
+            return ("v3/catalog/products/variants/metafields",
+                    {"product_id": int(parts[2]), "variant_id": int(parts[4])}, parts[6:])
+        kind = "v3/catalog/products/" + parts[3]
+        return (kind, {"product_id": int(parts[2])}, parts[4:]) if kind in PRODUCT_CHILDREN else None
+    return None
 
 
 STORE = None
@@ -187,6 +267,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         STORE.log.append({"method": self.command, "path": self.path,
                           "headers": {k: v for k, v in self.headers.items()},
                           "body": raw.decode("utf-8", "replace")})
+        if url.path.startswith("/content/sku_images/"):
+            held = STORE.files.get(urllib.parse.unquote(url.path[len("/content/"):]))
+            if held is None:
+                return self.answer(404, text="Not Found", content_type="text/plain")
+            return self.answer(200, text=held, content_type="image/jpeg")
         if url.path.startswith("/content/"):
             return self.answer(200, text="content of " + url.path[9:], content_type="image/jpeg")
         prefix = "/stores/%s/" % HASH
@@ -222,6 +307,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def api(self, version, rest, query, body, rate, drop):
         parts = [p for p in rest.split("/") if p]
         parts = [p[:-5] if p.endswith(".json") and version == 2 else p for p in parts]
+        child = child_route(version, parts[1:])
+        if child:
+            return self.child(version, child, query, body, rate, drop)
         kind = "/".join(parts[:3 if version == 3 else 2])
         if kind not in STORE.kinds:
             return self.error(version, 404, "The requested resource was not found.", rate)
@@ -252,8 +340,52 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     return self.answer(204, rate=rate)
         return self.error(version, 405, "The method is not allowed for this resource.", rate)
 
-    def list(self, res, kind, query, rate):
-        rows = STORE.records[kind]
+    def child(self, version, route, query, body, rate, drop):
+        """A product's resource: its records are those whose parent ids are
+        the path's."""
+        kind, parents, tail = route
+        res = STORE.kinds[kind]
+        with STORE.lock:
+            if STORE.find("v2/products", parents["product_id"]) is None:
+                return self.error(version, 404, "The requested resource was not found." if version == 2
+                                  else "Product not found", rate)
+            rows = [r for r in STORE.records[kind] if all(r.get(k) == v for k, v in parents.items())]
+            if not tail:
+                if self.command == "GET":
+                    return self.list(res, kind, query, rate, rows)
+                if self.command == "POST" and not res.get("read_only_kind"):
+                    return self.write(res, kind, None, body, rate, drop, parents)
+                if self.command == "DELETE" and not res.get("read_only_kind"):
+                    for r in rows:
+                        STORE.records[kind].remove(r)
+                    return self.answer(204, rate=rate)
+            elif tail == ["count"] and version == 2 and self.command == "GET":
+                return self.answer(200, {"count": len(rows)}, rate=rate)
+            elif len(tail) == 1:
+                record = next((r for r in rows if str(r["id"]) == tail[0]), None)
+                if record is None:
+                    return self.error(version, 404, "The requested resource was not found." if version == 2
+                                      else "%s not found" % res["noun"].capitalize(), rate)
+                if self.command == "GET":
+                    return self.answer(200, self.shown(record) if version == 2
+                                       else {"data": self.shown(record), "meta": {}}, rate=rate)
+                if self.command == "PUT" and not res.get("read_only_kind"):
+                    return self.write(res, kind, record, body, rate, drop, parents)
+                if self.command == "DELETE" and not res.get("read_only_kind"):
+                    STORE.records[kind].remove(record)
+                    return self.answer(204, rate=rate)
+        return self.error(version, 405, "The method is not allowed for this resource.", rate)
+
+    @staticmethod
+    def shown(record):
+        """A record as the store answers it: a variant's metafield carries
+        its variant only as resource_id."""
+        if "resource_type" not in record:
+            return record
+        return {k: v for k, v in record.items() if k != "variant_id"}
+
+    def list(self, res, kind, query, rate, rows=None):
+        rows = STORE.records[kind] if rows is None else [self.shown(r) for r in rows]
         for name in ("name", "sku"):
             if name in query:
                 rows = [r for r in rows if str(r.get(name, "")) == query[name][0]]
@@ -274,7 +406,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                "current_page": page, "total_pages": pages, "links": {}}}
         return self.answer(200, {"data": chunk, "meta": meta}, rate=rate)
 
-    def write(self, res, kind, record, body, rate, drop):
+    def write(self, res, kind, record, body, rate, drop, parents=None):
         version = res["version"]
         if not isinstance(body, dict):
             return self.error(version, 400, "The request body must be an object.", rate)
@@ -292,7 +424,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                      {"invalid_reason": "read-only field"})
             return self.v3_error(422, "JSON data is missing or invalid", rate,
                                  {read_only[0]: "The field is read-only."})
+        if parents and res.get("resource_type"):
+            # A metafield names the record it hangs off; the store refuses
+            # one that names another.
+            owner = parents.get("variant_id", parents["product_id"])
+            given = dict(record or {}, **body)
+            if given.get("resource_type") != res["resource_type"] or str(given.get("resource_id")) != str(owner):
+                return self.v3_error(422, "JSON data is missing or invalid", rate,
+                                     {"resource_id": "The metafield must name its %s." % res["resource_type"]})
         unique = res["unique"]
+        if unique is None:
+            return self.write_child(res, kind, record, body, rate, drop, parents)
         if record is None and not str(body.get(unique, "")).strip():
             return self.error(version, 400 if version == 2 else 422, "The field '%s' is required." % unique, rate,
                               None if version == 2 else {unique: "The field is required."})
@@ -320,6 +462,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return None
         return self.answer(status, saved if version == 2 else {"data": saved, "meta": {}}, rate=rate)
 
+    def write_child(self, res, kind, record, body, rate, drop, parents):
+        version = res["version"]
+        if record is None:
+            saved = STORE.add(kind, dict(body, **parents))
+            status = 201 if version == 2 else 200
+        else:
+            record.update(body)
+            saved, status = record, 200
+        if res.get("answer"):
+            res["answer"](saved)
+        if drop:
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return None
+        shown = self.shown(saved)
+        return self.answer(status, shown if version == 2 else {"data": shown, "meta": {}}, rate=rate)
+
     # ---- control ----
     def control(self, url, raw):
         body = json.loads(raw) if raw.strip() else None
@@ -334,6 +493,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, ids)
             if route.startswith("records/"):
                 return self.answer(200, STORE.records[route[8:]])
+            if route == "files":
+                STORE.files.update(body)
+                return self.answer(200, {"ok": True})
             if route == "requests":
                 return self.answer(200, STORE.log)
             if route == "rate":

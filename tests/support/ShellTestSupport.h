@@ -18,6 +18,7 @@
 #include "registerEditorsClasses.h"
 #include "registerShellClasses.h"
 #include "registerUiClasses.h"
+#include "registerWebApiClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ inline void registerAll()
     bk::shell::registerClasses();
     bk::catalog::registerClasses();
     bk::editors::registerClasses();
+    bk::webapi::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

@@ -330,6 +330,10 @@ Value QObjectAdapter::invoke(QObject* o, std::string_view name, const std::vecto
         if (type == QMetaType::fromType<std::string_view>()) {
             texts.push_back(args[i].isNull() ? std::string() : args[i].toString());
             v = QVariant::fromValue(std::string_view(texts.back()));
+        } else if (type == QMetaType::fromType<RecordPtr>()) {
+            // A name object goes as itself: it is no QObject a variant could carry.
+            const RecordPtr record = args[i].isObject() ? std::dynamic_pointer_cast<Record>(args[i].object()) : nullptr;
+            if (record || args[i].isNull()) v = QVariant::fromValue(record);
         } else {
             v = coerce(toVariant(args[i]), type);
         }

@@ -52,6 +52,10 @@ public:
     virtual QString cAccessToken() const { return text("oWebApp", "cAccessToken", m_accessToken); }
     // Scheme and host of the store's API for OAuth apps, ending in "/".
     virtual QString cAPIHost() const { return text("oWebApp", "cAPIHost", m_apiHost); }
+    // The store works out the tax itself (tax provider codes, no tax classes).
+    virtual bool lUseAutoTax() const { return flag("oWebApp", "lUseAutoTax", m_useAutoTax); }
+    // The storefront uses a Stencil theme: family members are v3 variants.
+    virtual bool lStencilTemplate() const { return flag("oWebApp", "lStencilTemplate", m_stencilTemplate); }
 
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
@@ -68,6 +72,8 @@ public:
     void setClientID(QString v) { m_clientId = std::move(v); }
     void setAccessToken(QString v) { m_accessToken = std::move(v); }
     void setAPIHost(QString v) { m_apiHost = std::move(v); }
+    void setUseAutoTax(bool v) { m_useAutoTax = v; }
+    void setStencilTemplate(bool v) { m_stencilTemplate = v; }
 
 protected:
     // The setting of that name on the global object when it has one, else the fallback.
@@ -85,6 +91,8 @@ private:
     QString m_clientId;
     QString m_accessToken;
     QString m_apiHost = QStringLiteral("https://api.bigcommerce.com/");
+    bool m_useAutoTax = false;
+    bool m_stencilTemplate = false;
 };
 
 } // namespace bk::webapi

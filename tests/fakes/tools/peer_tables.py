@@ -40,44 +40,158 @@ SKIPPED = 77
 # ---------------------------------------------------------------- BigCommerce
 
 def v2_members(guide):
-    """Member names of the guide's object table, and the read-only members
-    of its create and update operations."""
+    """Member names of the guide's object table and of the records its
+    examples show, and the read-only members of its create and update
+    operations (empty for a resource that is only read)."""
     text = open(guide, encoding="utf-8").read()
-    names = []
+    names = set()
     table = text.split("Object – Properties", 1)[1].split("\n## ", 1)[0]
+    rows = []
     for line in table.splitlines():
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if line.strip().startswith("|"):
+            rows.append(line)
+        elif rows:
+            break  # the object's own table ends where its rows do
+    for line in rows:
+        cells = [c.strip().strip("`") for c in line.strip().strip("|").split("|")]
         if len(cells) >= 2 and re.fullmatch(r"[a-z_0-9]+", cells[0]):
-            names.append(cells[0])
+            names.add(cells[0])
+    # Members the object table leaves out but every answer carries
+    # ("metadata" of a product, the addresses of an image).
+    for block in re.findall(r"```json[^\n]*\n(.*?)```", text, re.S):
+        try:
+            example = json.loads(block)
+        except ValueError:
+            continue
+        for item in example if isinstance(example, list) else [example]:
+            if isinstance(item, dict) and "id" in item:
+                names.update(k for k in item if re.fullmatch(r"[a-z_0-9]+", k))
 
-    def read_only(section):
-        part = text.split("\n## " + section, 1)[1].split("\n## ", 1)[0]
-        part = part.split("### Read-only Properties", 1)[1].split("###", 1)[0]
+    def read_only(verb):
+        found = re.search(r"\n#{2,3} %s[^\n]*\n(.*?)(?=\n## |\Z)" % verb, text, re.S)
+        if not found or "### Read-only Properties" not in found.group(1):
+            return set()
+        part = found.group(1).split("### Read-only Properties", 1)[1].split("###", 1)[0]
         return {m.group(1) for m in re.finditer(r"^\*\s+(\w+)", part, re.M)}
 
-    return set(names), read_only("Create a"), read_only("Update a")
+    return names, read_only("Create"), read_only("Update")
+
+
+def yaml_tokens(text):
+    """The lines of a YAML text as (indent, text), without blank lines and
+    comments."""
+    out = []
+    for line in text.splitlines():
+        body = line.strip()
+        if body and not body.startswith("#"):
+            out.append((len(line) - len(line.lstrip()), body))
+    return out
+
+
+def yaml_node(tokens, pos, indent):
+    """The block mapping or sequence at that indent, as dicts, lists and
+    texts: enough of YAML for the schemas of an OpenAPI file (scalars that
+    run over several lines are read as their first line)."""
+    if pos < len(tokens) and tokens[pos][1].startswith("- "):
+        items = []
+        while pos < len(tokens) and tokens[pos][0] == indent and tokens[pos][1].startswith("- "):
+            rest = tokens[pos][1][2:].strip()
+            if re.match(r"^[\w$.-]+:(\s|$)", rest):
+                sub = list(tokens)
+                sub[pos] = (indent + 2, rest)
+                node, pos = yaml_node(sub, pos, indent + 2)
+                tokens = sub
+                items.append(node)
+            else:
+                items.append(rest)
+                pos += 1
+                while pos < len(tokens) and tokens[pos][0] > indent:
+                    pos += 1
+        return items, pos
+    mapping = {}
+    while pos < len(tokens) and tokens[pos][0] == indent and not tokens[pos][1].startswith("- "):
+        key, colon, rest = tokens[pos][1].partition(":")
+        pos += 1
+        if not colon:
+            continue
+        key, rest = key.strip().strip("'\""), rest.strip()
+        nested = pos < len(tokens) and (tokens[pos][0] > indent or
+                                        (tokens[pos][0] == indent and tokens[pos][1].startswith("- ")))
+        if not rest and nested:
+            mapping[key], pos = yaml_node(tokens, pos, tokens[pos][0])
+        else:
+            mapping[key] = rest.strip("'\"")
+            while pos < len(tokens) and tokens[pos][0] > indent:
+                pos += 1
+    return mapping, pos
+
+
+def openapi_schemas(openapi):
+    tokens = yaml_tokens(open(openapi, encoding="utf-8").read())
+    root, _ = yaml_node(tokens, 0, 0)
+    return root.get("components", {}).get("schemas", {})
 
 
 def v3_members(openapi, schema):
-    """Property names of one schema of an OpenAPI file and its read-only ones."""
-    lines = open(openapi, encoding="utf-8").read().splitlines()
-    start = lines.index("    %s:" % schema)
-    names, ro, in_props, current = set(), set(), False, None
-    for line in lines[start + 1:]:
-        indent = len(line) - len(line.lstrip())
-        if line.strip() and indent <= 4:
-            break
-        if line.strip() == "properties:" and indent == 6:
-            in_props = True
-            continue
-        if in_props and indent == 6 and line.strip():
-            in_props = False
-        if in_props and indent == 8 and line.strip().endswith(":"):
-            current = line.strip()[:-1]
-            names.add(current)
-        elif in_props and indent == 10 and line.strip() == "readOnly: true" and current:
-            ro.add(current)
-    return names, ro
+    """Property names of one schema of an OpenAPI file, its parts (allOf)
+    and the schemas it refers to, and its read-only ones."""
+    schemas = openapi_schemas(openapi)
+
+    def walk(node, seen):
+        names, ro = set(), set()
+        if not isinstance(node, dict):
+            return names, ro
+        ref = node.get("$ref", "")
+        if ref.startswith("#/components/schemas/"):
+            target = ref.rsplit("/", 1)[1]
+            if target not in seen:
+                n, r = walk(schemas.get(target), seen | {target})
+                names |= n
+                ro |= r
+        for part in node.get("allOf", []) or []:
+            n, r = walk(part, seen)
+            names |= n
+            ro |= r
+        props = node.get("properties")
+        for name, spec in (props.items() if isinstance(props, dict) else []):
+            names.add(name)
+            if isinstance(spec, dict) and spec.get("readOnly") == "true":
+                ro.add(name)
+        return names, ro
+
+    return walk(schemas[schema], {schema})
+
+
+# v2 resources of a product: the guide that describes each.
+V2_PRODUCT_CHILDREN = {
+    "skus": "v2-product-sku.mdx",
+    "options": "v2-product-options.mdx",
+    "rules": "v2-product-rules.mdx",
+    "images": "v2-product-images.mdx",
+    "custom_fields": "v2-custom-fields.mdx",
+    "reviews": "v2-product-reviews.mdx",
+    "videos": "v2-product-videos.mdx",
+}
+
+# v3 resources of a product: the OpenAPI file and the schema of one record.
+V3_PRODUCT_CHILDREN = {
+    "variants": ("product-variants_catalog.v3.yml", "productVariant_Full"),
+    "metafields": ("products_catalog.v3.yml", "metafield_Full"),
+    "variants/metafields": ("product-variants_catalog.v3.yml", "metafield_Full"),
+    "modifiers": ("product-modifiers_catalog.v3.yml", "productModifier_Full"),
+}
+
+
+def configurable_field_members(orders):
+    """The store documents a product's configurable fields only as the
+    name and value an order line carries for each."""
+    schemas = openapi_schemas(orders)
+    for spec in schemas.values():
+        props = spec.get("properties") if isinstance(spec, dict) else None
+        field = props.get("configurable_fields") if isinstance(props, dict) else None
+        if isinstance(field, dict) and isinstance(field.get("items"), dict):
+            return set(field["items"].get("properties", {})) | {"id", "product_id"}, {"id", "product_id"}
+    return {"id", "product_id"}, {"id", "product_id"}
 
 
 def bigcommerce_table(peers):
@@ -88,6 +202,14 @@ def bigcommerce_table(peers):
         "v2/products": {"members": members, "ro_add": ro_add, "ro_update": ro_update},
         "v3/catalog/brands": {"members": brand, "ro_add": brand_ro, "ro_update": brand_ro},
     }
+    for child, guide in V2_PRODUCT_CHILDREN.items():
+        names, add, update = v2_members(os.path.join(store, "guides", guide))
+        table["v2/products/" + child] = {"members": names, "ro_add": add, "ro_update": update}
+    names, ro = configurable_field_members(os.path.join(store, "v2", "orders.v2.oas2.yml"))
+    table["v2/products/configurable_fields"] = {"members": names, "ro_add": ro, "ro_update": ro}
+    for child, (openapi, schema) in V3_PRODUCT_CHILDREN.items():
+        names, ro = v3_members(os.path.join(store, "v3", openapi), schema)
+        table["v3/catalog/products/" + child] = {"members": names, "ro_add": ro, "ro_update": ro}
     out = {k: {m: sorted(v) for m, v in kinds.items()} for k, kinds in table.items()}
     return json.dumps(out, indent=1) + "\n"
 

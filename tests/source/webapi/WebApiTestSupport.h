@@ -4,6 +4,7 @@
 #include "ReferenceTable.h"
 #include "WebApiHost.h"
 #include "bcBizObjV3.h"
+#include "bkBizObj.h"
 #include "bkHTTP.h"
 #include "bkObjectFactory.h"
 #include "registerClasses.h"
@@ -37,6 +38,8 @@ inline std::string readFile(const QString& path)
 // The shipped reference tables with the test resources' map rows and the
 // store's class-lookup rows appended (those name the resource classes, which
 // ship with their own rows), in a folder of their own for the whole program.
+// The test products of the v2 base have a map table of their own
+// (bcTestMap), so the shipped "Products" rows and theirs never mix.
 inline void ensureTables()
 {
     static QTemporaryDir folder;
@@ -48,7 +51,12 @@ inline void ensureTables()
             std::ofstream out(folder.filePath(table).toStdString(), std::ios::app);
             out << readFile(QStringLiteral(WEBAPI_FIXTURES_DIR "/") + rows);
         };
-        append(QStringLiteral("bcMap.csv"), QStringLiteral("bcMapRows.csv"));
+        {
+            const std::string header = readFile(shipped.filePath(QStringLiteral("bcMap.csv")));
+            std::ofstream out(folder.filePath(QStringLiteral("bcTestMap.csv")).toStdString());
+            out << header.substr(0, header.find('\n') + 1);
+        }
+        append(QStringLiteral("bcTestMap.csv"), QStringLiteral("bcMapRows.csv"));
         append(QStringLiteral("dataMap.csv"), QStringLiteral("dataMapRows.csv"));
         append(QStringLiteral("classFactory.csv"), QStringLiteral("classFactoryRows.csv"));
         bk::ReferenceTables::setFolder(folder.path().toStdString());
@@ -56,6 +64,63 @@ inline void ensureTables()
     }();
     (void)done;
 }
+
+// The option values of the store's shared options, as the option-value
+// class answers them: queried per option (nWebFKOption), tags Value (the
+// value upper-cased) and webPK, fields webPK and label. Its rows are the
+// test's, set before a save.
+class bcTestOptionValues : public bkBizObj {
+public:
+    struct Row {
+        qlonglong option;
+        qlonglong id;
+        const char* label;
+    };
+    static std::vector<Row>& rows()
+    {
+        static std::vector<Row> held;
+        return held;
+    }
+    static int& queries()
+    {
+        static int n = 0;
+        return n;
+    }
+
+    explicit bcTestOptionValues(QObject* parent = nullptr) : bkBizObj(parent)
+    {
+        m_name = QStringLiteral("bcTestOptionValues");
+    }
+    bool init(const QVariantList& values = {}) override
+    {
+        if (!bkBizObj::init(values)) return false;
+        setAlias(QStringLiteral("bcTestOptionValues"));
+        createCursor(QStringLiteral("webPK I,label C(50),webFKOption I"));
+        return true;
+    }
+    void addTags() override
+    {
+        addTag(QStringLiteral("Value"), QStringLiteral("UPPER(label)"));
+        addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
+        bkBizObj::addTags();
+    }
+    int query() override
+    {
+        ++queries();
+        createCursor(QStringLiteral("webPK I,label C(50),webFKOption I"));
+        const qlonglong option = property("nWebFKOption").toLongLong();
+        for (const Row& r : rows()) {
+            if (r.option != option) continue;
+            auto rec = bk::Record::make();
+            rec->set("webPK", bk::Value(int64_t(r.id)));
+            rec->set("label", bk::Value(r.label));
+            rec->set("webFKOption", bk::Value(int64_t(r.option)));
+            insert(rec);
+        }
+        goTop();
+        return int(reccount());
+    }
+};
 
 // The classes made known and the factory made outside every object's session.
 inline void ensureFactory()
@@ -69,6 +134,7 @@ inline void ensureFactory()
         bk::core::registerClasses();
         bk::data::registerClasses();
         bk::webapi::registerClasses();
+        bkObjectFactory::registerClass<bcTestOptionValues>(QStringLiteral("bcTestOptionValues"));
         return true;
     }();
     (void)done;
@@ -122,6 +188,7 @@ public:
     {
         m_name = QStringLiteral("bcTestProducts");
         m_cResource = QStringLiteral("Products");
+        m_cMapAlias = QStringLiteral("bcTestMap");
     }
     void postQueryHook(const bk::Value&) override { ++postQueryRuns; }
     int postQueryRuns = 0;

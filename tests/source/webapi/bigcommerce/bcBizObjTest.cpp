@@ -57,6 +57,43 @@ TEST_F(Resource, PathsEndpointsAndCursorFromTheProfileAndTheMap)
     EXPECT_EQ(legacy->getNameURL("A&B"), "products/123/skus.json?sku=A%26B");
 }
 
+// The shell, the forms and scripts reach a store object by operation name
+// only; records go in and out as name objects.
+TEST_F(Resource, ContractOperationsAnswerByName)
+{
+    Owned<bcTestProducts> p(makeObject<bcTestProducts>());
+    using bk::QObjectAdapter;
+    for (const char* op : {"query", "isInStore", "save", "delete_", "getCount", "goTop", "skip", "eof", "getRecord",
+                           "getValue", "seek", "setRecord", "new_", "insert"})
+        EXPECT_TRUE(QObjectAdapter::hasMethod(p.p, op)) << op;
+
+    for (const char* name : {"Scarf", "Hat"}) {
+        auto rec = bk::Record::make();
+        rec->set("name", Value(name));
+        QObjectAdapter::invoke(p.p, "insert", {Value(std::static_pointer_cast<bk::Object>(rec))});
+    }
+    QObjectAdapter::invoke(p.p, "new_", {});
+    EXPECT_TRUE(p->lAdd());
+    auto rec = bk::Record::make();
+    rec->set("name", Value("Gloves"));
+    QObjectAdapter::invoke(p.p, "setRecord", {Value(std::static_pointer_cast<bk::Object>(rec))});
+
+    // The tree view's walk.
+    QObjectAdapter::invoke(p.p, "goTop", {});
+    QStringList names;
+    while (!QObjectAdapter::invoke(p.p, "eof", {}).toBool()) {
+        const Value row = QObjectAdapter::invoke(p.p, "getRecord", {});
+        names << QString::fromStdString(row.object()->getProperty("name").text()).trimmed();
+        QObjectAdapter::invoke(p.p, "skip", {});
+    }
+    EXPECT_EQ(names, (QStringList{"Scarf", "Hat", "Gloves"}));
+    p->addTag("name", "UPPER(name)");
+    EXPECT_TRUE(QObjectAdapter::invoke(p.p, "seek", {Value("HAT"), Value("name")}).toBool());
+    EXPECT_EQ(QObjectAdapter::invoke(p.p, "getValue", {Value("name"), Value(true)}), Value("Hat"));
+    // Anything but a name object is no record.
+    EXPECT_THROW(QObjectAdapter::invoke(p.p, "insert", {Value(int64_t(5))}), bkRuntimeError);
+}
+
 TEST_F(Resource, NextPageByPageOrByMinId)
 {
     Owned<bcTestProducts> p(makeObject<bcTestProducts>());
