@@ -4,8 +4,8 @@
 #include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
-#include "registerQbPosClasses.h"
 #include "registerEditorsClasses.h"
+#include "registerQbPosClasses.h"
 #include "registerWebApiClasses.h"
 
 #include <cstring>
