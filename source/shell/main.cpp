@@ -4,6 +4,7 @@
 #include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
+#include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
 
 #include <cstring>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     bk::catalog::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
+    bk::sync::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

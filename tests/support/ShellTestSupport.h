@@ -12,11 +12,14 @@
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "procutils.h"
+#include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerShellClasses.h"
+#include "registerSyncClasses.h"
 #include "registerUiClasses.h"
+#include "registerWebApiClasses.h"
 
 #include <gtest/gtest.h>
 
