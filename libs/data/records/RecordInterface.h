@@ -79,7 +79,7 @@ public:
     // A record number, "TOP" or "BOTTOM" (any case), as text or number.
     virtual bool goto_(const bk::Value& target);
     void skip(int64_t count = 1);
-    bool seek(const bk::Value& value, const QString& tag = {});
+    virtual bool seek(const bk::Value& value, const QString& tag = {});
     bool locate(const QString& condition);
     bool eof();
     bool bof();
