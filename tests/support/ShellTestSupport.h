@@ -72,6 +72,9 @@ inline void registerAll()
     bk::ui::registerClasses();
     bk::shell::registerClasses();
     bk::catalog::registerClasses();
+    bk::webapi::registerClasses();
+    bk::backoffice::registerClasses();
+    bk::sync::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {
