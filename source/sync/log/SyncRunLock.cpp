@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace bk::sync {
@@ -19,6 +21,8 @@ namespace {
 // workstation. PostgreSQL keeps a key below 2^31 as classid 0 and objid key.
 constexpr qint64 kServerKey = 1465404755;
 const char* const kServerResource = "WexmoraSyncLog";
+constexpr int kAttempts = 4;
+constexpr std::chrono::milliseconds kBetweenAttempts{10};
 
 // Locks of this process by key: a second engine here must not take the
 // flock through a descriptor of its own (flock would refuse it like a
@@ -116,12 +120,20 @@ std::unique_ptr<SyncRunLock> SyncRunLock::take(const Place& place)
         lock->m_server = connect(place.connectionString);
         if (!takeOnServer(*lock->m_server)) return nullptr;
     } else {
-        try {
-            LockFile file(place.logBase.toStdString(), true);
-            lock->m_fd = file.release();
-        } catch (const bkRuntimeError& e) {
-            if (e.number() == err::FileInUse) return nullptr;
-            throw;
+        // Another workstation's question (holder) holds a shared lock for a
+        // moment: a refusal is asked again a few times before it stands, so
+        // a question never refuses a start. A running engine holds the lock
+        // for its whole run.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                LockFile file(place.logBase.toStdString(), true);
+                lock->m_fd = file.release();
+                break;
+            } catch (const bkRuntimeError& e) {
+                if (e.number() != err::FileInUse) throw;
+                if (attempt == kAttempts) return nullptr;
+            }
+            std::this_thread::sleep_for(kBetweenAttempts);
         }
     }
     lock->m_key = key;
