@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class bkwCursorAdapter;
 class bkXMLBuilder;
