@@ -12,11 +12,13 @@
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "procutils.h"
+#include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerShellClasses.h"
+#include "registerSyncClasses.h"
 #include "registerUiClasses.h"
 #include "registerWebApiClasses.h"
 
@@ -73,6 +75,8 @@ inline void registerAll()
     bk::catalog::registerClasses();
     bk::editors::registerClasses();
     bk::webapi::registerClasses();
+    bk::backoffice::registerClasses();
+    bk::sync::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

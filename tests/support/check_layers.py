@@ -2,18 +2,36 @@
 """Fails when a file includes a header of a library it may not stand on.
 
 The libraries are layered runtime <- db <- core <- data <- ui <- shell. The
-application subsystems under source/ (catalog, webapi, backoffice, ...) stand
-on data, and meet each other only through the factory or small interface
-headers, never through each other's internals. The shell reaches them the
-same way; only its entry program (main.cpp) names their registration headers.
+application subsystems under source/ stand on runtime, db, core and data,
+and on what their row of the table below names: ui where they have windows,
+and the subsystems below them, whose public headers they include. A
+subsystem's CMakeLists links exactly its row. Everything else meets through
+the factory, the class registry or small interface headers in a lower
+library. The shell reaches the subsystems the same way; only its entry
+program (main.cpp) names their registration headers.
+
+The table is the architecture page's "subsystem (folder) | stands on": a
+library that comes adds its row here, its links and its registration, only
+downward (no circle).
 """
 import os
 import re
 import sys
 
 LIBS = ["runtime", "db", "core", "data", "ui"]
+# Every subsystem stands on these.
+BASE = {"runtime", "db", "core", "data"}
+STANDS_ON = {
+    "catalog": ["data"],
+    "webapi": ["data", "catalog"],
+    "backoffice": ["data", "catalog", "webapi"],
+    "sync": ["catalog", "webapi", "backoffice"],
+    "editors": ["ui", "catalog"],
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")
+LINKS = re.compile(r"target_link_libraries\s*\(\s*wexmora_(\w+)([^)]*)\)", re.S)
+LINKED = re.compile(r"\bwexmora_(\w+)\b")
 
 
 def units(root):
@@ -34,8 +52,28 @@ def allowed_for(unit):
         return set(LIBS[: LIBS.index(unit) + 1])
     if unit == "shell":
         return set(LIBS) | {"shell"}
-    # An application subsystem stands on data; windows of its own may use ui.
-    return set(LIBS) | {unit}
+    return BASE | set(STANDS_ON.get(unit, [])) | {unit}
+
+
+def link_faults(root):
+    """A subsystem of the table whose CMakeLists links other than its row."""
+    faults = []
+    for unit, row in STANDS_ON.items():
+        path = os.path.join(root, "source", unit, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        linked = set()
+        for target, rest in LINKS.findall(text):
+            if target == unit:
+                linked |= set(LINKED.findall(rest))
+        if linked != set(row):
+            faults.append(
+                f"source/{unit}/CMakeLists.txt: links {', '.join(sorted(linked)) or 'nothing'}, "
+                f"its row stands on {', '.join(row)}"
+            )
+    return faults
 
 
 def main(root):
@@ -64,6 +102,7 @@ def main(root):
                 faults.append(f'{rel}: include "{header}" is not a header of a library')
             elif owner[name] not in allowed and not (entry and REGISTRATION.match(name)):
                 faults.append(f"{rel}: includes {name} of {owner[name]}, which {unit} may not stand on")
+    faults += link_faults(root)
     for line in faults:
         print(line)
     if not files:

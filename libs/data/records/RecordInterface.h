@@ -81,7 +81,7 @@ public:
     // A record number, "TOP" or "BOTTOM" (any case), as text or number.
     virtual bool goto_(const bk::Value& target);
     Q_INVOKABLE void skip(int64_t count = 1);
-    Q_INVOKABLE bool seek(const bk::Value& value, const QString& tag = {});
+    Q_INVOKABLE virtual bool seek(const bk::Value& value, const QString& tag = {});
     bool locate(const QString& condition);
     Q_INVOKABLE bool eof();
     bool bof();

@@ -48,11 +48,12 @@ struct Released {
 using Owned = std::unique_ptr<QObject, Released>;
 
 // Every binding goes with the engine: unbinding is disconnecting the engine.
+// It is released, not deleted, so that its clean-up runs.
 struct EngineDeleter {
     void operator()(bkwSyncEngine* e) const
     {
         QObject::disconnect(e, nullptr, nullptr, nullptr);
-        delete e;
+        release(e);
     }
 };
 using Engine = std::unique_ptr<bkwSyncEngine, EngineDeleter>;

@@ -21,6 +21,7 @@
 #include "bkwHTTPUpdate.h"
 #include "wxOptionsWexmora.h"
 #include "JobGuard.h"
+#include "MenuTasks.h"
 #include "RefreshTimerOff.h"
 #include "bkWinAPI.h"
 #include "bkwSyncEngine.h"
@@ -287,6 +288,8 @@ bool bkWexmora::isSyncRunning()
 }
 
 QObject* bkWexmora::oSync() const { return m_oSync.data(); }
+
+void bkWexmora::viewSyncLog(int generation) { bk::shell::showSyncLog(cGlobalPath(), generation); }
 
 QString bkWexmora::getSwitchListMessage()
 {

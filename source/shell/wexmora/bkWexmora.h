@@ -59,6 +59,9 @@ public:
     // the engines has none running.
     Q_INVOKABLE bool isSyncRunning();
     QObject* oSync() const;
+    // A generation of the sync log in the menus' viewer; an engine asks for
+    // generation 1 after a run with errors.
+    Q_INVOKABLE void viewSyncLog(int generation);
 
     QString getSwitchListMessage() override;
 

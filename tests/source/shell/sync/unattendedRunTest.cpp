@@ -120,6 +120,22 @@ TEST_F(UnattendedRun, RefusalsEndWithTheirCodes)
         << autoRunLines().join('|').toStdString();
 }
 
+// The program as it ships: its own engine base answers whether a sync runs,
+// and a newest sync log held by another program stops the recipe with 92
+// before the recipe's first line.
+TEST_F(UnattendedRun, SyncAllWithTheNewestLogHeldElsewhereEndsWith92)
+{
+    ASSERT_TRUE(QDir().mkpath(globalPath()));
+    const std::string log = (globalPath() + QStringLiteral("SyncLog1.db")).toStdString();
+    bk::FreeTable::create(log, bk::Schema::parse("request M, response M"), true);
+    const auto held = bk::FreeTable::open(log, true);
+    const Outcome r = shelltest::runProgram(QStringLiteral(WEXMORA_PROGRAM), root, {QStringLiteral("/SyncAll")});
+    EXPECT_EQ(r.code, 92) << r.err.toStdString();
+    EXPECT_TRUE(autoRunLines().isEmpty()) << autoRunLines().join('|').toStdString();
+    // Nothing was rotated: the held log is still the newest and only one.
+    EXPECT_FALSE(QFileInfo::exists(globalPath() + QStringLiteral("SyncLog2.db")));
+}
+
 // After Sync All the plug-in runs with the application object and the
 // benchmark entry; a script named on the line runs last.
 TEST_F(UnattendedRun, SyncAllPluginAndScriptRunAfterTheRecipe)

@@ -7,6 +7,7 @@
 #include "bkWexmoraForm.h"
 #include "bkwMainFormControls.h"
 #include "bkWaitMessage.h"
+#include "bkwSync.h"
 #include "bkwSyncEngine.h"
 
 #include <QApplication>
@@ -440,6 +441,30 @@ TEST_F(MainWindow, WindowCannotCloseWhileAnEngineExists)
         EXPECT_FALSE(f.closable());
         EXPECT_FALSE(f.closeRequest());
     }
+    EXPECT_TRUE(f.closable());
+}
+
+// The engine the running check keeps was never started: it leaves the box
+// alone. Of two running engines, the last one to go gives the box back.
+TEST_F(MainWindow, CloseBoxFollowsTheStartedEnginesNotTheRunningCheck)
+{
+    bkWexmoraForm& f = open();
+    f.refresh();
+    ASSERT_TRUE(app->oSync());
+    EXPECT_TRUE(f.closable());
+    std::unique_ptr<bkwSyncEngine> pull(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
+    ASSERT_TRUE(pull);
+    // A single-record engine as a form starts it: no log, so beside the pull.
+    std::unique_ptr<bkwSyncEngine> push(new bkwSync());
+    ASSERT_TRUE(push->init({true}));
+    push->setProperty("lNoLog", true);
+    ASSERT_TRUE(push->start());
+    EXPECT_FALSE(f.closable());
+    pull.reset();
+    EXPECT_FALSE(f.closable());
+    f.refresh();
+    EXPECT_FALSE(f.closable());
+    push.reset();
     EXPECT_TRUE(f.closable());
 }
 

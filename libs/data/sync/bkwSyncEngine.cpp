@@ -6,33 +6,37 @@
 using bk::QObjectAdapter;
 
 namespace {
-// Engines that keep the main window from closing; the window closes again
-// only when the last of them is gone.
-int g_blockingClose = 0;
+int g_refusalsForRunningSync = 0;
+int g_startedEngines = 0;
 } // namespace
 
-bkwSyncEngine::bkwSyncEngine(QObject* parent) : QObject(parent)
+bkwSyncEngine::bkwSyncEngine(QObject* parent) : bkSession(parent)
 {
-    ++g_blockingClose;
-    setMainWindowClosable(false);
+    m_name = QString::fromLatin1(kSync);
 }
 
-bkwSyncEngine::~bkwSyncEngine() { stopBlockingClose(); }
-
-void bkwSyncEngine::stopBlockingClose()
+bkwSyncEngine::~bkwSyncEngine()
 {
-    if (!m_blocksClose) return;
-    m_blocksClose = false;
-    if (--g_blockingClose == 0) setMainWindowClosable(true);
+    // The last started engine to go gives the close box back; one made
+    // only to ask isRunning never took it.
+    if (m_started && --g_startedEngines == 0) setMainWindowClosable(true);
 }
 
 bool bkwSyncEngine::init(const QVariantList& values)
 {
     m_lNoAutoStart = !values.isEmpty() && values.front().toBool();
-    // An engine that never starts (the application keeps one to ask whether
-    // another workstation syncs) runs nothing the window would cut short.
-    if (m_lNoAutoStart) stopBlockingClose();
-    return m_lNoAutoStart || start();
+    if (!bkSession::init(values)) return false;
+    if (m_lNoAutoStart) return true;
+    if (!start()) return false;
+    markStarted();
+    return true;
+}
+
+void bkwSyncEngine::markStarted()
+{
+    if (m_started) return;
+    m_started = true;
+    if (g_startedEngines++ == 0) setMainWindowClosable(false);
 }
 
 bkwSyncEngine* bkwSyncEngine::make(const QString& className, bool noAutoStart)
@@ -40,15 +44,13 @@ bkwSyncEngine* bkwSyncEngine::make(const QString& className, bool noAutoStart)
     if (!bkObjectFactory::isRegistered(className)) return nullptr;
     QObject* made = bkObjectFactory::createInstance(className, {noAutoStart});
     auto* engine = qobject_cast<bkwSyncEngine*>(made);
-    if (made && !engine) delete made;
+    if (made && !engine) bk::MemberKit::release(made);
     return engine;
 }
 
-namespace {
-int g_refusalsForRunningSync = 0;
-}
-
 int bkwSyncEngine::refusalsForRunningSync() { return g_refusalsForRunningSync; }
+
+int bkwSyncEngine::startedEngines() { return g_startedEngines; }
 
 void bkwSyncEngine::refusedForRunningSync() { ++g_refusalsForRunningSync; }
 
