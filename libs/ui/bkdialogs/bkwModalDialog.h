@@ -23,10 +23,6 @@ public:
 
     // The caller's drop: always the end of the dialog.
     void releaseObject() override;
-
-    // graphics/ + the application's name + ".ico" in the working folder,
-    // the name matched without regard to case; empty when there is none.
-    static QString applicationIconFile();
 };
 
 struct bkwDialogRelease {

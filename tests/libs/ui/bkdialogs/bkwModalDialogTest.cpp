@@ -42,9 +42,10 @@ protected:
 
 } // namespace
 
-// The program's icon is found beside the working folder, its name matched
-// without regard to case (the application's name is capitalised, the file
-// is not); without the file the dialog still opens.
+// The dialog carries the application's icon: the one of the working
+// folder's graphics when there is one there, its name matched without regard
+// to case (the application's name is capitalised, the file is not), else
+// the one the program ships.
 TEST_F(AppDialogs, CarriesTheApplicationIcon)
 {
     for (bool present : {false, true}) {
@@ -58,8 +59,8 @@ TEST_F(AppDialogs, CarriesTheApplicationIcon)
         QPointer<QObject> made(bkObjectFactory::instance().make(QStringLiteral("bkwModalDialog")));
         auto* d = qobject_cast<bkwModalDialog*>(made.data());
         ASSERT_TRUE(d);
-        EXPECT_EQ(d->windowIcon().isNull(), !present);
-        if (present) EXPECT_EQ(d->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        ASSERT_FALSE(d->windowIcon().isNull());
+        EXPECT_EQ(d->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red), present);
         DialogPtr drop(d);
     }
 }
