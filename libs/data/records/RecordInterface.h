@@ -24,6 +24,8 @@
 // derive from it; the points where they differ are virtual.
 //
 // C++ keywords take a trailing underscore: new_, delete_, goto_, export_.
+// Callers that name operations (scripts, the tree view, the menus) use those
+// names too.
 //
 // The cursor lives in the object's working session under its alias. Every
 // public operation runs inside the error hook (guard), so a fault reaches the
@@ -74,31 +76,31 @@ public:
     bool isOpen() { return cursor() != nullptr; }
 
     // ---- navigation ----
-    void goTop();
+    Q_INVOKABLE void goTop();
     void goBottom();
     // A record number, "TOP" or "BOTTOM" (any case), as text or number.
     virtual bool goto_(const bk::Value& target);
-    void skip(int64_t count = 1);
-    bool seek(const bk::Value& value, const QString& tag = {});
+    Q_INVOKABLE void skip(int64_t count = 1);
+    Q_INVOKABLE bool seek(const bk::Value& value, const QString& tag = {});
     bool locate(const QString& condition);
-    bool eof();
+    Q_INVOKABLE bool eof();
     bool bof();
     virtual int64_t recno();
     virtual int64_t reccount();
     void checkRecordPointer();
 
     // ---- values ----
-    virtual bk::Value getValue(const QString& field, const bk::Value& second = {});
+    Q_INVOKABLE virtual bk::Value getValue(const QString& field, const bk::Value& second = {});
     Q_INVOKABLE virtual bool replace(const QString& field, const bk::Value& value);
     // Writes into every row of the scope; answers how many.
     int64_t replaceAll(const QString& field, const bk::Value& value, const QString& scope = {});
 
     // ---- rows ----
-    virtual bk::RecordPtr getRecord(bool blank = false, bool trim = false);
-    virtual bk::RecordPtr setRecord(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bk::RecordPtr getRecord(bool blank = false, bool trim = false);
+    Q_INVOKABLE virtual bk::RecordPtr setRecord(const bk::RecordPtr& record);
     Q_INVOKABLE virtual bk::RecordPtr appendBlank();
-    virtual bk::RecordPtr new_();
-    virtual bk::RecordPtr insert(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bk::RecordPtr new_();
+    Q_INVOKABLE virtual bk::RecordPtr insert(const bk::RecordPtr& record);
     virtual bool delete_();
 
     // ---- counting ----

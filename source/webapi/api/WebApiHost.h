@@ -53,6 +53,36 @@ public:
     // Scheme and host of the store's API for OAuth apps, ending in "/".
     virtual QString cAPIHost() const { return text("oWebApp", "cAPIHost", m_apiHost); }
 
+    // ---- oWebApp: the storefront ----
+    // The storefront's address ("https://shop.example.com").
+    virtual QString cStoreFrontURL() const { return text("oWebApp", "cStoreFrontURL", m_storeFrontURL); }
+    // The storefront runs a Stencil theme.
+    virtual bool lStencilTheme() const { return flag("oWebApp", "lStencilTemplate", m_stencilTheme); }
+    // The shape of a category's storefront path: "Short", "Long" or a
+    // pattern of %parent% and %categoryname%.
+    virtual QString cURLStructureCategory() const
+    {
+        return text("oWebApp", "cURLStructureCategory", m_urlStructureCategory);
+    }
+    // Category paths are made from the category's names at every save.
+    virtual bool lCategoryURLAutoUpdate() const
+    {
+        return flag("oWebApp", "lCategoryURLAutoUpdate", m_categoryURLAutoUpdate);
+    }
+    // The catalogue's category path is sent as it stands.
+    virtual bool lSyncCategoryURLs() const { return flag("oWebApp", "lSyncCategoryURLs", m_syncCategoryURLs); }
+    virtual bool lDisableCategoryDescSync() const
+    {
+        return flag("oWebApp", "lDisableCategoryDescSync", m_disableCategoryDescSync);
+    }
+    virtual bool lDisableCategoryTemplateSync() const
+    {
+        return flag("oWebApp", "lDisableCategoryTemplateSync", m_disableCategoryTemplateSync);
+    }
+    // Redirects go to the catalogue's table for the redirect push instead of
+    // straight to the store.
+    virtual bool lSyncRedirects() const { return flag("oWebApp", "lSyncRedirects", m_syncRedirects); }
+
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
     virtual void pause(int seconds);
@@ -68,6 +98,14 @@ public:
     void setClientID(QString v) { m_clientId = std::move(v); }
     void setAccessToken(QString v) { m_accessToken = std::move(v); }
     void setAPIHost(QString v) { m_apiHost = std::move(v); }
+    void setStoreFrontURL(QString v) { m_storeFrontURL = std::move(v); }
+    void setStencilTheme(bool v) { m_stencilTheme = v; }
+    void setURLStructureCategory(QString v) { m_urlStructureCategory = std::move(v); }
+    void setCategoryURLAutoUpdate(bool v) { m_categoryURLAutoUpdate = v; }
+    void setSyncCategoryURLs(bool v) { m_syncCategoryURLs = v; }
+    void setDisableCategoryDescSync(bool v) { m_disableCategoryDescSync = v; }
+    void setDisableCategoryTemplateSync(bool v) { m_disableCategoryTemplateSync = v; }
+    void setSyncRedirects(bool v) { m_syncRedirects = v; }
 
 protected:
     // The setting of that name on the global object when it has one, else the fallback.
@@ -85,6 +123,16 @@ private:
     QString m_clientId;
     QString m_accessToken;
     QString m_apiHost = QStringLiteral("https://api.bigcommerce.com/");
+
+    // The storefront.
+    QString m_storeFrontURL;
+    bool m_stencilTheme = false;
+    QString m_urlStructureCategory = QStringLiteral("Short");
+    bool m_categoryURLAutoUpdate = false;
+    bool m_syncCategoryURLs = false;
+    bool m_disableCategoryDescSync = false;
+    bool m_disableCategoryTemplateSync = false;
+    bool m_syncRedirects = false;
 };
 
 } // namespace bk::webapi

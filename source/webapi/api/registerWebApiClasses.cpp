@@ -13,6 +13,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bcBizObj>(QStringLiteral("bcBizObj"));
     bkObjectFactory::registerClass<bcBizObjV3>(QStringLiteral("bcBizObjV3"));
     bkObjectFactory::registerClass<bcBizObjV3Array>(QStringLiteral("bcBizObjV3Array"));
+    registerStoreClasses();
 }
 
 } // namespace bk::webapi

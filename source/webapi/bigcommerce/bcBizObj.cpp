@@ -492,6 +492,7 @@ bool bcBizObj::save(const RecordPtr& given)
         m_cErrorText.clear();
         m_lRequestFailed = false;
         m_nRetryCount = 0;
+        saveStartHook();
         const QString bench = host.benchmarkStart();
         bool ok = false;
         Value payload;
@@ -615,10 +616,11 @@ bool bcBizObj::deleteRecord(const RecordPtr& given, bool all)
     });
 }
 
-int64_t bcBizObj::getCount()
+qint64 bcBizObj::getCount()
 {
-    return guardOr("getCount", int64_t(-1), [&]() -> int64_t {
-        const QString url = m_cAPIPath + lastSegment(cEndPoint()) + QStringLiteral("/count.json");
+    return guardOr("getCount", qint64(-1), [&]() -> qint64 {
+        // A product's resources count under their own path ("products/12/skus").
+        const QString url = m_cAPIPath + stripJson(cEndPoint()) + QStringLiteral("/count.json");
         const std::string response = send(QStringLiteral("GET"), url);
         saveJSON(url, logName(QStringLiteral("CountRequestURL.txt")));
         saveJSON(q(formatJSON(response)), logName(QStringLiteral("CountResponse.json")));

@@ -35,18 +35,20 @@ public:
     QString cEndPoint() const override;
 
     // ---- store operations ----
-    int query() override { return query(false, {}); }
+    // Invokable: the shell, the forms, the editors and scripts call them by
+    // name on whatever object the factory made for the web store.
+    Q_INVOKABLE int query() override { return query(false, {}); }
     // With a number, that one record; with a text, a search by name.
-    int query(bool additive, const bk::Value& id = {});
+    Q_INVOKABLE int query(bool additive, const bk::Value& id = {});
     // A number is looked up by id, a text by name; anything else is false.
-    bool isInStore(const bk::Value& key);
+    Q_INVOKABLE bool isInStore(const bk::Value& key);
     virtual bool isIDInStore(const bk::Value& id);
     bool isNameInStore(const QString& name);
-    bool save(const bk::RecordPtr& local = nullptr);
-    bool delete_() override { return deleteRecord(nullptr, false); }
+    Q_INVOKABLE bool save(const bk::RecordPtr& local = nullptr);
+    Q_INVOKABLE bool delete_() override { return deleteRecord(nullptr, false); }
     bool deleteRecord(const bk::RecordPtr& local, bool all = false);
     // -1 when the request fails.
-    int64_t getCount();
+    Q_INVOKABLE qint64 getCount();
     virtual QString getOptions();
     // The first record of a resource named by a link member ("/products/1/x").
     bk::Value getSubRecord(const QString& resourcePath);
@@ -69,6 +71,8 @@ public:
 
     // ---- hooks ----
     virtual void remapToBCHook(const bk::RecordPtr& local, const bk::RecordPtr& remote) {}
+    // Once at the start of every save, before the first body is built.
+    virtual void saveStartHook() {}
     virtual bool fix400Error(const bk::RecordPtr& remote) { return false; }
     virtual void preDeleteHook(const bk::RecordPtr& remote) {}
     virtual void postDeleteHook(const bk::RecordPtr& given, bool all) {}

@@ -133,7 +133,9 @@ public:
     bcTestBrands()
     {
         m_name = QStringLiteral("bcTestBrands");
-        m_cResource = QStringLiteral("Brands");
+        // A map resource of its own, so the shipped brand rows never mix in.
+        m_cResource = QStringLiteral("TestBrands");
+        m_cEndPoint = QStringLiteral("brands");
         m_cBaseAPI = QStringLiteral("catalog");
     }
 };
