@@ -116,6 +116,13 @@ bcChannelAssignment::bcChannelAssignment(QObject* parent) : bcBizObjV3Array(pare
     m_nIterationBlockSize = 500;
 }
 
+RecordPtr bcChannelAssignment::new_()
+{
+    RecordPtr blank = bcBizObjV3Array::new_();
+    m_lAdd = false;
+    return blank;
+}
+
 bool bcChannelAssignment::success(const Value& answer)
 {
     if (m_cResultCode == QLatin1String("204")) return true;

@@ -57,6 +57,7 @@ public:
     explicit bcChannelAssignment(QObject* parent = nullptr);
 
     void lAdd_assign(bool) override { m_lAdd = false; }
+    bk::RecordPtr new_() override;
     void saveStartHook() override { m_lAdd = false; }
     bool success(const bk::Value& answer) override;
 };
@@ -73,6 +74,9 @@ public:
 
     QString getQueryParms() override;
     void saveStartHook() override { m_lAdd = false; }
+    // The store finds the association by its entity and channel: the id is
+    // only read.
+    void preSaveHook(const bk::RecordPtr& remote) override { remote->remove("id"); }
     bool success(const bk::Value& answer) override;
     void setFieldDefaults() override;
 

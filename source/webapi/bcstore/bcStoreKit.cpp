@@ -3,7 +3,7 @@
 #include "MemberKit.h"
 #include "WebApiHost.h"
 #include "bcBizObj.h"
-#include "bkCursorAdapter.h"
+#include "QObjectAdapter.h"
 #include "bkObjectFactory.h"
 
 namespace bk::webapi {
@@ -29,8 +29,9 @@ bool saveRedirect(const QString& sourcePath, const QString& type, const QString&
     rows->new_();
     rows->setRecord(record);
     if (auto* store = dynamic_cast<bcBizObj*>(rows)) return store->save();
-    if (auto* table = dynamic_cast<bkCursorAdapter*>(rows)) return table->save();
-    return false;
+    // The catalogue's table saves by its own name.
+    if (!QObjectAdapter::hasMethod(made.get(), "save")) return false;
+    return QObjectAdapter::invoke(made.get(), "save", {}).toBool();
 }
 
 } // namespace bk::webapi
