@@ -17,6 +17,7 @@
 #include "registerDataClasses.h"
 #include "registerShellClasses.h"
 #include "registerUiClasses.h"
+#include "registerWebApiClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ inline void registerAll()
     bk::ui::registerClasses();
     bk::shell::registerClasses();
     bk::catalog::registerClasses();
+    bk::webapi::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

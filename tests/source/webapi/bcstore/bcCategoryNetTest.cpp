@@ -48,15 +48,7 @@ protected:
         RedirectRows::saved().clear();
     }
 
-    // The bodies sent with that verb to a path that holds the text.
-    std::vector<json> bodies(const std::string& verb, const std::string& path)
-    {
-        std::vector<json> out;
-        for (const auto& r : store.requests())
-            if (r["method"] == verb && r["path"].get<std::string>().find(path) != std::string::npos)
-                out.push_back(json::parse(r["body"].get<std::string>()));
-        return out;
-    }
+    std::vector<json> bodies(const std::string& verb, const std::string& path) { return store.bodies(verb, path); }
     std::vector<std::string> sent() { return store.requestLines(); }
 
     static bk::RecordPtr category(int64_t id, const char* name, const char* fullName, int64_t parent = 0)

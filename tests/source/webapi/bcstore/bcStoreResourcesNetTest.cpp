@@ -16,14 +16,7 @@ protected:
         host.setAPIHost(store.base());
         host.setStoreFrontURL(QStringLiteral("https://shop.example.test/"));
     }
-    std::vector<json> bodies(const std::string& verb, const std::string& path)
-    {
-        std::vector<json> out;
-        for (const auto& r : store.requests())
-            if (r["method"] == verb && r["path"].get<std::string>().find(path) != std::string::npos)
-                out.push_back(json::parse(r["body"].get<std::string>()));
-        return out;
-    }
+    std::vector<json> bodies(const std::string& verb, const std::string& path) { return store.bodies(verb, path); }
     std::vector<std::string> sent() { return store.requestLines(); }
     static std::string text(bkRecordInterface& o, const char* field)
     {
