@@ -18,7 +18,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libssl-dev openssl
   # test fakes and windows in tests
-  python3 python3-pyftpdlib python3-asyncssh python3-openpyxl xvfb
+  python3 python3-pyftpdlib python3-asyncssh python3-openpyxl python3-yaml xvfb
   # the keyboard library Qt's Gui package looks for when the build is configured
   libxkbcommon-dev
 )

@@ -13,6 +13,19 @@ which tools/peer_tables.py writes from those documents):
   v3 brands              /v3/catalog/brands, /v3/catalog/brands/<id>; the
                          data/meta envelope and {status, title, type[,
                          errors]} errors
+  v2 beside products     /v2/<categories | customers | customers/<id>/
+                         addresses | coupons | gift_certificates | redirects |
+                         tax_classes | tax_zones>[.json][/<id>[.json]] and
+                         .../count; a category path already taken answers
+                         400 naming custom_url; coupons and redirects check
+                         the shapes of their filters and targets
+  v3 beside products     /v3/catalog/trees, /v3/catalog/trees/categories,
+                         /v3/catalog/products/channel-assignments (204) and
+                         /v3/storefront/custom-template-associations: lists
+                         of records to the collection, looked up and deleted
+                         by <member>:in= filters; /v3/channels[/<id>],
+                         /v3/catalog/categories/<id>/metafields[/<id>],
+                         /v3/hooks[/<id>]
   v2 of a product        /v2/products/<id>/<skus | options | rules | images |
                          custom_fields | configurable_fields | reviews |
                          videos>[.json][/<id>[.json]] and .../count; options
@@ -63,11 +76,11 @@ import fakeutil  # noqa: E402
 
 # ---------------------------------------------------------------- protocol tables
 
-def member_tables(tables):
+def member_tables(tables, name="bigcommerce_members.json"):
     """Per resource, the members a body may carry and the read-only ones of
     a create and of an update, as tests/fakes/tools/peer_tables.py wrote them
     from the store's documents."""
-    with open(os.path.join(tables, "bigcommerce_members.json"), encoding="utf-8") as f:
+    with open(os.path.join(tables, name), encoding="utf-8") as f:
         kept = json.load(f)
     return {kind: {m: set(v) for m, v in members.items()} for kind, members in kept.items()}
 
@@ -84,6 +97,10 @@ class Store:
         for kind, spec in PRODUCT_CHILDREN.items():
             self.kinds[kind] = dict(members[kind], version=2 if kind.startswith("v2/") else 3, unique=None,
                                     parent="product", **spec)
+        store_members = member_tables(tables, "bigcommerce_store_members.json")
+        for kind, spec in STORE_KINDS.items():
+            self.kinds[kind] = dict(store_members.get(kind, {"members": None, "ro_add": set(), "ro_update": set()}),
+                                    version=2 if kind.startswith("v2/") else 3, unique=None, **spec)
         self.lock = threading.RLock()
         self.reset()
 
@@ -121,9 +138,10 @@ class Store:
     def add(self, kind, record):
         with self.lock:
             rec = dict(record)
-            if not rec.get("id"):
-                rec["id"] = self.next_id[kind]
-            self.next_id[kind] = max(self.next_id[kind], int(rec["id"])) + 1
+            key = self.kinds[kind].get("id_field", "id")
+            if not rec.get(key):
+                rec[key] = self.next_id[kind]
+            self.next_id[kind] = max(self.next_id[kind], int(rec[key])) + 1
             stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
             if self.kinds[kind]["version"] == 2 and not self.kinds[kind].get("parent"):
                 rec.setdefault("date_created", stamp)
@@ -145,6 +163,144 @@ class Store:
                     f["times"] = f.get("times", 1) - 1
                     return dict(f)
         return None
+
+
+# ---------------------------------------------------------------- the store beside its products
+#
+# Categories (v2 and the storefront trees of v3), channels, template
+# associations, customers and their addresses, coupons, gift certificates,
+# redirects, tax classes and zones, webhooks. "parent" names the path's id
+# member a record of a nested resource carries; "array" kinds take lists of
+# records at the collection and are looked up and deleted by filters; their
+# "id_field" names the record's key.
+
+STORE_KINDS = {
+    # ---- v2 ----
+    "v2/categories": {"noun": "category"},
+    "v2/customers": {"noun": "customer"},
+    "v2/customers/addresses": {"noun": "address", "parent": "customer_id"},
+    "v2/coupons": {"noun": "coupon"},
+    "v2/gift_certificates": {"noun": "gift certificate"},
+    "v2/redirects": {"noun": "redirect"},
+    "v2/tax_classes": {"noun": "tax class"},
+    "v2/tax_zones": {"noun": "tax zone"},
+    # ---- v3 ----
+    "v3/catalog/trees": {"noun": "tree", "array": True},
+    "v3/catalog/trees/categories": {"noun": "category", "array": True, "id_field": "category_id"},
+    "v3/catalog/categories/metafields": {"noun": "metafield", "parent": "resource_id"},
+    "v3/channels": {"noun": "channel"},
+    "v3/catalog/products/channel-assignments": {"noun": "channel assignment", "array": True,
+                                                "upsert": ("product_id", "channel_id"), "answer_204": True},
+    "v3/storefront/custom-template-associations": {"noun": "custom template association", "array": True,
+                                                   "upsert": ("entity_type", "entity_id", "channel_id")},
+    "v3/hooks": {"noun": "webhook"},
+}
+
+V2_PLAIN = ("categories", "customers", "coupons", "gift_certificates", "redirects", "tax_classes", "tax_zones")
+V3_ARRAYS = ("catalog/trees/categories", "catalog/trees", "catalog/products/channel-assignments",
+             "storefront/custom-template-associations")
+REDIRECT_TARGETS = ("product", "brand", "category", "page", "post", "manual")
+
+
+def store_route(version, parts):
+    """(kind, parent ids, the rest of the path) of a path to one of the
+    resources above; None for any other path. parts start after the version."""
+    if version == 2:
+        if len(parts) >= 3 and parts[0] == "customers" and parts[1].isdigit() and parts[2] == "addresses":
+            return "v2/customers/addresses", {"customer_id": int(parts[1])}, parts[3:]
+        if parts and parts[0] in V2_PLAIN:
+            return "v2/" + parts[0], {}, parts[1:]
+        return None
+    joined = "/".join(parts)
+    for kind in V3_ARRAYS:
+        if joined == kind:
+            return "v3/" + kind, {}, []
+    if len(parts) >= 4 and parts[:2] == ["catalog", "categories"] and parts[2].isdigit() and parts[3] == "metafields":
+        return "v3/catalog/categories/metafields", {"resource_id": int(parts[2])}, parts[4:]
+    if parts and parts[0] in ("channels", "hooks"):
+        return "v3/" + parts[0], {}, parts[1:]
+    return None
+
+
+def slug(name):
+    out = ""
+    for c in str(name).lower():
+        if c.isalnum():
+            out += c
+        elif not out.endswith("-"):
+            out += "-"
+    return out.strip("-")
+
+
+def url_path(record):
+    url = record.get("url")
+    return url.get("path") if isinstance(url, dict) else url
+
+
+def shape_problem(kind, record, given, body):
+    """The member and reason a record of the kind is refused for, as the
+    store's documents describe its shape; None when it is sound. given is
+    the record as it would be stored."""
+    if kind == "v2/coupons":
+        for member in ("applies_to", "restricted_to"):
+            if member in body and not isinstance(body[member], dict):
+                return member, "The field '%s' must be an object." % member
+        applies = body.get("applies_to")
+        if isinstance(applies, dict) and ("entity" not in applies or not isinstance(applies.get("ids"), list)):
+            return "applies_to", "The field 'applies_to' needs an entity and a list of ids."
+        methods = body.get("shipping_methods")
+        if "shipping_methods" in body and not (isinstance(methods, list) and all(isinstance(m, str) for m in methods)):
+            return "shipping_methods", "The field 'shipping_methods' must be a list of method names."
+        if "expires" in body and not str(body["expires"]).strip():
+            return "expires", "The field 'expires' must be a date."
+    if kind == "v2/redirects":
+        forward = given.get("forward")
+        if not str(given.get("path", "")).startswith("/"):
+            return "path", "The field 'path' must be a storefront path."
+        if not isinstance(forward, dict) or forward.get("type") not in REDIRECT_TARGETS:
+            return "forward", "The field 'forward' needs a type of %s." % ", ".join(REDIRECT_TARGETS)
+        ref = forward.get("ref")
+        if forward["type"] == "manual" and not isinstance(ref, str):
+            return "forward", "A manual redirect forwards to an address."
+        if forward["type"] != "manual" and (isinstance(ref, bool) or not isinstance(ref, int)):
+            return "forward", "A redirect to a %s forwards to its id." % forward["type"]
+    if kind == "v2/customers" and record is None and not str(body.get("email", "")).strip():
+        return "email", "The field 'email' is required."
+    if kind == "v3/catalog/trees/categories" and "url" in body and not isinstance(body["url"], dict):
+        return "url", "The field 'url' must be an object with a path."
+    if kind == "v3/catalog/categories/metafields" and (given.get("resource_type") != "category"):
+        return "resource_type", "The metafield must name its category."
+    return None
+
+
+def completed(kind, record):
+    """Fills in what the store makes itself before it answers."""
+    if kind == "v2/categories":
+        record.setdefault("parent_id", 0)
+        if not record.get("url"):
+            record["url"] = "/%s/" % slug(record.get("name", ""))
+    if kind == "v3/catalog/trees/categories":
+        record.setdefault("parent_id", 0)
+        if not isinstance(record.get("url"), dict) or not record["url"].get("path"):
+            record["url"] = {"path": "/%s/" % slug(record.get("name", "")), "is_customized": False}
+    if kind == "v2/redirects":
+        forward = record.get("forward") or {}
+        ref = forward.get("ref")
+        record["url"] = ref if forward.get("type") == "manual" else "https://store.example.test/%s/%s/" % (
+            forward.get("type"), ref)
+
+
+def path_taken(kind, record, given):
+    """A category path that another category of the kind holds already."""
+    if kind not in ("v2/categories", "v3/catalog/trees/categories"):
+        return None
+    path = url_path(given)
+    if not path:
+        return None
+    for other in STORE.records[kind]:
+        if other is not record and url_path(other) == path:
+            return path
+    return None
 
 
 # ---------------------------------------------------------------- a product's resources
@@ -310,6 +466,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         child = child_route(version, parts[1:])
         if child:
             return self.child(version, child, query, body, rate, drop)
+        route = store_route(version, parts[1:])
+        if route:
+            return self.store_resource(version, route, query, body, rate, drop)
         kind = "/".join(parts[:3 if version == 3 else 2])
         if kind not in STORE.kinds:
             return self.error(version, 404, "The requested resource was not found.", rate)
@@ -410,20 +569,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         version = res["version"]
         if not isinstance(body, dict):
             return self.error(version, 400, "The request body must be an object.", rate)
-        unknown = sorted(k for k in body if k not in res["members"])
-        if unknown:
-            if version == 2:
-                return self.v2_error(400, "The field '%s' is not supported by this resource." % unknown[0], rate,
-                                     {"invalid_reason": "unknown field"})
-            return self.v3_error(422, "JSON data is missing or invalid", rate,
-                                 {unknown[0]: "The field is not supported by this resource."})
-        read_only = sorted(k for k in body if k in (res["ro_add"] if record is None else res["ro_update"]))
-        if read_only:
-            if version == 2:
-                return self.v2_error(400, "The field '%s' cannot be written to." % read_only[0], rate,
-                                     {"invalid_reason": "read-only field"})
-            return self.v3_error(422, "JSON data is missing or invalid", rate,
-                                 {read_only[0]: "The field is read-only."})
+        refused = self.refused(res, record, body)
+        if refused:
+            return self.answer(refused[0], refused[1], rate=rate)
         if parents and res.get("resource_type"):
             # A metafield names the record it hangs off; the store refuses
             # one that names another.
@@ -455,12 +603,177 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if version == 2:
                 record["date_modified"] = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
             saved, status = record, 200
+        return self.answer_saved(version, status, saved, rate, drop)
+
+    def answer_saved(self, version, status, saved, rate, drop):
         if drop:
             # The store made the change but its answer never reaches the client.
             self.close_connection = True
             self.connection.shutdown(2)
             return None
         return self.answer(status, saved if version == 2 else {"data": saved, "meta": {}}, rate=rate)
+
+    # ---- the store beside its products ----
+    def store_resource(self, version, route, query, body, rate, drop):
+        kind, parents, tail = route
+        res = STORE.kinds[kind]
+        with STORE.lock:
+            if kind == "v2/customers/addresses" and STORE.find("v2/customers", parents["customer_id"]) is None:
+                return self.error(2, 404, "The requested resource was not found.", rate)
+            if kind == "v3/catalog/categories/metafields" and not any(
+                    str(r.get(k)) == str(parents["resource_id"])
+                    for k, other in (("id", "v2/categories"), ("category_id", "v3/catalog/trees/categories"))
+                    for r in STORE.records[other]):
+                return self.error(3, 404, "Category not found", rate)
+            rows = [r for r in STORE.records[kind] if all(str(r.get(k)) == str(v) for k, v in parents.items())]
+            if res.get("array"):
+                return self.array_resource(kind, res, rows, query, body, rate)
+            if not tail:
+                if self.command == "GET":
+                    return self.store_list(res, rows, query, rate)
+                if self.command == "POST":
+                    return self.store_write(kind, res, None, body, parents, rate, drop)
+                if self.command == "DELETE":
+                    for r in rows:
+                        STORE.records[kind].remove(r)
+                    return self.answer(204, rate=rate)
+            elif tail == ["count"] and version == 2 and self.command == "GET":
+                return self.answer(200, {"count": len(rows)}, rate=rate)
+            elif len(tail) == 1:
+                record = next((r for r in rows if str(r["id"]) == tail[0]), None)
+                if record is None:
+                    return self.error(version, 404, "The requested resource was not found." if version == 2
+                                      else "%s not found" % res["noun"].capitalize(), rate)
+                if self.command == "GET":
+                    return self.answer(200, record if version == 2 else {"data": record, "meta": {}}, rate=rate)
+                if self.command == "PUT":
+                    return self.store_write(kind, res, record, body, parents, rate, drop)
+                if self.command == "DELETE":
+                    STORE.records[kind].remove(record)
+                    return self.answer(204, rate=rate)
+        return self.error(version, 405, "The method is not allowed for this resource.", rate)
+
+    @staticmethod
+    def filtered(rows, query, names=("name",)):
+        for name in names:
+            if name in query:
+                rows = [r for r in rows if str(r.get(name, "")) == query[name][0]]
+        for key, values in query.items():
+            if key.endswith(":in"):
+                wanted = values[0].split(",")
+                rows = [r for r in rows if str(r.get(key[:-3])) in wanted]
+        if "type" in query:  # the entity kind of a template association
+            rows = [r for r in rows if str(r.get("entity_type")) == query["type"][0]]
+        if "min_id" in query:
+            rows = [r for r in rows if int(r["id"]) >= int(query["min_id"][0])]
+        return rows
+
+    def store_list(self, res, rows, query, rate):
+        rows = self.filtered(rows, query)
+        limit = min(int(query.get("limit", ["50"])[0]), 250 if res["version"] == 2 else 500)
+        page = int(query.get("page", ["1"])[0])
+        chunk = rows[(page - 1) * limit:page * limit]
+        if res["version"] == 2:
+            return self.answer(200, chunk, rate=rate) if chunk else self.answer(204, rate=rate)
+        pages = max(1, (len(rows) + limit - 1) // limit)
+        meta = {"pagination": {"total": len(rows), "count": len(chunk), "per_page": limit,
+                               "current_page": page, "total_pages": pages, "links": {}}}
+        return self.answer(200, {"data": chunk, "meta": meta}, rate=rate)
+
+    def refused(self, res, record, body):
+        """The store's answer to members a body may not carry; None when it may."""
+        version = res["version"]
+        if res["members"] is not None:
+            unknown = sorted(k for k in body if k not in res["members"])
+            if unknown:
+                if version == 2:
+                    return 400, [{"status": 400, "message": "The field '%s' is not supported by this resource."
+                                  % unknown[0], "details": {"invalid_reason": "unknown field"}}]
+                return 422, {"status": 422, "title": "JSON data is missing or invalid",
+                             "type": "/docs/start/about/status-codes",
+                             "errors": {unknown[0]: "The field is not supported by this resource."}}
+        read_only = sorted(k for k in body if k in (res["ro_add"] if record is None else res["ro_update"]))
+        if read_only:
+            if version == 2:
+                return 400, [{"status": 400, "message": "The field '%s' cannot be written to." % read_only[0],
+                              "details": {"invalid_reason": "read-only field"}}]
+            return 422, {"status": 422, "title": "JSON data is missing or invalid",
+                         "type": "/docs/start/about/status-codes", "errors": {read_only[0]: "The field is read-only."}}
+        return None
+
+    def checked(self, kind, res, record, body):
+        """(status, payload) of a refused record, or None."""
+        answer = self.refused(res, record, body)
+        if answer:
+            return answer
+        given = dict(record or {}, **body)
+        problem = shape_problem(kind, record, given, body)
+        if problem:
+            member, reason = problem
+            if res["version"] == 2:
+                return 400, [{"status": 400, "message": reason, "details": {"invalid_reason": member}}]
+            return 422, {"status": 422, "title": "JSON data is missing or invalid",
+                         "type": "/docs/start/about/status-codes", "errors": {member: reason}}
+        taken = path_taken(kind, record, given)
+        if taken:
+            text = "The field 'custom_url' is invalid: the path %s is taken by another category." % taken
+            if res["version"] == 2:
+                return 400, [{"status": 400, "message": text, "details": {"invalid_reason": "custom_url"}}]
+            return 400, {"status": 400, "title": text, "type": "/docs/start/about/status-codes"}
+        return None
+
+    def store_write(self, kind, res, record, body, parents, rate, drop):
+        version = res["version"]
+        if not isinstance(body, dict):
+            return self.error(version, 400, "The request body must be an object.", rate)
+        refused = self.checked(kind, res, record, body)
+        if refused:
+            return self.answer(refused[0], refused[1], rate=rate)
+        if record is None:
+            saved = STORE.add(kind, dict(body, **parents))
+            status = 201 if version == 2 else 200
+        else:
+            record.update(body)
+            saved, status = record, 200
+        completed(kind, saved)
+        return self.answer_saved(version, status, saved, rate, drop)
+
+    def array_resource(self, kind, res, rows, query, body, rate):
+        key = res.get("id_field", "id")
+        if self.command == "GET":
+            return self.store_list(res, rows, query, rate)
+        if self.command == "DELETE":
+            if not any(k.endswith(":in") for k in query):
+                return self.v3_error(422, "A filter is required to delete.", rate)
+            for r in self.filtered(rows, query):
+                STORE.records[kind].remove(r)
+            return self.answer(204, rate=rate)
+        if self.command not in ("POST", "PUT"):
+            return self.v3_error(405, "The method is not allowed for this resource.", rate)
+        if not isinstance(body, list) or not all(isinstance(item, dict) for item in body):
+            return self.v3_error(422, "The request body must be a list of records.", rate)
+        saved = []
+        for item in body:
+            record = None
+            if res.get("upsert"):
+                record = next((r for r in rows if all(str(r.get(k)) == str(item.get(k)) for k in res["upsert"])),
+                              None)
+            elif self.command == "PUT":
+                record = next((r for r in rows if str(r.get(key)) == str(item.get(key))), None)
+                if record is None:
+                    return self.v3_error(422, "%s %s not found" % (res["noun"].capitalize(), item.get(key)), rate)
+            refused = self.checked(kind, res, record, item)
+            if refused:
+                return self.answer(refused[0], refused[1], rate=rate)
+            if record is None:
+                record = STORE.add(kind, item)
+            else:
+                record.update(item)
+            completed(kind, record)
+            saved.append(record)
+        if res.get("answer_204"):
+            return self.answer(204, rate=rate)
+        return self.answer(200, {"data": saved, "meta": {}}, rate=rate)
 
     def write_child(self, res, kind, record, body, rate, drop, parents):
         version = res["version"]

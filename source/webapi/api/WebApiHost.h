@@ -57,6 +57,34 @@ public:
     // The storefront uses a Stencil theme: family members are v3 variants.
     virtual bool lStencilTemplate() const { return flag("oWebApp", "lStencilTemplate", m_stencilTemplate); }
 
+    // ---- oWebApp: the storefront ----
+    // The storefront's address ("https://shop.example.com").
+    virtual QString cStoreFrontURL() const { return text("oWebApp", "cStoreFrontURL", m_storeFrontURL); }
+    // The shape of a category's storefront path: "Short", "Long" or a
+    // pattern of %parent% and %categoryname%.
+    virtual QString cURLStructureCategory() const
+    {
+        return text("oWebApp", "cURLStructureCategory", m_urlStructureCategory);
+    }
+    // Category paths are made from the category's names at every save.
+    virtual bool lCategoryURLAutoUpdate() const
+    {
+        return flag("oWebApp", "lCategoryURLAutoUpdate", m_categoryURLAutoUpdate);
+    }
+    // The catalogue's category path is sent as it stands.
+    virtual bool lSyncCategoryURLs() const { return flag("oWebApp", "lSyncCategoryURLs", m_syncCategoryURLs); }
+    virtual bool lDisableCategoryDescSync() const
+    {
+        return flag("oWebApp", "lDisableCategoryDescSync", m_disableCategoryDescSync);
+    }
+    virtual bool lDisableCategoryTemplateSync() const
+    {
+        return flag("oWebApp", "lDisableCategoryTemplateSync", m_disableCategoryTemplateSync);
+    }
+    // Redirects go to the catalogue's table for the redirect push instead of
+    // straight to the store.
+    virtual bool lSyncRedirects() const { return flag("oWebApp", "lSyncRedirects", m_syncRedirects); }
+
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
     virtual void pause(int seconds);
@@ -74,6 +102,13 @@ public:
     void setAPIHost(QString v) { m_apiHost = std::move(v); }
     void setUseAutoTax(bool v) { m_useAutoTax = v; }
     void setStencilTemplate(bool v) { m_stencilTemplate = v; }
+    void setStoreFrontURL(QString v) { m_storeFrontURL = std::move(v); }
+    void setURLStructureCategory(QString v) { m_urlStructureCategory = std::move(v); }
+    void setCategoryURLAutoUpdate(bool v) { m_categoryURLAutoUpdate = v; }
+    void setSyncCategoryURLs(bool v) { m_syncCategoryURLs = v; }
+    void setDisableCategoryDescSync(bool v) { m_disableCategoryDescSync = v; }
+    void setDisableCategoryTemplateSync(bool v) { m_disableCategoryTemplateSync = v; }
+    void setSyncRedirects(bool v) { m_syncRedirects = v; }
 
 protected:
     // The setting of that name on the global object when it has one, else the fallback.
@@ -93,6 +128,15 @@ private:
     QString m_apiHost = QStringLiteral("https://api.bigcommerce.com/");
     bool m_useAutoTax = false;
     bool m_stencilTemplate = false;
+
+    // The storefront.
+    QString m_storeFrontURL;
+    QString m_urlStructureCategory = QStringLiteral("Short");
+    bool m_categoryURLAutoUpdate = false;
+    bool m_syncCategoryURLs = false;
+    bool m_disableCategoryDescSync = false;
+    bool m_disableCategoryTemplateSync = false;
+    bool m_syncRedirects = false;
 };
 
 } // namespace bk::webapi

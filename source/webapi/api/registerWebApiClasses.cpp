@@ -40,6 +40,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bcProductMetafield>(QStringLiteral("bcProductMetafield"));
     bkObjectFactory::registerClass<bcProductVariantMetafield>(QStringLiteral("bcProductVariantMetafield"));
     bkObjectFactory::registerClass<bcProductModifier>(QStringLiteral("bcProductModifier"));
+    registerStoreClasses();
 }
 
 } // namespace bk::webapi

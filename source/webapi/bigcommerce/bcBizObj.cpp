@@ -492,6 +492,7 @@ bool bcBizObj::save(const RecordPtr& given)
         m_cErrorText.clear();
         m_lRequestFailed = false;
         m_nRetryCount = 0;
+        saveStartHook();
         const QString bench = host.benchmarkStart();
         bool ok = false;
         Value payload;

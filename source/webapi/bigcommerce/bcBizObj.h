@@ -71,6 +71,8 @@ public:
 
     // ---- hooks ----
     virtual void remapToBCHook(const bk::RecordPtr& local, const bk::RecordPtr& remote) {}
+    // Once at the start of every save, before the first body is built.
+    virtual void saveStartHook() {}
     virtual bool fix400Error(const bk::RecordPtr& remote) { return false; }
     virtual void preDeleteHook(const bk::RecordPtr& remote) {}
     virtual void postDeleteHook(const bk::RecordPtr& given, bool all) {}

@@ -7,6 +7,10 @@ tests/fakes/tables/, made by this script from those documents:
 
   bigcommerce_members.json   per resource, the members a body may carry and
                              the read-only ones of a create and of an update
+  bigcommerce_store_members.json
+                             the same for the store's categories, trees,
+                             channels, customers, coupons, redirects and the
+                             other resources beside its products
   qbxmlNN.txt                per qbXML version, every request and response
                              element with its attributes and children in the
                              processor's order, one element a line, indented
@@ -214,6 +218,76 @@ def bigcommerce_table(peers):
     return json.dumps(out, indent=1) + "\n"
 
 
+# ---------------------------------------------------------------- BigCommerce: beside the products
+
+def openapi_members(openapi, *schemas):
+    """Property names of the schemas of an OpenAPI file, through their
+    parts (allOf), the schemas they refer to and the items of a list, and
+    the ones marked read-only."""
+    import yaml  # python3-yaml
+    with open(openapi, encoding="utf-8") as f:
+        known = (yaml.safe_load(f).get("components") or {}).get("schemas") or {}
+    names, ro = set(), set()
+
+    def walk(node, seen):
+        if not isinstance(node, dict):
+            return
+        ref = node.get("$ref", "")
+        if ref.startswith("#/components/schemas/"):
+            target = ref.rsplit("/", 1)[1]
+            if target not in seen:
+                walk(known.get(target), seen | {target})
+        for part in node.get("allOf") or []:
+            walk(part, seen)
+        if node.get("type") == "array":
+            walk(node.get("items"), seen)
+        for name, spec in (node.get("properties") or {}).items():
+            names.add(name)
+            if isinstance(spec, dict) and spec.get("readOnly"):
+                ro.add(name)
+
+    for schema in schemas:
+        walk(known[schema], {schema})
+    return names, ro
+
+
+def store_table(peers):
+    store = os.path.join(peers, "bigcommerce")
+    v2 = lambda name: os.path.join(store, "v2", name)
+    v3 = lambda name: os.path.join(store, "v3", name)
+    table = {}
+
+    def same(kind, openapi, schema):
+        names, ro = openapi_members(openapi, schema)
+        table[kind] = {"members": names, "ro_add": ro, "ro_update": ro}
+
+    def split(kind, openapi, full, add, update):
+        """Members of the record; a create and an update take only those of
+        their own request schemas."""
+        names = openapi_members(openapi, full, add, update)[0]
+        table[kind] = {"members": names,
+                       "ro_add": names - openapi_members(openapi, add)[0],
+                       "ro_update": names - openapi_members(openapi, update)[0]}
+
+    names, ro_add, ro_update = v2_members(os.path.join(store, "guides", "v2-categories.mdx"))
+    table["v2/categories"] = {"members": names, "ro_add": ro_add, "ro_update": ro_update}
+    same("v2/customers", v2("customers.v2.yml"), "customer_Full")
+    same("v2/customers/addresses", v2("customers.v2.yml"), "customerAddress_Full")
+    same("v2/coupons", v2("marketing.v2.yml"), "coupon_Full")
+    same("v2/gift_certificates", v2("marketing.v2.yml"), "giftCertificate_Full")
+    same("v2/redirects", v2("store_content.v2.yml"), "redirect")
+    same("v2/tax_classes", v2("tax_classes.v2.yml"), "taxClass_Full")
+    same("v3/catalog/trees", v3("category-trees_catalog.v3.yml"), "Tree")
+    split("v3/catalog/trees/categories", v3("category-trees_catalog.v3.yml"), "GetCategories",
+          "CreateCategories", "UpdateCategories")
+    same("v3/catalog/categories/metafields", v3("categories_catalog.v3.yml"), "metafield_Full")
+    split("v3/channels", v3("channels.v3.yml"), "ChannelWithoutCurrencies", "CreateChannelReq", "UpdateChannelReq")
+    split("v3/storefront/custom-template-associations", v3("custom-template-associations.v3.yml"),
+          "CustomTemplateAssociation", "CustomTemplateAssociationUpsert", "CustomTemplateAssociationUpsert")
+    out = {k: {m: sorted(v) for m, v in kinds.items()} for k, kinds in sorted(table.items())}
+    return json.dumps(out, indent=1) + "\n"
+
+
 # ---------------------------------------------------------------- QuickBooks desktop
 
 def message_table(document, sections):
@@ -248,6 +322,7 @@ def qbposxml_table(peers, version):
 
 def tables(peers):
     yield "bigcommerce_members.json", lambda: bigcommerce_table(peers)
+    yield "bigcommerce_store_members.json", lambda: store_table(peers)
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeServer.h"
+#include "BigCommerceFake.h"
 #include "ReferenceTable.h"
 #include "WebApiHost.h"
 #include "bcBizObjV3.h"
@@ -140,46 +140,7 @@ inline void ensureFactory()
     (void)done;
 }
 
-// The application shell's stand-in: settings for the fake store, the trace
-// and the messages kept, and pauses recorded instead of waited.
-class TestHost : public bk::webapi::WebApiHost {
-public:
-    TestHost()
-    {
-        setXMLPath(xmlFolder.path() + QLatin1Char('/'));
-        setStoreHash(QStringLiteral("fakestore"));
-        setClientID(QStringLiteral("fake-client"));
-        setAccessToken(QStringLiteral("fake-token"));
-        m_previous = installed();
-        install(this);
-    }
-    ~TestHost() override { install(m_previous); }
-
-    void trace(const QString& text, const QString& origin, bool verbose) override { traces << text; }
-    int postMessage(const QString& text) override
-    {
-        messages << text;
-        return -1;
-    }
-    QString benchmarkStart() override { return QStringLiteral("b"); }
-    void benchmarkStop(const QString&, const QString&, const QString&) override {}
-    void pause(int seconds) override
-    {
-        pauses.push_back(seconds);
-        if (onPause) onPause(seconds);
-    }
-
-    QString xmlFile(const QString& name) const { return xmlFolder.filePath(name); }
-
-    QTemporaryDir xmlFolder;
-    QStringList traces;
-    QStringList messages;
-    std::vector<int> pauses;
-    std::function<void(int)> onPause;
-
-private:
-    WebApiHost* m_previous = nullptr;
-};
+using TestHost = bigcommercetest::TestHost;
 
 // A product resource of the v2 family over the test map rows.
 class bcTestProducts : public bcBizObj {
@@ -200,7 +161,9 @@ public:
     bcTestBrands()
     {
         m_name = QStringLiteral("bcTestBrands");
-        m_cResource = QStringLiteral("Brands");
+        // A map resource of its own, so the shipped brand rows never mix in.
+        m_cResource = QStringLiteral("TestBrands");
+        m_cEndPoint = QStringLiteral("brands");
         m_cBaseAPI = QStringLiteral("catalog");
     }
 };
@@ -230,34 +193,6 @@ struct Owned {
     explicit operator bool() const { return p != nullptr; }
 };
 
-// The fake store and its control routes.
-class FakeStore {
-public:
-    bool start() { return m_server.start(QStringLiteral("bigcommerce_fake.py"), {}); }
-    QString why() const { return m_server.why(); }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port()); }
-
-    nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
-    {
-        bkHTTP http;
-        http.cContentType = "application/json";
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = base().toStdString() + "_fake/" + route;
-        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
-    }
-    nlohmann::json requests() { return control("requests"); }
-    // The requests after the control routes, as "METHOD path?query".
-    std::vector<std::string> requestLines()
-    {
-        std::vector<std::string> out;
-        for (const auto& r : requests()) out.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
-        return out;
-    }
-
-private:
-    FakeServer m_server;
-};
+using FakeStore = bigcommercetest::FakeStore;
 
 } // namespace webapitest

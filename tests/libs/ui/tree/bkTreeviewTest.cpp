@@ -1,7 +1,10 @@
 #include "TreeTestSupport.h"
 
+#include "BigCommerceFake.h"
 #include "bkShape.h"
 #include "bkTreeview.h"
+#include "registerDataClasses.h"
+#include "registerWebApiClasses.h"
 
 #include <QDir>
 #include <QTest>
@@ -66,6 +69,16 @@ public:
 
 class Treeview : public TreeTest {
 protected:
+    // The storefronts Outlet (tree 2) and Main store (tree 1), each with the
+    // top categories of its own tree.
+    void showsTheStorefronts()
+    {
+        EXPECT_EQ(childTexts(QStringLiteral("Store")), (QStringList{"Outlet", "Main store"}));
+        EXPECT_EQ(childTexts(QStringLiteral("BC2")), QStringList{"Tools"});
+        EXPECT_EQ(childTexts(QStringLiteral("BC1")), QStringList{"Hardware"});
+        EXPECT_EQ(childTexts(K(2)), (QStringList{"Zulu", "Alpha"}));
+        EXPECT_TRUE(tree->node(QStringLiteral("BC1"))->isExpanded());
+    }
     void SetUp() override
     {
         TreeTest::SetUp();
@@ -236,11 +249,7 @@ TEST_F(Treeview, SeveralStorefrontsEachShowTheirOwnTree)
     webProfile({{"lEnableMultiStorefront", true}});
     categoryTrees() = {{2, QStringLiteral("Outlet")}, {1, QStringLiteral("Main store")}};
     load();
-    EXPECT_EQ(childTexts(QStringLiteral("Store")), (QStringList{"Outlet", "Main store"}));
-    EXPECT_EQ(childTexts(QStringLiteral("BC2")), QStringList{"Tools"});
-    EXPECT_EQ(childTexts(QStringLiteral("BC1")), QStringList{"Hardware"});
-    EXPECT_EQ(childTexts(K(2)), (QStringList{"Zulu", "Alpha"}));
-    EXPECT_TRUE(tree->node(QStringLiteral("BC1"))->isExpanded());
+    showsTheStorefronts();
     EXPECT_EQ(bkTreeview::keyValue(QStringLiteral("BC2")), 0);
 
     // A store without category trees: the root alone.
@@ -260,6 +269,36 @@ TEST_F(Treeview, SeveralStorefrontsEachShowTheirOwnTree)
     tree->setOCursor(adapter("tvCategories"));
     ASSERT_TRUE(tree->reloadTreeview());
     EXPECT_EQ(childTexts(QStringLiteral("Store")), (QStringList{"Hardware", "Tools"}));
+}
+
+TEST_F(Treeview, SeveralStorefrontsEachShowTheirOwnTreeFromTheStore)
+{
+    bigcommercetest::FakeStore store;
+    ASSERT_TRUE(store.start()) << store.why().toStdString();
+    bigcommercetest::TestHost web;
+    web.setAPIHost(store.base());
+    store.control("seed/v3/catalog/trees", nlohmann::json::array({{{"id", 2}, {"name", "Outlet"}, {"channels", {2}}},
+                                                                  {{"id", 1}, {"name", "Main store"}, {"channels", {1}}}}));
+    bk::data::registerClasses();
+    bk::webapi::registerClasses();
+    // The controls' class lookup has no rows for the web objects' members:
+    // their keys name the program's classes directly.
+    for (const auto& [key, cls] : {std::pair{"dataMap", "bkDataMapper"}, std::pair{"http", "bkHTTP"},
+                                   std::pair{"json", "bkwJSONSerializer"}}) {
+        const QString name = QString::fromLatin1(cls);
+        bkObjectFactory::registerClass(QString::fromLatin1(key), [name](const QVariantList& v) {
+            return bkObjectFactory::createInstance(name, v);
+        });
+    }
+    webProfile({{"lEnableMultiStorefront", true}});
+    load();
+    showsTheStorefronts();
+
+    // A store without category trees: the root alone.
+    store.control("reset", nlohmann::json::object());
+    ASSERT_TRUE(tree->reloadTreeview());
+    EXPECT_EQ(tree->allNodes().size(), 1);
+    EXPECT_TRUE(web.messages.isEmpty()) << web.messages.join("\n").toStdString();
 }
 
 TEST_F(Treeview, AReloadSelectsTheOldPositionOrTheFirstNodeWhileTheHostAdds)

@@ -1,5 +1,8 @@
 #include "MenuWorld.h"
 
+#include "BigCommerceFake.h"
+#include "bcStoreResources.h"
+
 #include "Cursor.h"
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
@@ -110,7 +113,8 @@ protected:
                 return seen() ? make() : nullptr;
             });
         };
-        standIn("bcGiftCert", [] { return new GiftCertificates(); });
+        // Under the class the lookup row of "bcGiftCert" names.
+        standIn("bcGiftCertificate", [] { return new GiftCertificates(); });
         standIn("googleSheet", [] { return new Sheet(); });
         standIn("bkwCategory2CursorAdapter", [] { return new Categories(); });
         open();
@@ -120,6 +124,26 @@ protected:
         seen() = nullptr;
         MenuWorld::TearDown();
     }
+    // Certificates C-3 (1 March, nothing left), A-1 (5 January) and B-2
+    // (9 February): without zero balances and with them.
+    void exportsCertificatesInDateOrder()
+    {
+        const struct {
+            int answer;
+            QStringList rows;
+        } cases[] = {{7, {"A-1", "B-2"}}, {6, {"A-1", "B-2", "C-3"}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.answer);
+            record = {};
+            app->boxes.clear();
+            app->answer = c.answer;
+            ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+            EXPECT_EQ(boxTexts(), QStringList{"Include zero balance gift certificates?"});
+            EXPECT_EQ(record.sheets, 1);
+            EXPECT_TRUE(record.sheetTitle.startsWith("BigCommerce Gift Certificate Export - ")) << record.sheetTitle.toStdString();
+            EXPECT_EQ(record.sheetRows, c.rows);
+        }
+    }
     Seen record;
 };
 
@@ -127,23 +151,22 @@ protected:
 
 using taskstest::MenuTasks;
 
-TEST_F(MenuTasks, GiftCertificatesGoToANewSheetInDateOrder)
+TEST_F(MenuTasks, GiftCertificatesGoToANewSheetInDateOrder) { exportsCertificatesInDateOrder(); }
+
+TEST_F(MenuTasks, GiftCertificatesFromTheStoreGoToANewSheetInDateOrder)
 {
-    const struct {
-        int answer;
-        QStringList rows;
-    } cases[] = {{7, {"A-1", "B-2"}}, {6, {"A-1", "B-2", "C-3"}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        record = {};
-        app->boxes.clear();
-        app->answer = c.answer;
-        ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
-        EXPECT_EQ(boxTexts(), QStringList{"Include zero balance gift certificates?"});
-        EXPECT_EQ(record.sheets, 1);
-        EXPECT_TRUE(record.sheetTitle.startsWith("BigCommerce Gift Certificate Export - ")) << record.sheetTitle.toStdString();
-        EXPECT_EQ(record.sheetRows, c.rows);
-    }
+    bigcommercetest::FakeStore store;
+    ASSERT_TRUE(store.start()) << store.why().toStdString();
+    bigcommercetest::TestHost web;
+    web.setAPIHost(store.base());
+    store.control("seed/v2/gift_certificates",
+                  nlohmann::json::array({{{"code", "C-3"}, {"balance", "0.0000"}, {"purchase_date", "Sun, 01 Mar 2026 09:00:00 +0000"}},
+                                         {{"code", "A-1"}, {"balance", "25.0000"}, {"purchase_date", "Mon, 05 Jan 2026 09:00:00 +0000"}},
+                                         {{"code", "B-2"}, {"balance", "10.0000"}, {"purchase_date", "Mon, 09 Feb 2026 09:00:00 +0000"}}}));
+    bkObjectFactory::registerClass<bcGiftCertificate>(QStringLiteral("bcGiftCertificate"));
+    exportsCertificatesInDateOrder();
+    EXPECT_EQ(store.requestLines(), std::vector<std::string>(2, "GET /stores/fakestore/v2/gift_certificates?limit=50"));
+    EXPECT_TRUE(web.messages.isEmpty()) << web.messages.join("\n").toStdString();
 }
 
 TEST_F(MenuTasks, ReindexMakesEveryFullNameAgain)

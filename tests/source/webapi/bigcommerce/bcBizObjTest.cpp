@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "MemberKit.h"
 #include "QObjectAdapter.h"
 #include "WebApiTestSupport.h"
 #include "bcBizObjV3Array.h"
@@ -213,13 +214,24 @@ TEST_F(Resource, ClassLookupRowsOfTheStore)
     bkObjectFactory& f = bkObjectFactory::instance();
     struct Case { const char* key; const char* cls; };
     const Case cases[] = {{"bcOEM", "bcBrand"}, {"bcInvoice", "bcOrder"}, {"bcProductMeta", "bcProductMetafield"},
-                          {"bcCustomTemplate", "bcCustomTemplateAssociation"}, {"bcCategory", "bcCategory"}};
+                          {"bcCustomTemplate", "bcCustomTemplateAssociation"}, {"bcCategory", "bcCategory"},
+                          {"bcGiftCert", "bcGiftCertificate"}, {"bcCategoryMeta", "bcCategoryMetafield"}};
     for (const Case& c : cases) EXPECT_TRUE(f.getClass(c.key).contains(c.cls)) << c.key << " " << f.getClass(c.key).toStdString();
 
     QObject profile;
     profile.setProperty("lEnableMultiStorefront", true);
     bk::Globals::set("oWebApp", bk::QObjectAdapter::wrap(&profile));
     EXPECT_TRUE(f.getClass("bcCategory").contains("bcCategoryTreeCategory")) << f.getClass("bcCategory").toStdString();
+    // Every class a row names is made by it.
+    const Case made[] = {{"bcOEM", "bcBrand"}, {"bcGiftCert", "bcGiftCertificate"},
+                         {"bcCategoryMeta", "bcCategoryMetafield"},
+                         {"bcCustomTemplate", "bcCustomTemplateAssociation"}, {"bcCategory", "bcCategoryTreeCategory"}};
+    for (const Case& c : made) {
+        QObject* o = f.make(QString::fromLatin1(c.key));
+        ASSERT_NE(o, nullptr) << c.key;
+        EXPECT_STREQ(o->metaObject()->className(), c.cls);
+        if (auto* kit = bk::MemberKit::of(o)) kit->releaseObject();
+    }
     bk::Globals::release("oWebApp");
 }
 
