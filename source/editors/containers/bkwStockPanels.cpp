@@ -26,16 +26,17 @@ bkwThreshold::bkwThreshold(QWidget* parent) : bkwPanel(parent)
     optThresholdType->init();
     optThresholdType->button(1)->setText(QStringLiteral("Quantity"));
     optThresholdType->button(2)->setText(QStringLiteral("Percentage"));
+    // Only one of the two boxes shows, so they share a row.
     lblThreshold = caption("lblThreshold", QStringLiteral("Buffer Qty/Percentage"), 1);
     lblThreshold->setToolTip(kBufferTip);
     txtThreshold = place<bkTextBox>("txtThreshold", 1, 1, QStringLiteral("inventoryThreshold"));
     txtThreshold->setToolTip(kBufferTip);
-    txtThresholdPercentage = place<bkTextBox>("txtThresholdPercentage", 2, 1, QStringLiteral("inventoryThresholdPercentage"));
+    txtThresholdPercentage = place<bkTextBox>("txtThresholdPercentage", 1, 1, QStringLiteral("inventoryThresholdPercentage"));
     txtThresholdPercentage->setToolTip(kBufferTip);
-    lblPercent = place<bkLabelControl>("lblPercent", 2, 2);
+    lblPercent = place<bkLabelControl>("lblPercent", 1, 2);
     lblPercent->setText(QStringLiteral("%"));
-    lblAvailable = caption("lblAvailable", QStringLiteral("Available to Sell"), 3);
-    txtAvailable = place<bkTextBox>("txtAvailable", 3, 1);
+    lblAvailable = caption("lblAvailable", QStringLiteral("Available to Sell"), 2);
+    txtAvailable = place<bkTextBox>("txtAvailable", 2, 1);
     txtAvailable->setEnabled(false);
     rebind(m_alias);
 
