@@ -100,7 +100,9 @@ std::optional<QString> addThroughForm(const QObject* control, const QString& key
         name = QString();
         for (QObject* o : form->findChildren<QObject*>())
             if (o->objectName().compare(QLatin1String("txtName"), Qt::CaseInsensitive) == 0) {
-                name = QObjectAdapter::readProperty(o, "value").toString().trimmed();
+                QVariant typed = QObjectAdapter::readProperty(o, "value");
+                if (!typed.isValid()) typed = QObjectAdapter::readProperty(o, "text");
+                name = typed.toString().trimmed();
                 break;
             }
     }

@@ -16,6 +16,7 @@ bkwPanel::bkwPanel(QWidget* parent) : bkContainerControl(parent)
     g->setVerticalSpacing(4);
     // Nested panels line their boxes up with the outer ones.
     g->setColumnMinimumWidth(0, 110);
+    g->setColumnStretch(1, 1);
 }
 
 bkFieldCaptionLabel* bkwPanel::caption(const char* name, const QString& text, int row, const QString& field,

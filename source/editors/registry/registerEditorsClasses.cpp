@@ -4,6 +4,7 @@
 #include "bkwChoiceComboBoxes.h"
 #include "bkwGoogleCategoryPicker.h"
 #include "bkwListPicker.h"
+#include "bkwCollection.h"
 #include "bkwMover.h"
 #include "bkwPreviewDialogs.h"
 #include "bkwPricePanels.h"
@@ -88,6 +89,7 @@ void registerClasses()
     registerControl<bkwMover>(QStringLiteral("bkwMover"));
     registerControl<bkwShipperHQ>(QStringLiteral("bkwShipperHQ"));
     registerControl<bkwThreshold>(QStringLiteral("bkwThreshold"));
+    registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
 }
 
 } // namespace bk::editors

@@ -28,8 +28,12 @@ protected:
     // A product row written as the catalogue holds it.
     int64_t product(int64_t pk, const std::vector<std::string>& cols = {}, const std::vector<bk::Value>& values = {})
     {
-        std::vector<std::string> c{"pk", "name"};
-        std::vector<bk::Value> v{bk::Value(pk), bk::Value("Red shoe")};
+        std::vector<std::string> c{"pk"};
+        std::vector<bk::Value> v{bk::Value(pk)};
+        if (std::find(cols.begin(), cols.end(), "name") == cols.end()) {
+            c.push_back("name");
+            v.push_back(bk::Value("Red shoe"));
+        }
         c.insert(c.end(), cols.begin(), cols.end());
         v.insert(v.end(), values.begin(), values.end());
         row("product", c, v);
