@@ -5,6 +5,7 @@
 #include "bkwGoogleCategoryPicker.h"
 #include "bkwListPicker.h"
 #include "bkwCollection.h"
+#include "bkwCtrDateTimePicker.h"
 #include "bkwMover.h"
 #include "bkwPreviewDialogs.h"
 #include "bkwPricePanels.h"
@@ -90,6 +91,7 @@ void registerClasses()
     registerControl<bkwShipperHQ>(QStringLiteral("bkwShipperHQ"));
     registerControl<bkwThreshold>(QStringLiteral("bkwThreshold"));
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
+    registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
 }
 
 } // namespace bk::editors
