@@ -4,6 +4,7 @@
 #include "bkwChoiceComboBoxes.h"
 #include "bkwGoogleCategoryPicker.h"
 #include "bkwListPicker.h"
+#include "bkwCheckListBox.h"
 #include "bkwCollection.h"
 #include "bkwCtrDateTimePicker.h"
 #include "bkwMover.h"
@@ -92,6 +93,7 @@ void registerClasses()
     registerControl<bkwThreshold>(QStringLiteral("bkwThreshold"));
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
+    registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
 }
 
 } // namespace bk::editors

@@ -14,13 +14,20 @@ namespace editorstest {
 
 class HostForm : public bkMaintForm {
 public:
-    explicit HostForm(QString key = QStringLiteral("product")) : m_key(std::move(key)) { setHideOnClose(false); }
+    explicit HostForm(QString key = QStringLiteral("product"), QStringList more = {})
+        : m_keys(QStringList{std::move(key)} + more)
+    {
+        setHideOnClose(false);
+    }
 
 protected:
-    void addCursorAdapters() override { addCursorAdapter(m_key); }
+    void addCursorAdapters() override
+    {
+        for (const QString& k : m_keys) addCursorAdapter(k);
+    }
 
 private:
-    QString m_key;
+    QStringList m_keys;
 };
 
 class HostTest : public EditorsTest {
@@ -40,9 +47,9 @@ protected:
         return pk;
     }
     // The host editing that record.
-    std::unique_ptr<HostForm> host(int64_t pk, const QString& key = QStringLiteral("product"))
+    std::unique_ptr<HostForm> host(int64_t pk, const QString& key = QStringLiteral("product"), const QStringList& more = {})
     {
-        auto h = std::make_unique<HostForm>(key);
+        auto h = std::make_unique<HostForm>(key, more);
         EXPECT_TRUE(h->init());
         h->find(qlonglong(pk), QStringLiteral("pk"));
         h->edit();
