@@ -210,4 +210,28 @@ TEST_F(ShippingPanels, MoverEdgeCases)
         EXPECT_EQ(bkwMover::isInList(QString::fromLatin1(c.value), QString::fromLatin1(c.list)), c.in) << c.value << " in " << c.list;
 }
 
+
+// The family-member editor hands its member's table object over in oCursor
+// only after its panels are made.
+TEST_F(ShippingPanels, MetricsBindToOCursorOnceTheHostSetsIt)
+{
+    product(8, {"weight"}, {Value(4.0)});
+    QWidget memberEditor;
+    memberEditor.setProperty("oCursor", QVariant::fromValue<QObject*>(nullptr));
+    auto* p = new ctrShippingMetrics(&memberEditor);
+    ASSERT_TRUE(p->init());
+    p->refresh();
+    EXPECT_EQ(boundControls(p), 0) << "no table object yet: unbound, no fault";
+    QObject* member = bkObjectFactory::instance().make(QStringLiteral("product"));
+    ASSERT_TRUE(member);
+    bk::editors::queryTable(member);
+    memberEditor.setProperty("oCursor", QVariant::fromValue<QObject*>(member));
+    p->refresh();
+    EXPECT_EQ(boundControls(p), 6);
+    EXPECT_EQ(bk::editors::boundSource(p->txtWeight), QStringLiteral("bkproduct.weight"));
+    EXPECT_EQ(p->txtWeight->text(), QStringLiteral("4"));
+    delete p;
+    bk::MemberKit::release(member);
+}
+
 #include "bkwShippingPanelsTest.moc"
