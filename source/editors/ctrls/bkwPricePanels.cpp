@@ -242,14 +242,16 @@ void bkwTextBoxMasterValue::refresh()
 
 void bkwTextBoxMasterValue::getMasterValue()
 {
-    bk::SessionScope scope(bk::editors::hostSession(this));
-    const bk::Value v = bk::evaluate(m_cControlSourceMaster.toStdString());
-    txtMasterValue->setText(bk::editors::trimmedText(v));
-    writeField(txtMasterValue, txtMasterValue->text());
-    if (v.isText()) {
-        txtMasterValue->deselect();
-        txtMasterValue->setCursorPosition(int(txtMasterValue->text().size()));
-    } else {
-        txtMasterValue->setFocus();
-    }
+    guard("getMasterValue", [this] {
+        bk::SessionScope scope(bk::editors::hostSession(this));
+        const bk::Value v = bk::evaluate(m_cControlSourceMaster.toStdString());
+        txtMasterValue->setText(bk::editors::trimmedText(v));
+        writeField(txtMasterValue, txtMasterValue->text());
+        if (v.isText()) {
+            txtMasterValue->deselect();
+            txtMasterValue->setCursorPosition(int(txtMasterValue->text().size()));
+        } else {
+            txtMasterValue->setFocus();
+        }
+    });
 }

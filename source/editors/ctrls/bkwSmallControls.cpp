@@ -177,8 +177,10 @@ bkwLinkTextBox::bkwLinkTextBox(QWidget* parent) : bkTextBox(parent) { setEnabled
 void bkwLinkTextBox::refresh()
 {
     if (m_cDisplayExpression.trimmed().isEmpty()) return;
-    bk::SessionScope scope(bk::editors::hostSession(this));
-    setText(bk::editors::trimmedText(bk::evaluate(m_cDisplayExpression.toStdString())));
+    guard("refresh", [this] {
+        bk::SessionScope scope(bk::editors::hostSession(this));
+        setText(bk::editors::trimmedText(bk::evaluate(m_cDisplayExpression.toStdString())));
+    });
 }
 
 // ---- plus sign ----
