@@ -19,6 +19,14 @@ public:
     // "collection" the global and the preferred types, any other every
     // type. Without a qualifying row the array stays as it was.
     void getArray(QVariantList& out, const QString& formName = {});
+    // The same rows for callers that reach the table by name; empty when
+    // there is none.
+    Q_INVOKABLE QVariantList getArrayFor(const QString& formName)
+    {
+        QVariantList out;
+        getArray(out, formName);
+        return out;
+    }
 
 protected:
     void addTags() override;

@@ -106,6 +106,15 @@ public:
     // (trimmed name, pk) by name; one row ("", 0) when there is none.
     void getGlobalCollectionArray(QVariantList& out);
     void getPreferredCollectionArray(QVariantList& out);
+    // The same rows for callers that reach the table by name: role 1 the
+    // global collections, any other the preferred ones.
+    Q_INVOKABLE QVariantList collectionRows(int role)
+    {
+        QVariantList out;
+        if (role == 1) getGlobalCollectionArray(out);
+        else getPreferredCollectionArray(out);
+        return out;
+    }
 
 protected:
     void setupSelectCmd() override;

@@ -16,6 +16,13 @@ public:
     // After a fresh query, (name, key) by name; with no groups the array
     // stays as it was.
     void getListArray(QVariantList& out);
+    // The same rows for callers that reach the table by name.
+    Q_INVOKABLE QVariantList listArray()
+    {
+        QVariantList out;
+        getListArray(out);
+        return out;
+    }
     // Without a key the current row's name; "Other" for 0, for a key that
     // is no number and for a key that names no group.
     Q_INVOKABLE QString getName(const QVariant& key = {});

@@ -4,7 +4,15 @@
 #include "bkwChoiceComboBoxes.h"
 #include "bkwGoogleCategoryPicker.h"
 #include "bkwListPicker.h"
+#include "bkwCheckListBox.h"
+#include "bkwCollection.h"
+#include "bkwCtrDateTimePicker.h"
+#include "bkwMover.h"
 #include "bkwPreviewDialogs.h"
+#include "bkwPricePanels.h"
+#include "bkwShippingPanels.h"
+#include "bkwSmallControls.h"
+#include "bkwStockPanels.h"
 #include "bkwProductLookupForm.h"
 #include "bkwProductPicker.h"
 #include "bkwTemplateComboBox.h"
@@ -64,6 +72,28 @@ void registerClasses()
     registerControl<bkwAttributeDisplayTypeComboBox>(QStringLiteral("bkwAttributeDisplayTypeComboBox"));
     registerControl<bkwCouponDiscountTypeComboBox>(QStringLiteral("bkwCouponDiscountTypeComboBox"));
     registerControl<bkwFFLFeeComboBox>(QStringLiteral("bkwFFLFeeComboBox"));
+    registerControl<bkwSalePriceFields>(QStringLiteral("bkwSalePriceFields"));
+    registerControl<bkwPreorder>(QStringLiteral("bkwPreorder"));
+    registerControl<bkwHidePrice>(QStringLiteral("bkwHidePrice"));
+    registerControl<bkwStatus>(QStringLiteral("bkwStatus"));
+    registerControl<bkwTextBoxMasterValue>(QStringLiteral("bkwTextBoxMasterValue"));
+    registerControl<cmdAuditLog>(QStringLiteral("cmdAuditLog"));
+    registerControl<bkwLastSyncButton>(QStringLiteral("bkwLastSyncButton"));
+    registerControl<bkwViewOnlineButton>(QStringLiteral("bkwViewOnlineButton"));
+    registerControl<bkwImageTextBox>(QStringLiteral("bkwImageTextBox"));
+    registerControl<bkwLinkTextBox>(QStringLiteral("bkwLinkTextBox"));
+    registerControl<bkwLblPlusSign>(QStringLiteral("bkwLblPlusSign"));
+    registerControl<bkwMoverBound>(QStringLiteral("bkwMoverBound"));
+    registerControl<ctrShippingMetrics>(QStringLiteral("ctrShippingMetrics"));
+    registerControl<ctrStatusFields>(QStringLiteral("ctrStatusFields"));
+    registerControl<ctrStatusSelection>(QStringLiteral("ctrStatusSelection"));
+    registerControl<bkwMarketplace>(QStringLiteral("bkwMarketplace"));
+    registerControl<bkwMover>(QStringLiteral("bkwMover"));
+    registerControl<bkwShipperHQ>(QStringLiteral("bkwShipperHQ"));
+    registerControl<bkwThreshold>(QStringLiteral("bkwThreshold"));
+    registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
+    registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
+    registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
 }
 
 } // namespace bk::editors
