@@ -27,6 +27,7 @@ constexpr const char* kRelTypeBase = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                                      "\n";
 constexpr double kUnixEpochSerial = 25569.0;
+constexpr double k1904Days = 1462.0; // the serial of 1904-01-01 in the 1900 system
 constexpr double kColumnPadding = 0.7109375;
 constexpr unsigned int kParse = pugi::parse_default | pugi::parse_ws_pcdata;
 
@@ -726,6 +727,8 @@ int bkWorkbookXlsx::openXlsx(const std::string& path, bool forceText)
         return abandon();
     }
     const pugi::xml_node root = doc.document_element();
+    const std::string date1904 = root.child("workbookPr").attribute("date1904").value();
+    wb.date1904 = date1904 == "1" || date1904 == "true";
     std::vector<std::string> sheetNames;
     for (pugi::xml_node s : root.child("sheets").children("sheet")) {
         std::string rid;
@@ -740,6 +743,12 @@ int bkWorkbookXlsx::openXlsx(const std::string& path, bool forceText)
         const int sheetNumber = int(wb.sheets.size()) + 1;
         used.insert(t->second);
         used.insert(relsPathOf(t->second));
+        // What only the sheet refers to (comments, drawings, tables) goes with
+        // it: the sheet is written again without those references.
+        for (const Rel& r : readRels(parts[relsPathOf(t->second)], t->second)) {
+            used.insert(r.target);
+            used.insert(relsPathOf(r.target));
+        }
         if (!readSheetXML(parts[t->second], number, sheetNumber, s.attribute("name").value(), st, forceText))
             return abandon();
         wb.relationships.push_back({sheetNumber, "worksheet", sheetNumber});
@@ -787,7 +796,7 @@ int bkWorkbookXlsx::openXlsx(const std::string& path, bool forceText)
         }
     }
     for (auto& [name, data] : parts) {
-        if (used.count(name) || name.rfind("xl/worksheets/_rels/", 0) == 0) continue;
+        if (used.count(name)) continue;
         if (overrides.count(name)) wb.otherOverrides[name] = overrides[name];
         wb.otherParts[name] = std::move(data);
     }
@@ -799,6 +808,7 @@ Value bkWorkbookXlsx::getCellValue(int workbook, int sheet, int row, int column)
     const Cell* c = cell(workbook, sheet, row, column);
     if (!c || c->deleted) return Value();
     const std::string& v = c->value;
+    const double epoch = kUnixEpochSerial - (this->workbook(workbook)->date1904 ? k1904Days : 0);
     switch (c->type) {
     case CellType::None: return Value();
     case CellType::Text: return Value(v);
@@ -814,12 +824,12 @@ Value bkWorkbookXlsx::getCellValue(int workbook, int sheet, int row, int column)
     }
     case CellType::Date: {
         const double s = toDouble(v);
-        return Value(bk::Date{int32_t(std::floor(s) - kUnixEpochSerial)});
+        return Value(bk::Date{int32_t(std::floor(s) - epoch)});
     }
     case CellType::DateTime:
     case CellType::Time: {
         const double s = toDouble(v);
-        return Value(bk::DateTime{int64_t(std::llround((s - kUnixEpochSerial) * 86400.0))});
+        return Value(bk::DateTime{int64_t(std::llround((s - epoch) * 86400.0))});
     }
     case CellType::Formula:
     case CellType::General:
@@ -884,7 +894,7 @@ bool bkWorkbookXlsx::setCellValue(int workbook, int sheet, int row, int column, 
             return true;
         }
         c.type = CellType::Date;
-        c.value = num(XlsxWriter::serial(value.date()));
+        c.value = num(XlsxWriter::serial(value.date()) - (wb->date1904 ? k1904Days : 0));
         if (styleKind != CellType::Date) c.style = styleOfKind(*wb, CellType::Date);
         break;
     case Value::Kind::DateTime:
@@ -893,7 +903,7 @@ bool bkWorkbookXlsx::setCellValue(int workbook, int sheet, int row, int column, 
             return true;
         }
         c.type = CellType::DateTime;
-        c.value = num(XlsxWriter::serial(value.dateTime()));
+        c.value = num(XlsxWriter::serial(value.dateTime()) - (wb->date1904 ? k1904Days : 0));
         if (styleKind != CellType::DateTime) c.style = styleOfKind(*wb, CellType::DateTime);
         break;
     default: return false;
@@ -994,7 +1004,8 @@ bool bkWorkbookXlsx::writeWorkbookXML(int workbook, std::string& out)
     std::sort(rels.begin(), rels.end(), [](auto* a, auto* b) { return a->number < b->number; });
     std::string x = kDeclaration;
     x += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
-    x += "<workbookPr defaultThemeVersion=\"166925\"/><sheets>";
+    // Without its date system a 1904 workbook would show every date four years early.
+    x += std::string("<workbookPr") + (wb->date1904 ? " date1904=\"1\"" : "") + " defaultThemeVersion=\"166925\"/><sheets>";
     std::map<int, int> position; // sheet number -> its place among the sheets written, from 0
     for (const Relationship* r : rels) {
         const Sheet* sh = sheet(workbook, r->sheet);

@@ -136,6 +136,8 @@ struct Workbook {
     std::vector<std::pair<std::string, std::string>> otherRootRels; // type, target
     std::unordered_map<std::string, int> plainStrings; // text -> index of its unformatted string
     int nextValidation = 1;
+    // Serial numbers count from 1904 rather than 1900.
+    bool date1904 = false;
 };
 
 } // namespace bk::xlsx

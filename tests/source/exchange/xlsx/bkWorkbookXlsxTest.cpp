@@ -28,7 +28,7 @@ std::string worksheet(const std::string& body)
 // zipped here so every case shows the XML it reads.
 std::string writePackage(const QString& dir, const std::vector<std::tuple<std::string, std::string, std::string>>& sheets,
                          const std::string& sst = {}, const std::string& stylesXml = bk::XlsxWriter::standardStyles(),
-                         const std::string& definedNames = {})
+                         const std::string& afterSheets = {})
 {
     std::string wb = std::string("<workbook") + kNs +
                      R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
@@ -44,7 +44,7 @@ std::string writePackage(const QString& dir, const std::vector<std::tuple<std::s
                 "Target=\"worksheets/sheet" + n + ".xml\"/>";
         parts.push_back({"xl/worksheets/sheet" + n + ".xml", xml});
     }
-    wb += "</sheets>" + definedNames + "</workbook>";
+    wb += "</sheets>" + afterSheets + "</workbook>";
     rels += R"(<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
     if (!sst.empty())
         rels += R"(<Relationship Id="rIdT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
@@ -256,6 +256,26 @@ TEST(bkWorkbookXlsx, SheetLayoutRowsMergesAndValidationsWithoutCounts)
     EXPECT_FALSE(s.portrait);
     EXPECT_EQ(s.paperSize, 9);
     EXPECT_EQ(s.scale, 80);
+}
+
+TEST(bkWorkbookXlsx, DatesOfA1904WorkbookKeepTheirDays)
+{
+    QTemporaryDir dir;
+    const std::string sheetXml = worksheet("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>43860</v></c></row></sheetData>");
+    bkWorkbookXlsx x;
+    const int wb = x.openXlsx(writePackage(dir.path(), {{"S", "", sheetXml}}, {}, bk::XlsxWriter::standardStyles(),
+                                           "<workbookPr date1904=\"1\"/>"));
+    ASSERT_GT(wb, 0);
+    EXPECT_TRUE(x.getCellValue(wb, 1, 1, 1) == Value(bk::Date::fromYmd(2024, 1, 31)));
+    x.setCellValue(wb, 1, 1, 2, Value(bk::Date::fromYmd(2024, 2, 1)));
+    EXPECT_EQ(x.cell(wb, 1, 1, 2)->value, "43861");
+    const std::string path = QDir(dir.path()).filePath("out.xlsx").toStdString();
+    ASSERT_TRUE(x.saveWorkbook(wb, path));
+    bkWorkbookXlsx y;
+    const int back = y.openXlsx(path);
+    ASSERT_GT(back, 0);
+    EXPECT_TRUE(y.workbook(back)->date1904);
+    EXPECT_TRUE(y.getCellValue(back, 1, 1, 1) == Value(bk::Date::fromYmd(2024, 1, 31)));
 }
 
 TEST(bkWorkbookXlsx, FindValueInColumn)
