@@ -5,6 +5,7 @@
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerEditorsClasses.h"
+#include "registerExchangeClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     bk::backoffice::registerPointOfSaleClasses();
     bk::editors::registerClasses();
     bk::sync::registerClasses();
+    bk::exchange::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

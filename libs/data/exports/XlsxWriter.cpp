@@ -4,7 +4,11 @@
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bk {
 
@@ -12,8 +16,9 @@ namespace {
 
 constexpr double kUnixEpochSerial = 25569.0; // 1970-01-01 in the 1900 date system
 
-// Escaped element text; characters XML 1.0 cannot hold are dropped.
-std::string xmlText(std::string_view s)
+} // namespace
+
+std::string XlsxWriter::xmlText(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
@@ -30,6 +35,8 @@ std::string xmlText(std::string_view s)
     }
     return out;
 }
+
+namespace {
 
 std::string trimRight(std::string s)
 {
@@ -53,7 +60,7 @@ std::string cell(const std::string& ref, const Value& v)
     case Value::Kind::Object:
         return {};
     case Value::Kind::Text:
-        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(trimRight(v.text())) +
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XlsxWriter::xmlText(trimRight(v.text())) +
                "</t></is></c>";
     case Value::Kind::Logical:
         return "<c r=\"" + ref + "\" t=\"b\"><v>" + (v.logical() ? "1" : "0") + "</v></c>";
@@ -122,6 +129,55 @@ struct ZipCloser {
 
 } // namespace
 
+const char* XlsxWriter::standardStyles() { return kStyles; }
+
+void XlsxWriter::writePackage(const std::string& path, const std::vector<Part>& parts)
+{
+    const std::filesystem::path target(path);
+    const std::string fail = "Cannot write the workbook " + path;
+    std::string tmpl = (target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path()) /
+                       ("." + target.filename().string() + ".XXXXXX");
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0) throw bkRuntimeError(1705, fail);
+    ::close(fd);
+    auto removeTemp = [&] {
+        std::error_code ec;
+        std::filesystem::remove(tmpl, ec);
+    };
+    int zerr = 0;
+    std::unique_ptr<zip_t, ZipCloser> z(zip_open(tmpl.c_str(), ZIP_TRUNCATE, &zerr));
+    if (!z) {
+        removeTemp();
+        throw bkRuntimeError(1705, fail);
+    }
+    // libzip reads the buffers at zip_close, so the parts must live until then.
+    for (const Part& part : parts) {
+        zip_source_t* src = zip_source_buffer(z.get(), part.data.data(), part.data.size(), 0);
+        if (!src || zip_file_add(z.get(), part.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip_source_free(src);
+            z.reset();
+            removeTemp();
+            throw bkRuntimeError(1705, fail);
+        }
+    }
+    zip_t* raw = z.release();
+    if (zip_close(raw) != 0) {
+        zip_discard(raw);
+        removeTemp();
+        throw bkRuntimeError(1705, fail);
+    }
+    // mkstemp makes the file private; a workbook gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(tmpl.c_str(), 0666 & ~mask);
+    std::error_code ec;
+    std::filesystem::rename(tmpl, target, ec);
+    if (ec) {
+        removeTemp();
+        throw bkRuntimeError(1705, fail);
+    }
+}
+
 std::string XlsxWriter::columnName(int column)
 {
     std::string name;
@@ -163,28 +219,12 @@ void XlsxWriter::write(const std::string& path, const Schema& schema, const std:
         R"(<sheets><sheet name=")" +
         xmlText(safeSheetName(sheetName)) + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 
-    // libzip reads the buffers at zip_close, so they must live until then.
-    const std::vector<std::pair<const char*, std::string>> parts = {
+    writePackage(path, {
         {"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRootRels},
         {"xl/workbook.xml", workbook},         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
         {"xl/styles.xml", kStyles},            {"xl/worksheets/sheet1.xml", sheet},
-    };
+    });
 
-    int zerr = 0;
-    std::unique_ptr<zip_t, ZipCloser> z(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr));
-    if (!z) throw bkRuntimeError(1705, "Cannot write the workbook " + path);
-    for (const auto& [name, data] : parts) {
-        zip_source_t* src = zip_source_buffer(z.get(), data.data(), data.size(), 0);
-        if (!src || zip_file_add(z.get(), name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (src) zip_source_free(src);
-            throw bkRuntimeError(1705, "Cannot write the workbook " + path);
-        }
-    }
-    zip_t* raw = z.release();
-    if (zip_close(raw) != 0) {
-        zip_discard(raw);
-        throw bkRuntimeError(1705, "Cannot write the workbook " + path);
-    }
 }
 
 } // namespace bk

@@ -25,6 +25,22 @@ public:
     // The spreadsheet serial number of a date (1900 date system).
     static double serial(Date d);
     static double serial(DateTime t);
+
+    // One part of a package: its name inside the archive and its bytes.
+    struct Part {
+        std::string name;
+        std::string data;
+    };
+    // Writes the parts as a package beside the target and renames it over
+    // the target, so a failed write keeps the earlier file. Error 1705 when
+    // it cannot be written.
+    static void writePackage(const std::string& path, const std::vector<Part>& parts);
+    // Element text and attribute values escaped; characters XML 1.0 cannot
+    // hold are dropped.
+    static std::string xmlText(std::string_view s);
+    // A style sheet whose cell style 1 is the short date and 2 a date with
+    // the time of day.
+    static const char* standardStyles();
 };
 
 } // namespace bk

@@ -1,0 +1,10 @@
+#include "registerExchangeClasses.h"
+
+#include "bkObjectFactory.h"
+#include "bkWorkbookXlsx.h"
+
+namespace bk::exchange {
+
+void registerClasses() { bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx")); }
+
+} // namespace bk::exchange
