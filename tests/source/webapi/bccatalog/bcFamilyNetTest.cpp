@@ -142,6 +142,17 @@ TEST_F(FamilyProductStore, AttributeValuesBecomeTheOptionsValues)
             EXPECT_EQ(v["value"], v["label"]);
             if (v["label"] == "Red" && !c.inStore.empty()) EXPECT_EQ(v["id"], 501) << "rewritten, not made anew";
         }
+        // Values that stand as listed are left alone the next time, once the
+        // catalogue holds what the save made.
+        record->set("webFKOptionSet", f->m_oLocalRecord->get("webFKOptionSet"));
+        const std::size_t mark = store.requests().size();
+        Owned<bcFamily> again(makeObject<bcFamily>());
+        ASSERT_TRUE(push(*again.p, record)) << again->cErrorText().toStdString();
+        EXPECT_EQ(store.control("records/v2/option_sets").size(), 1u);
+        const json requests = store.requests();
+        for (std::size_t i = mark; i < requests.size(); ++i)
+            if (requests[i]["path"].get<std::string>().find("/values") != std::string::npos)
+                EXPECT_EQ(requests[i]["method"], "GET") << requests[i]["path"];
     }
 }
 
