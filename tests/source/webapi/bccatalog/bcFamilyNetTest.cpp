@@ -162,20 +162,23 @@ struct OptionsCase {
     std::vector<std::pair<const char*, const char*>> attributes;
     bool singles;
     std::vector<std::string> options;
+    const char* typeDefault; // the store profile's display type
+    const char* type;        // the options' type, the family naming none
 };
 
 TEST_F(FamilyProductStore, MultiValueAttributesBecomeOptionsAndSinglesByTheSetting)
 {
     const OptionsCase cases[] = {
-        {"a single value beside several", {{"Size", "S,M,L"}, {"Fabric", "Cotton"}}, false, {"1234Size"}},
-        {"singles wanted", {{"Size", "S,M,L"}, {"Fabric", "Cotton"}}, true, {"1234Size", "1234Fabric"}},
+        {"a single value beside several", {{"Size", "S,M,L"}, {"Fabric", "Cotton"}}, false, {"1234Size"}, "RT", "RT"},
+        {"singles wanted", {{"Size", "S,M,L"}, {"Fabric", "Cotton"}}, true, {"1234Size", "1234Fabric"}, "RT", "RT"},
         {"only singles", {{"Size", "S"}, {"Fabric", "Cotton"}, {"Fit", "Slim"}}, false,
-         {"1234Size", "1234Fabric", "1234Fit"}},
+         {"1234Size", "1234Fabric", "1234Fit"}, "", "S"},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
         host.setAddSingleValueOptions(c.singles);
+        host.setOptionTypeDefault(c.typeDefault);
         Owned<bcFamily> f(makeObject<bcFamily>());
         ASSERT_TRUE(push(*f.p, family(c.attributes))) << f->cErrorText().toStdString();
         EXPECT_EQ(optionNames(), c.options);
@@ -195,8 +198,7 @@ TEST_F(FamilyProductStore, MultiValueAttributesBecomeOptionsAndSinglesByTheSetti
             EXPECT_EQ(links[n - 1]["sort_order"], n);
             EXPECT_EQ(links[n - 1]["display_name"], c.attributes[n - 1].first);
         }
-        // The option takes the store's default display type when the family names none.
-        EXPECT_EQ(store.control("records/v2/options")[0]["type"], "RT");
+        for (const json& o : store.control("records/v2/options")) EXPECT_EQ(o["type"], c.type);
     }
 }
 
