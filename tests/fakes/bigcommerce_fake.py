@@ -35,6 +35,14 @@ which tools/peer_tables.py writes from those documents):
                          /v3/catalog/products/<id>/variants/<id>/metafields
                          [/<id>]; a metafield's resource_type and resource_id
                          must name the record it hangs off
+  v2 shared options      /v2/options[/<id>], /v2/options/<id>/values[/<id>],
+                         /v2/option_sets[/<id>] (also spelt optionsets, as
+                         the store's own links spell it) and
+                         /v2/option_sets/<id>/options[/<id>], each with
+                         .json, count and paging; names of options and sets
+                         are unique, a value's label is unique within its
+                         option, one default value an option, at most 250
+                         values an option (403)
 
 Every API answer carries the rate-limit headers; a spent window answers 429.
 Requests need X-Auth-Client and X-Auth-Token (401 without). /content/<name>
@@ -76,12 +84,14 @@ import fakeutil  # noqa: E402
 
 # ---------------------------------------------------------------- protocol tables
 
-def member_tables(tables, name="bigcommerce_members.json"):
+def member_tables(tables, name=None):
     """Per resource, the members a body may carry and the read-only ones of
     a create and of an update, as tests/fakes/tools/peer_tables.py wrote them
     from the store's documents."""
-    with open(os.path.join(tables, name), encoding="utf-8") as f:
-        kept = json.load(f)
+    kept = {}
+    for one in (name,) if name else ("bigcommerce_members.json", "bigcommerce_options.json"):
+        with open(os.path.join(tables, one), encoding="utf-8") as f:
+            kept.update(json.load(f))
     return {kind: {m: set(v) for m, v in members.items()} for kind, members in kept.items()}
 
 
@@ -97,6 +107,7 @@ class Store:
         for kind, spec in PRODUCT_CHILDREN.items():
             self.kinds[kind] = dict(members[kind], version=2 if kind.startswith("v2/") else 3, unique=None,
                                     parent="product", **spec)
+        self.kinds.update(option_kinds(members))
         store_members = member_tables(tables, "bigcommerce_store_members.json")
         for kind, spec in STORE_KINDS.items():
             self.kinds[kind] = dict(store_members.get(kind, {"members": None, "ro_add": set(), "ro_update": set()}),
@@ -143,7 +154,8 @@ class Store:
                 rec[key] = self.next_id[kind]
             self.next_id[kind] = max(self.next_id[kind], int(rec[key])) + 1
             stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
-            if self.kinds[kind]["version"] == 2 and not self.kinds[kind].get("parent"):
+            if self.kinds[kind]["version"] == 2 and not self.kinds[kind].get("parent") \
+                    and self.kinds[kind].get("dated", True):
                 rec.setdefault("date_created", stamp)
                 rec["date_modified"] = stamp
             self.records[kind].append(rec)
@@ -362,6 +374,86 @@ def child_route(version, parts):
     return None
 
 
+# ---------------------------------------------------------------- shared options
+#
+# Options, their values, option sets and the sets' options: not a product's
+# resources but the store's own, which a product names through its
+# option_set_id.
+
+def option_answer(record):
+    record.setdefault("product_id", None)
+    record["values"] = {"url": "/api/v2/options/%s/values.json" % record["id"],
+                        "resource": "/options/%s/values" % record["id"]}
+
+
+def option_set_answer(record):
+    record.setdefault("product_id", None)
+    record["options"] = {"url": "/api/v2/optionsets/%s/options.json" % record["id"],
+                         "resource": "/optionsets/%s/options" % record["id"]}
+
+
+def link_answer(record):
+    record["option"] = {"url": "/api/v2/options/%s.json" % record["option_id"],
+                        "resource": "/options/%s" % record["option_id"]}
+    record.setdefault("sort_order", 0)
+    record.setdefault("is_required", False)
+
+
+def value_check(kind, record, body, parents):
+    """(status, message) when the store refuses the value, else None."""
+    siblings = [r for r in STORE.records[kind] if r["option_id"] == parents["option_id"] and r is not record]
+    if record is None and len(siblings) >= 250:
+        return 403, "The option holds the most values an option can."
+    if record is None and not (str(body.get("label", "")).strip() and str(body.get("value", "")).strip()):
+        return 400, "The fields 'label' and 'value' are required."
+    label = body.get("label", record.get("label") if record else None)
+    if any(r.get("label") == label for r in siblings):
+        return 409, "Another value of the option has the label '%s'." % label
+    if body.get("is_default"):
+        for r in siblings:
+            r["is_default"] = False
+    return None
+
+
+def link_check(kind, record, body, parents):
+    if record is None and not body.get("option_id"):
+        return 400, "The field 'option_id' is required."
+    if record is None and STORE.find("v2/options", body["option_id"]) is None:
+        return 400, "The option %s does not exist." % body["option_id"]
+    return None
+
+
+def value_answer(record):
+    record.setdefault("sort_order", 0)
+    record.setdefault("is_default", False)
+
+
+def option_kinds(members):
+    return {
+        "v2/options": dict(members["v2/options"], version=2, unique="name", noun="option", dated=False,
+                           answer=option_answer),
+        "v2/option_sets": dict(members["v2/option_sets"], version=2, unique="name", noun="option set",
+                               dated=False, answer=option_set_answer),
+        "v2/options/values": dict(members["v2/options/values"], version=2, unique=None, parent="option",
+                                  owner=("v2/options", "option_id"), noun="option value", answer=value_answer,
+                                  check=value_check),
+        "v2/option_sets/options": dict(members["v2/option_sets/options"], version=2, unique=None,
+                                       parent="option set", owner=("v2/option_sets", "option_set_id"),
+                                       noun="option set option", answer=link_answer, check=link_check),
+    }
+
+
+def option_child_route(parts):
+    """(kind, parent ids, the rest) of a path to an option's values or an
+    option set's options; parts start after the version."""
+    if len(parts) >= 3 and parts[1].isdigit():
+        if parts[0] == "options" and parts[2] == "values":
+            return "v2/options/values", {"option_id": int(parts[1])}, parts[3:]
+        if parts[0] == "option_sets" and parts[2] == "options":
+            return "v2/option_sets/options", {"option_set_id": int(parts[1])}, parts[3:]
+    return None
+
+
 STORE = None
 HASH = None
 CLIENT = None
@@ -463,7 +555,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def api(self, version, rest, query, body, rate, drop):
         parts = [p for p in rest.split("/") if p]
         parts = [p[:-5] if p.endswith(".json") and version == 2 else p for p in parts]
-        child = child_route(version, parts[1:])
+        if version == 2 and len(parts) > 1 and parts[1] == "optionsets":
+            parts[1] = "option_sets"
+        child = child_route(version, parts[1:]) or (option_child_route(parts[1:]) if version == 2 else None)
         if child:
             return self.child(version, child, query, body, rate, drop)
         route = store_route(version, parts[1:])
@@ -505,7 +599,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         kind, parents, tail = route
         res = STORE.kinds[kind]
         with STORE.lock:
-            if STORE.find("v2/products", parents["product_id"]) is None:
+            owner_kind, owner_key = res.get("owner", ("v2/products", "product_id"))
+            if STORE.find(owner_kind, parents[owner_key]) is None:
                 return self.error(version, 404, "The requested resource was not found." if version == 2
                                   else "Product not found", rate)
             rows = [r for r in STORE.records[kind] if all(r.get(k) == v for k, v in parents.items())]
@@ -600,9 +695,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status = 201 if version == 2 else 200
         else:
             record.update(body)
-            if version == 2:
+            if version == 2 and res.get("dated", True):
                 record["date_modified"] = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
             saved, status = record, 200
+        if res.get("answer"):
+            res["answer"](saved)
         return self.answer_saved(version, status, saved, rate, drop)
 
     def answer_saved(self, version, status, saved, rate, drop):
@@ -777,6 +874,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def write_child(self, res, kind, record, body, rate, drop, parents):
         version = res["version"]
+        refused = res["check"](kind, record, body, parents) if res.get("check") else None
+        if refused:
+            return self.v2_error(refused[0], refused[1], rate)
         if record is None:
             saved = STORE.add(kind, dict(body, **parents))
             status = 201 if version == 2 else 200

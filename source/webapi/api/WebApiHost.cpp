@@ -39,6 +39,19 @@ bool WebApiHost::flag(const char* global, const char* name, bool fallback)
     return v.isValid() ? v.toBool() : fallback;
 }
 
+double WebApiHost::number(const char* global, const char* name, double fallback)
+{
+    const QVariant v = globalSetting(global, name);
+    return v.isValid() ? v.toDouble() : fallback;
+}
+
+double WebApiHost::nFFLTransferFee(int level) const
+{
+    if (level < 1 || level > 3) return 0;
+    const QByteArray name = "nFFLTransferFee" + QByteArray::number(level);
+    return number("oWebApp", name.constData(), m_fflTransferFee[level - 1]);
+}
+
 WebApiHost::WebApiHost() = default;
 
 WebApiHost::~WebApiHost()

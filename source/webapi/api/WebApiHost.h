@@ -36,6 +36,12 @@ public:
     // "Sku", "UPC" or "Name".
     virtual QString cMatchProductsBy() const { return text("oApp", "cMatchProductsBy", m_matchProductsBy); }
     virtual bool lTranslateNBSP() const { return flag("oApp", "lTranslateNBSP", m_translateNBSP); }
+    virtual QString cCompanyName() const { return text("oApp", "cCompanyName", m_companyName); }
+    // Families' single-value attributes become store options too.
+    virtual bool lAddSingleValueOptions() const
+    {
+        return flag("oApp", "lAddSingleValueOptions", m_addSingleValueOptions);
+    }
     // Nothing is written while tracing is off, and a verbose line only while
     // verbose tracing is on.
     virtual void trace(const QString& text, const QString& origin, bool verbose);
@@ -56,6 +62,15 @@ public:
     virtual bool lUseAutoTax() const { return flag("oWebApp", "lUseAutoTax", m_useAutoTax); }
     // The storefront uses a Stencil theme: family members are v3 variants.
     virtual bool lStencilTemplate() const { return flag("oWebApp", "lStencilTemplate", m_stencilTemplate); }
+    // A family option's first value is its default when none is marked.
+    virtual bool lFirstOptionValueDefault() const
+    {
+        return flag("oWebApp", "lFirstOptionValueDefault", m_firstOptionValueDefault);
+    }
+    // The display type of a family option whose family names none.
+    virtual QString cOptionTypeDefault() const { return text("oWebApp", "cOptionTypeDefault", m_optionTypeDefault); }
+    // The FFL transfer fee of a level (1 to 3); 0 for any other level.
+    virtual double nFFLTransferFee(int level) const;
 
     // ---- oWebApp: the storefront ----
     // The storefront's address ("https://shop.example.com").
@@ -109,11 +124,20 @@ public:
     void setDisableCategoryDescSync(bool v) { m_disableCategoryDescSync = v; }
     void setDisableCategoryTemplateSync(bool v) { m_disableCategoryTemplateSync = v; }
     void setSyncRedirects(bool v) { m_syncRedirects = v; }
+    void setCompanyName(QString v) { m_companyName = std::move(v); }
+    void setAddSingleValueOptions(bool v) { m_addSingleValueOptions = v; }
+    void setFirstOptionValueDefault(bool v) { m_firstOptionValueDefault = v; }
+    void setOptionTypeDefault(QString v) { m_optionTypeDefault = std::move(v); }
+    void setFFLTransferFee(int level, double fee)
+    {
+        if (level >= 1 && level <= 3) m_fflTransferFee[level - 1] = fee;
+    }
 
 protected:
     // The setting of that name on the global object when it has one, else the fallback.
     static QString text(const char* global, const char* name, const QString& fallback);
     static bool flag(const char* global, const char* name, bool fallback);
+    static double number(const char* global, const char* name, double fallback);
 
 private:
     QString m_webApp = QStringLiteral("BigCommerce");
@@ -137,6 +161,11 @@ private:
     bool m_disableCategoryDescSync = false;
     bool m_disableCategoryTemplateSync = false;
     bool m_syncRedirects = false;
+    QString m_companyName;
+    bool m_addSingleValueOptions = false;
+    bool m_firstOptionValueDefault = true;
+    QString m_optionTypeDefault = QStringLiteral("RT");
+    double m_fflTransferFee[3] = {0, 0, 0};
 };
 
 } // namespace bk::webapi

@@ -1,6 +1,12 @@
 #include "registerWebApiClasses.h"
 
 #include "bcBizObjV3Array.h"
+#include "bcFFLOptions.h"
+#include "bcFamily.h"
+#include "bcOption.h"
+#include "bcOptionValue.h"
+#include "bcOptionset.h"
+#include "bcOptionsetOption.h"
 #include "bcProduct.h"
 #include "bcProductConfigurableField.h"
 #include "bcProductCustomField.h"
@@ -41,6 +47,14 @@ void registerClasses()
     bkObjectFactory::registerClass<bcProductVariantMetafield>(QStringLiteral("bcProductVariantMetafield"));
     bkObjectFactory::registerClass<bcProductModifier>(QStringLiteral("bcProductModifier"));
     registerStoreClasses();
+    // Families as products with option sets, the shared options they are
+    // built of, and the FFL option sets.
+    bkObjectFactory::registerClass<bcFamily>(QStringLiteral("bcFamily"));
+    bkObjectFactory::registerClass<bcOption>(QStringLiteral("bcOption"));
+    bkObjectFactory::registerClass<bcOptionset>(QStringLiteral("bcOptionset"));
+    bkObjectFactory::registerClass<bcOptionsetOption>(QStringLiteral("bcOptionsetOption"));
+    bkObjectFactory::registerClass<bcOptionValue>(QStringLiteral("bcOptionValue"));
+    bkObjectFactory::registerClass<bcFFLOptions>(QStringLiteral("bcFFLOptions"));
 }
 
 } // namespace bk::webapi

@@ -44,7 +44,9 @@ public:
     Q_INVOKABLE bool isInStore(const bk::Value& key);
     virtual bool isIDInStore(const bk::Value& id);
     bool isNameInStore(const QString& name);
-    Q_INVOKABLE bool save(const bk::RecordPtr& local = nullptr);
+    // Virtual: a family saves its options after the product, and an option
+    // set's link saves only its current row.
+    Q_INVOKABLE virtual bool save(const bk::RecordPtr& local = nullptr);
     Q_INVOKABLE bool delete_() override { return deleteRecord(nullptr, false); }
     bool deleteRecord(const bk::RecordPtr& local, bool all = false);
     // -1 when the request fails.

@@ -11,6 +11,8 @@ tests/fakes/tables/, made by this script from those documents:
                              the same for the store's categories, trees,
                              channels, customers, coupons, redirects and the
                              other resources beside its products
+  bigcommerce_options.json   the same for the store's shared options, their
+                             values, option sets and the sets' options
   qbxmlNN.txt                per qbXML version, every request and response
                              element with its attributes and children in the
                              processor's order, one element a line, indented
@@ -286,6 +288,45 @@ def store_table(peers):
           "CustomTemplateAssociation", "CustomTemplateAssociationUpsert", "CustomTemplateAssociationUpsert")
     out = {k: {m: sorted(v) for m, v in kinds.items()} for k, kinds in sorted(table.items())}
     return json.dumps(out, indent=1) + "\n"
+# ---------------------------------------------------------------- BigCommerce shared options
+#
+# The guides of the shared options name their members in the object table
+# only (the options guide's examples show a product's options instead), and
+# the options guide has no create section: its read-only members are those
+# the table calls so.
+
+V2_SHARED_OPTIONS = {
+    "v2/options": "v2-options.mdx",
+    "v2/options/values": "v2-option-values.mdx",
+    "v2/option_sets": "v2-option-sets.mdx",
+    "v2/option_sets/options": "v2-option-set-options.mdx",
+}
+
+
+def v2_table_members(guide):
+    text = open(guide, encoding="utf-8").read()
+    table = text.split("Object – Properties", 1)[1].split("\n## ", 1)[0]
+    names, marked = {"id"}, set()
+    for line in table.splitlines():
+        cells = [c.strip().strip("`") for c in line.strip().strip("|").split("|")]
+        if len(cells) < 2:
+            continue
+        name = re.sub(r"\s*\(.*\)$", "", cells[0])
+        if re.fullmatch(r"[a-z_0-9]+", name):
+            names.add(name)
+            if "read-only" in " ".join(cells[2:]).lower():
+                marked.add(name)
+    _, ro_add, ro_update = v2_members(guide)
+    return names, (ro_add or marked) | {"id"}, (ro_update or marked) | {"id"}
+
+
+def bigcommerce_option_table(peers):
+    guides = os.path.join(peers, "bigcommerce", "guides")
+    table = {}
+    for kind, guide in V2_SHARED_OPTIONS.items():
+        names, add, update = v2_table_members(os.path.join(guides, guide))
+        table[kind] = {"members": sorted(names), "ro_add": sorted(add), "ro_update": sorted(update)}
+    return json.dumps(table, indent=1) + "\n"
 
 
 # ---------------------------------------------------------------- QuickBooks desktop
@@ -323,6 +364,7 @@ def qbposxml_table(peers, version):
 def tables(peers):
     yield "bigcommerce_members.json", lambda: bigcommerce_table(peers)
     yield "bigcommerce_store_members.json", lambda: store_table(peers)
+    yield "bigcommerce_options.json", lambda: bigcommerce_option_table(peers)
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)

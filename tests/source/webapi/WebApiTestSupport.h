@@ -65,63 +65,6 @@ inline void ensureTables()
     (void)done;
 }
 
-// The option values of the store's shared options, as the option-value
-// class answers them: queried per option (nWebFKOption), tags Value (the
-// value upper-cased) and webPK, fields webPK and label. Its rows are the
-// test's, set before a save.
-class bcTestOptionValues : public bkBizObj {
-public:
-    struct Row {
-        qlonglong option;
-        qlonglong id;
-        const char* label;
-    };
-    static std::vector<Row>& rows()
-    {
-        static std::vector<Row> held;
-        return held;
-    }
-    static int& queries()
-    {
-        static int n = 0;
-        return n;
-    }
-
-    explicit bcTestOptionValues(QObject* parent = nullptr) : bkBizObj(parent)
-    {
-        m_name = QStringLiteral("bcTestOptionValues");
-    }
-    bool init(const QVariantList& values = {}) override
-    {
-        if (!bkBizObj::init(values)) return false;
-        setAlias(QStringLiteral("bcTestOptionValues"));
-        createCursor(QStringLiteral("webPK I,label C(50),webFKOption I"));
-        return true;
-    }
-    void addTags() override
-    {
-        addTag(QStringLiteral("Value"), QStringLiteral("UPPER(label)"));
-        addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
-        bkBizObj::addTags();
-    }
-    int query() override
-    {
-        ++queries();
-        createCursor(QStringLiteral("webPK I,label C(50),webFKOption I"));
-        const qlonglong option = property("nWebFKOption").toLongLong();
-        for (const Row& r : rows()) {
-            if (r.option != option) continue;
-            auto rec = bk::Record::make();
-            rec->set("webPK", bk::Value(int64_t(r.id)));
-            rec->set("label", bk::Value(r.label));
-            rec->set("webFKOption", bk::Value(int64_t(r.option)));
-            insert(rec);
-        }
-        goTop();
-        return int(reccount());
-    }
-};
-
 // The classes made known and the factory made outside every object's session.
 inline void ensureFactory()
 {
@@ -134,7 +77,6 @@ inline void ensureFactory()
         bk::core::registerClasses();
         bk::data::registerClasses();
         bk::webapi::registerClasses();
-        bkObjectFactory::registerClass<bcTestOptionValues>(QStringLiteral("bcTestOptionValues"));
         return true;
     }();
     (void)done;

@@ -30,6 +30,23 @@ protected:
     TestHost host;
 };
 
+// The class and resource the factory made, and its name.
+void expectMadeAs(bcBizObj* o, const char* cls, const char* resource)
+{
+    EXPECT_EQ(o->metaObject()->className(), std::string(cls));
+    EXPECT_EQ(o->property("name").toString(), cls);
+    EXPECT_EQ(o->m_cResource, resource);
+}
+
+// Exactly the tags named (comma-separated, "" for none) on an open cursor.
+void expectTags(bcBizObj* o, const char* names)
+{
+    ASSERT_TRUE(o->isOpen());
+    const QStringList tags = QString::fromLatin1(names).split(',', Qt::SkipEmptyParts);
+    for (const QString& tag : tags) EXPECT_TRUE(o->cursor()->isTag(tag.toStdString())) << tag.toStdString();
+    EXPECT_EQ(o->cursor()->tagCount(), tags.size());
+}
+
 // What each resource class is made of: factory key, class, resource name
 // (also the log files'), endpoint on both paths, web key field, page size
 // and the tags the engines seek on.
@@ -79,9 +96,7 @@ TEST_F(CatalogResource, EachClassItsResourceEndpointKeyPagesAndTags)
             SCOPED_TRACE(std::string(c.key) + (legacy ? " legacy" : ""));
             Owned<bcBizObj> o(qobject_cast<bcBizObj*>(make(c.key, legacy)));
             ASSERT_TRUE(o);
-            EXPECT_EQ(o->metaObject()->className(), std::string(c.cls));
-            EXPECT_EQ(o->property("name").toString(), c.cls);
-            EXPECT_EQ(o->m_cResource, c.resource);
+            expectMadeAs(o.p, c.cls, c.resource);
             o->m_nWebFKProduct = 12;
             o->setProperty("nWebFKVariant", 77);
             EXPECT_EQ(o->cEndPoint(), legacy ? c.legacyEndpoint : c.endpoint);
@@ -89,13 +104,55 @@ TEST_F(CatalogResource, EachClassItsResourceEndpointKeyPagesAndTags)
             EXPECT_EQ(o->m_nIterationBlockSize, c.pageSize);
             EXPECT_EQ(o->m_nMaxQueryIterations, 1000);
             EXPECT_EQ(o->getQueryParms(), "?limit=" + QString::number(c.pageSize));
-            ASSERT_TRUE(o->isOpen());
-            for (const QString& tag : QString::fromLatin1(c.tags).split(',', Qt::SkipEmptyParts))
-                EXPECT_TRUE(o->cursor()->isTag(tag.toStdString())) << tag.toStdString();
-            if (QString::fromLatin1(c.tags).isEmpty()) EXPECT_EQ(o->cursor()->tagCount(), 0);
-            else EXPECT_EQ(o->cursor()->tagCount(), QString::fromLatin1(c.tags).split(',').size());
+            expectTags(o.p, c.tags);
         }
     }
+}
+
+// The store's shared options and the family: what each is made of, with
+// the property that fills its endpoint's parent id and its cap on pages.
+struct SharedCase {
+    const char* key;
+    const char* cls;
+    const char* resource;
+    const char* parentKey; // "" for none
+    const char* endpoint;  // with the parent id 12
+    const char* legacyEndpoint;
+    int pageSize;
+    int maxPages;
+    const char* tags;
+};
+const SharedCase kShared[] = {
+    {"bcOption", "bcOption", "Options", "", "options", "options.json", 50, 1000, "webPK,name"},
+    {"bcOptionset", "bcOptionset", "Optionsets", "", "optionsets", "optionsets.json", 50, 1000, "webPK,name"},
+    {"bcOptionSet", "bcOptionset", "Optionsets", "", "optionsets", "optionsets.json", 50, 1000, "webPK,name"},
+    {"bcOptionsetOption", "bcOptionsetOption", "OptionsetsOptions", "nWebFKOptionset", "optionsets/12/options.json",
+     "optionsets/12/options.json", 50, 1000, "webPK,wFKOption,name,ordinal"},
+    {"bcOptionValue", "bcOptionValue", "OptionsValues", "nWebFKOption", "options/12/values.json",
+     "options/12/values.json", 250, 20, "WebPK,Value,sortOrder"},
+    {"bcFamily", "bcFamily", "Products", "", "products", "products.json", 100, 1000, "name,productNo"},
+};
+
+TEST_F(CatalogResource, SharedOptionsAndFamiliesTheirResourcesPathsAndTags)
+{
+    for (const SharedCase& c : kShared) {
+        for (bool legacy : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (legacy ? " legacy" : ""));
+            Owned<bcBizObj> o(qobject_cast<bcBizObj*>(make(c.key, legacy)));
+            ASSERT_TRUE(o);
+            expectMadeAs(o.p, c.cls, c.resource);
+            EXPECT_EQ(o->m_cParentFKProperty, c.parentKey);
+            if (*c.parentKey) EXPECT_TRUE(o->setProperty(c.parentKey, 12)) << "a declared property";
+            EXPECT_EQ(o->cEndPoint(), legacy ? c.legacyEndpoint : c.endpoint);
+            EXPECT_EQ(o->m_nIterationBlockSize, c.pageSize);
+            EXPECT_EQ(o->m_nMaxQueryIterations, c.maxPages);
+            expectTags(o.p, c.tags);
+        }
+    }
+    // A new family starts without stock tracking; its members track it.
+    Owned<bcBizObj> family(qobject_cast<bcBizObj*>(make("bcFamily")));
+    family->new_();
+    EXPECT_EQ(family->getValue("inventory_tracking", Value(true)), Value("none"));
 }
 
 TEST_F(CatalogResource, TheShippedLookupRowsNameTheStoreClasses)

@@ -11,6 +11,8 @@
 #include "bcProductVariantMetafield.h"
 #include "bcProductVideo.h"
 
+#include <tuple>
+
 using namespace webapitest;
 using bk::Value;
 using nlohmann::json;
@@ -37,9 +39,14 @@ protected:
                       json::array({{{"id", 140}, {"product_id", 12}, {"option_id", 40}, {"display_name", "Size"}},
                                    {{"id", 141}, {"product_id", 12}, {"option_id", 41}, {"display_name", "Colour"}},
                                    {{"id", 142}, {"product_id", 12}, {"option_id", 42}, {"display_name", "Fit"}}}));
-        bcTestOptionValues::rows() = {{40, 400, "Small"}, {40, 401, "Large"}, {41, 410, "Red"},
-                                      {41, 411, "Blue"},  {42, 420, "Wide"}};
-        bcTestOptionValues::queries() = 0;
+        store.control("seed/v2/options", json::array({{{"id", 40}, {"name", "12Size"}, {"display_name", "Size"}},
+                                                      {{"id", 41}, {"name", "12Colour"}, {"display_name", "Colour"}},
+                                                      {{"id", 42}, {"name", "12Fit"}, {"display_name", "Fit"}}}));
+        json values = json::array();
+        for (const auto& [option, id, label] : {std::tuple{40, 400, "Small"}, {40, 401, "Large"}, {41, 410, "Red"},
+                                                {41, 411, "Blue"}, {42, 420, "Wide"}})
+            values.push_back({{"id", id}, {"option_id", option}, {"label", label}, {"value", label}});
+        store.control("seed/v2/options/values", values);
     }
 
     static bk::RecordPtr family(bool secondRequired)
@@ -146,7 +153,8 @@ TEST_F(FamilyStore, AQuantityOnlySaveAsksForNoOptions)
     ASSERT_TRUE(v->save()) << v->cErrorText().toStdString();
     EXPECT_EQ(lastBody(), json({{"inventory_level", 3}}));
     EXPECT_EQ(apiLines(), std::vector<std::string>{"PUT /stores/fakestore/v3/catalog/products/12/variants/77"});
-    EXPECT_EQ(bcTestOptionValues::queries(), 0);
+    for (const std::string& line : store.requestLines())
+        EXPECT_EQ(line.find("/values"), std::string::npos) << "a quantity needs no option values: " << line;
 }
 
 TEST_F(FamilyStore, AVariantSendsItsValuesWithLabelsAndOptionNames)
