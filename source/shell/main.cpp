@@ -5,6 +5,7 @@
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerEditorsClasses.h"
+#include "registerExchangeClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
     bk::editors::registerClasses();
+    bk::exchange::registerClasses();
     bk::sync::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)

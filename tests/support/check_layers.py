@@ -27,6 +27,7 @@ STANDS_ON = {
     "backoffice": ["data", "catalog", "webapi"],
     "sync": ["catalog", "webapi", "backoffice"],
     "editors": ["ui", "catalog"],
+    "exchange": ["ui", "catalog"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")
