@@ -1,6 +1,7 @@
 #include "bkGoogleSheet.h"
 
 #include "AppServices.h"
+#include "bkBrowser.h"
 #include "SecretBox.h"
 #include "bkHTMLViewer.h"
 #include "bkOAuth2.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTextBrowser>
 
 #include <exception>
 #include <memory>
@@ -28,6 +30,9 @@ constexpr int kAttempts = 5;
 constexpr int kSwitchBrowserAfter = 3;
 constexpr int kPollMs = 100;
 const QString kLineBreak = QStringLiteral("\r\n");
+const QString kDialogWaitPage = QStringLiteral(
+    "<html><body><h3>Sign in to Google</h3><p>The Google sign-in page is open in your web browser. "
+    "Allow access there; this window closes by itself once the sign-in is done.</p></body></html>");
 
 // The installation's registration: sealed with the installation key, as the
 // option files keep secrets. A value that does not open is no registration.
@@ -191,10 +196,14 @@ void bkGoogleSheet::waitInDialog(const QString& authUrl, bkOAuth2& flow)
         if (dialog) dialog->release();
         return;
     }
+    // The bar first: hiding it afterwards would take its height from the page.
+    dialog->setLHideOKCancel(true);
     dialog->setWidth(600);
     dialog->setHeight(800);
-    dialog->setLHideOKCancel(true);
     dialog->setCURL(authUrl);
+    // Without a web engine the address went to the desktop's browser: the
+    // dialog says where the sign-in happens while it waits.
+    dialog->oBrowser->oBrowser()->setHtml(kDialogWaitPage);
     DialogCloser closer(dialog);
     timer->oOAuth2 = &flow;
     timer->oHTMLViewer = &closer;
