@@ -259,14 +259,21 @@ TEST_F(GoogleSignIn, ThreeDenialsAnsweredYesMakeTheFourthAttemptUseTheDialog)
     EXPECT_FALSE(QFile::exists(homeFile()));
 }
 
-TEST_F(GoogleSignIn, SilenceEndsTheWaitWithoutAQuestion)
+TEST_F(GoogleSignIn, SilenceEndsEitherWaitWithoutAQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(startGoogle({QStringLiteral("--silent")}));
+    DialogWatch watch(services);
     sheet->setProperty("nBrowserWaitMs", 300);
-    EXPECT_FALSE(sheet->getToken());
-    EXPECT_EQ(sheet->cErrorText(), QStringLiteral("No response from browser."));
+    sheet->setProperty("nDialogWaitMs", 300);
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop);
+        sheet->setProperty("lUseDefaultBrowser", desktop);
+        EXPECT_FALSE(sheet->getToken());
+        EXPECT_EQ(sheet->cErrorText(), QStringLiteral("No response from browser."));
+        EXPECT_EQ(services.dialogsShown, desktop ? 0 : 1);
+    }
     EXPECT_TRUE(services.questions.isEmpty());
-    EXPECT_EQ(outcomes(QStringLiteral("authorize")), QStringList({QStringLiteral("silent")}));
+    EXPECT_EQ(outcomes(QStringLiteral("authorize")), QStringList({QStringLiteral("silent"), QStringLiteral("silent")}));
 }
 
 TEST_F(GoogleSignIn, AFlowThatCannotStartKeepsTheRefreshsReason)
