@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
     bk::editors::registerClasses();
-    bk::sync::registerClasses();
     bk::exchange::registerClasses();
+    bk::sync::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

@@ -26,3 +26,16 @@ def exit_with_parent():
     timer = threading.Timer(LIFETIME_SECONDS, lambda: os._exit(0))
     timer.daemon = True
     timer.start()
+
+
+def answer(handler, status, body, content_type="application/json", headers=None):
+    """One whole HTTP/1.1 answer, never cached."""
+    data = body.encode() if isinstance(body, str) else body
+    handler.send_response(status)
+    handler.send_header("Content-Type", content_type)
+    handler.send_header("Content-Length", str(len(data)))
+    handler.send_header("Cache-Control", "no-store")
+    for name, value in (headers or {}).items():
+        handler.send_header(name, value)
+    handler.end_headers()
+    handler.wfile.write(data)

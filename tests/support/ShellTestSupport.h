@@ -17,6 +17,7 @@
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerEditorsClasses.h"
+#include "registerExchangeClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
 #include "registerUiClasses.h"
@@ -74,6 +75,7 @@ inline void registerAll()
     bk::shell::registerClasses();
     bk::catalog::registerClasses();
     bk::editors::registerClasses();
+    bk::exchange::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
     bk::sync::registerClasses();

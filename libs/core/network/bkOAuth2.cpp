@@ -306,7 +306,8 @@ void bkOAuth2::handleRedirect(QTcpSocket* socket, const Form& params)
         fail(error == QLatin1String("access_denied") ? 4 : 5,
              QStringLiteral("The authorization server answered ") + error +
                  (description.isEmpty() ? QString() : QStringLiteral(": ") + description));
-        answerBrowser(socket, 200, QStringLiteral("The sign-in was not completed. You may close this window."));
+        answerBrowserPage(socket, m_state == 4 ? cDeniedPage : QString(),
+                          QStringLiteral("The sign-in was not completed. You may close this window."));
         return;
     }
     const QString code = getRedirectReqParam(QStringLiteral("code"));
@@ -327,7 +328,7 @@ void bkOAuth2::handleRedirect(QTcpSocket* socket, const Form& params)
         return;
     }
     m_state = 3;
-    answerBrowser(socket, 200, QStringLiteral("The sign-in is complete. You may close this window."));
+    answerBrowserPage(socket, cAllowedPage, QStringLiteral("The sign-in is complete. You may close this window."));
 }
 
 bool bkOAuth2::requestTokens(Form form, QString& why)
@@ -390,10 +391,21 @@ void bkOAuth2::fail(int state, const QString& info)
     m_failureInfo = info;
 }
 
+void bkOAuth2::answerBrowserPage(QTcpSocket* socket, const QString& page, const QString& message)
+{
+    if (page.isEmpty()) answerBrowser(socket, 200, message);
+    else sendPage(socket, 200, page.toUtf8());
+}
+
 void bkOAuth2::answerBrowser(QTcpSocket* socket, int status, const QString& message)
 {
-    const QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head><body><p>" +
-                            message.toHtmlEscaped().toUtf8() + "</p></body></html>";
+    sendPage(socket, status,
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head><body><p>" +
+                 message.toHtmlEscaped().toUtf8() + "</p></body></html>");
+}
+
+void bkOAuth2::sendPage(QTcpSocket* socket, int status, const QByteArray& body)
+{
     const QByteArray reason = status == 200   ? "OK"
                               : status == 404 ? "Not Found"
                               : status == 431 ? "Request Header Fields Too Large"

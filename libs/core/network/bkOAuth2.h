@@ -55,6 +55,10 @@ class bkOAuth2 : public QObject, public bkTimerChilkatOAuth2::Flow {
     Q_PROPERTY(QString cCAFile MEMBER cCAFile)
     // How long a connection to the listener may take to send its request.
     Q_PROPERTY(int nClientTimeoutMs MEMBER nClientTimeoutMs)
+    // The whole page the browser shows once access was allowed, or denied;
+    // empty: a short page of the listener's own.
+    Q_PROPERTY(QString cAllowedPage MEMBER cAllowedPage)
+    Q_PROPERTY(QString cDeniedPage MEMBER cDeniedPage)
     Q_PROPERTY(int nAuthFlowState READ flowState)
     Q_PROPERTY(QString cFailureInfo READ failureInfo)
     Q_PROPERTY(QString cAccessTokenResponse READ accessTokenResponse)
@@ -79,6 +83,8 @@ public:
     QString cRefreshToken;
     QString cCAFile;
     int nClientTimeoutMs = 10000;
+    QString cAllowedPage;
+    QString cDeniedPage;
 
     // The authorisation address, with the listener started; empty (and
     // lLastMethodSuccess false, cLastErrorText) when it cannot start.
@@ -126,6 +132,9 @@ private:
     bool requestTokens(QList<QPair<QString, QString>> form, QString& why);
     void fail(int state, const QString& info);
     void answerBrowser(QTcpSocket* socket, int status, const QString& message);
+    // The page as given, or the message in a page of the listener's own.
+    void answerBrowserPage(QTcpSocket* socket, const QString& page, const QString& message);
+    void sendPage(QTcpSocket* socket, int status, const QByteArray& body);
     void stopListening();
     bool fails(const QString& why);
 

@@ -1,10 +1,19 @@
 #include "registerExchangeClasses.h"
 
+#include "bkGoogleSheet.h"
 #include "bkObjectFactory.h"
+#include "bkSpreadsheet.h"
 #include "bkWorkbookXlsx.h"
+#include "registerUiClasses.h"
 
 namespace bk::exchange {
 
-void registerClasses() { bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx")); }
+void registerClasses()
+{
+    using bk::ui::registerKit;
+    registerKit<bkSpreadsheet>(QStringLiteral("bkSpreadsheet"));
+    registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
+    bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
+}
 
 } // namespace bk::exchange

@@ -2,8 +2,8 @@
 
 namespace bk::exchange {
 
-// Makes the spreadsheet classes known to the object factory by class name.
-// The entry program calls it once before the first make.
+// Makes the sheets and the workbook known to the object factory by class
+// name. The entry program calls it once before the first make.
 void registerClasses();
 
 } // namespace bk::exchange
