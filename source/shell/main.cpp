@@ -5,6 +5,7 @@
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerQbPosClasses.h"
+#include "registerServicesClasses.h"
 #include "registerWebApiClasses.h"
 
 #include <cstring>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
+    bk::services::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

@@ -15,6 +15,7 @@
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
+#include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerUiClasses.h"
 
@@ -69,6 +70,7 @@ inline void registerAll()
     bk::ui::registerClasses();
     bk::shell::registerClasses();
     bk::catalog::registerClasses();
+    bk::services::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

@@ -14,6 +14,10 @@ import sys
 LIBS = ["runtime", "db", "core", "data", "ui"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")
+# The application subsystems that stand on others besides data, and which.
+STANDS_ON = {
+    "services": {"catalog", "webapi"},
+}
 
 
 def units(root):
@@ -35,7 +39,7 @@ def allowed_for(unit):
     if unit == "shell":
         return set(LIBS) | {"shell"}
     # An application subsystem stands on data; windows of its own may use ui.
-    return set(LIBS) | {unit}
+    return set(LIBS) | {unit} | STANDS_ON.get(unit, set())
 
 
 def main(root):

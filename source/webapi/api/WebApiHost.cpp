@@ -39,6 +39,13 @@ bool WebApiHost::flag(const char* global, const char* name, bool fallback)
     return v.isValid() ? v.toBool() : fallback;
 }
 
+QVariant WebApiHost::webAppSetting(const char* name, const QVariant& fallback) const
+{
+    const QVariant v = globalSetting("oWebApp", name);
+    if (v.isValid()) return v;
+    return m_webAppSettings.value(QString::fromLatin1(name).toLower(), fallback);
+}
+
 WebApiHost::WebApiHost() = default;
 
 WebApiHost::~WebApiHost()

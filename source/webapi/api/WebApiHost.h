@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 namespace bk::webapi {
 
@@ -53,6 +54,11 @@ public:
     // Scheme and host of the store's API for OAuth apps, ending in "/".
     virtual QString cAPIHost() const { return text("oWebApp", "cAPIHost", m_apiHost); }
 
+    // Any other setting of the web-store profile by name: the profile's when
+    // it has one, else the value set on this host, else the fallback.
+    virtual QVariant webAppSetting(const char* name, const QVariant& fallback = {}) const;
+    void setWebAppSetting(const QString& name, const QVariant& value) { m_webAppSettings.insert(name.toLower(), value); }
+
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
     virtual void pause(int seconds);
@@ -85,6 +91,7 @@ private:
     QString m_clientId;
     QString m_accessToken;
     QString m_apiHost = QStringLiteral("https://api.bigcommerce.com/");
+    QVariantMap m_webAppSettings;
 };
 
 } // namespace bk::webapi
