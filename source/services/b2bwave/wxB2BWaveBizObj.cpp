@@ -152,6 +152,11 @@ void wxB2BWaveBizObj::afterGetObjectRef(const QString& key, QObject* member)
 void wxB2BWaveBizObj::recordPointerChanged()
 {
     bkAPIBizObj::recordPointerChanged();
+    followWebPK();
+}
+
+void wxB2BWaveBizObj::followWebPK()
+{
     if (m_cWebPKField.isEmpty()) return;
     CursorPtr c = cursor();
     if (!c) return;
@@ -170,8 +175,13 @@ void wxB2BWaveBizObj::addTagsIfFields(const std::vector<std::pair<const char*, c
 {
     for (const auto& [tag, key] : tags) {
         const QString k = QString::fromLatin1(key);
-        const QString field = k.startsWith(QLatin1String("UPPER(")) ? k.mid(6, k.size() - 7) : k;
-        if (isOpen() && isField(field)) addTag(QString::fromLatin1(tag), k);
+        const bool upper = k.startsWith(QLatin1String("UPPER("));
+        const QString field = upper ? k.mid(6, k.size() - 7) : k;
+        if (!isOpen() || !isField(field)) continue;
+        // Only text has a case: a number the map rows make of the field is tagged as it is.
+        const RecordPtr meta = getMeta(field);
+        const std::string type = meta && meta->get("type").isText() ? meta->get("type").text() : std::string("C");
+        addTag(QString::fromLatin1(tag), upper && (type == "C" || type == "M") ? k : field);
     }
 }
 
@@ -325,6 +335,8 @@ int wxB2BWaveBizObj::runQuery(bool additive, bool withId, const Value& id)
         recount();
         host.benchmarkStop(bench, m_name + QStringLiteral(" query"), m_name);
         if (isOpen()) goTop();
+        // The first row may have been current all along, which moves nothing.
+        followWebPK();
         return ok ? static_cast<int>(std::max<int64_t>(0, reccount())) : -1;
     });
 }
@@ -369,6 +381,8 @@ bool wxB2BWaveBizObj::save(const RecordPtr& given)
         bkRest* rest = ok ? getRest() : nullptr;
         Value answer;
         if (rest) {
+            // The query's parameters stay with the component: a save has none.
+            rest->clearAllQueryParams();
             m_lastResponse = rest->fullRequestString(m_cVerb.toStdString(), (apiPathPart() + endpoint).toStdString(), body);
             m_cResponse = q(formatJSON(m_lastResponse));
             const QString statusText = q(rest->cResponseStatusText);
@@ -485,6 +499,7 @@ bool wxB2BWaveBizObj::idRequest(const QString& id, QString& response)
     const QString path = apiPathPart() + cEndPoint() + QLatin1Char('/') + id;
     saveJSON(path, QStringLiteral("B2BWave") + m_cResource + QStringLiteral("IDInStoreRequestURL.txt"));
     std::string text;
+    rest->clearAllQueryParams();
     if (m_lSupportsGetByID) {
         text = rest->fullRequestNoBody("GET", path.toStdString());
     } else {

@@ -79,6 +79,8 @@ public:
 protected:
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
     void recordPointerChanged() override;
+    // nWebPK from the current row's field named by cWebPKField.
+    void followWebPK();
     bool fillHook(const bk::Value& node) override;
     // The path part of cAPIPath ("/api/").
     QString apiPathPart() const;

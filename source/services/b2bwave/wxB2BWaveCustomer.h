@@ -6,7 +6,6 @@
 // id or by e-mail.
 class wxB2BWaveCustomer : public wxB2BWaveBizObj {
     Q_OBJECT
-    Q_PROPERTY(QObject* oWebPriceList READ getPriceList)
 
 public:
     explicit wxB2BWaveCustomer(QObject* parent = nullptr);
@@ -14,7 +13,7 @@ public:
     // A text with an at sign and a full stop is an e-mail address to search.
     bool isInStore(const bk::Value& search) override;
     bool isEmailInStore(const QString& email);
-    // The store's price lists, read once when first asked for.
+    // The store's price lists (held in oWebPriceList), read once when first asked for.
     wxB2BWaveBizObj* getPriceList();
 
 protected:

@@ -6,7 +6,6 @@
 // order's lines go to the order-line object.
 class wxB2BWaveOrder : public wxB2BWaveBizObj {
     Q_OBJECT
-    Q_PROPERTY(QObject* oOrderProd READ oOrderProd)
 
 public:
     explicit wxB2BWaveOrder(QObject* parent = nullptr);
