@@ -7,6 +7,7 @@
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerQbPosClasses.h"
+#include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     bk::backoffice::registerPointOfSaleClasses();
     bk::editors::registerClasses();
     bk::exchange::registerClasses();
+    bk::services::registerClasses();
     bk::sync::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)

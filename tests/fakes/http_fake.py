@@ -14,6 +14,7 @@ HTTP and, with --tls-dir, on HTTPS with a throw-away CA written there
   /huge          claims 10^12 bytes and sends for as long as it is read
   /drip?ms=<n>   claims 10^6 bytes and sends one every n ms
   /redirect?to=<url>&code=<n>  answers n (302 unless given) with Location url
+  /connections   {"count": n}: connections that carried any other request
   /site/<name>   a file of --site-dir, as a download site serves it (404 when missing;
                  the status in <name>.status when that file is there)
 """
@@ -55,6 +56,8 @@ def make_ca(folder):
 
 
 SITE_DIR = None
+CONNECTIONS = {"count": 0}
+COUNT_LOCK = threading.Lock()
 
 
 def pattern(n):
@@ -89,8 +92,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         parts = [p for p in url.path.split("/") if p]
         route = parts[0] if parts else ""
+        if route != "connections" and not getattr(self, "counted", False):
+            self.counted = True
+            with COUNT_LOCK:
+                CONNECTIONS["count"] += 1
 
-        if route == "echo":
+        if route == "connections":
+            with COUNT_LOCK:
+                self.send(200, json.dumps(CONNECTIONS).encode(), "application/json")
+        elif route == "echo":
             answer = {
                 "method": self.command,
                 "path": self.path,

@@ -18,6 +18,7 @@
 #include "registerDataClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
+#include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
 #include "registerUiClasses.h"
@@ -79,6 +80,7 @@ inline void registerAll()
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
     bk::sync::registerClasses();
+    bk::services::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

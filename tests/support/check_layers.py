@@ -28,6 +28,7 @@ STANDS_ON = {
     "sync": ["catalog", "webapi", "backoffice"],
     "editors": ["ui", "catalog"],
     "exchange": ["ui", "catalog"],
+    "services": ["catalog", "webapi"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")

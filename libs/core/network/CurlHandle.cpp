@@ -6,6 +6,7 @@
 
 #include <QFileDevice>
 
+#include <cctype>
 #include <mutex>
 
 namespace bk {
@@ -132,6 +133,60 @@ std::string curlErrorText(CURLcode code, const char* errorBuffer)
     std::string text = errorBuffer && *errorBuffer ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
+}
+
+std::string trimBlanks(std::string_view s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string asciiLower(std::string_view s)
+{
+    std::string out(s);
+    for (auto& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::string asciiUpper(std::string_view s)
+{
+    std::string out(s);
+    for (auto& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::string httpReasonText(std::string_view code)
+{
+    struct Reason { int code; const char* text; };
+    static const Reason reasons[] = {
+        {0, "No response from the server"},
+        {100, "Continue"}, {101, "Switching Protocols"},
+        {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
+        {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+        {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
+        {304, "Not Modified"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
+        {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+        {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"},
+        {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
+        {413, "Payload Too Large"}, {414, "URI Too Long"}, {415, "Unsupported Media Type"},
+        {422, "Unprocessable Entity"}, {423, "Locked"}, {429, "Too Many Requests"},
+        {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+        {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {507, "Insufficient Storage"},
+    };
+    const std::string text = trimBlanks(code).empty() ? std::string("0") : trimBlanks(code);
+    int n = -1;
+    try {
+        std::size_t used = 0;
+        n = std::stoi(text, &used);
+        if (used != text.size()) n = -1;
+    } catch (...) {
+        n = -1;
+    }
+    for (const auto& r : reasons)
+        if (r.code == n) return r.text;
+    return "Unknown result code " + text;
 }
 
 std::string urlEncodePath(std::string_view path) { return percentEncode(path, "/"); }

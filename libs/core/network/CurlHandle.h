@@ -95,6 +95,16 @@ private:
 // for those failures; no URL, user or password is part of any text.
 std::string curlErrorText(CURLcode code, const char* errorBuffer);
 
+// Header names, verbs and the like: blanks and line ends off both ends,
+// ASCII case changed.
+std::string trimBlanks(std::string_view s);
+std::string asciiLower(std::string_view s);
+std::string asciiUpper(std::string_view s);
+
+// The reason text of an HTTP status code ("OK", "Not Found"); "No response
+// from the server" for an empty code or 0.
+std::string httpReasonText(std::string_view code);
+
 // Encodes every character of a path that a URL cannot hold, keeping "/".
 std::string urlEncodePath(std::string_view path);
 

@@ -13,27 +13,9 @@
 
 namespace {
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
-
-std::string trim(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
+std::string lower(std::string_view s) { return bk::asciiLower(s); }
+std::string upper(std::string_view s) { return bk::asciiUpper(s); }
+std::string trim(std::string_view s) { return bk::trimBlanks(s); }
 
 QString qpath(std::string_view s)
 {
@@ -81,37 +63,7 @@ bk::RecordPtr bkHTTP::InternetCrackURL(std::string_view url) const
     return bk::crackUrl(url);
 }
 
-std::string bkHTTP::GetMessageFromResultCode(std::string_view code) const
-{
-    struct Reason { int code; const char* text; };
-    static const Reason reasons[] = {
-        {0, "No response from the server"},
-        {100, "Continue"}, {101, "Switching Protocols"},
-        {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non-Authoritative Information"},
-        {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
-        {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
-        {304, "Not Modified"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
-        {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
-        {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"},
-        {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
-        {413, "Payload Too Large"}, {414, "URI Too Long"}, {415, "Unsupported Media Type"},
-        {422, "Unprocessable Entity"}, {423, "Locked"}, {429, "Too Many Requests"},
-        {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
-        {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {507, "Insufficient Storage"},
-    };
-    const std::string text = trim(code).empty() ? std::string("0") : trim(code);
-    int n = -1;
-    try {
-        std::size_t used = 0;
-        n = std::stoi(text, &used);
-        if (used != text.size()) n = -1;
-    } catch (...) {
-        n = -1;
-    }
-    for (const auto& r : reasons)
-        if (r.code == n) return r.text;
-    return "Unknown result code " + text;
-}
+std::string bkHTTP::GetMessageFromResultCode(std::string_view code) const { return bk::httpReasonText(code); }
 
 std::string bkHTTP::httpGet(std::string_view url, std::string_view user, std::string_view password,
                             std::string_view outputFile)

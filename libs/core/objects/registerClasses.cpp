@@ -21,6 +21,7 @@
 #include "bkSlack.h"
 #include "bkTimerChilkatOAuth2.h"
 #include "bkOAuth2.h"
+#include "bkRest.h"
 #include "bkWinAPI.h"
 #include "bkWinApp.h"
 #include "bkWinsock.h"
@@ -92,6 +93,7 @@ void registerClasses()
     registerPlain<bkFTP>(QStringLiteral("bkFTP"));
     registerPlain<bkTimerChilkatOAuth2>(QStringLiteral("bkTimerChilkatOAuth2"));
     registerPlain<bkOAuth2>(QStringLiteral("bkOAuth2"));
+    registerPlain<bkRest>(QStringLiteral("bkRest"));
     // Made from the fault being handled: outside a catch block there is
     // none, and the factory answers null.
     bkObjectFactory::registerClass(QStringLiteral("bkException"), [](const QVariantList& v) -> QObject* {

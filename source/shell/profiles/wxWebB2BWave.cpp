@@ -17,6 +17,12 @@ wxWebB2BWave::wxWebB2BWave(QObject* parent) : wxWebAppJSON(parent)
         {"cSubdomain", QString()},
         {"lAllowBackorder", false},
         {"nProductRESTIdleTimeoutMS", 60000.0},
+        // The deployment's, never stored: where the store's API lives, with
+        // the store's subdomain in place of "{subdomain}", and the
+        // authorities that address is checked against (empty: the system's).
+        {"cAPIURLPattern", qEnvironmentVariable("WEXMORA_B2BWAVE_API_URL",
+                                                QStringLiteral("https://{subdomain}.b2bwave.com/api/"))},
+        {"cAPICAFile", qEnvironmentVariable("WEXMORA_B2BWAVE_CA_FILE")},
     });
 }
 

@@ -52,6 +52,13 @@ double WebApiHost::nFFLTransferFee(int level) const
     return number("oWebApp", name.constData(), m_fflTransferFee[level - 1]);
 }
 
+QVariant WebApiHost::webAppSetting(const char* name, const QVariant& fallback) const
+{
+    const QVariant v = globalSetting("oWebApp", name);
+    if (v.isValid()) return v;
+    return m_webAppSettings.value(QString::fromLatin1(name).toLower(), fallback);
+}
+
 WebApiHost::WebApiHost() = default;
 
 WebApiHost::~WebApiHost()

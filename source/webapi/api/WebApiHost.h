@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 namespace bk::webapi {
 
@@ -100,6 +101,11 @@ public:
     // straight to the store.
     virtual bool lSyncRedirects() const { return flag("oWebApp", "lSyncRedirects", m_syncRedirects); }
 
+    // Any other setting of the web-store profile by name: the profile's when
+    // it has one, else the value set on this host, else the fallback.
+    virtual QVariant webAppSetting(const char* name, const QVariant& fallback = {}) const;
+    void setWebAppSetting(const QString& name, const QVariant& value) { m_webAppSettings.insert(name.toLower(), value); }
+
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
     virtual void pause(int seconds);
@@ -166,6 +172,7 @@ private:
     bool m_firstOptionValueDefault = true;
     QString m_optionTypeDefault = QStringLiteral("RT");
     double m_fflTransferFee[3] = {0, 0, 0};
+    QVariantMap m_webAppSettings;
 };
 
 } // namespace bk::webapi

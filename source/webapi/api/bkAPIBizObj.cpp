@@ -7,6 +7,7 @@
 #include "bkDate.h"
 #include "bkFTP.h"
 #include "bkHTTP.h"
+#include "bkRest.h"
 #include "bkXMLSerializer.h"
 #include "bkwJSONSerializer.h"
 #include "jsontext.h"
@@ -642,6 +643,10 @@ void bkAPIBizObj::afterGetObjectRef(const QString& key, QObject* member)
                 http->nConnectTimeout = m_nHTTPTimeout;
                 http->addHeader("Accept", mime);
             }
+        } else if (auto* rest = qobject_cast<bkRest*>(member)) {
+            rest->addHeader("Content-Type", mime);
+            rest->addHeader("Accept", mime);
+            rest->nConnectTimeoutMs = m_nHTTPTimeout * 1000;
         } else if (key.startsWith(QLatin1String("datamap"))) {
             if (auto* m = qobject_cast<bkDataMapper*>(member)) {
                 m->setCPlatform(m_cPlatform);

@@ -1,5 +1,6 @@
 #include "WebApiTestSupport.h"
 #include "bkAPIBizObj.h"
+#include "bkRest.h"
 #include "webtext.h"
 #include "urlutils.h"
 
@@ -126,6 +127,20 @@ TEST(WebText, HeadersByNameAndUrlEncoding)
     EXPECT_EQ(bk::headerValue(headers, "X-Rate-Limit-Requests-Left"), "35");
     EXPECT_EQ(bk::headerValue(headers, "X-Rate-Limit-Time-Reset-Ms"), "");
     EXPECT_EQ(bk::webapi::urlencode("A&B 10% caf\xc3\xa9"), "A%26B%2010%25%20caf%C3%A9");
+}
+
+TEST_F(ApiObject, RestMemberGetsTheBodyTypeAndTheConnectTimeOutInMilliseconds)
+{
+    api->m_nHTTPTimeout = 7;
+    auto* rest = qobject_cast<bkRest*>(api->getObjectRef(QStringLiteral("chilkatRest")));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->nConnectTimeoutMs, 7000);
+    EXPECT_EQ(rest->getHeader("content-type"), "application/json");
+    EXPECT_EQ(rest->getHeader("Accept"), "application/json");
+    // Made once: a later change of the time-out is not pushed into it.
+    api->m_nHTTPTimeout = 9;
+    EXPECT_EQ(api->getObjectRef(QStringLiteral("chilkatRest")), rest);
+    EXPECT_EQ(rest->nConnectTimeoutMs, 7000);
 }
 
 TEST_F(ApiObject, SaveJSONReplacesTheFileAndTracesIt)

@@ -1,0 +1,36 @@
+#include "registerServicesClasses.h"
+
+#include "bkObjectFactory.h"
+#include "wxB2BWaveBrand.h"
+#include "wxB2BWaveCategory.h"
+#include "wxB2BWaveCustomer.h"
+#include "wxB2BWaveFamily.h"
+#include "wxB2BWaveOrder.h"
+#include "wxB2BWaveOrderProduct.h"
+#include "wxB2BWavePriceList.h"
+#include "wxB2BWaveProduct.h"
+#include "wxB2BWaveProductPrice.h"
+#include "wxB2BWaveProductStatus.h"
+#include "wxB2BWaveProductVariant.h"
+#include "wxB2BWaveSalesRep.h"
+
+namespace bk::services {
+
+void registerClasses()
+{
+    bkObjectFactory::registerClass<wxB2BWaveBizObj>(QStringLiteral("wxB2BWaveBizObj"));
+    bkObjectFactory::registerClass<wxB2BWaveBrand>(QStringLiteral("wxB2BWaveBrand"));
+    bkObjectFactory::registerClass<wxB2BWaveCategory>(QStringLiteral("wxB2BWaveCategory"));
+    bkObjectFactory::registerClass<wxB2BWaveCustomer>(QStringLiteral("wxB2BWaveCustomer"));
+    bkObjectFactory::registerClass<wxB2BWaveFamily>(QStringLiteral("wxB2BWaveFamily"));
+    bkObjectFactory::registerClass<wxB2BWaveOrder>(QStringLiteral("wxB2BWaveOrder"));
+    bkObjectFactory::registerClass<wxB2BWaveOrderProduct>(QStringLiteral("wxB2BWaveOrderProduct"));
+    bkObjectFactory::registerClass<wxB2BWavePriceList>(QStringLiteral("wxB2BWavePriceList"));
+    bkObjectFactory::registerClass<wxB2BWaveProduct>(QStringLiteral("wxB2BWaveProduct"));
+    bkObjectFactory::registerClass<wxB2BWaveProductPrice>(QStringLiteral("wxB2BWaveProductPrice"));
+    bkObjectFactory::registerClass<wxB2BWaveProductStatus>(QStringLiteral("wxB2BWaveProductStatus"));
+    bkObjectFactory::registerClass<wxB2BWaveProductVariant>(QStringLiteral("wxB2BWaveProductVariant"));
+    bkObjectFactory::registerClass<wxB2BWaveSalesRep>(QStringLiteral("wxB2BWaveSalesRep"));
+}
+
+} // namespace bk::services
