@@ -1,8 +1,10 @@
 #include "bkwSyncPOS.h"
 
+#include "AppServices.h"
 #include "CatalogSettings.h"
 #include "Record.h"
 #include "bkObjectFactory.h"
+#include "bkCursorAdapter.h"
 #include "bkwCursorAdapter.h"
 
 using bk::catalog::settingFlag;
@@ -81,4 +83,35 @@ bool bkwSyncPOS::isBlankImport(const bk::RecordPtr& record)
         if (v.isText() ? v.text().find_first_not_of(' ') != std::string::npos : !v.isEmpty()) return false;
     }
     return has;
+}
+
+bool bkwSyncPOS::syncProducts(bool, bool)
+{
+    const bool import = isImportMode();
+    bkwSync::syncProducts(false, import);
+    const QString system = settingText("oApp", "cPOSSystem");
+    auto* reader = qobject_cast<bkCursorAdapter*>(m_oPOSProducts.data());
+    if (!reader) {
+        logError(system + QStringLiteral(" offers no product reader: products were not pulled."), origin("syncProducts"));
+        return false;
+    }
+    if (!import) {
+        emit progressStatus(QStringLiteral("Querying ") + system + QStringLiteral(" database..."));
+        const int rows = reader->query();
+        const bool byActive = settingFlag("oBackOfficeApp", "lDeactivateByProductActive");
+        if (rows <= 0 && (!byActive || reader->property("lRequestFailed").toBool())) {
+                QString message = system + QStringLiteral(": ") + reader->alias() + QStringLiteral(" query failed.");
+            if (system.startsWith(QLatin1String("QuickBooks")))
+                message += QStringLiteral("\r\n\r\nSuggested fix: Close applications, reboot and retry.");
+            bk::AppServices::current().postMessage(message);
+            logError(reader->alias() + QStringLiteral(" query failed."), origin("syncProducts"));
+            return false;
+        }
+    }
+    emit progressStatus(QString());
+    // The rows are not yet written into the catalogue by this build: say so
+    // (one counted error) rather than end as a pull that succeeded.
+    logError(QStringLiteral("Products were read but not written: this build does not write pulled products."),
+             origin("syncProducts"));
+    return false;
 }

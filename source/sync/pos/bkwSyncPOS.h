@@ -35,6 +35,10 @@ public:
     QObject* oPOSProducts() const { return m_oPOSProducts.data(); }
     void setOPOSProducts(QObject* source);
 
+    // The product pull; false when it stopped on a failure (no product
+    // reader, or the back office could not be read).
+    bool syncProducts(bool families = false, bool import = false) override;
+
     // Families are kept inside the product pull; coupons are not pulled.
     bool syncFamilies() override { return true; }
     bool syncFamilyProducts() override { return true; }

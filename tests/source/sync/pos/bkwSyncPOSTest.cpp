@@ -100,3 +100,32 @@ TEST_F(BackOfficeEngine, ASourceNamedLikeAnImportTurnsOnImportMode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BackOfficeEngine, AnUnreadableBackOfficeStopsTheProductPullWithOneCountedError)
+{
+    EnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    auto* pos = static_cast<bkwSyncPOS*>(engine.get());
+    pos->oPOSProducts()->setProperty("alias", QStringLiteral("posproduct"));
+    EXPECT_FALSE(pos->syncProducts());
+    EXPECT_EQ(pos->property("nErrors").toInt(), 1);
+    ASSERT_FALSE(services.posts.isEmpty());
+    EXPECT_EQ(services.posts.last(), QStringLiteral("QuickBooks: posproduct query failed.\r\n\r\n"
+                                                    "Suggested fix: Close applications, reboot and retry."));
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("posproduct query failed.")));
+}
+
+TEST_F(BackOfficeEngine, WithoutAProductReaderTheProductPullStopsWithACountedError)
+{
+    EnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    auto* pos = static_cast<bkwSyncPOS*>(engine.get());
+    pos->setOPOSProducts(nullptr);
+    EXPECT_FALSE(pos->syncProducts());
+    EXPECT_EQ(pos->property("nErrors").toInt(), 1);
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("QuickBooks offers no product reader: products were not pulled.")));
+}
+
+} // namespace
