@@ -16,6 +16,11 @@
 #include "bkQBXSalesReceipt.h"
 #include "bkQBXVendor.h"
 #include "bkQuickBooksXML.h"
+#include "bkwQBCategoryCursorAdapter.h"
+#include "bkwQBCustomerCursorAdapter.h"
+#include "bkwQBOEMCursorAdapter.h"
+#include "bkwQBProductCursorAdapter.h"
+#include "bkwQBSubCategoryCursorAdapter.h"
 
 namespace bk::backoffice {
 
@@ -49,6 +54,12 @@ void registerClasses()
     registerQb<bkQBXSalesOrder>(QStringLiteral("bkQBXSalesOrder"), QStringLiteral("QBSalesOrder"));
     registerQb<bkQBXSalesReceipt>(QStringLiteral("bkQBXSalesReceipt"), QStringLiteral("QBSalesReceipt"));
     registerQb<bkQBXDataExt>(QStringLiteral("bkQBXDataExt"), QStringLiteral("qbDataExt"));
+    // The readers; their keys ("boqb_Product" ...) come from the class table.
+    registerQb<bkwQBCategoryCursorAdapter>(QStringLiteral("bkwQBCategoryCursorAdapter"), {});
+    registerQb<bkwQBSubCategoryCursorAdapter>(QStringLiteral("bkwQBSubCategoryCursorAdapter"), {});
+    registerQb<bkwQBOEMCursorAdapter>(QStringLiteral("bkwQBOEMCursorAdapter"), {});
+    registerQb<bkwQBProductCursorAdapter>(QStringLiteral("bkwQBProductCursorAdapter"), QStringLiteral("QBProduct"));
+    registerQb<bkwQBCustomerCursorAdapter>(QStringLiteral("bkwQBCustomerCursorAdapter"), {});
 }
 
 } // namespace bk::backoffice
