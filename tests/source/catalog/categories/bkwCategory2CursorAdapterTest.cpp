@@ -3,6 +3,7 @@
 #include "CategoryCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "../support/CatalogRecorders.h"
 #include "QObjectAdapter.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
@@ -112,19 +113,27 @@ TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
     EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
 }
 
-namespace {
-// An error manager that lets each fault pass on as the operation's neutral
-// answer, as a development run may choose to.
-class ContinuingErrorMgr : public bkErrorMgr {
-public:
-    int faults = 0;
-    QString handleError(bkException*) override
-    {
-        ++faults;
-        return {};
-    }
-};
-} // namespace
+TEST_F(Categories2, ForcedBackOfficeCategoryLeavesTheOneLink)
+{
+    auto t = w();
+    const int64_t gifts = addCategory(*t, "Gifts");
+    const int64_t toys = addCategory(*t, "Toys");
+    const int64_t apparel = addCategory(*t, "Apparel");
+    auto product = bk::Record::make();
+    product->set("pk", bk::Value(int64_t(7)));
+    product->set("fkFamily", bk::Value(int64_t(0)));
+    ASSERT_TRUE(t->link(QVariant(qint64(gifts)), product));
+    ASSERT_TRUE(t->link(QVariant(qint64(toys)), product));
+
+    // The option lives on the back-office profile, read at each link.
+    auto profile = bk::Record::make();
+    profile->set("lForceBackOfficeCategory", bk::Value(true));
+    bk::GlobalScope backOffice("oBackOfficeApp", bk::Value(std::shared_ptr<bk::Object>(profile)));
+    EXPECT_TRUE(t->link(QVariant(qint64(apparel)), product));
+    EXPECT_EQ(rows(*this, "CatLink"), 1);
+    EXPECT_EQ(stored("select fkCategory from CatLink where parent = 'PRODUCT' and fkParent = 7").toInt(), apparel);
+    EXPECT_FALSE(t->link(QVariant(qint64(apparel)), product)) << "nothing left to change";
+}
 
 TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
 {
@@ -137,7 +146,8 @@ TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
     ASSERT_TRUE(t->seek(bk::Value(child), QStringLiteral("PK")));
     ASSERT_TRUE(t->getRecord()) << "made while the table reads";
 
-    auto* em = new ContinuingErrorMgr;
+    // An error manager that lets each fault pass, as a development run may.
+    auto* em = new PassingErrorMgr;
     ASSERT_TRUE(em->init());
     bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(em));
     store().exec("alter table category2 rename to category2_away", {});

@@ -211,7 +211,9 @@ inline void dropShipSelectionsAndLog(CatalogWorld& w, OrderWorld& o)
     answer("   ");
     ds->cursorClose();
     const std::string line = "\r\n" + std::string(30, '-') + "\r\n";
-    EXPECT_EQ(w.stored("select acknowledgment from invoiceDropShip where pk = 11").toString(), "shipped" + line + "received");
+    // The first answer carries its separator too.
+    EXPECT_EQ(w.stored("select acknowledgment from invoiceDropShip where pk = 11").toString(),
+              "shipped" + line + "received" + line);
 
     ds->new_();
     EXPECT_TRUE(ds->getValue(QStringLiteral("active")).toBool());
