@@ -537,23 +537,21 @@ QVariantList bkwCategory2CursorAdapter::getLineageArray(qint64 key)
 
 bkwCategory2CursorAdapter::ParentChain bkwCategory2CursorAdapter::storedChain(qint64 key, bool upwards)
 {
-    // One bound read of one row per level, from the key upwards; the walk
-    // ends at the top, at a key not in the table, at a key met before (a
-    // ring), or at the first hidden category, which answers for the rest.
-    const std::string sql = "select fkparent, hideonstorefront, " + cWebKeyField().toStdString() + " from " +
-                            getTable().toStdString() + " where pk = ?1";
-    const StoredReader read = storedReader(sql);
+    // One bound read that reaches one row per level, from the key upwards;
+    // it ends at the top, at a key not in the table, at a hidden category,
+    // which answers for the rest, or at a row met before (the union drops
+    // it: a ring ends there).
+    const std::string table = getTable().toStdString(), webKey = cWebKeyField().toStdString();
+    const std::string sql =
+        upwards ? "with recursive up(pk, fkparent, hideonstorefront, webkey) as (select pk, fkparent, "
+                  "hideonstorefront, " + webKey + " from " + table + " where pk = ?1 union select c.pk, c.fkparent, "
+                  "c.hideonstorefront, c." + webKey + " from " + table + " c join up on c.pk = up.fkparent "
+                  "where not up.hideonstorefront) select pk, fkparent, hideonstorefront, webkey from up"
+                : "select pk, fkparent, hideonstorefront, " + webKey + " from " + table + " where pk = ?1";
     ParentChain chain;
-    while (key != 0 && !chain.count(key)) {
-        std::optional<Link> link;
-        read({Value(int64_t(key))}, [&](const std::vector<Value>& row) {
-            link = Link{row[0].toInt(), row[1].toBool(), row[2]};
-        });
-        if (!link) break;
-        chain.emplace(key, *link);
-        if (!upwards || link->hidden) break;
-        key = link->parent;
-    }
+    storedReader(sql)({Value(int64_t(key))}, [&](const std::vector<Value>& row) {
+        chain.emplace(row[0].toInt(), Link{row[1].toInt(), row[2].toBool(), row[3]});
+    });
     return chain;
 }
 

@@ -5,6 +5,7 @@
 #include "../base/NativeCatalog.h"
 #include "../support/CatalogRecorders.h"
 #include "QObjectAdapter.h"
+#include "bkwCatLinkCursorAdapter.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
 
@@ -111,6 +112,27 @@ TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
     EXPECT_FALSE(t->unlink(QVariant(QStringLiteral("Toys")), product)) << "a path is never created";
     EXPECT_EQ(rows(*this, "CatLink"), 1);
     EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
+}
+
+TEST_F(Categories2, LinksAreSoughtByCategoryNameIndentedOrNot)
+{
+    auto links = make<bkwCatLinkCursorAdapter>();
+    links->setCParent(QStringLiteral("PRODUCT"));
+    links->setNParentPK(7);
+    // As the maintenance forms store it, and as this subsystem does.
+    for (auto [category, name] : {std::pair{int64_t(3), "          Apparel:Shoes:Boots"}, std::pair{int64_t(4), "Gifts"}}) {
+        links->new_();
+        links->replace(QStringLiteral("fkCategory"), bk::Value(category));
+        links->replace(QStringLiteral("categoryName"), bk::Value(name));
+        ASSERT_TRUE(links->save());
+    }
+    ASSERT_EQ(links->query(), 2);
+    for (auto [sought, category] : {std::pair{"APPAREL:SHOES:BOOTS", int64_t(3)}, std::pair{"GIFTS", int64_t(4)}}) {
+        SCOPED_TRACE(sought);
+        ASSERT_TRUE(links->seek(bk::Value(sought), QStringLiteral("catName")));
+        EXPECT_EQ(links->getValue(QStringLiteral("fkCategory")).toInt(), category);
+    }
+    EXPECT_FALSE(links->seek(bk::Value("TOYS"), QStringLiteral("catName")));
 }
 
 TEST_F(Categories2, ForcedBackOfficeCategoryLeavesTheOneLink)
