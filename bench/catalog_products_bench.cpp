@@ -2,7 +2,7 @@
 // sends) from a catalogue of 100,000 products, half of them due, with the
 // table's tags built after the fill, against the sqlite3 command line
 // tool's own CSV export of the same select on the same file. The ratio is
-// printed at the end (target: within 5x).
+// printed at the end (target: at most 1x, the export's own speed).
 
 #include "CatalogBenchWorld.h"
 #include "Sqlite3CsvRun.h"
@@ -115,5 +115,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
     return benchsupport::runComparing(argc, argv, kDue, g_cursorBest, "unsynced-only product cursor with tags",
-                                      g_cliBest, "sqlite3 CSV export", "5x");
+                                      g_cliBest, "sqlite3 CSV export", "1x");
 }

@@ -246,7 +246,10 @@ Value Schema::coerce(const Field& f, Value&& v)
     if (v.isNull()) return std::move(v);
     switch (f.type) {
     case FieldType::Character:
-        if (v.isText() && static_cast<int>(v.text().size()) == f.width) return std::move(v);
+        if (v.isText() && static_cast<int>(v.text().size()) <= f.width) {
+            v.text().resize(static_cast<std::size_t>(f.width), ' ');
+            return std::move(v);
+        }
         break;
     case FieldType::Memo:
     case FieldType::General:
