@@ -2,18 +2,12 @@
 // sends) from a catalogue of 100,000 products, half of them due, with the
 // table's tags built after the fill, against the sqlite3 command line
 // tool's own CSV export of the same select on the same file. The ratio is
-// printed at the end (target: within 5x).
+// printed at the end (target: at most 1x, the export's own speed).
 
-#include "CatalogSchema.h"
-#include "DataSession.h"
-#include "Globals.h"
-#include "Record.h"
-#include "SchemaManager.h"
-#include "SqliteBackend.h"
+#include "CatalogBenchWorld.h"
 #include "Sqlite3CsvRun.h"
 #include "SqliteDatabase.h"
 #include "bkwProductCursorAdapter.h"
-#include "registerCatalogClasses.h"
 
 #include <QCoreApplication>
 
@@ -48,33 +42,11 @@ public:
     }
 };
 
-struct Fixture {
-    std::filesystem::path dir;
-    std::string path;
-    DataSession session;
-    std::unique_ptr<SqliteBackend> backend;
-    RecordPtr oApp = Record::make();
-    RecordPtr oWebApp = Record::make();
-    std::optional<GlobalScope> app, web;
-
+struct Fixture : benchsupport::CatalogBenchWorld {
     Fixture()
     {
-        char tmpl[] = "/tmp/wexmora-bench-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
-        std::filesystem::create_directories(dir / "data");
-        path = (dir / "data" / "riRadUdira").string();
         SessionScope scope(session);
-        backend = std::make_unique<SqliteBackend>(path + ".wxdb", SqliteOptions{}, true);
-        catalog::registerClasses();
-        SchemaManager m("unused", catalog::CatalogSchema::declaration());
-        m.setCurrent(backend.get());
-        if (!m.update(SchemaManager::kAllTables)) std::abort();
-        oApp->set("cDatabase", Value(path));
-        app.emplace("oApp", Value(std::shared_ptr<Object>(oApp)));
-        web.emplace("oWebApp", Value(std::shared_ptr<Object>(oWebApp)));
-
-        SqliteDatabase& db = backend->connection();
+        SqliteDatabase& db = connection();
         SqliteDatabase::Transaction tx(db);
         const Value synced(DateTime::fromParts(2026, 12, 1, 9, 0, 0));
         const Value saved(DateTime::fromParts(2026, 12, 2, 9, 0, 0));
@@ -90,16 +62,7 @@ struct Fixture {
                      Value(Currency::fromUnits(int64_t(i) * 100)), saved, due ? synced : later});
         }
         tx.commit();
-        db.execScript("PRAGMA wal_checkpoint(TRUNCATE)");
-    }
-    ~Fixture()
-    {
-        web.reset();
-        app.reset();
-        session.closeAll();
-        backend.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        checkpoint();
     }
 };
 
@@ -140,7 +103,7 @@ void BM_Sqlite3CliCsv(benchmark::State& state)
         state.SkipWithError("the product select is not known");
         return;
     }
-    benchsupport::sqlite3CsvRun(state, fixture().path + ".wxdb", g_select, kDue, g_cliBest);
+    benchsupport::sqlite3CsvRun(state, fixture().file(), g_select, kDue, g_cliBest);
 }
 
 BENCHMARK(BM_UnsyncedProductCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
@@ -152,5 +115,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
     return benchsupport::runComparing(argc, argv, kDue, g_cursorBest, "unsynced-only product cursor with tags",
-                                      g_cliBest, "sqlite3 CSV export", "5x");
+                                      g_cliBest, "sqlite3 CSV export", "1x");
 }

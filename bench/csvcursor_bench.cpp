@@ -1,5 +1,5 @@
 // Reading a 200,000-line product CSV into a cursor, against SQLite's own CSV
-// import of the same file in the same run (target: within 2x of sqlite3).
+// import of the same file in the same run (target: within 1.5x of sqlite3).
 //
 // Built with WEXMORA_BENCH_WITH_DATA (and linked to wexmora_data) it times
 // the whole bkCursorFromCSV read: parsing, column-type sniffing and load.
@@ -140,5 +140,5 @@ int main(int argc, char** argv)
     const char* ours = "CSV parse into cursor";
 #endif
     return benchsupport::runComparing(argc, argv, kRows, g_cursorBest, ours, g_sqliteBest, "sqlite3 .import --csv",
-                                      "2x");
+                                      "1.5x");
 }

@@ -60,12 +60,17 @@ bool CatalogTransactions::hasConnection(const std::string& path) const
 
 SqliteDatabase& CatalogTransactions::connection(const std::string& path)
 {
+    if (auto known = m_byPath.find(path); known != m_byPath.end()) return *known->second;
     const std::string k = key(path);
     auto it = m_connections.find(k);
-    if (it != m_connections.end()) return *it->second;
+    if (it != m_connections.end()) {
+        m_byPath.emplace(path, it->second.get());
+        return *it->second;
+    }
     auto db = SqliteDatabase::open(k, m_sessionId, SqliteOptions{}, false);
     SqliteDatabase& ref = *db;
     m_connections.emplace(k, std::move(db));
+    m_byPath.emplace(path, &ref);
     for (Level& l : m_levels) l.tx.push_back(std::make_unique<SqliteDatabase::Transaction>(ref));
     return ref;
 }

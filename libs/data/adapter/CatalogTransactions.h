@@ -83,6 +83,10 @@ private:
     int m_sessionId;
     // Declared before the levels: the transactions end before their connections.
     std::map<std::string, std::unique_ptr<SqliteDatabase>> m_connections;
+    // The connection of each path as callers spell it, so the path is made
+    // canonical once and not at every read (connections stay for the
+    // registry's life).
+    std::map<std::string, SqliteDatabase*> m_byPath;
     std::map<std::string, std::shared_ptr<ServerBackend>> m_servers;
     std::vector<Level> m_levels;
 };

@@ -221,8 +221,8 @@ bool bkCursorFromCSV::loadCursor()
         for (std::size_t i = 0; i < s.size(); ++i) columns.push_back(int(i));
     columns.resize(s.size(), -1);
     bkCast cast;
-    std::vector<Value> values(s.size());
     for (const auto& row : m_parser->rows) {
+        std::vector<Value> values(s.size());
         for (std::size_t f = 0; f < s.size(); ++f) {
             const Field& fd = s[f];
             if (columns[f] < 0) {
@@ -246,7 +246,7 @@ bool bkCursorFromCSV::loadCursor()
             default: values[f] = Value(cell); break;
             }
         }
-        c.append(values);
+        c.append(std::move(values));
     }
     c.goTop();
     checkRecordPointer();

@@ -276,15 +276,18 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     mergeCompoundParts(db, sql, declared);
     const std::vector<std::string> names = fieldNames(columnNames);
 
-    std::vector<Value> raw;
+    // Row by row, so that a growing result moves rows, not every value.
+    std::vector<std::vector<Value>> raw;
     std::vector<ColumnStats> stats(static_cast<std::size_t>(n));
     for (;;) {
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) db.failStep(rc, sql);
+        std::vector<Value>& row = raw.emplace_back();
+        row.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            raw.push_back(SqliteTypes::readRaw(s, i));
-            stats[static_cast<std::size_t>(i)].add(raw.back());
+            row.push_back(SqliteTypes::readRaw(s, i));
+            stats[static_cast<std::size_t>(i)].add(row.back());
         }
     }
 
@@ -294,12 +297,11 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         fields.push_back(typeColumn(names[k], declared[k], stats[k]));
     }
     auto cursor = Cursor::create(Schema(fields), alias);
-    const std::size_t rows = raw.size() / static_cast<std::size_t>(n);
-    std::vector<Value> row(static_cast<std::size_t>(n));
-    for (std::size_t r = 0; r < rows; ++r) {
+    for (std::vector<Value>& row : raw) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-            row[i] = SqliteTypes::toField(fields[i], std::move(raw[r * static_cast<std::size_t>(n) + i]));
-        cursor->append(row);
+            row[i] = SqliteTypes::toField(fields[i], std::move(row[i]));
+        cursor->append(std::move(row));
+        row = {};
     }
     cursor->goTop();
     return cursor;

@@ -149,6 +149,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
 
 SqliteDatabase::~SqliteDatabase()
 {
+    m_kept.clear();
     if (!m_db) return;
     OpenDatabases::remove(m_db);
     m_cursors.clear(m_db);
@@ -269,6 +270,30 @@ CursorPtr SqliteDatabase::select(const std::string& sql, const std::vector<Value
     SqliteStatement st(m_db, sql);
     st.bindAll(args, named);
     return SqlSelect::fill(*this, st, sql, alias);
+}
+
+void SqliteDatabase::eachRow(const std::string& sql, const std::vector<Value>& args,
+                             const std::function<void(const std::vector<Value>&)>& visit)
+{
+    m_pendingError.reset();
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) it = m_kept.emplace(sql, std::make_unique<SqliteStatement>(m_db, sql)).first;
+    SqliteStatement& st = *it->second;
+    try {
+        st.bindAll(args);
+        const int columns = sqlite3_column_count(st.get());
+        std::vector<Value> row(static_cast<std::size_t>(columns));
+        for (int rc; (rc = sqlite3_step(st.get())) != SQLITE_DONE;) {
+            if (rc != SQLITE_ROW) failStep(rc, sql);
+            for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = SqliteTypes::readRaw(st.get(), i);
+            visit(row);
+        }
+    } catch (...) {
+        // A failed read is prepared anew next time: its table may be back.
+        m_kept.erase(it);
+        throw;
+    }
+    st.reset();
 }
 
 SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : m_db(db)

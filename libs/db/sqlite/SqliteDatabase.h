@@ -4,9 +4,11 @@
 #include "CursorVTable.h"
 #include "Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -14,6 +16,7 @@ struct sqlite3;
 namespace bk {
 
 class Params;
+class SqliteStatement;
 
 struct SqliteOptions {
     // How long a statement waits for a database another connection holds
@@ -54,6 +57,14 @@ public:
     // The result as a new cursor named alias (not opened in any session).
     CursorPtr select(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr,
                      const std::string& alias = {});
+    // A read over the database's own tables that the program repeats at
+    // every move (a row by its key): the statement is prepared once and kept
+    // for the connection's life, and each row's raw values go to visit, with
+    // no cursor made. The statement is reset before this returns, also when
+    // visit throws, so no read stays open. The session's cursors are not
+    // visible to it.
+    void eachRow(const std::string& sql, const std::vector<Value>& args,
+                 const std::function<void(const std::vector<Value>&)>& visit);
 
     // Prepares the connection for a statement: the session's cursors and the
     // language's functions are made visible. Called by every entry above.
@@ -99,6 +110,7 @@ private:
     int m_depth = 0;
     int64_t m_busySince = 0;
     std::optional<std::pair<int, std::string>> m_pendingError;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_kept;
 };
 
 } // namespace bk

@@ -212,13 +212,19 @@ RecNo Cursor::append() { return append(m_emptyRow); }
 
 RecNo Cursor::append(const std::vector<Value>& values)
 {
+    std::vector<Value> copy(values);
+    return append(std::move(copy));
+}
+
+RecNo Cursor::append(std::vector<Value>&& values)
+{
     checkWritable(*this);
     if (values.size() > m_schema.size())
         throw bkRuntimeError(err::InvalidArgument, "Too many values for the fields of " + upper(m_alias) + ".");
     Row row;
-    row.v.reserve(m_schema.size());
-    for (std::size_t i = 0; i < m_schema.size(); ++i)
-        row.v.push_back(i < values.size() ? Schema::coerce(m_schema[i], values[i]) : m_emptyRow[i]);
+    row.v = std::move(values);
+    for (std::size_t i = 0; i < row.v.size(); ++i) row.v[i] = Schema::coerce(m_schema[i], std::move(row.v[i]));
+    for (std::size_t i = row.v.size(); i < m_schema.size(); ++i) row.v.push_back(m_emptyRow[i]);
     row.added = m_buffering != Buffering::None;
     row.dirty = row.added;
     const RecNo r = reccount() + 1;

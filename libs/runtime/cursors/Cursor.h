@@ -77,6 +77,8 @@ public:
     // it current. Answers its record number.
     RecNo append();
     RecNo append(const std::vector<Value>& values);
+    // The same, taking the values over: a filled row moves in without a copy.
+    RecNo append(std::vector<Value>&& values);
     // Appends and fills the fields that have a like-named property.
     RecNo appendRecord(const Record& r);
     // A number that names the row for the cursor's life: it stays with the

@@ -241,6 +241,25 @@ constexpr double kMaxCurrency = 922337203685477.5807;
 
 } // namespace
 
+Value Schema::coerce(const Field& f, Value&& v)
+{
+    if (v.isNull()) return std::move(v);
+    switch (f.type) {
+    case FieldType::Character:
+        if (v.isText() && static_cast<int>(v.text().size()) <= f.width) {
+            v.text().resize(static_cast<std::size_t>(f.width), ' ');
+            return std::move(v);
+        }
+        break;
+    case FieldType::Memo:
+    case FieldType::General:
+        if (v.isText()) return std::move(v);
+        break;
+    default: break;
+    }
+    return coerce(f, static_cast<const Value&>(v));
+}
+
 Value Schema::coerce(const Field& f, const Value& v)
 {
     if (v.isNull()) return v;

@@ -58,6 +58,8 @@ public:
     // does not fit (N beyond its width, I beyond 32 bits, Y beyond its
     // range, an infinity or NaN anywhere) is error 39.
     static Value coerce(const Field& f, const Value& v);
+    // The same, moving a value that is already in the field's form.
+    static Value coerce(const Field& f, Value&& v);
 
     friend bool operator==(const Schema& a, const Schema& b);
 

@@ -1,6 +1,9 @@
 #include "ParentScope.h"
 
 #include "bkCursorAdapter.h"
+#include "bkRuntimeError.h"
+
+#include <set>
 
 namespace bk::catalog {
 
@@ -54,6 +57,19 @@ QString ParentScope::condition(const QString& prefix) const
     QString kind = m_kind;
     kind.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral(" where %1parent = '%2' and %1fkParent = %3").arg(prefix, kind).arg(m_key);
+}
+
+void deleteEveryRow(bkCursorAdapter& rows, const QString& what)
+{
+    // From the top each time: a delete may renumber, reorder or move on, and
+    // the rows already gone are no longer among those seen.
+    std::set<int64_t> gone;
+    for (rows.goTop(); !rows.eof(); rows.goTop()) {
+        const int64_t pk = rows.getPK();
+        if (!gone.insert(pk).second || !rows.delete_())
+            throw bkRuntimeError(err::InvalidOperation, "A row of " + what.toStdString() +
+                                                            " could not be deleted: " + rows.cErrorText().toStdString());
+    }
 }
 
 } // namespace bk::catalog

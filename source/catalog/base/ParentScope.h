@@ -36,4 +36,10 @@ private:
     bool m_all = false;
 };
 
+// Deletes every row the adapter holds, each through its own delete (so each
+// writes its audit row and cascades further), whether that delete stays on
+// the deleted row or moves on to another. A row that does not go raises,
+// naming what, rather than being passed over or met again.
+void deleteEveryRow(bkCursorAdapter& rows, const QString& what);
+
 } // namespace bk::catalog

@@ -339,20 +339,41 @@ Value bkwCursorAdapter::getWebPK(int64_t pk, bool forceTableRead)
         // One read of the stored table, in the adapter's session and, on the
         // server, on its connection. A failed read raises: an answer of 0
         // would send an object to the store without its parent.
-        const std::string sql = "select " + toStd(field) + " from " + toStd(getTable()) + " where pk = ?1";
-        CursorPtr rows;
-        SessionScope scope(workSession());
-        if (isServer()) {
-            if (!serverBackend())
-                throw bkRuntimeError(err::InvalidOperation, "No server connection to read " + toStd(getTable()) + ".");
-            rows = serverBackend()->select(sql, {Value(pk)});
-        } else {
-            rows = connection().select(sql, {Value(pk)});
-        }
+        CursorPtr rows = selectStored("select " + toStd(field) + " from " + toStd(getTable()) + " where pk = ?1",
+                                      {Value(pk)});
         if (!rows || rows->reccount() == 0) return Value(int64_t(0));
         const Value v = rows->value(1, 0);
         return v.isNull() ? Value(int64_t(0)) : v;
     });
+}
+
+CursorPtr bkwCursorAdapter::selectStored(const std::string& sql, const std::vector<Value>& params)
+{
+    SessionScope scope(workSession());
+    if (!isServer()) return connection().select(sql, params);
+    if (!serverBackend())
+        throw bkRuntimeError(err::InvalidOperation, "No server connection to read " + toStd(getTable()) + ".");
+    return serverBackend()->select(sql, params);
+}
+
+bkwCursorAdapter::StoredReader bkwCursorAdapter::storedReader(const std::string& sql)
+{
+    if (!isServer()) {
+        SessionScope scope(workSession());
+        SqliteDatabase* db = &connection();
+        return [db, sql](const std::vector<Value>& params, const StoredRowVisit& visit) {
+            db->eachRow(sql, params, visit);
+        };
+    }
+    return [this, sql](const std::vector<Value>& params, const StoredRowVisit& visit) {
+        CursorPtr rows = selectStored(sql, params);
+        if (!rows) throw bkRuntimeError(err::InvalidOperation, "No rows of " + toStd(getTable()) + " were read.");
+        std::vector<Value> row(rows->schema().size());
+        for (RecNo r = 1; r <= rows->reccount(); ++r) {
+            for (std::size_t i = 0; i < row.size(); ++i) row[i] = rows->value(r, int(i));
+            visit(row);
+        }
+    };
 }
 
 int64_t bkwCursorAdapter::getPKByName(const QString& name)
@@ -446,8 +467,7 @@ bool bkwCursorAdapter::auditOn() const { return m_lAudit && settingFlag("oApp", 
 
 bkwAudit* bkwCursorAdapter::audit() { return qobject_cast<bkwAudit*>(getObjectRef(QStringLiteral("audit"))); }
 
-template <typename F>
-void bkwCursorAdapter::guardedAudit(const char* what, F&& write)
+void bkwCursorAdapter::guardedAudit(const char* what, const std::function<void(bkwAudit&)>& write)
 {
     try {
         bkwAudit* a = audit();

@@ -98,6 +98,16 @@ protected:
     // of all rows, cursor schema and updatable fields.
     void useTable(const QString& table);
     bool hasField(const QString& name) const;
+    // One read of the stored table with bound values, in the adapter's
+    // session and, on the server, on its connection; a failure raises.
+    bk::CursorPtr selectStored(const std::string& sql, const std::vector<bk::Value>& params);
+    // The same read for one that runs at every move, made once for an
+    // operation that repeats it with other values: each call hands each
+    // row's values, in the select's column order, to visit. On the native
+    // file the connection is looked up once and the statement stays prepared.
+    using StoredRowVisit = std::function<void(const std::vector<bk::Value>&)>;
+    using StoredReader = std::function<void(const std::vector<bk::Value>&, const StoredRowVisit&)>;
+    StoredReader storedReader(const std::string& sql);
 
     bool preQueryHook() override;
     void postQueryHook() override;
@@ -112,6 +122,8 @@ protected:
 
     // The rows of fieldDefault for this table, applied to the current row.
     void applyFieldDefaultRows();
+    // Runs an audit write; a failure is traced and the table operation goes on.
+    void guardedAudit(const char* what, const std::function<void(bkwAudit&)>& write);
 
     QString m_cWebKeyField = QStringLiteral("webPK");
     QString m_cUnsyncedOnlyWhere;
@@ -124,7 +136,4 @@ protected:
 private:
     bk::DateTime stampAfter(const char* syncField);
     bk::Value rowValue(const QString& field);
-    // Runs an audit write; a failure is traced and the table operation goes on.
-    template <typename F>
-    void guardedAudit(const char* what, F&& write);
 };

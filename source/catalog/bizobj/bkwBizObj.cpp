@@ -86,8 +86,10 @@ bool bkwBizObj::isChanged(const RecordPtr& record, bool)
         else if (flag(record, "preorderAutoAvailable", false) && filled(record, "preorderReleaseDate") &&
                  dateOf(record->get("preorderReleaseDate")).days <= today.days)
             reason = QStringLiteral("moved from preorder to available");
-        else if (salePrice && !ignoreDates && filled(record, "saleSync") && filled(record, "saleStartDate") &&
-                 dateOf(record->get("saleSync")).days < dateOf(record->get("saleStartDate")).days)
+        // A sale never sent (no saleSync) is earlier than any start date.
+        else if (salePrice && !ignoreDates && filled(record, "saleStartDate") &&
+                 (!filled(record, "saleSync") ||
+                  dateOf(record->get("saleSync")).days < dateOf(record->get("saleStartDate")).days))
             reason = QStringLiteral("sale start");
         else if (salePrice && !ignoreDates && filled(record, "saleEndDate") &&
                  dateOf(record->get("saleEndDate")).days < today.days)

@@ -42,6 +42,8 @@ void bkwCatLinkCursorAdapter::addTags()
     addTag(QStringLiteral("pk"), QStringLiteral("pk"));
     addTag(QStringLiteral("fkParent"), QStringLiteral("fkParent"));
     addTag(QStringLiteral("fkCategory"), QStringLiteral("fkCategory"));
+    // The forms store the name indented, this subsystem without: one key for both.
+    addTag(QStringLiteral("catName"), QStringLiteral("upper(ltrim(categoryName))"));
 }
 
 void bkwCatLinkCursorAdapter::setCParent(const QString& kind)

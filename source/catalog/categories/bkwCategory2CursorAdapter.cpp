@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 using bk::Value;
 
@@ -135,28 +136,53 @@ QString bkwCategory2CursorAdapter::getFullName(qint64 key)
 {
     return guard("getFullName", [&]() -> QString {
         bk::Cursor& c = requireCursor();
-        std::map<qint64, std::pair<QString, qint64>> rows;
-        for (bk::RecNo r : visibleRows())
-            rows[c.value(r, "pk").toInt()] = {rtrimQ(c.value(r, "name")), c.value(r, "fkparent").toInt()};
+        const int pkField = c.fieldIndex("pk"), nameField = c.fieldIndex("name"), parentField = c.fieldIndex("fkparent");
+        // Each level is one look-up by key in the cursor's key tag; without
+        // that tag, one pass over the rows serves every level.
+        const int pkTag = c.tagOfField(pkField);
+        std::map<qint64, bk::RecNo> scanned;
+        if (pkTag < 0)
+            for (bk::RecNo r : visibleRows()) {
+                const auto [at, fresh] = scanned.emplace(c.value(r, pkField).toInt(), r);
+                if (!fresh) at->second = 0; // two rows with one key lead nowhere
+            }
+        const auto rowOf = [&](qint64 k) -> bk::RecNo {
+            if (pkTag < 0) {
+                auto it = scanned.find(k);
+                return it == scanned.end() ? 0 : it->second;
+            }
+            bk::RecNo found = 0;
+            for (bk::RecNo r : c.rowsWithKey(pkTag, Value(int64_t(k))))
+                if (c.isVisible(r)) {
+                    if (found) return 0;
+                    found = r;
+                }
+            return found;
+        };
         qint64 self = key;
+        QString name;
+        qint64 parent = 0;
         if (!self) {
             if (c.eof()) return QString();
-            self = c.get("pk").toInt();
-            rows[self] = {rtrimQ(c.get("name")), c.get("fkparent").toInt()};
+            self = c.get(pkField).toInt();
+            name = rtrimQ(c.get(nameField));
+            parent = c.get(parentField).toInt();
+        } else {
+            const bk::RecNo r = rowOf(self);
+            if (!r) return QString();
+            name = rtrimQ(c.value(r, nameField));
+            parent = c.value(r, parentField).toInt();
         }
-        auto it = rows.find(self);
-        if (it == rows.end()) return QString();
-        traceMsg(QStringLiteral("Building fullname for ") + it->second.first + QStringLiteral(" (PK=") +
-                     QString::number(self) + QLatin1Char(')'),
+        traceMsg(QStringLiteral("Building fullname for ") + name + QStringLiteral(" (PK=") + QString::number(self) +
+                     QLatin1Char(')'),
                  QStringLiteral("getFullName"));
-        QStringList names{it->second.first};
+        QStringList names{name};
         std::set<qint64> met{self};
-        qint64 parent = it->second.second;
         while (parent != 0) {
-            auto p = rows.find(parent);
-            if (p == rows.end() || !met.insert(parent).second) return QString();
-            names.prepend(p->second.first);
-            parent = p->second.second;
+            const bk::RecNo r = rowOf(parent);
+            if (!r || !met.insert(parent).second) return QString();
+            names.prepend(rtrimQ(c.value(r, nameField)));
+            parent = c.value(r, parentField).toInt();
         }
         return composeFullName(names);
     });
@@ -509,6 +535,26 @@ QVariantList bkwCategory2CursorAdapter::getLineageArray(qint64 key)
     });
 }
 
+bkwCategory2CursorAdapter::ParentChain bkwCategory2CursorAdapter::storedChain(qint64 key, bool upwards)
+{
+    // One bound read that reaches one row per level, from the key upwards;
+    // it ends at the top, at a key not in the table, at a hidden category,
+    // which answers for the rest, or at a row met before (the union drops
+    // it: a ring ends there).
+    const std::string table = getTable().toStdString(), webKey = cWebKeyField().toStdString();
+    const std::string sql =
+        upwards ? "with recursive up(pk, fkparent, hideonstorefront, webkey) as (select pk, fkparent, "
+                  "hideonstorefront, " + webKey + " from " + table + " where pk = ?1 union select c.pk, c.fkparent, "
+                  "c.hideonstorefront, c." + webKey + " from " + table + " c join up on c.pk = up.fkparent "
+                  "where not up.hideonstorefront) select pk, fkparent, hideonstorefront, webkey from up"
+                : "select pk, fkparent, hideonstorefront, " + webKey + " from " + table + " where pk = ?1";
+    ParentChain chain;
+    storedReader(sql)({Value(int64_t(key))}, [&](const std::vector<Value>& row) {
+        chain.emplace(row[0].toInt(), Link{row[1].toInt(), row[2].toBool(), row[3]});
+    });
+    return chain;
+}
+
 bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
 {
     bk::RecordPtr rec = bkwCursorAdapter::getRecord(blank, trim);
@@ -522,20 +568,21 @@ bk::RecordPtr bkwCategory2CursorAdapter::getRecord(bool blank, bool trim)
         if (parent == 0) return rec;
         const bool text = bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(
                               QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        // Both answers come from one read of the stored table, made here so
-        // that a failed read ends this operation: the record is not made,
-        // rather than sent with parent key 0 or the wrong hidden flag, even
-        // when the error manager lets the fault pass.
-        std::unique_ptr<bkwCategory2CursorAdapter, Release> all(wholeTable());
-        bk::Cursor& stored = all->requireCursor();
-        const std::string webKey = cWebKeyField().toStdString();
-        Value webParent(int64_t(0));
-        for (bk::RecNo r : all->visibleRows())
-            if (stored.value(r, "pk").toInt() == parent && !stored.value(r, webKey).isNull())
-                webParent = stored.value(r, webKey);
-        rec->set(text ? "webFKParentC" : "webFKParent", webParent);
-        if (!c->get("hideonstorefront").toBool())
-            rec->set("hideOnStoreFront", Value(parentHiddenIn(nodesOf(*all), c->get("pk").toInt())));
+        // Both answers come from one read of the parent's chain in the stored
+        // table, made here so that a failed read ends this operation: the
+        // record is not made, rather than sent with parent key 0 or the wrong
+        // hidden flag, even when the error manager lets the fault pass.
+        // A row hidden itself needs only its parent's web key.
+        const bool hidden = c->get("hideonstorefront").toBool();
+        const ParentChain chain = storedChain(parent, !hidden);
+        auto it = chain.find(parent);
+        rec->set(text ? "webFKParentC" : "webFKParent",
+                 it == chain.end() || it->second.webKey.isNull() ? Value(int64_t(0)) : it->second.webKey);
+        if (!hidden) {
+            const qint64 self = c->get("pk").toInt();
+            rec->set("hideOnStoreFront",
+                     Value(walkUp(chain, parent, true, [&](qint64 k, const Link& n) { return k != self && n.hidden; })));
+        }
         return rec;
     });
 }
@@ -653,7 +700,7 @@ bool bkwCategory2CursorAdapter::link(const QVariant& target, const bk::RecordPtr
             links->save();
             changed = true;
         }
-        if (bk::catalog::settingFlag("oBackOffice", "lForceBackOfficeCategory")) {
+        if (bk::catalog::settingFlag("oBackOfficeApp", "lForceBackOfficeCategory")) {
             bk::CursorPtr c = links->cursor();
             std::vector<qint64> others;
             for (bk::RecNo r : links->visibleRows())

@@ -142,6 +142,16 @@ private:
         QString taxCode;
     };
     using Nodes = std::map<qint64, Node>;
+    // A category of a parent chain as the stored table holds it.
+    struct Link {
+        qint64 parent = 0;
+        bool hidden = false;
+        bk::Value webKey;
+    };
+    using ParentChain = std::map<qint64, Link>;
+    // The category with that key, read from the table, and with upwards its
+    // ancestors up to the first hidden one.
+    ParentChain storedChain(qint64 key, bool upwards);
     static Nodes nodesOf(bkwCategory2CursorAdapter& t);
     Nodes tableNodes();
     // Whether an ancestor of self is hidden; true when self is not a node.

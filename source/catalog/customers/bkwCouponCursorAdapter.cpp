@@ -25,3 +25,9 @@ void bkwCouponCursorAdapter::addGridColumns()
     addGridColumn(QStringLiteral("startDate"), QStringLiteral("Start Date"), 115, QStringLiteral("textBox"));
     addGridColumn(QStringLiteral("expires"), QStringLiteral("End Date"), 115, QStringLiteral("textBox"));
 }
+
+void bkwCouponCursorAdapter::setupSelectGrid(bk::GridTarget& grid)
+{
+    bkwCursorAdapter::setupSelectGrid(grid);
+    guard("setupSelectGrid", [&] { grid.Refresh(); });
+}

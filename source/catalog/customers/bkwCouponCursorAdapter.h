@@ -10,6 +10,9 @@ class bkwCouponCursorAdapter : public bkwCursorAdapter {
 public:
     explicit bkwCouponCursorAdapter(QObject* parent = nullptr);
 
+    // The four columns, then the grid shows the rows again.
+    void setupSelectGrid(bk::GridTarget& grid) override;
+
 protected:
     void addTags() override;
     void addGridColumns() override;

@@ -11,4 +11,8 @@ namespace bk::catalog {
 // daily upkeep choose the key at each call and treat either alike.
 QString customFieldTableKey();
 
+// The key of the nameText tag of both classes: the trimmed name and the text
+// as one upper-case key, padded to 240 characters.
+inline QString nameTextKey() { return QStringLiteral("padr(upper(alltrim(name) + text), 240)"); }
+
 } // namespace bk::catalog

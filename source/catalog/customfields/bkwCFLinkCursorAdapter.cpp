@@ -1,6 +1,7 @@
 #include "bkwCFLinkCursorAdapter.h"
 
 #include "AppServices.h"
+#include "CustomFieldMode.h"
 #include "KeyedList.h"
 #include "bkwCFNameCursorAdapter.h"
 #include "bkwCFTextCursorAdapter.h"
@@ -58,7 +59,7 @@ void bkwCFLinkCursorAdapter::addTags()
     addTag(QStringLiteral("name"), QStringLiteral("upper(name)"));
     addTag(QStringLiteral("text"), QStringLiteral("upper(text)"));
     addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
-    addTag(QStringLiteral("nameText"), QStringLiteral("padr(upper(alltrim(name) + text), 240)"));
+    addTag(QStringLiteral("nameText"), bk::catalog::nameTextKey());
 }
 
 void bkwCFLinkCursorAdapter::appTrace(const QString& message)

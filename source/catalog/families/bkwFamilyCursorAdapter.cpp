@@ -8,6 +8,7 @@
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
 #include "FamilyTools.h"
+#include "ParentScope.h"
 #include "StoredRows.h"
 #include "TextCompare.h"
 #include "bkImage.h"
@@ -374,12 +375,7 @@ void bkwFamilyCursorAdapter::cascadeDeletes(int64_t key)
                                                        {QStringLiteral("collProdLink"), "nFKParent"},
                                                        {QStringLiteral("photo"), "nFK"}};
     for (const auto& [table, keyProperty] : cascade) {
-        bkCursorAdapter* rows = scopedMember(table, {}, keyProperty, key, QStringLiteral("FAMILY"));
-        rows->goTop();
-        while (!rows->eof()) {
-            rows->delete_();
-            rows->skip(1);
-        }
+        bk::catalog::deleteEveryRow(*scopedMember(table, {}, keyProperty, key, QStringLiteral("FAMILY")), table);
     }
 }
 

@@ -301,7 +301,8 @@ QString bkwInvoiceCursorAdapter::feedSuffix(int64_t fkFeed)
     const std::string name = rtrimmed(table->getValue(QStringLiteral("name")));
     const std::string shortName = rtrimmed(table->getValue(QStringLiteral("shortName")));
     QString suffix;
-    if (startsWith(name, "AcuSport")) suffix += QStringLiteral("-DS");
+    // The whole name: another supplier whose name begins so is not this one.
+    if (name == "AcuSport") suffix += QStringLiteral("-DS");
     return suffix + QStringLiteral("-") + QString::fromStdString(shortName);
 }
 

@@ -13,6 +13,18 @@ bkwInvoiceDropShipCursorAdapter::bkwInvoiceDropShipCursorAdapter(QObject* parent
     useTable(QStringLiteral("invoiceDropShip"));
 }
 
+bool bkwInvoiceDropShipCursorAdapter::init(const QVariantList& values)
+{
+    // Once only, whoever asks first: a second run would add every grid
+    // column and default again.
+    if (m_setUp) return true;
+    if (!bkwCursorAdapter::init(values)) return false;
+    m_setUp = true;
+    // The console and the supplier objects lock several orders at once.
+    workSession().settings().multiLocks = true;
+    return true;
+}
+
 void bkwInvoiceDropShipCursorAdapter::setupSelectCmd()
 {
     m_selectCmd = QStringLiteral("select * from invoiceDropShip");
@@ -32,8 +44,9 @@ RecordPtr bkwInvoiceDropShipCursorAdapter::stackAcknowledgment(const RecordPtr& 
         return copy;
     }
     const std::string log = stored.isText() ? bk::rtrim(stored.text()) : std::string();
-    // The first answer stands alone; later ones go on top of a separator line.
-    copy->set("acknowledgment", Value(log.empty() ? answer : answer + "\r\n" + std::string(30, '-') + "\r\n" + log));
+    // Every answer, the first one too, ends with its separator line, so the
+    // next one stacks on top alike.
+    copy->set("acknowledgment", Value(answer + "\r\n" + std::string(30, '-') + "\r\n" + log));
     return copy;
 }
 

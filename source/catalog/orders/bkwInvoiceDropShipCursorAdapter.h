@@ -15,6 +15,10 @@ class bkwInvoiceDropShipCursorAdapter : public bkwCursorAdapter {
 public:
     explicit bkwInvoiceDropShipCursorAdapter(QObject* parent = nullptr);
 
+    // The base's set-up, run once; several rows of the object's data
+    // session may then be locked at once.
+    bool init(const QVariantList& values = {}) override;
+
     bool lAllFeeds() const { return m_lAllFeeds; }
     void setLAllFeeds(bool on) { rescope([&] { m_lAllFeeds = on; }); }
     bool lAllInvoices() const { return m_lAllInvoices; }
@@ -47,6 +51,7 @@ private:
         });
     }
 
+    bool m_setUp = false;
     bool m_lAllFeeds = false;
     bool m_lAllInvoices = false;
     qint64 m_nFKFeed = 0;

@@ -1,6 +1,7 @@
 #include "bkwCustomFieldCursorAdapter.h"
 
 #include "Cursor.h"
+#include "CustomFieldMode.h"
 #include "TextCompare.h"
 #include "StoredRows.h"
 
@@ -49,7 +50,7 @@ void bkwCustomFieldCursorAdapter::addTags()
     addTag(QStringLiteral("name"), QStringLiteral("upper(name)"));
     addTag(QStringLiteral("text"), QStringLiteral("upper(text)"));
     addTag(QStringLiteral("webPK"), QStringLiteral("webPK"));
-    addTag(QStringLiteral("nameText"), QStringLiteral("padr(upper(alltrim(name)) + text, 240)"));
+    addTag(QStringLiteral("nameText"), bk::catalog::nameTextKey());
     bkwCursorAdapter::addTags();
 }
 

@@ -7,6 +7,7 @@
 #include "Cursor.h"
 #include "DataSession.h"
 #include "Names.h"
+#include "ParentScope.h"
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
 #include "TextCompare.h"
@@ -321,16 +322,7 @@ bool bkwProductCursorAdapter::deleteDependents(const QString& key, const char* p
     if (rows->query() < 0)
         throw bkRuntimeError(err::InvalidOperation, "The rows of " + toStd(key) + " could not be read: " +
                                                         toStd(rows->cErrorText()));
-    // The image table's delete moves on to the image that followed; the
-    // others stay on the deleted row.
-    const bool movesOn = rows->getTable().compare(QLatin1String("photo"), Qt::CaseInsensitive) == 0;
-    rows->goTop();
-    while (!rows->eof()) {
-        if (!rows->delete_())
-            throw bkRuntimeError(err::InvalidOperation, "A row of " + toStd(key) + " could not be deleted: " +
-                                                            toStd(rows->cErrorText()));
-        if (!movesOn) rows->skip(1);
-    }
+    bk::catalog::deleteEveryRow(*rows, key);
     return true;
 }
 
@@ -392,11 +384,12 @@ bool bkwProductCursorAdapter::saveQty(const RecordPtr& record, bool force)
         if (carries) c.replace("quantity", Value(record->get("quantity").toInt()));
         c.replace("googleStock", Value(toStd(getGoogleInStockString())));
         c.replace("lastQtySave", qtySaveStamp());
-        if (record && auditOn()) {
-            // Written with the row, when the table writes it.
-            if (bkwAudit* a = audit(); a && a->holdSaveQty(getTable().toUpper(), m_oCurrentRecord, c.toRecord()))
-                m_lAudited = true;
-        }
+        if (record && auditOn())
+            // Written with the row, when the table writes it; a failure of
+            // the log leaves the quantity saved.
+            guardedAudit("SAVEQTY", [&](bkwAudit& a) {
+                if (a.holdSaveQty(getTable().toUpper(), m_oCurrentRecord, c.toRecord())) m_lAudited = true;
+            });
         return true;
     });
 }

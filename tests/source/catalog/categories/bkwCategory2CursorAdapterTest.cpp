@@ -3,7 +3,9 @@
 #include "CategoryCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "../support/CatalogRecorders.h"
 #include "QObjectAdapter.h"
+#include "bkwCatLinkCursorAdapter.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
 
@@ -112,19 +114,48 @@ TEST_F(Categories2, CategoryLinkAndUnlinkAProduct)
     EXPECT_EQ(rows(*this, "category2", "name = 'Toys'"), 0);
 }
 
-namespace {
-// An error manager that lets each fault pass on as the operation's neutral
-// answer, as a development run may choose to.
-class ContinuingErrorMgr : public bkErrorMgr {
-public:
-    int faults = 0;
-    QString handleError(bkException*) override
-    {
-        ++faults;
-        return {};
+TEST_F(Categories2, LinksAreSoughtByCategoryNameIndentedOrNot)
+{
+    auto links = make<bkwCatLinkCursorAdapter>();
+    links->setCParent(QStringLiteral("PRODUCT"));
+    links->setNParentPK(7);
+    // As the maintenance forms store it, and as this subsystem does.
+    for (auto [category, name] : {std::pair{int64_t(3), "          Apparel:Shoes:Boots"}, std::pair{int64_t(4), "Gifts"}}) {
+        links->new_();
+        links->replace(QStringLiteral("fkCategory"), bk::Value(category));
+        links->replace(QStringLiteral("categoryName"), bk::Value(name));
+        ASSERT_TRUE(links->save());
     }
-};
-} // namespace
+    ASSERT_EQ(links->query(), 2);
+    for (auto [sought, category] : {std::pair{"APPAREL:SHOES:BOOTS", int64_t(3)}, std::pair{"GIFTS", int64_t(4)}}) {
+        SCOPED_TRACE(sought);
+        ASSERT_TRUE(links->seek(bk::Value(sought), QStringLiteral("catName")));
+        EXPECT_EQ(links->getValue(QStringLiteral("fkCategory")).toInt(), category);
+    }
+    EXPECT_FALSE(links->seek(bk::Value("TOYS"), QStringLiteral("catName")));
+}
+
+TEST_F(Categories2, ForcedBackOfficeCategoryLeavesTheOneLink)
+{
+    auto t = w();
+    const int64_t gifts = addCategory(*t, "Gifts");
+    const int64_t toys = addCategory(*t, "Toys");
+    const int64_t apparel = addCategory(*t, "Apparel");
+    auto product = bk::Record::make();
+    product->set("pk", bk::Value(int64_t(7)));
+    product->set("fkFamily", bk::Value(int64_t(0)));
+    ASSERT_TRUE(t->link(QVariant(qint64(gifts)), product));
+    ASSERT_TRUE(t->link(QVariant(qint64(toys)), product));
+
+    // The option lives on the back-office profile, read at each link.
+    auto profile = bk::Record::make();
+    profile->set("lForceBackOfficeCategory", bk::Value(true));
+    bk::GlobalScope backOffice("oBackOfficeApp", bk::Value(std::shared_ptr<bk::Object>(profile)));
+    EXPECT_TRUE(t->link(QVariant(qint64(apparel)), product));
+    EXPECT_EQ(rows(*this, "CatLink"), 1);
+    EXPECT_EQ(stored("select fkCategory from CatLink where parent = 'PRODUCT' and fkParent = 7").toInt(), apparel);
+    EXPECT_FALSE(t->link(QVariant(qint64(apparel)), product)) << "nothing left to change";
+}
 
 TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
 {
@@ -137,7 +168,8 @@ TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
     ASSERT_TRUE(t->seek(bk::Value(child), QStringLiteral("PK")));
     ASSERT_TRUE(t->getRecord()) << "made while the table reads";
 
-    auto* em = new ContinuingErrorMgr;
+    // An error manager that lets each fault pass, as a development run may.
+    auto* em = new PassingErrorMgr;
     ASSERT_TRUE(em->init());
     bk::GlobalScope global("oErrorMgr", bk::QObjectAdapter::wrap(em));
     store().exec("alter table category2 rename to category2_away", {});

@@ -3,6 +3,7 @@
 #include "CustomerCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "../support/CatalogRecorders.h"
 
 using namespace catalogtest;
 using namespace customertest;
@@ -43,4 +44,16 @@ TEST_F(CatalogBase, CustomerAndCouponGrids)
     auto c = make<bkwCouponCursorAdapter>();
     EXPECT_EQ(c->aGridColumns().size(), 4);
     EXPECT_EQ(c->aGridColumns().first().toList().value(3).toString(), "checkBox");
+}
+
+TEST_F(CatalogBase, CouponSelectGridIsSetUpAndRefreshed)
+{
+    auto c = make<bkwCouponCursorAdapter>();
+    ColumnRecorder grid;
+    c->setupSelectGrid(grid);
+    EXPECT_EQ(grid.columns, (QStringList{"1 bkcoupon.enabled Enabled 36 bkGridcheckBox",
+                                         "2 bkcoupon.name Name 200 bkGridtextBox",
+                                         "3 bkcoupon.startDate Start Date 115 bkGridtextBox",
+                                         "4 bkcoupon.expires End Date 115 bkGridtextBox"}));
+    EXPECT_EQ(grid.refreshes, 1);
 }

@@ -515,6 +515,52 @@ TEST_F(Family, DeleteCascadeKeepsTheMembers)
 }
 
 
+TEST_F(Family, DeleteTakesEveryImageAndItsFiles)
+{
+    const std::string sources = dir.file("Source Images"), resized = dir.file("Resized Images");
+    std::filesystem::create_directories(sources);
+    std::filesystem::create_directories(resized);
+    oApp->set("cSourceImagesFolder", Value(sources + "/"));
+    oApp->set("cResizedImagesFolder", Value(resized + "/"));
+    const auto file = [](const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpeg bytes");
+    };
+    // The image table's delete moves on to the next image; every one must go.
+    for (const int images : {3, 4}) {
+        SCOPED_TRACE(images);
+        put(*this, "family", 1, {{"name", Value("Tee")}});
+        put(*this, "family", 2, {{"name", Value("Cap")}});
+        for (int i = 1; i <= images; ++i) {
+            const std::string name = "tee" + std::to_string(i) + ".jpg";
+            put(*this, "photo", i,
+                {{"parent", Value("FAMILY")}, {"fk", Value(1)}, {"ordinal", Value(i)}, {"imageSource", Value(name)},
+                 {"imageName", Value(name)}});
+            file(sources + "/" + name);
+            file(resized + "/" + name);
+        }
+        put(*this, "photo", 99,
+            {{"parent", Value("FAMILY")}, {"fk", Value(2)}, {"ordinal", Value(1)}, {"imageSource", Value("cap.jpg")}});
+        file(sources + "/cap.jpg");
+
+        auto f = family();
+        ASSERT_TRUE(seekKey(*f, 1));
+        ASSERT_TRUE(f->delete_()) << f->cErrorText().toStdString();
+        EXPECT_EQ(count(*this, "photo", "fk = 1"), 0);
+        EXPECT_EQ(count(*this, "photo", "pk = 99"), 1) << "the other family keeps its image";
+        std::vector<std::string> left;
+        for (const std::string& folder : {sources, resized})
+            for (const auto& e : std::filesystem::directory_iterator(folder)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"cap.jpg"});
+
+        f.reset();
+        store().exec("delete from family", {});
+        store().exec("delete from photo", {});
+        std::filesystem::remove(sources + "/cap.jpg");
+    }
+}
+
 TEST_F(Family, WebSaveWritesBackOptionKeysAndUrl)
 {
     put(*this, "family", 1, {{"active", Value(true)}, {"doNotHideZeroQty", Value(false)}, {"url", Value("/old/")}});

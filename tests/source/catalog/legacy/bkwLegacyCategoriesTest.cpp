@@ -5,6 +5,7 @@
 #include "LegacyCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "../support/CatalogRecorders.h"
 #include "GridColumns.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategoryNotInBackOfficeCursorAdapter.h"
@@ -15,23 +16,7 @@
 
 using namespace legacytest;
 
-namespace legacytest {
-
-class ColumnRecorder : public bk::GridTarget {
-public:
-    QStringList columns;
-    int refreshes = 0;
-    void setupColumn(int n, const QString& source, const QString& caption, int width, const QString& cls,
-                     const QString&) override
-    {
-        columns << QStringLiteral("%1 %2 %3 %4 %5").arg(n).arg(source, caption).arg(width).arg(cls);
-    }
-    void setHeaderTag(int, const QString&) override {}
-    void Refresh() override { ++refreshes; }
-    int Width() const override { return 500; }
-};
-
-} // namespace legacytest
+using catalogtest::ColumnRecorder;
 
 TEST_F(CatalogBase, LegacyRenameFlowsIntoSubcategoryPaths) { renameFlowsIntoSubcategoryPaths(*this); }
 TEST_F(CatalogBase, LegacyDeleteTakesLinksAndTheWholeBranch) { deleteTakesLinksAndTheWholeBranch(*this); }

@@ -119,6 +119,11 @@ inline void partCounts(CatalogWorld& w, OrderWorld& o)
     o.order(4, {{"invoiceNumber", num(2003)}, {"subTotal", money(10)}, {"tax", money(0.83)}});
     o.dropShip(24, 4, 8);
     o.line(10, 4, {{"isFFLShipOnly", flag(true)}, {"fkInvoiceDropShip", num(24)}, {"extended", money(10)}});
+    // A supplier whose name only begins with AcuSport's is another one.
+    suppliertest::addFeed(*o.suppliers, 9, "AcuSport Wholesale", "AW");
+    o.order(5, {{"invoiceNumber", num(2004)}, {"subTotal", money(10)}});
+    o.dropShip(25, 5, 9);
+    o.line(11, 5, {{"fkInvoiceDropShip", num(25)}, {"extended", money(10)}});
 
     auto t = o.invoices();
     ASSERT_TRUE(t->seek(num(2000), QStringLiteral("invoiceNo")));
@@ -147,6 +152,10 @@ inline void partCounts(CatalogWorld& w, OrderWorld& o)
     EXPECT_EQ(numbers(parts), (std::vector<std::string>{"2003-FFL"}));
     EXPECT_EQ(childText(parts[0], "Tax"), "0.8300");
     EXPECT_EQ(childText(parts[0], "Details/InvoiceDetail/SKU"), "DropShipItem");
+
+    ASSERT_TRUE(t->seek(num(2004), QStringLiteral("invoiceNo")));
+    parts = o.partNodes(*t, doc);
+    EXPECT_EQ(numbers(parts), (std::vector<std::string>{"2004-AW"}));
     (void)w;
 }
 
@@ -211,7 +220,9 @@ inline void dropShipSelectionsAndLog(CatalogWorld& w, OrderWorld& o)
     answer("   ");
     ds->cursorClose();
     const std::string line = "\r\n" + std::string(30, '-') + "\r\n";
-    EXPECT_EQ(w.stored("select acknowledgment from invoiceDropShip where pk = 11").toString(), "shipped" + line + "received");
+    // The first answer carries its separator too.
+    EXPECT_EQ(w.stored("select acknowledgment from invoiceDropShip where pk = 11").toString(),
+              "shipped" + line + "received" + line);
 
     ds->new_();
     EXPECT_TRUE(ds->getValue(QStringLiteral("active")).toBool());

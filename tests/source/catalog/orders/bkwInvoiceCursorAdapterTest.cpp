@@ -82,6 +82,16 @@ TEST_F(Orders, GridColumnsFollowTheSettings)
     EXPECT_EQ(all[4].toList().value(4).toString(), "receiptNo");
 }
 
+TEST_F(Orders, DropShipSetUpRunsOnceAndLocksSeveralRows)
+{
+    bk::DataSession own;
+    own.settings().multiLocks = false;
+    auto ds = make<bkwInvoiceDropShipCursorAdapter>(own.id());
+    EXPECT_TRUE(own.settings().multiLocks);
+    EXPECT_TRUE(ds->init(QVariantList{own.id()})) << "a second set-up is no failure";
+    EXPECT_EQ(ds->aGridColumns().size(), 6) << "and adds nothing again";
+}
+
 TEST_F(Orders, ConsoleWritesTheDropShipFieldsOnly)
 {
     o().order(1, {{"invoiceNumber", num(1234)}, {"lastName", text("Oakley")}});
@@ -97,7 +107,8 @@ TEST_F(Orders, ConsoleWritesTheDropShipFieldsOnly)
     ASSERT_TRUE(console->save()) << console->cErrorText().toStdString();
     console->cursorClose();
     EXPECT_EQ(stored("select status from invoiceDropShip").toString(), "Order shipped");
-    EXPECT_EQ(stored("select acknowledgment from invoiceDropShip").toString(), "shipped");
+    EXPECT_EQ(stored("select acknowledgment from invoiceDropShip").toString(),
+              "shipped\r\n" + std::string(30, '-') + "\r\n");
     EXPECT_EQ(stored("select lastName from INVOICE").toString(), "Oakley");
 }
 

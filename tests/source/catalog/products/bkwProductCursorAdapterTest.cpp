@@ -4,6 +4,7 @@
 #include "ProductCases.h"
 
 #include "../base/NativeCatalog.h"
+#include "../support/CatalogRecorders.h"
 #include "QObjectAdapter.h"
 #include "bkCursorAdapter.h"
 #include "bkRuntimeError.h"
@@ -12,6 +13,7 @@
 #include "bkwCustomFieldCursorAdapter.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace productstest;
 
@@ -185,6 +187,48 @@ TEST_F(ProductTable, SaveQtyStampsOnlyARealChange)
     EXPECT_EQ(off->getValue(QStringLiteral("quantity")).toInt(), 0);
     EXPECT_EQ(bk::rtrim(off->getValue(QStringLiteral("googleStock")).toString()), "out of stock");
     oWebApp->set("lZeroQtyIfInactive", bk::Value(false));
+}
+
+namespace {
+class TraceLines : public bk::AppServices {
+public:
+    void trace(const QString& message, const QString&, bool, bool) override { lines << message; }
+    QStringList lines;
+};
+} // namespace
+
+TEST_F(ProductTable, SaveQtyGoesOnWhenTheAuditLogCannotBeWritten)
+{
+    for (const bool withErrorMgr : {false, true}) {
+        SCOPED_TRACE(withErrorMgr ? "with an error manager" : "without one");
+        plant(*this, {{1, "Q", {{"quantity", bk::Value(3)}, {"active", bk::Value(true)}}}});
+        oApp->set("lAudit", bk::Value(true));
+        store().exec("create view audit as select 1 as x"); // the log's name taken
+        TraceLines traces;
+        datatest::ServicesScope services(&traces);
+        auto* em = new catalogtest::PassingErrorMgr;
+        ASSERT_TRUE(em->init());
+        std::optional<bk::GlobalScope> global;
+        if (withErrorMgr) global.emplace("oErrorMgr", bk::QObjectAdapter::wrap(em));
+
+        auto p = at(1);
+        auto pulled = bk::Record::make();
+        pulled->set("quantity", bk::Value(8));
+        EXPECT_TRUE(p->saveQty(pulled, false));
+        EXPECT_TRUE(p->save());
+        EXPECT_EQ(column(1, "quantity").toInt(), 8);
+        EXPECT_EQ(storedTime("select lastQtySave from product where pk = 1"), clock);
+        EXPECT_EQ(em->faults, 0) << "an audit failure is no fault of the table";
+        EXPECT_EQ(traces.lines.filter(QStringLiteral("Audit SAVEQTY of product failed")).size(), 1)
+            << traces.lines.join(QLatin1Char('\n')).toStdString();
+
+        p.reset();
+        global.reset();
+        em->release();
+        store().exec("drop view audit");
+        store().exec("delete from product");
+        oApp->set("lAudit", bk::Value(false));
+    }
 }
 
 TEST_F(ProductTable, SaleDates)
