@@ -60,6 +60,12 @@ qlonglong idOf(const Value& v)
     return 0;
 }
 
+bool seekWholeValue(bkBizObj* values, const QString& text)
+{
+    return values->seek(Value(text.toUpper().toStdString()), QStringLiteral("Value")) &&
+           textOf(values->getValue(QStringLiteral("value"))).toUpper() == text.toUpper();
+}
+
 Value newList() { return Value(std::static_pointer_cast<Object>(Collection::make())); }
 
 void appendTo(const Value& list, Value item)
@@ -111,7 +117,7 @@ std::vector<VariantRowKit::Entry> VariantRowKit::resolveOptions(const RecordPtr&
         if (optionId == 0) continue;
         const qlonglong productOptionId = options ? options->getPKByFKOption(optionId) : 0;
         bkBizObj* values = optionValues(optionId);
-        if (!values || !values->seek(Value(label.toUpper().toStdString()), QStringLiteral("Value"))) continue;
+        if (!values || !seekWholeValue(values, label)) continue;
         Entry e;
         e.ordinal = n;
         e.productOptionId = productOptionId;

@@ -24,6 +24,10 @@ void keepOnly(const RecordPtr& record, std::initializer_list<const char*> names)
 Value memberOf(const RecordPtr& record, const std::string& name);
 // A store id as a number: texts of digits are read, anything else is 0.
 qlonglong idOf(const Value& v);
+// Moves an option-value object to the value whose text is the given one,
+// case aside. Its "Value" tag compares a prefix, so "RED" alone would also
+// stop at "REDDISH".
+bool seekWholeValue(bkBizObj* values, const QString& text);
 // A fresh list value and one holding an entry.
 Value newList();
 void appendTo(const Value& list, Value item);

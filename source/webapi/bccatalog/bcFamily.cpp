@@ -210,9 +210,7 @@ void bcFamily::addValues(const RecordPtr& snapshot, const QString& ordinal)
             defaultMade = defaultMade || isDefault;
             listed << value;
 
-            // The tag compares a prefix: "RED" would also stop at "REDDISH".
-            const bool found = v->seek(Value(value.toUpper().toStdString()), QStringLiteral("Value")) &&
-                               textOf(v->getValue(QStringLiteral("value"))).toUpper() == value.toUpper();
+            const bool found = seekWholeValue(v, value);
             if (found) {
                 const bool same = idOf(v->getValue(QStringLiteral("sortOrder"))) == p &&
                                   flagOf(v->getValue(QStringLiteral("isDefault"))) == isDefault &&

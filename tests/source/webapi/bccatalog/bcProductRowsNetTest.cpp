@@ -121,6 +121,22 @@ TEST_F(FamilyStore, ASkuNamesTheRequiredOptionsOnly)
     }
     const json held = store.control("records/v2/products/skus");
     ASSERT_EQ(held.size(), 2u);
+
+    // A member value that only begins like the store's value names none.
+    {
+        Owned<bcProductSKU> sku(makeObject<bcProductSKU>());
+        sku->m_nWebFKProduct = 12;
+        sku->new_();
+        auto r = member();
+        r->set("sku", Value("BT-SMA"));
+        r->set("attributeText1", Value("Sma"));
+        sku->setRecord(r);
+        sku->m_oParentProduct = family(true);
+        ASSERT_TRUE(sku->save()) << sku->cErrorText().toStdString();
+        const json options = json::array({{{"product_option_id", 141}, {"option_value_id", 410}},
+                                          {{"product_option_id", 142}, {"option_value_id", 420}}});
+        EXPECT_EQ(lastBody()["options"], options);
+    }
     EXPECT_EQ(held[1]["product_id"], 12);
 
     // A member that takes the family's price sends none, on a Stencil store only.
