@@ -3,6 +3,7 @@
 #include "QObjectAdapter.h"
 #include "textutils.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,16 +297,19 @@ DateTime shifted(DateTime t, int64_t secs)
 namespace {
 // localtime_r does not look at TZ again by itself; tzset does, but with TZ
 // unset it reads /etc/localtime on every call. Only a changed TZ needs it.
-void refreshZoneIfChanged()
+// The answer counts the zones read so far: what was worked out under an
+// earlier count belongs to another zone.
+unsigned refreshZoneIfChanged()
 {
     thread_local std::string lastTz;
-    thread_local bool initialised = false;
+    thread_local bool lastSet = false;
+    thread_local unsigned zone = 0;
     const char* tz = std::getenv("TZ");
-    const std::string now = tz ? std::string("=") + tz : std::string();
-    if (initialised && now == lastTz) return;
+    if (zone != 0 && (tz != nullptr) == lastSet && (!tz || lastTz == tz)) return zone;
     tzset();
-    lastTz = now;
-    initialised = true;
+    lastSet = tz != nullptr;
+    lastTz = tz ? tz : "";
+    return ++zone;
 }
 } // namespace
 
@@ -320,12 +324,25 @@ int bkDate::offsetAtGMT(int64_t gmtSecs)
 
 int bkDate::offsetAtLocal(int64_t localSecs)
 {
+    // A file of dates asks for the same few wall times row after row, and
+    // each answer costs three passes through the zone rules: the last ones
+    // are kept, for the zone they were worked out in.
+    struct Kept {
+        int64_t secs = 0;
+        unsigned zone = 0;
+        int minutes = 0;
+    };
+    thread_local std::array<Kept, 64> kept{};
+    const unsigned zone = refreshZoneIfChanged();
+    Kept& k = kept[(static_cast<uint64_t>(localSecs) * 0x9E3779B97F4A7C15ULL) >> 58];
+    if (k.zone == zone && k.secs == localSecs) return k.minutes;
     // The GMT instant whose local wall time this is: guess with the offset at
     // the wall time read as GMT, then correct once. A wall time that occurs
     // twice (clocks set back) takes the earlier instant; one skipped by
     // clocks set forward takes the offset before the change.
     const int o1 = offsetAtGMT(localSecs - int64_t(offsetAtGMT(localSecs)) * 60);
     const int o2 = offsetAtGMT(localSecs - int64_t(o1) * 60);
+    k = Kept{localSecs, zone, o2};
     return o2;
 }
 
@@ -333,7 +350,8 @@ std::string bkDate::offsetText(int minutes)
 {
     const char sign = minutes < 0 ? '-' : '+';
     const int m = std::abs(minutes);
-    return sign + two(m / 60) + ":" + two(m % 60);
+    const int h = m / 60, mm = m % 60;
+    return std::string{sign, char('0' + h / 10), char('0' + h % 10), ':', char('0' + mm / 10), char('0' + mm % 10)};
 }
 
 void bkDate::updateOffsetText()

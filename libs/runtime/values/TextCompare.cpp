@@ -1,12 +1,21 @@
 #include "TextCompare.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace bk {
 
 std::string_view rtrimView(std::string_view s)
 {
+    // Fixed-width fields are mostly padding: eight blanks at a time.
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
     std::size_t n = s.size();
+    while (n >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + n - 8, 8);
+        if (word != kBlanks) break;
+        n -= 8;
+    }
     while (n > 0 && s[n - 1] == ' ') --n;
     return s.substr(0, n);
 }

@@ -535,18 +535,25 @@ QVariantList bkwCategory2CursorAdapter::getLineageArray(qint64 key)
     });
 }
 
+namespace {
+constexpr int kMaxChainLevels = 1000;
+} // namespace
+
 bkwCategory2CursorAdapter::ParentChain bkwCategory2CursorAdapter::storedChain(qint64 key, bool upwards)
 {
     // One bound read that reaches one row per level, from the key upwards;
-    // it ends at the top, at a key not in the table, at a hidden category,
-    // which answers for the rest, or at a row met before (the union drops
-    // it: a ring ends there).
+    // it ends at the top, at a key not in the table, or at a hidden
+    // category, which answers for the rest. A ring goes round until the
+    // level count ends it (far deeper than any tree; the rows met again are
+    // dropped here): keeping the rows apart to drop them in the read itself
+    // would cost a table of its own on every read.
     const std::string table = getTable().toStdString(), webKey = cWebKeyField().toStdString();
     const std::string sql =
-        upwards ? "with recursive up(pk, fkparent, hideonstorefront, webkey) as (select pk, fkparent, "
-                  "hideonstorefront, " + webKey + " from " + table + " where pk = ?1 union select c.pk, c.fkparent, "
-                  "c.hideonstorefront, c." + webKey + " from " + table + " c join up on c.pk = up.fkparent "
-                  "where not up.hideonstorefront) select pk, fkparent, hideonstorefront, webkey from up"
+        upwards ? "with recursive up(pk, fkparent, hideonstorefront, webkey, depth) as (select pk, fkparent, "
+                  "hideonstorefront, " + webKey + ", 1 from " + table + " where pk = ?1 union all select c.pk, "
+                  "c.fkparent, c.hideonstorefront, c." + webKey + ", up.depth + 1 from " + table +
+                      " c join up on c.pk = up.fkparent where not up.hideonstorefront and up.depth < " +
+                      std::to_string(kMaxChainLevels) + ") select pk, fkparent, hideonstorefront, webkey from up"
                 : "select pk, fkparent, hideonstorefront, " + webKey + " from " + table + " where pk = ?1";
     ParentChain chain;
     storedReader(sql)({Value(int64_t(key))}, [&](const std::vector<Value>& row) {

@@ -171,6 +171,21 @@ TEST(bkDate, OffsetsAreInMinutesAndPerDate)
     }
 }
 
+TEST(bkDate, TheSameWallTimeTakesTheOffsetOfTheZoneInForce)
+{
+    // Read again and again, then under another zone, then back: each answer
+    // is the zone's own, never one kept from the other.
+    for (const char* tz : {"Asia/Kolkata", kNewYork, "Asia/Kolkata"}) {
+        ZoneScope zone(tz);
+        const std::string want = std::string(tz) == kNewYork ? "-05:00" : "+05:30";
+        for (int i = 0; i < 3; ++i) {
+            bkDate d;
+            d.fromT(dt(2023, 1, 15, 10));
+            EXPECT_EQ(d.cTimeStampOffset, want) << tz;
+        }
+    }
+}
+
 TEST(bkDate, ConvertToGMTBeforeLoading)
 {
     ZoneScope zone(kNewYork);

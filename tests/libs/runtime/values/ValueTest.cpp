@@ -40,6 +40,19 @@ TEST(TextRules, OrderIgnoresTrailingBlanks)
     EXPECT_LT(textCompare("", "A"), 0);
 }
 
+TEST(TextRules, TrailingBlanksGoWhateverTheirCount)
+{
+    // Texts of every length around the eight-byte steps, with a blank or
+    // another character just before the padding.
+    for (const std::string body : {"", "a", "a b", "abcdefg", "abcdefgh", "a        b", "x\t"}) {
+        for (std::size_t pad = 0; pad <= 17; ++pad) {
+            const std::string text = body + std::string(pad, ' ');
+            SCOPED_TRACE("'" + text + "'");
+            EXPECT_EQ(rtrimView(text), body);
+        }
+    }
+}
+
 TEST(TextRules, KeyMatches)
 {
     struct Case { const char* key; const char* value; bool exactOff; bool exactOn; };

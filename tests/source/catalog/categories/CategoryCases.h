@@ -192,6 +192,7 @@ inline void cycleRefusedAtSave(CatalogWorld& w)
     again->replace(QStringLiteral("name"), bk::Value("Presents"));
     EXPECT_TRUE(again->save()) << again->cErrorText().toStdString();
     ASSERT_TRUE(again->seek(bk::Value(k.shoes), QStringLiteral("PK")));
+    EXPECT_NE(again->getRecord(false, false), nullptr) << "the push record of a row inside the ring is made";
     again->replace(QStringLiteral("name"), bk::Value("Footwear"));
     EXPECT_FALSE(again->save()) << "a row inside the ring is refused until the ring is broken";
     ASSERT_TRUE(again->seek(bk::Value(k.apparel), QStringLiteral("PK")));
