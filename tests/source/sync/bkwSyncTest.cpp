@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace synctest;
 
 namespace {
@@ -272,7 +274,10 @@ TEST_F(Engine, ShowLogViewsTheNewestGenerationAfterErrors)
         auto* sync = qobject_cast<bkwSync*>(e.get());
         for (int i = 0; i < c.errors; ++i) sync->logError(QStringLiteral("failed"), QStringLiteral("PROCEDURE t.t t"));
         sync->sync();
-        EXPECT_EQ(app.viewed, c.viewed);
+        // As std::vector: Qt's own comparison of two empty lists hands
+        // memcmp a null pointer, which the undefined-behaviour checker stops.
+        EXPECT_EQ(std::vector<int>(app.viewed.begin(), app.viewed.end()),
+                  std::vector<int>(c.viewed.begin(), c.viewed.end()));
         if (!c.viewed.isEmpty()) EXPECT_NO_THROW(bk::FreeTable::open(generation(1).toStdString(), true));
     }
 }
