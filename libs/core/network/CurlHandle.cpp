@@ -1,5 +1,7 @@
 #include "CurlHandle.h"
 
+#include <algorithm>
+
 #include "urlutils.h"
 
 #include "bkRuntimeError.h"
@@ -49,6 +51,21 @@ void CurlHandle::setTls(const std::string& caFile)
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) curl_easy_setopt(m_curl, CURLOPT_CAINFO, caFile.c_str());
+}
+
+void CurlHandle::startTransfer(const std::string& url, const std::string& caFile, long connectTimeoutMs,
+                               int responseTimeout, int lowSpeedLimit)
+{
+    reset();
+    setTls(caFile);
+    curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectTimeoutMs));
+    if (responseTimeout > 0) {
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max(1, lowSpeedLimit)));
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(responseTimeout));
+    }
 }
 
 CurlHeaders::~CurlHeaders()

@@ -29,6 +29,12 @@ public:
 
     // Certificates are always verified; an empty CA file means the system's.
     void setTls(const std::string& caFile);
+    // A fresh transfer to the address: the options of the last one dropped,
+    // certificates verified, HTTP(S) only, no redirect followed, the connect
+    // time-out in milliseconds (at least 1) and, when responseTimeout (s) is
+    // above 0, the transfer ended below lowSpeedLimit bytes a second.
+    void startTransfer(const std::string& url, const std::string& caFile, long connectTimeoutMs,
+                       int responseTimeout, int lowSpeedLimit);
 
 private:
     CURL* m_curl = nullptr;

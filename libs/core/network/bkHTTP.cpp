@@ -286,16 +286,7 @@ bool bkHTTP::performOnce(const std::string& verb, const std::string& url, const 
     if (text) text->clear();
 
     CURL* c = m_curl.get();
-    m_curl.reset();
-    m_curl.setTls(cCAFile);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::max(1, nConnectTimeout)));
-    if (nResponseTimeout > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max(1, nLowSpeedLimit)));
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(nResponseTimeout));
-    }
+    m_curl.startTransfer(url, cCAFile, 1000L * std::max(1, nConnectTimeout), nResponseTimeout, nLowSpeedLimit);
     if (timeLeftMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeLeftMs);
     const qint64 limit = text && nMaxBodySize > 0 ? nMaxBodySize : 0;
     // A body announced larger than the limit is refused before it comes.

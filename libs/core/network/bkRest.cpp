@@ -259,16 +259,7 @@ std::string bkRest::request(std::string_view verbText, std::string_view path, co
 
     CURL* c = m_curl.get();
     // Resetting the options keeps the handle's connection cache.
-    m_curl.reset();
-    m_curl.setTls(cCAFile);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, nConnectTimeoutMs)));
-    if (nResponseTimeout > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max(1, nLowSpeedLimit)));
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(nResponseTimeout));
-    }
+    m_curl.startTransfer(url, cCAFile, nConnectTimeoutMs, nResponseTimeout, nLowSpeedLimit);
     if (nTotalTimeout > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(nTotalTimeout));
     // The idle rule is ours (and the clock the tests drive): libcurl's own
     // age limit only has to stay out of its way.
