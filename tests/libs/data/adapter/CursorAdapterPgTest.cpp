@@ -66,7 +66,8 @@ protected:
 
     void TearDown() override
     {
-        m_session->closeAll();
+        // A skipped set-up (no test server) made no session.
+        if (m_session) m_session->closeAll();
         CatalogTransactions::closeAll();
         PgFixture::TearDown();
     }
