@@ -9,6 +9,25 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// "422: title", followed by the first member message in brackets when the
+// answer names one, as the v2 errors read.
+QString statusTitle(const RecordPtr& rec, const RecordPtr& errors)
+{
+    const Value status = rec->get("status");
+    const qlonglong n = status.isText() ? q(status.text()).toLongLong() : static_cast<qlonglong>(status.toInt());
+    const Value title = rec->get("title");
+    QString text = QString::number(n) + QStringLiteral(": ") + (title.isText() ? q(title.text()) : QString());
+    if (errors) {
+        for (const std::string& name : errors->propertyNames()) {
+            const Value message = errors->get(name);
+            if (!message.isText() || message.text().empty()) continue;
+            text += QStringLiteral(" (") + q(message.text()) + QLatin1Char(')');
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 bcBizObjV3::bcBizObjV3(QObject* parent) : bcBizObj(parent)
@@ -57,10 +76,14 @@ bool bcBizObjV3::success(const Value& answer)
     const RecordPtr rec = asRecord(answer);
     if (!rec || rec->empty()) return false;
     if (rec->hasProperty("errors")) {
-        if (const RecordPtr errors = asRecord(rec->get("errors"))) {
+        const RecordPtr errors = asRecord(rec->get("errors"));
+        if (errors) {
             const Value first = errors->get("_0name");
             if (first.isText()) m_cErrorText = q(first.text());
         }
+        // Without a name error the refusal still has its reason: an empty
+        // text would have the save loop send the refused body again.
+        if (m_cErrorText.isEmpty()) m_cErrorText = statusTitle(rec, errors);
         return false;
     }
     if (rec->hasProperty("meta")) {
@@ -69,10 +92,7 @@ bool bcBizObjV3::success(const Value& answer)
         return !pages || pages->get("total").toInt() > 0;
     }
     if (rec->hasProperty("status") && rec->hasProperty("title")) {
-        const Value status = rec->get("status");
-        const qlonglong n = status.isText() ? q(status.text()).toLongLong() : static_cast<qlonglong>(status.toInt());
-        const Value title = rec->get("title");
-        m_cErrorText = QString::number(n) + QStringLiteral(": ") + (title.isText() ? q(title.text()) : QString());
+        m_cErrorText = statusTitle(rec, nullptr);
         return false;
     }
     return true;

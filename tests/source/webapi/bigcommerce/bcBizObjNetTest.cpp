@@ -129,6 +129,23 @@ TEST_F(Store, AnEmptyAnswerToAnUpdateIsSentThreeTimesInAll)
     EXPECT_EQ(p->m_nWebPK, 0);
 }
 
+TEST_F(Store, AV3RefusalIsSentOnceAndKeepsItsReason)
+{
+    const std::string refusal = R"({"status":422,"title":"JSON data is missing or invalid",)"
+                                R"("errors":{"custom_url":"custom_url.url must be unique"}})";
+    store.control("faults", json::array({{{"method", "PUT"}, {"path", "catalog/brands/7"}, {"kind", "status"},
+                                          {"status", 422}, {"body", refusal}, {"times", 5}}}));
+    Owned<bcTestBrands> b(makeObject<bcTestBrands>());
+    auto r = bk::Record::make();
+    r->set("webPK", Value(int64_t(7)));
+    r->set("name", Value("Acme"));
+    b->insert(r);
+    EXPECT_FALSE(b->save());
+    EXPECT_EQ(b->cErrorText(), "422: JSON data is missing or invalid (custom_url.url must be unique)");
+    EXPECT_EQ(sent(), std::vector<std::string>{"PUT /stores/fakestore/v3/catalog/brands/7"});
+    EXPECT_TRUE(b->m_lRequestFailed);
+}
+
 TEST_F(Store, AnAddWhoseAnswerWasLostIsLookedUpNotSentAgain)
 {
     store.control("faults", json::array({{{"method", "POST"}, {"path", "products"}, {"kind", "drop_after"}}}));
@@ -319,10 +336,13 @@ TEST_F(Store, V3BrandsByIdPagesAndBlankMembers)
     EXPECT_EQ(sent().end()[-2], "PUT " + v3 + "catalog/brands/500");
     EXPECT_EQ(sent().back(), "POST " + v3 + "catalog/brands");
 
+    // A second "Zeta" is refused once, with the store's reason.
+    const size_t before = sent().size();
     b->new_();
     b->setRecord(rec);
     EXPECT_FALSE(b->save());
-    EXPECT_EQ(b->cErrorText(), "");
+    EXPECT_EQ(b->cErrorText(), "409: Brand name already exists (Brand name already exists)");
+    EXPECT_EQ(sent().size(), before + 1);
     EXPECT_TRUE(b->m_lRequestFailed);
 }
 
