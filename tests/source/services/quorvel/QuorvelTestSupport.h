@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppServices.h"
-#include "FakeServer.h"
+#include "QuorvelFake.h"
 #include "WebApiTestSupport.h"
 #include "registerServicesClasses.h"
 #include "quorvelBizObj.h"
@@ -25,23 +25,21 @@ protected:
     {
         ensureFactory();
         bk::services::registerClasses();
-        ASSERT_TRUE(m_tls.isValid() && m_shared.isValid());
-        ASSERT_TRUE(m_fake.start(QStringLiteral("quorvel_fake.py"),
-                                 {QStringLiteral("--tls-dir"), m_tls.path(), QStringLiteral("--user"), kUser,
-                                  QStringLiteral("--pass"), kPass, QStringLiteral("--dev-user"), kDevUser,
-                                  QStringLiteral("--dev-pass"), kDevPass}))
+        ASSERT_TRUE(m_shared.isValid());
+        ASSERT_TRUE(m_fake.start({QStringLiteral("--user"), kUser, QStringLiteral("--pass"), kPass,
+                                  QStringLiteral("--dev-user"), kDevUser, QStringLiteral("--dev-pass"), kDevPass}))
             << m_fake.why().toStdString();
         services.setAppName(QStringLiteral("Wexmora"));
         services.setGlobalPath(m_shared.path() + QLatin1Char('/'));
         bk::AppServices::install(&services);
         host.setCompanyName(QStringLiteral("Acme"));
-        host.setWebAppSetting(QStringLiteral("cQuorvelCAFile"), m_tls.filePath(QStringLiteral("ca.pem")));
+        host.setWebAppSetting(QStringLiteral("cQuorvelCAFile"), m_fake.caFile());
         writeSettings({{"cAPIPath", apiPath()}, {"cUser", kUser}, {"cPass", kPass}, {"cDevUser", kDevUser},
                        {"cDevPass", kDevPass}});
     }
     void TearDown() override { bk::AppServices::install(nullptr); }
 
-    QString apiPath() const { return QStringLiteral("https://127.0.0.1:%1/api/").arg(m_fake.port()); }
+    QString apiPath() const { return m_fake.apiPath(); }
     QString settingsPath() const { return m_shared.filePath(QStringLiteral("quorvel.xml")); }
     void writeSettings(const std::vector<std::pair<const char*, QString>>& values)
     {
@@ -55,14 +53,7 @@ protected:
 
     nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
     {
-        bkHTTP http;
-        http.cCAFile = m_tls.filePath(QStringLiteral("ca.pem")).toStdString();
-        http.cContentType = "application/json";
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = "https://127.0.0.1:" + std::to_string(m_fake.port()) + "/_fake/" + route;
-        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+        return m_fake.control(route, body);
     }
     nlohmann::json requests() { return control("requests"); }
     // The service requests so far, from the one numbered `from`.
@@ -95,9 +86,8 @@ protected:
     static inline const QString kDevPass = QStringLiteral("dev-pass:1");
     bk::AppServices services;
     TestHost host;
-    QTemporaryDir m_tls;
     QTemporaryDir m_shared;
-    FakeServer m_fake;
+    QuorvelService m_fake;
 };
 
 inline bk::RecordPtr rec(std::initializer_list<std::pair<const char*, bk::Value>> members)
