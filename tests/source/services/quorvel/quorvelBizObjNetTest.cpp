@@ -154,7 +154,7 @@ TEST_F(QuorvelFake, SavesSendLogicalsAsYNAndTakeTheIdFromTheRows)
     auto pages = make<quorvelLandingPage>();
     ASSERT_TRUE(pages);
     struct Case { const char* name; bool allowIndex; const char* sent; };
-    const Case cases[] = {{"Boots", true, "Y"}, {"Hats", false, "N"}};
+    const Case cases[] = {{"Boots", true, "Y"}, {"Hats", false, "N"}, {"Caf\u00e9", true, "Y"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = requests().size();
@@ -166,6 +166,9 @@ TEST_F(QuorvelFake, SavesSendLogicalsAsYNAndTakeTheIdFromTheRows)
         EXPECT_FALSE(log[0]["query"].contains("id"));
         const nlohmann::json body = nlohmann::json::parse(log[0]["body"].get<std::string>());
         EXPECT_EQ(body["allow_index"], c.sent);
+        EXPECT_EQ(body["_name"], c.name);
+        // Every character from 127 on travels as an escape sequence.
+        for (unsigned char ch : log[0]["body"].get<std::string>()) EXPECT_LT(ch, 127);
         EXPECT_FALSE(body.contains("id"));
         const nlohmann::json stored = control("records/LandingPages").back();
         EXPECT_EQ(pages->m_nWebPK, stored["id"].get<int>());
@@ -265,4 +268,23 @@ TEST_F(QuorvelFake, DeletesAnswerTwoHundredOrNotFoundWithoutBasicAuthentication)
         EXPECT_TRUE(pages->m_cRequestURL.contains(QStringLiteral("&pass=********&id=")));
     }
     EXPECT_EQ(control("records/LandingPages").size(), 1u);
+}
+
+TEST_F(QuorvelFake, AnAnswerGivesItsRowsUnlessItHasAName)
+{
+    auto values = make<quorvelFacetValue>();
+    struct Case { const char* text; const char* shape; };
+    const Case cases[] = {
+        {R"({"rows": [{"id": 1}, {"id": 2}], "count": 2})", "Collection"},
+        {R"({"rows": [{"id": 1}], "name": "Colour"})", "Empty"},
+        {R"([{"id": 1}])", "Collection"},
+        {R"({"errors": [{"type": "T", "code": 1, "message": "m"}]})", "Empty"},
+        {"", ""},
+        {"<html><body>Busy</body></html>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Value parsed = values->deserialize(c.text);
+        EXPECT_EQ(parsed.isObject() && parsed.object() ? parsed.object()->className() : std::string(), c.shape);
+    }
 }
