@@ -56,39 +56,16 @@ WRAPPED = {"customers", "orders"}
 NO_READ_BY_ID = {"brands", "orders"}
 
 
-class Store:
+class Store(fakeutil.Records):
     def __init__(self):
         self.lock = threading.RLock()
         self.reset()
 
     def reset(self):
         with self.lock:
-            self.records = {k: [] for k in NOUNS}
-            self.next_id = {k: 1 for k in NOUNS}
+            fakeutil.Records.__init__(self, NOUNS)
             self.log = []
-            self.faults = []
             self.connections = {}
-
-    def add(self, kind, record):
-        rec = dict(record)
-        if not rec.get("id"):
-            rec["id"] = self.next_id[kind]
-        self.next_id[kind] = max(self.next_id[kind], int(rec["id"])) + 1
-        self.records[kind].append(rec)
-        return rec
-
-    def find(self, kind, rid):
-        for r in self.records[kind]:
-            if str(r["id"]) == str(rid):
-                return r
-        return None
-
-    def fault_for(self, method, path):
-        for f in self.faults:
-            if f.get("method", method).upper() == method and f.get("path", "") in path and f.get("times", 1) > 0:
-                f["times"] = f.get("times", 1) - 1
-                return dict(f)
-        return None
 
 
 STORE = Store()

@@ -39,3 +39,36 @@ def answer(handler, status, body, content_type="application/json", headers=None)
         handler.send_header(name, value)
     handler.end_headers()
     handler.wfile.write(data)
+
+
+class Records:
+    """Records of several kinds with ids given from 1, and the faults a test
+    asked for: {"method", "path" (a part of the request target), "times"
+    (1 when not given), ...}."""
+
+    def __init__(self, kinds):
+        self.kinds = tuple(kinds)
+        self.records = {k: [] for k in self.kinds}
+        self.next_id = {k: 1 for k in self.kinds}
+        self.faults = []
+
+    def add(self, kind, record):
+        rec = dict(record)
+        if not rec.get("id"):
+            rec["id"] = self.next_id[kind]
+        self.next_id[kind] = max(self.next_id[kind], int(rec["id"])) + 1
+        self.records[kind].append(rec)
+        return rec
+
+    def find(self, kind, rid):
+        for r in self.records[kind]:
+            if str(r["id"]) == str(rid):
+                return r
+        return None
+
+    def fault_for(self, method, target):
+        for f in self.faults:
+            if f.get("method", method).upper() == method and f.get("path", "") in target and f.get("times", 1) > 0:
+                f["times"] = f.get("times", 1) - 1
+                return dict(f)
+        return None

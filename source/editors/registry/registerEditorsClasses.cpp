@@ -19,6 +19,7 @@
 #include "bkwTextTemplateComboBox.h"
 #include "bkwValuePickers.h"
 #include "bkwWebSyncOptions.h"
+#include "bkwQuorvelRefreshStatus.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -58,6 +59,7 @@ void registerClasses()
     registerKit<bkwProductLookupForm>(QStringLiteral("bkwProductLookupForm"));
     registerKit<bkwGoogleCategoryPicker>(QStringLiteral("bkwGoogleCategoryPicker"));
     registerKit<bkwWebSyncOptions>(QStringLiteral("bkwWebSyncOptions"));
+    registerKit<bkwQuorvelRefreshStatus>(QStringLiteral("bkwQuorvelRefreshStatus"));
     registerKit<bkwImagePreview>(QStringLiteral("bkwImagePreview"));
     registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
     registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));

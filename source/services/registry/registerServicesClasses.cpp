@@ -13,6 +13,10 @@
 #include "wxB2BWaveProductStatus.h"
 #include "wxB2BWaveProductVariant.h"
 #include "wxB2BWaveSalesRep.h"
+#include "quorvelFacet.h"
+#include "quorvelFacetValue.h"
+#include "quorvelLandingPage.h"
+#include "quorvelUserJob.h"
 
 namespace bk::services {
 
@@ -31,6 +35,10 @@ void registerClasses()
     bkObjectFactory::registerClass<wxB2BWaveProductStatus>(QStringLiteral("wxB2BWaveProductStatus"));
     bkObjectFactory::registerClass<wxB2BWaveProductVariant>(QStringLiteral("wxB2BWaveProductVariant"));
     bkObjectFactory::registerClass<wxB2BWaveSalesRep>(QStringLiteral("wxB2BWaveSalesRep"));
+    bkObjectFactory::registerClass<quorvelFacet>(QStringLiteral("quorvelFacet"));
+    bkObjectFactory::registerClass<quorvelFacetValue>(QStringLiteral("quorvelFacetValue"));
+    bkObjectFactory::registerClass<quorvelLandingPage>(QStringLiteral("quorvelLandingPage"));
+    bkObjectFactory::registerClass<quorvelUserJob>(QStringLiteral("quorvelUserJob"));
 }
 
 } // namespace bk::services
