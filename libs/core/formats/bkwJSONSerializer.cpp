@@ -4,6 +4,7 @@
 #include "Names.h"
 #include "Win1252.h"
 #include "bkRuntimeError.h"
+#include "bkXMLSerializer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,6 +218,26 @@ std::string bkwJSONSerializer::serialize(const bk::Value& value) const
     std::string out;
     write(out, value);
     return out;
+}
+
+bk::Value bkwJSONSerializer::deserializeXML(std::string_view xml)
+{
+    cErrorText.clear();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result res =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    const pugi::xml_node root = res ? doc.document_element() : pugi::xml_node();
+    if (!root) {
+        cErrorText = res ? std::string("XML parse error: no root element")
+                         : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
+        return bk::Value();
+    }
+    // The XML reader's member rules keep a repeated child's name, which the
+    // order writers look their lines up by.
+    bkXMLSerializer reader;
+    auto tree = bk::Record::make();
+    tree->set(root.name(), bk::Value(std::shared_ptr<bk::Object>(reader.deserializeNode(root))));
+    return bk::Value(std::shared_ptr<bk::Object>(tree));
 }
 
 bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)
