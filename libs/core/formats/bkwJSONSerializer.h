@@ -65,8 +65,8 @@ public:
     // XML text as an object with one member named after the root element:
     // a leaf child gives its text, a child with children a nested object,
     // repeated like-named children a collection of them under their name
-    // and a single one a plain object. Malformed XML gives null and
-    // cErrorText.
+    // and a single one a plain object (the order writers read their lines
+    // so). Malformed XML gives null and cErrorText.
     Q_INVOKABLE bk::Value deserializeXML(std::string_view xml);
 
     // The rows of a cursor of the current data session, in its order and
