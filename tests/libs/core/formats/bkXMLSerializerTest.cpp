@@ -6,8 +6,6 @@
 
 namespace {
 
-using bk::test::list;
-using bk::test::rec;
 using bk::test::shape;
 
 struct TreeCase {
