@@ -175,6 +175,7 @@ TEST_F(KeystrokeOrders, AnOrderTheImportProgramNeverTakesFailsWhileTheNextIsStil
     EXPECT_EQ(writer->nProcessed(), 1);
     EXPECT_TRUE(readAll(ksFolder + QStringLiteral("taken/1.txt")).contains("Order Number=W2002\r\n"));
     EXPECT_FALSE(QFileInfo::exists(ksFolder + QStringLiteral("taken/2.txt")));
+    EXPECT_EQ(waitForCalls(2).size(), 2); // the import program was started once per order
 }
 
 } // namespace
