@@ -38,35 +38,51 @@ void ascendProduct::addTags()
 void ascendProduct::cleanupAttributes(const QString& label1, const QString& label2)
 {
     guard("cleanupAttributes", [&] {
-        const bool first = !blank(getValue(QStringLiteral("attributeText1")));
-        const bool second = !blank(getValue(QStringLiteral("attributeText2")));
-        if (!first && second) {
-            replace(QStringLiteral("attribute1Label"), Value(label2.toStdString()));
-            replace(QStringLiteral("attributeText1"), getValue(QStringLiteral("attributeText2")));
-            replace(QStringLiteral("attributeText2"), Value(std::string()));
-        } else if (first) {
-            replace(QStringLiteral("attribute1Label"), Value(label1.toStdString()));
-            if (second) replace(QStringLiteral("attribute2Label"), Value(label2.toStdString()));
+        if (cleanup(requireCursor(), label1.toStdString(), label2.toStdString())) {
+            recount();
+            reload();
         }
     });
+}
+
+bool ascendProduct::cleanup(Cursor& c, const std::string& label1, const std::string& label2)
+{
+    const int text1 = c.fieldIndex("attributeText1"), text2 = c.fieldIndex("attributeText2");
+    const int attr1 = c.fieldIndex("attribute1Label"), attr2 = c.fieldIndex("attribute2Label");
+    const RecNo r = c.recno();
+    const Value first = c.value(r, text1), second = c.value(r, text2);
+    const bool hasFirst = !blank(first), hasSecond = !blank(second);
+    if (!hasFirst && !hasSecond) return false;
+    if (!hasFirst) {
+        c.replace(attr1, Value(label2));
+        c.replace(text1, second);
+        c.replace(text2, Value(std::string()));
+    } else {
+        c.replace(attr1, Value(label1));
+        if (hasSecond) c.replace(attr2, Value(label2));
+    }
+    return true;
 }
 
 void ascendProduct::postQueryHook()
 {
     guard("postQueryHook", [&] {
         auto* mapper = qobject_cast<bkDataMapper*>(getObjectRef(QStringLiteral("datamap")));
-        const QString label1 = outNameOf(mapper, "attributeText1");
-        const QString label2 = outNameOf(mapper, "attributeText2");
-        addColumnToCursor(QStringLiteral("attribute1Label"), Value(std::string(50, ' ')));
-        addColumnToCursor(QStringLiteral("attribute2Label"), Value(std::string(50, ' ')));
-        addColumnToCursor(QStringLiteral("backOfficeName"), Value(std::string(240, ' ')));
-        goTop();
-        while (!eof()) {
-            replace(QStringLiteral("backOfficeName"), getValue(QStringLiteral("name")));
-            cleanupAttributes(label1, label2);
+        const std::string label1 = outNameOf(mapper, "attributeText1").toStdString();
+        const std::string label2 = outNameOf(mapper, "attributeText2").toStdString();
+        addColumnsToCursor({{QStringLiteral("attribute1Label"), Value(std::string(50, ' '))},
+                            {QStringLiteral("attribute2Label"), Value(std::string(50, ' '))},
+                            {QStringLiteral("backOfficeName"), Value(std::string(240, ' '))}});
+        // Written on the cursor itself: the record interface recounts on
+        // every write.
+        Cursor& c = requireCursor();
+        const int name = c.fieldIndex("name"), backOfficeName = c.fieldIndex("backOfficeName");
+        for (c.goTop(); !c.eof(); c.skip()) {
+            c.replace(backOfficeName, c.value(c.recno(), name));
+            cleanup(c, label1, label2);
             updateSeasonalName();
-            skip();
         }
+        recount();
         goTop();
     });
 }

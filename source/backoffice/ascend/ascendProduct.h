@@ -2,6 +2,8 @@
 
 #include "ascendBizObj.h"
 
+#include <string>
+
 // The Ascend product reader: one product per export row, with the two
 // option columns' names as the option labels.
 class ascendProduct : public ascendBizObj {
@@ -19,4 +21,8 @@ public:
     void cleanupAttributes(const QString& label1, const QString& label2);
     // Per-row hook after the options are in order; nothing here.
     virtual void updateSeasonalName() {}
+
+private:
+    // On the cursor's current row; false when the row has no option text.
+    static bool cleanup(bk::Cursor& c, const std::string& label1, const std::string& label2);
 };

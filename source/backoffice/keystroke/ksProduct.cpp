@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using bk::catalog::settingText;
 using namespace bk;
 
@@ -84,7 +86,8 @@ void ksProduct::fixRow(Record& row, const QString& separator, const QString& sku
     const std::string element = textOf(row, "mtxElementCode");
     if (!element.empty())
         row.set("posPK", Value(textOf(row, "posPK") + separator.toStdString() + element));
-    row.set("posPK", Value(fixKey(std::make_shared<Record>(row), QStringLiteral("posPK")).toStdString()));
+    const std::string key = textOf(row, "posPK");
+    row.set("posPK", Value(std::string(std::size_t(std::max(0, m_keyWidth - int(key.size()))), ' ') + key));
 
     for (std::size_t i = 0; i < row.size(); ++i)
         if (row.valueAt(i).isText() && ledBy240(row.valueAt(i).text())) row.valueAt(i) = Value(std::string());
@@ -133,29 +136,36 @@ void ksProduct::postQueryHook()
         const QString separator = settingText("oBackOfficeApp", "cMatrixCodeSeparator", QStringLiteral("."));
         QString skuField = settingText("oBackOfficeApp", "cSKUField", QStringLiteral("posPK")).trimmed();
         if (skuField.isEmpty() || !isField(skuField)) skuField = QStringLiteral("posPK");
+        // The rows are changed on the cursor itself and counted once at the
+        // end: the record interface recounts on every write.
+        Cursor& c = requireCursor();
+        const int keyField = c.fieldIndex("posPK");
+        m_keyWidth = keyField >= 0 ? c.schema()[std::size_t(keyField)].width : 0;
         std::string headerKey;
         Value headerPrice;
         bool haveHeader = false;
-        goTop();
-        while (!eof()) {
-            RecordPtr row = getRecord();
+        for (c.goTop(); !c.eof(); c.skip()) {
+            RecordPtr row = c.rowRecord(c.recno());
             const std::string table = textOf(*row, "mtxTableCode");
             const std::string element = textOf(*row, "mtxElementCode");
             if (!table.empty() && element.empty()) {
                 headerKey = textOf(*row, "posPK");
                 headerPrice = row->get("basePrice");
                 haveHeader = true;
-                delete_();
-                skip();
+                c.deleteCurrent();
                 continue;
             }
             if ((!table.empty() || !element.empty()) && haveHeader && textOf(*row, "posPK") == headerKey &&
                 row->get("basePrice").isEmpty())
                 row->set("basePrice", headerPrice);
             fixRow(*row, separator, skuField);
-            setRecord(row);
-            skip();
+            const RecNo r = c.recno();
+            for (std::size_t i = 0; i < row->size(); ++i) {
+                const int f = c.fieldIndex(row->nameAt(i));
+                if (f >= 0 && !(row->valueAt(i) == c.value(r, f))) c.replace(f, row->valueAt(i));
+            }
         }
+        recount();
         goTop();
     });
 }
