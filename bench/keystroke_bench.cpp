@@ -11,6 +11,7 @@
 #include "registerDataClasses.h"
 
 #include "BenchSupport.h"
+#include "Sqlite3CsvRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,26 +105,6 @@ World& world()
     return w;
 }
 
-void sqliteImport(benchmark::State& state, const std::string& mode, const std::string& file, double& best)
-{
-    const std::string cmd = "/usr/bin/sqlite3 :memory: -cmd '.mode " + mode + "' -cmd \".import '" + file +
-                            "' t\" 'select count(*) from t'";
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("cannot run /usr/bin/sqlite3");
-            break;
-        }
-        char buf[64] = {};
-        const size_t n = fread(buf, 1, sizeof buf - 1, p);
-        pclose(p);
-        if (n == 0 || std::atoll(buf) != kRows) state.SkipWithError("wrong row count from sqlite3");
-        benchsupport::keepBest(best, t0);
-    }
-    benchsupport::countRows(state, kRows);
-}
-
 void BM_KeystrokeMatrixExport(benchmark::State& state)
 {
     World& w = world();
@@ -142,7 +123,7 @@ void BM_KeystrokeMatrixExport(benchmark::State& state)
     benchsupport::countRows(state, kRows);
 }
 
-void BM_Sqlite3TabImport(benchmark::State& state) { sqliteImport(state, "tabs", world().matrix, g_keystrokeSqliteBest); }
+void BM_Sqlite3TabImport(benchmark::State& state) { benchsupport::sqlite3ImportRun(state, "tabs", world().matrix, kRows, g_keystrokeSqliteBest); }
 
 void BM_AscendExport(benchmark::State& state)
 {
@@ -157,7 +138,7 @@ void BM_AscendExport(benchmark::State& state)
     benchsupport::countRows(state, kRows);
 }
 
-void BM_Sqlite3CsvImport(benchmark::State& state) { sqliteImport(state, "csv", world().ascend, g_ascendSqliteBest); }
+void BM_Sqlite3CsvImport(benchmark::State& state) { benchsupport::sqlite3ImportRun(state, "csv", world().ascend, kRows, g_ascendSqliteBest); }
 
 BENCHMARK(BM_KeystrokeMatrixExport)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Sqlite3TabImport)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "CatalogSettings.h"
+#include "Win1252.h"
 #include "textutils.h"
 
 #include <QFile>
@@ -89,8 +90,20 @@ void ksProduct::fixRow(Record& row, const QString& separator, const QString& sku
     const std::string key = textOf(row, "posPK");
     row.set("posPK", Value(std::string(std::size_t(std::max(0, m_keyWidth - int(key.size()))), ' ') + key));
 
-    for (std::size_t i = 0; i < row.size(); ++i)
-        if (row.valueAt(i).isText() && ledBy240(row.valueAt(i).text())) row.valueAt(i) = Value(std::string());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        Value& v = row.valueAt(i);
+        if (!v.isText()) continue;
+        if (ledBy240(v.text())) {
+            v = Value(std::string());
+            continue;
+        }
+        // Keystroke writes its exports in its Windows code page; the
+        // catalogue holds UTF-8.
+        const std::string& t = v.text();
+        if (std::any_of(t.begin(), t.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }) &&
+            !isValidUtf8(t))
+            v = Value(win1252ToUtf8(t));
+    }
 
     const std::string upc = textOf(row, "upc");
     const bool keep = isnumeric(Value(upc)) && upc.size() >= 11 && upc.size() <= 13;

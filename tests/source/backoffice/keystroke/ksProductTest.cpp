@@ -137,6 +137,17 @@ TEST_F(KeystrokeProduct, AMatrixRowWithMoreThanThreeOptionsKeepsThreeAndNamesThe
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("labels Brim, Band; values Flat"))) << lines[0].toStdString();
 }
 
+TEST_F(KeystrokeProduct, TextsInKeystrokesCodePageArriveAsUtf8)
+{
+    writeAll(ksFolder + kExport, "Item\tTable\tElement\tWeb\tDescription\n"
+                                 "TEE\t\t\tCaf\xe9 Tee\tCAF\xc3\x89 TEE\n");
+    auto reader = make();
+    reader->setProperty("lNoExport", true);
+    ASSERT_EQ(reader->query(), 1);
+    EXPECT_EQ(text(*reader, "name"), "Caf\xc3\xa9 Tee");            // a Windows-1252 byte
+    EXPECT_EQ(text(*reader, "backOfficeName"), "CAF\xc3\x89 TEE");  // already UTF-8: as it was
+}
+
 TEST_F(KeystrokeProduct, TheProgramSettingsNameTheProgramsInTheKeystrokeFolderUnlessGivenAFolder)
 {
     struct Case { QVariant value; QString path; };
