@@ -28,6 +28,15 @@ protected:
         reader->setProperty("nTimeoutSeconds", 200);
         return reader;
     }
+    // A reader of an export already in the Keystroke folder.
+    std::unique_ptr<ksProduct> readExport(const QByteArray& bytes)
+    {
+        writeAll(ksFolder + kExport, bytes);
+        auto reader = make();
+        reader->setProperty("lNoExport", true);
+        reader->query();
+        return reader;
+    }
     static std::string text(ksProduct& r, const char* field)
     {
         const bk::Value v = r.getValue(QString::fromLatin1(field));
@@ -124,11 +133,9 @@ TEST_F(KeystrokeProduct, AnExportThatNeverComesFailsTheReadAfterTheAttempts)
 
 TEST_F(KeystrokeProduct, AMatrixRowWithMoreThanThreeOptionsKeepsThreeAndNamesTheRestOnce)
 {
-    writeAll(ksFolder + kExport, "Item\tTable\tElement\n"
-                                 "HAT\tCAPS\tX1\tHat\tHAT\t12\t\t\t\tColor,Size,Fit,Brim,Band\tRed,L,Loose,Flat\t\tTX\t1\t0\n");
-    auto reader = make();
-    reader->setProperty("lNoExport", true);
-    ASSERT_EQ(reader->query(), 1);
+    auto reader = readExport("Item\tTable\tElement\n"
+                             "HAT\tCAPS\tX1\tHat\tHAT\t12\t\t\t\tColor,Size,Fit,Brim,Band\tRed,L,Loose,Flat\t\tTX\t1\t0\n");
+    ASSERT_EQ(reader->nFilterCount(), 1);
     EXPECT_EQ(text(*reader, "attribute3Label"), "Fit");
     EXPECT_EQ(text(*reader, "attributeText3"), "Loose");
     const QStringList lines = services.traces.filter(QStringLiteral("more than three options"));
@@ -139,11 +146,9 @@ TEST_F(KeystrokeProduct, AMatrixRowWithMoreThanThreeOptionsKeepsThreeAndNamesThe
 
 TEST_F(KeystrokeProduct, TextsInKeystrokesCodePageArriveAsUtf8)
 {
-    writeAll(ksFolder + kExport, "Item\tTable\tElement\tWeb\tDescription\n"
-                                 "TEE\t\t\tCaf\xe9 Tee\tCAF\xc3\x89 TEE\n");
-    auto reader = make();
-    reader->setProperty("lNoExport", true);
-    ASSERT_EQ(reader->query(), 1);
+    auto reader = readExport("Item\tTable\tElement\tWeb\tDescription\n"
+                             "TEE\t\t\tCaf\xe9 Tee\tCAF\xc3\x89 TEE\n");
+    ASSERT_EQ(reader->nFilterCount(), 1);
     EXPECT_EQ(text(*reader, "name"), "Caf\xc3\xa9 Tee");            // a Windows-1252 byte
     EXPECT_EQ(text(*reader, "backOfficeName"), "CAF\xc3\x89 TEE");  // already UTF-8: as it was
 }
