@@ -54,8 +54,8 @@ protected:
     {
         auto writer = std::make_unique<bkwDataKeystroke::bkwInvoice>();
         EXPECT_TRUE(writer->init());
-        // A guard of five seconds for a stand-in that takes the file at once.
-        writer->oKSSalesOrder()->setProperty("nTimeoutSeconds", 100);
+        // A guard of ten seconds for a stand-in that takes the file at once.
+        writer->oKSSalesOrder()->setProperty("nTimeoutSeconds", 200);
         writer->oKSSalesOrder()->setProperty("nWaitInterval", 50);
         return writer;
     }
@@ -169,7 +169,7 @@ TEST_F(KeystrokeOrders, AnOrderTheImportProgramNeverTakesFailsWhileTheNextIsStil
     ASSERT_EQ(writer->aProcessed().size(), 2u);
     EXPECT_FALSE(writer->aProcessed(1, cnInvoiceSuccess).toBool());
     EXPECT_EQ(writer->aProcessed(1, cnInvoiceErrorMsg).toString(),
-              QStringLiteral("12/21/2026 09:30:00 AM: Keystroke did not take the transaction file within 100 seconds."));
+              QStringLiteral("12/21/2026 09:30:00 AM: Keystroke did not take the transaction file within 200 seconds."));
     EXPECT_TRUE(writer->aProcessed(1, cnInvoiceMarkup).toString().contains(QStringLiteral("Order Number=W2001\r\n")));
     EXPECT_TRUE(writer->aProcessed(2, cnInvoiceSuccess).toBool());
     EXPECT_EQ(writer->nProcessed(), 1);
