@@ -15,6 +15,7 @@
 #endif
 
 #include "BenchSupport.h"
+#include "Sqlite3CsvRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,22 +110,7 @@ void BM_CsvIntoCursor(benchmark::State& state)
 
 void BM_Sqlite3CsvImport(benchmark::State& state)
 {
-    const std::string cmd =
-        "/usr/bin/sqlite3 :memory: -cmd \".import --csv '" + file().path + "' t\" 'select count(*) from t'";
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("cannot run /usr/bin/sqlite3");
-            break;
-        }
-        char buf[64] = {};
-        const size_t n = fread(buf, 1, sizeof buf - 1, p);
-        pclose(p);
-        if (n == 0 || std::atoll(buf) != kRows) state.SkipWithError("wrong row count from sqlite3");
-        benchsupport::keepBest(g_sqliteBest, t0);
-    }
-    benchsupport::countRows(state, kRows);
+    benchsupport::sqlite3ImportRun(state, "csv", file().path, kRows, g_sqliteBest);
 }
 
 BENCHMARK(BM_CsvIntoCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -6,6 +6,7 @@
 #include "bkRuntimeError.h"
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -217,6 +218,61 @@ std::string bkwJSONSerializer::serialize(const bk::Value& value) const
     std::string out;
     write(out, value);
     return out;
+}
+
+namespace {
+
+// Leaves give their text; an element with children an object of them, a
+// name that repeats a collection in document order. Unlike the XML reader's
+// older rules, neither the first two tags nor a lone wrapper decide the shape.
+bk::Value xmlTree(pugi::xml_node node)
+{
+    bool parent = false;
+    std::string text;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) parent = true;
+        else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+    }
+    if (!parent) return bk::Value(std::move(text));
+    auto object = bk::Record::make();
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        bk::Value value = xmlTree(c);
+        if (!object->hasProperty(c.name())) {
+            object->set(c.name(), std::move(value));
+            continue;
+        }
+        const bk::Value held = object->get(c.name());
+        auto list = held.isObject() ? std::dynamic_pointer_cast<bk::Collection>(held.object()) : nullptr;
+        if (!list) {
+            list = bk::Collection::make();
+            list->add(held);
+            object->set(c.name(), bk::Value(std::shared_ptr<bk::Object>(list)));
+        }
+        list->add(std::move(value));
+    }
+    return bk::Value(std::shared_ptr<bk::Object>(object));
+}
+
+} // namespace
+
+bk::Value bkwJSONSerializer::deserializeXML(std::string_view xml)
+{
+    cErrorText.clear();
+    pugi::xml_document doc;
+    // Line ends stay as the text has them: a reader that flattens a value
+    // must see a CR LF as the two characters it is.
+    const unsigned flags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_utf8);
+    const pugi::xml_node root = res ? doc.document_element() : pugi::xml_node();
+    if (!root) {
+        cErrorText = res ? std::string("XML parse error: no root element")
+                         : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
+        return bk::Value();
+    }
+    auto tree = bk::Record::make();
+    tree->set(root.name(), xmlTree(root));
+    return bk::Value(std::shared_ptr<bk::Object>(tree));
 }
 
 bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)

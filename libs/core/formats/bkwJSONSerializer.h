@@ -62,6 +62,13 @@ public:
     // cErrorText: a broken response must never read as a valid empty answer.
     Q_INVOKABLE bk::Value deserializeJSON(std::string_view text);
 
+    // XML text as an object with one member named after the root element:
+    // a leaf child gives its text, a child with children a nested object,
+    // repeated like-named children a collection of them under their name
+    // and a single one a plain object (the order writers read their lines
+    // so). Malformed XML gives null and cErrorText.
+    Q_INVOKABLE bk::Value deserializeXML(std::string_view xml);
+
     // The rows of a cursor of the current data session, in its order and
     // filter, one object per row. An alias that is not open is error 13,
     // which goes to the error hook (without an error manager it is raised).

@@ -66,40 +66,44 @@ bool bkCursorFrom::setImportFile(const QString& fullPath)
     return true;
 }
 
-void bkCursorFrom::addColumnToCursor(const QString& name, const Value& value)
+void bkCursorFrom::addColumnToCursor(const QString& name, const Value& value) { addColumnsToCursor({{name, value}}); }
+
+void bkCursorFrom::addColumnsToCursor(const std::vector<std::pair<QString, Value>>& columns)
 {
     guard("addColumnToCursor", [&] {
         Cursor& old = requireCursor();
         std::vector<Field> fields = old.schema().fields();
-        Field f;
-        f.name = upper(name.toStdString());
-        switch (value.kind()) {
-        case Value::Kind::Text:
-            f.type = value.text().size() > 254 ? FieldType::Memo : FieldType::Character;
-            f.width = std::max<int>(1, int(value.text().size()));
-            break;
-        case Value::Kind::Logical: f.type = FieldType::Logical; break;
-        case Value::Kind::Integer: f.type = FieldType::Integer; break;
-        case Value::Kind::Number:
-            f.type = FieldType::Numeric;
-            f.width = 18;
-            f.decimals = 4;
-            break;
-        case Value::Kind::Currency: f.type = FieldType::Currency; break;
-        case Value::Kind::Date: f.type = FieldType::Date; break;
-        case Value::Kind::DateTime: f.type = FieldType::DateTime; break;
-        default:
-            throw bkRuntimeError(err::InvalidArgument, "A column needs a value of a field type");
+        for (const auto& [name, value] : columns) {
+            Field f;
+            f.name = upper(name.toStdString());
+            switch (value.kind()) {
+            case Value::Kind::Text:
+                f.type = value.text().size() > 254 ? FieldType::Memo : FieldType::Character;
+                f.width = std::max<int>(1, int(value.text().size()));
+                break;
+            case Value::Kind::Logical: f.type = FieldType::Logical; break;
+            case Value::Kind::Integer: f.type = FieldType::Integer; break;
+            case Value::Kind::Number:
+                f.type = FieldType::Numeric;
+                f.width = 18;
+                f.decimals = 4;
+                break;
+            case Value::Kind::Currency: f.type = FieldType::Currency; break;
+            case Value::Kind::Date: f.type = FieldType::Date; break;
+            case Value::Kind::DateTime: f.type = FieldType::DateTime; break;
+            default:
+                throw bkRuntimeError(err::InvalidArgument, "A column needs a value of a field type");
+            }
+            fields.push_back(f);
         }
-        fields.push_back(f);
         CursorPtr rebuilt = Cursor::create(Schema(std::move(fields)), m_alias.toStdString());
         for (RecNo r = 1; r <= old.reccount(); ++r) {
             if (old.isDeleted(r)) continue;
             std::vector<Value> row;
-            row.reserve(old.schema().size() + 1);
+            row.reserve(old.schema().size() + columns.size());
             for (int i = 0; i < int(old.schema().size()); ++i) row.push_back(old.value(r, i));
-            row.push_back(value);
-            rebuilt->append(row);
+            for (const auto& column : columns) row.push_back(column.second);
+            rebuilt->append(std::move(row));
         }
         openCursor(rebuilt);
         addTags();

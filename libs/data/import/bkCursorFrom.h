@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // A business object whose cursor is read from a file: settles which file to
 // read, then runs the read in a fixed order of hooks. Subclasses supply the
 // parser, the field list and the loader.
@@ -37,6 +40,8 @@ public:
     // Rebuilds the cursor with one more column holding the value in every
     // row; deleted rows are left behind and no filter applies.
     void addColumnToCursor(const QString& name, const bk::Value& value);
+    // The same for several columns, in one rebuild.
+    void addColumnsToCursor(const std::vector<std::pair<QString, bk::Value>>& columns);
 
     QString cImportFile() const { return m_cImportFile; }
     QString cImportPath() const { return m_cImportPath; }

@@ -1,6 +1,7 @@
 #include "registerBackofficeClasses.h"
 
 #include "QbUnavailableProcessor.h"
+#include "ascendProduct.h"
 #include "bkObjectFactory.h"
 #include "bkQBXCustomer.h"
 #include "bkQBXDataExt.h"
@@ -21,6 +22,10 @@
 #include "bkwQBOEMCursorAdapter.h"
 #include "bkwQBProductCursorAdapter.h"
 #include "bkwQBSubCategoryCursorAdapter.h"
+#include "bkwKeystrokeInvoice.h"
+#include "ksProduct.h"
+#include "ksSalesOrder.h"
+#include "ksSalesOrderDetail.h"
 
 namespace bk::backoffice {
 
@@ -60,6 +65,12 @@ void registerClasses()
     registerQb<bkwQBOEMCursorAdapter>(QStringLiteral("bkwQBOEMCursorAdapter"), {});
     registerQb<bkwQBProductCursorAdapter>(QStringLiteral("bkwQBProductCursorAdapter"), QStringLiteral("QBProduct"));
     registerQb<bkwQBCustomerCursorAdapter>(QStringLiteral("bkwQBCustomerCursorAdapter"), {});
+    // Keystroke and Ascend; their keys ("boks_Product" ...) come from the class table.
+    bkObjectFactory::registerClass<ksProduct>(QStringLiteral("ksProduct"));
+    bkObjectFactory::registerClass<ksSalesOrder>(QStringLiteral("ksSalesOrder"));
+    bkObjectFactory::registerClass<ksSalesOrderDetail>(QStringLiteral("ksSalesOrderDetail"));
+    bkObjectFactory::registerClass<bkwDataKeystroke::bkwInvoice>(QStringLiteral("bkwDataKeystroke.bkwInvoice"));
+    bkObjectFactory::registerClass<ascendProduct>(QStringLiteral("ascendProduct"));
 }
 
 } // namespace bk::backoffice

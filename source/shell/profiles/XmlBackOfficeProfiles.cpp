@@ -86,6 +86,8 @@ bkwBackOfficeKeystroke::bkwBackOfficeKeystroke(QObject* parent) : bkwBackOfficeA
         {"cKeystrokePath", QStringLiteral("c:\\keystrok\\")},
         {"cKeystrokeData", QStringLiteral("data")},
         {"cKSCueID", QString()},
+        {"cKSImportProgram", QStringLiteral("imptrn.exe")},
+        {"cKSReportProgram", QStringLiteral("ksr.exe")},
         {"cKSTaxTable", QStringLiteral("O")},
         {"cKSTranType", QStringLiteral("WebOrder")},
         {"cMatrixCodeSeparator", QStringLiteral(".")},
@@ -93,7 +95,7 @@ bkwBackOfficeKeystroke::bkwBackOfficeKeystroke(QObject* parent) : bkwBackOfficeA
         {"nClerkNumber", 0.0},
     });
     keep(nameList({"cKeystrokePath", "cKeystrokeData", "cKSCueID", "cKSTaxTable", "cKSTranType", "cMatrixCodeSeparator",
-                "cSKUField", "nClerkNumber"}));
+                "cSKUField", "nClerkNumber", "cKSReportProgram", "cKSImportProgram"}));
 }
 
 bkwBackOfficeQuickBooks::bkwBackOfficeQuickBooks(QObject* parent) : bkwBackOfficeApp(parent)

@@ -4,6 +4,7 @@
 #include "CatalogSettings.h"
 #include "Record.h"
 #include "bkObjectFactory.h"
+#include "bkBizObj.h"
 #include "bkCursorAdapter.h"
 #include "bkwCursorAdapter.h"
 
@@ -90,20 +91,27 @@ bool bkwSyncPOS::syncProducts(bool, bool)
     const bool import = isImportMode();
     bkwSync::syncProducts(false, import);
     const QString system = settingText("oApp", "cPOSSystem");
-    auto* reader = qobject_cast<bkCursorAdapter*>(m_oPOSProducts.data());
-    if (!reader) {
+    // A reader is a table object (the database back offices) or a business
+    // object over a file it reads (the file-exchange back offices).
+    auto* reader = qobject_cast<bkRecordInterface*>(m_oPOSProducts.data());
+    auto* adapter = qobject_cast<bkCursorAdapter*>(reader);
+    auto* fileReader = qobject_cast<bkBizObj*>(reader);
+    if (!adapter && !fileReader) {
         logError(system + QStringLiteral(" offers no product reader: products were not pulled."), origin("syncProducts"));
         return false;
     }
     if (!import) {
         emit progressStatus(QStringLiteral("Querying ") + system + QStringLiteral(" database..."));
-        const int rows = reader->query();
+        const int rows = adapter ? adapter->query() : fileReader->query();
         const bool byActive = settingFlag("oBackOfficeApp", "lDeactivateByProductActive");
         if (rows <= 0 && (!byActive || reader->property("lRequestFailed").toBool())) {
-                QString message = system + QStringLiteral(": ") + reader->alias() + QStringLiteral(" query failed.");
+        QString message = system + QStringLiteral(": ") + reader->alias() + QStringLiteral(" query failed.");
+            // A reader that knows why (no export file, say) says so in the log.
+            const QString reason = reader->cErrorText().trimmed();
             if (system.startsWith(QLatin1String("QuickBooks")))
                 message += QStringLiteral("\r\n\r\nSuggested fix: Close applications, reboot and retry.");
             bk::AppServices::current().postMessage(message);
+            if (!reason.isEmpty()) logInfo(reason, origin("syncProducts"));
             logError(reader->alias() + QStringLiteral(" query failed."), origin("syncProducts"));
             return false;
         }

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppServices.h"
+#include "XmlBackOfficeProfiles.h"
 #include "bkwClassFactory.h"
 #include "bkwObjectFactory.h"
 
@@ -124,6 +125,45 @@ TEST_F(KeyRewriting, ApplicationManagersServeWhileTheApplicationExists)
         EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
     }
     EXPECT_EQ(cf->getClass(QStringLiteral("remoteConfig")), QStringLiteral("'bkwRemoteConfig'"));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped class lookup under each file-exchange back office: a reader
+// for the products, Keystroke's order writer, and no row (so no object) for
+// every kind the back office has no reader of.
+TEST_F(KeyRewriting, FileBackOfficesGetTheirReadersAndNothingForKindsTheyLack)
+{
+    const QString keystroke = bkwBackOfficeKeystroke().property("cClassPrefix").toString();
+    const QString ascend = bkwBackOfficeAscend().property("cClassPrefix").toString();
+    struct Case { QString prefix; const char* key; const char* made; };
+    const Case cases[] = {
+        {keystroke, "boappProduct", "ksProduct"},
+        {keystroke, "boappInvoice", "bkwDataKeystroke::bkwInvoice"},
+        {keystroke, "boappCustomer", nullptr},
+        {keystroke, "boappSalesRep", nullptr},
+        {ascend, "boappProduct", "ascendProduct"},
+        {ascend, "boappInvoice", nullptr},
+        {ascend, "boappCategory", nullptr},
+        {ascend, "boappSubCategory", nullptr},
+        {ascend, "boappOEM", nullptr},
+        {ascend, "boappCustomer", nullptr},
+        {ascend, "boappSalesRep", nullptr},
+    };
+    withProfiles(true, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix.toStdString() + " " + c.key);
+        backOffice.setProperty("cClassPrefix", c.prefix);
+        std::unique_ptr<QObject> made(wfactory->make(QString::fromLatin1(c.key)));
+        if (!c.made) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->metaObject()->className(), c.made);
+    }
 }
 
 } // namespace
