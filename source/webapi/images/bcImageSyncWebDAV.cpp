@@ -320,12 +320,13 @@ bool bcImageSyncWebDAV::syncPhotos()
         images->new_();
         images->setRecord(copy);
         if (images->save()) {
+            photo->replace(QStringLiteral("changed"), Value(false));
+            // Recorded while the resource object still stands on the new image.
+            photo->saveSync(images);
             // The old picture goes only once its successor is in the store, so
             // a failed link leaves the product with the picture it had.
             if (oldKey != 0 && oldKey != images->m_nWebPK && images->seek(Value(oldKey), QStringLiteral("WebPK")))
                 images->delete_();
-            photo->replace(QStringLiteral("changed"), Value(false));
-            photo->saveSync(images);
         } else {
             failed = true;
             cErrorText = images->cErrorText();
