@@ -86,6 +86,9 @@ USER = PASSWORD = None
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in two writes: without this a kept-alive
+    # client waits out its delayed acknowledgement on every answer.
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):
         pass

@@ -21,6 +21,23 @@
 
 namespace imagetest {
 
+// An engine made as the factory makes it, released when the test is done
+// with it (or earlier, through release, to run its clean-up).
+template <typename T>
+struct Engine {
+    T* p;
+    Engine() : p(webapitest::makeObject<T>()) {}
+    ~Engine() { release(); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    void release()
+    {
+        if (p) p->release();
+        p = nullptr;
+    }
+    T* operator->() const { return p; }
+};
+
 class ImageCatalog : public catalogtest::CatalogBase {
 public:
     void SetUp() override

@@ -83,19 +83,6 @@ private:
     FakeServer m_server;
 };
 
-template <typename T>
-struct Engine {
-    T* p;
-    Engine() : p(webapitest::makeObject<T>()) {}
-    ~Engine() { release(); }
-    void release()
-    {
-        if (p) p->release();
-        p = nullptr;
-    }
-    T* operator->() const { return p; }
-};
-
 class WebDavUpload : public ImageCatalog {
 public:
     void SetUp() override
@@ -131,6 +118,21 @@ public:
         std::vector<int64_t> ids;
         for (const auto& r : store.control("records/v2/products/images")) ids.push_back(r["id"].get<int64_t>());
         return ids;
+    }
+    // Connects an upload engine and sends product 7's photos through it;
+    // the engine is released (and cleans up) before the answer comes.
+    bool pushPhotos(QString& error, const QString& altText = {})
+    {
+        Engine<bcImageSyncWebDAV> sync;
+        if (!sync->connect()) return false;
+        auto owner = table<bkwProductCursorAdapter>(7);
+        bcProduct web;
+        sync->oLocal = owner.get();
+        sync->oWeb = &web;
+        sync->cAltText = altText;
+        const bool done = sync->sync();
+        error = sync->cErrorText;
+        return done;
     }
     // Every text the program wrote where a person or a file could read it.
     QStringList everyText(Answers& answers)
@@ -249,16 +251,8 @@ TEST_F(WebDavUpload, PhotosAreLinkedAsWexmoraFilesAndStrayStoreImagesGo)
     photo(41, 1, picture("p1.jpg", 30, 20), 0, true);
     photo(42, 2, picture("p2.jpg", 30, 20), 5, true);
     photo(43, 3, picture("p3.jpg", 30, 20), 0, false);  // unchanged: skipped
-    {
-        Engine<bcImageSyncWebDAV> sync;
-        ASSERT_TRUE(sync->connect());
-        auto owner = table<bkwProductCursorAdapter>(7);
-        bcProduct web;
-        sync->oLocal = owner.get();
-        sync->oWeb = &web;
-        sync->cAltText = QStringLiteral("Blue Widget 2.0 - ");
-        ASSERT_TRUE(sync->sync()) << sync->cErrorText.toStdString();
-    }
+    QString error;
+    ASSERT_TRUE(pushPhotos(error, QStringLiteral("Blue Widget 2.0 - "))) << error.toStdString();
     const auto posts = store.bodies("POST", "/images");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0]["image_file"], "wexmora/blue-widget-2-0-bw-20-image1.jpg");
@@ -286,19 +280,14 @@ TEST_F(WebDavUpload, APhotoWhoseLinkFailsKeepsTheStoresOldImage)
     store.control("faults", json::array({{{"method", "POST"}, {"path", "/images"}, {"kind", "status"},
                                           {"status", 400}, {"body", json::array({{{"status", 400}, {"message", "No"}}}).dump()},
                                           {"times", 10}}}));
-    Engine<bcImageSyncWebDAV> sync;
-    ASSERT_TRUE(sync->connect());
-    auto owner = table<bkwProductCursorAdapter>(7);
-    bcProduct web;
-    sync->oLocal = owner.get();
-    sync->oWeb = &web;
-    EXPECT_FALSE(sync->sync());
-    EXPECT_FALSE(sync->cErrorText.isEmpty());
+    QString error;
+    EXPECT_FALSE(pushPhotos(error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(storeImageIds(), std::vector<int64_t>{5});
     EXPECT_EQ(stored("select webPK from photo where pk = 41").toInt(), 5);
     EXPECT_TRUE(stored("select changed from photo where pk = 41").toBool()) << "sent again next time";
     // The upload is removed whether the link worked or not.
-    EXPECT_EQ(share.files().value("product_images/import/wexmora/blue-widget-2-0-bw-20-image1.jpg", 0), 0);
+    EXPECT_FALSE(share.files().contains("product_images/import/wexmora/blue-widget-2-0-bw-20-image1.jpg"));
 }
 
 TEST_F(WebDavUpload, CategoriesAndBrandsGoToTheirFolders)

@@ -16,17 +16,6 @@ using bk::Value;
 
 namespace {
 
-template <typename T>
-struct Engine {
-    T* p;
-    Engine() : p(webapitest::makeObject<T>()) {}
-    ~Engine()
-    {
-        if (p) p->release();
-    }
-    T* operator->() const { return p; }
-};
-
 class ImageSync : public ImageCatalog {
 public:
     void category(int64_t pk, const char* name, const QString& source)
