@@ -9,6 +9,7 @@
 #include "bcCategory.h"
 #include "bcImageSyncWebDAV.h"
 #include "bcProduct.h"
+#include "bcProductSKU.h"
 #include "bcStoreResources.h"
 #include "bcTemplateBackup.h"
 
@@ -159,13 +160,19 @@ TEST_F(WebDavUpload, ConnectMakesTheFoldersOnceAndKeepsThePasswordOut)
     Answers answers;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        QStringList status; // outlives the engine, whose clean-up reports too
         Engine<bcImageSyncWebDAV> sync;
+        QObject::connect(sync.p, &bkwImageSync::progressStatus, [&](const QString& t) { status << t; });
         ASSERT_TRUE(sync->connect()) << sync->cErrorText.toStdString();
+        EXPECT_EQ(status, (QStringList{QStringLiteral("Connecting to BigCommerce WebDAV..."), QString()}));
         EXPECT_TRUE(sync->lConnected);
         EXPECT_EQ(sync->cPath, share.base() + QStringLiteral("dav/product_images/import/wexmora/"));
         EXPECT_EQ(sync->cSKUImagePath, share.base() + QStringLiteral("dav/content/sku_images/"));
-        // Connecting again starts from the root: the folder is never appended twice.
-        ASSERT_TRUE(sync->connect());
+        // Connecting again starts from the root: the folder is never appended
+        // twice. The copy before it leaves a body in the HTTP client that no
+        // folder request may carry (the share refuses a MKCOL body).
+        ASSERT_TRUE(sync->copyFile(sources + picture("c.jpg", 10, 10), sync->cPath + QStringLiteral("c.jpg"), true));
+        ASSERT_TRUE(sync->connect()) << sync->cErrorText.toStdString();
         EXPECT_EQ(sync->cPath, share.base() + QStringLiteral("dav/product_images/import/wexmora/"));
     }
     const json files = share.files();
@@ -208,7 +215,8 @@ TEST_F(WebDavUpload, AnUnreachableShareIsTriedTwiceAndAnsweredNo)
     sync->oWeb = &web;
     EXPECT_FALSE(sync->sync());
     EXPECT_TRUE(resizedFiles().isEmpty());
-    for (const QString& t : everyText(answers)) EXPECT_FALSE(t.contains(QLatin1String(kPassword))) << t.toStdString();
+    for (const QString& t : everyText(answers) << sync->cErrorText)
+        EXPECT_FALSE(t.contains(QLatin1String(kPassword))) << t.toStdString();
 }
 
 TEST_F(WebDavUpload, ACopyIsVerifiedAndAnEmptyTargetRetried)
@@ -253,6 +261,11 @@ TEST_F(WebDavUpload, PhotosAreLinkedAsWexmoraFilesAndStrayStoreImagesGo)
     photo(43, 3, picture("p3.jpg", 30, 20), 0, false);  // unchanged: skipped
     QString error;
     ASSERT_TRUE(pushPhotos(error, QStringLiteral("Blue Widget 2.0 - "))) << error.toStdString();
+    // The store's images are read for each changed row and once at the end;
+    // the unchanged row asks nothing.
+    int reads = 0;
+    for (const std::string& line : store.requestLines()) reads += line.rfind("GET /stores/fakestore/v2/products/12/images", 0) == 0;
+    EXPECT_EQ(reads, 3);
     const auto posts = store.bodies("POST", "/images");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0]["image_file"], "wexmora/blue-widget-2-0-bw-20-image1.jpg");
@@ -320,19 +333,40 @@ TEST_F(WebDavUpload, CategoriesAndBrandsGoToTheirFolders)
         // The import folder is emptied when the object goes; the content folders keep their files.
         EXPECT_EQ(share.files().contains(path), c.multiStorefront);
     }
+    // Two brands whose names agree up to their first full stop each show
+    // their own logo on the storefront's content host.
+    insertRow("OEM", {"pk", "name", "logoSource"},
+              {Value(int64_t(6)), Value("Mr. Jones's Garden"), Value(picture("j.png", 20, 10).toStdString())});
+    insertRow("product", {"pk", "sku", "photoImageSource"},
+              {Value(int64_t(31)), Value("BT-9"), Value(src.toStdString())});
     Engine<bcImageSyncWebDAV> sync;
     ASSERT_TRUE(sync->connect());
-    auto oem = table<bkwOEMCursorAdapter>(4);
-    bcBrand web;
-    sync->oLocal = oem.get();
-    sync->oWeb = &web;
-    EXPECT_TRUE(sync->sync());
-    // The storefront's content host serves the logo under its own name.
+    bcBrand brand;
+    for (int64_t pk : {4, 6}) {
+        auto oem = table<bkwOEMCursorAdapter>(pk);
+        sync->oLocal = oem.get();
+        sync->oWeb = &brand;
+        EXPECT_TRUE(sync->sync()) << pk;
+        EXPECT_FALSE(oem->getValue(QStringLiteral("logoChanged")).toBool());
+    }
     bkHTTP http;
     http.cCAFile = share.ca().toStdString();
-    const std::string logo = http.httpGet(share.base().toStdString() + "content/brand_images/mr-smith-s-tools-4-logo.jpg");
-    EXPECT_EQ(http.cResultCode, "200");
-    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(logo)).size(), QSize(30, 30));
+    const std::pair<const char*, QSize> logos[] = {{"mr-smith-s-tools-4-logo.jpg", {30, 30}},
+                                                   {"mr-jones-s-garden-6-logo.jpg", {20, 10}}};
+    for (const auto& [name, size] : logos) {
+        const std::string logo = http.httpGet(share.base().toStdString() + "content/brand_images/" + name);
+        EXPECT_EQ(http.cResultCode, "200") << name;
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(logo)).size(), size) << name;
+    }
+    // A family member's picture goes to the SKU folder and stays there.
+    auto member = table<bkwProductCursorAdapter>(31);
+    bcProductSKU sku;
+    sync->oLocal = member.get();
+    sync->oWeb = &sku;
+    EXPECT_TRUE(sync->sync());
+    EXPECT_FALSE(member->getValue(QStringLiteral("photoChanged")).toBool());
+    sync.release();
+    EXPECT_GT(share.files().value("content/sku_images/bt-9-sku.jpg", 0), 0);
 }
 
 TEST_F(WebDavUpload, TheTemplateBackupZipsTheShareTemplateTree)

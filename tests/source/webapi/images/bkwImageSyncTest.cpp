@@ -307,3 +307,20 @@ TEST_F(ImageSync, ThePhotoTableFollowsTheLocalParent)
     EXPECT_EQ(sync->getObjectRef(QStringLiteral("photo"))->property("cParent").toString().trimmed(),
               QStringLiteral("FAMILY"));
 }
+
+TEST_F(ImageSync, TheFactoryKeysMakeTheEngines)
+{
+    const std::pair<const char*, const char*> keys[] = {{"imageSync", "bkwImageSync"},
+                                                        {"bkwImageSync", "bkwImageSync"},
+                                                        {"bcImageSync", "bcImageSyncWebDAV"},
+                                                        {"bcTemplateBackup", "bcTemplateBackup"}};
+    for (const auto& [key, cls] : keys) {
+        QObject* made = bkObjectFactory::instance().make(QString::fromLatin1(key));
+        ASSERT_NE(made, nullptr) << key;
+        EXPECT_STREQ(made->metaObject()->className(), cls);
+        auto* engine = qobject_cast<bkwImageSync*>(made);
+        ASSERT_NE(engine, nullptr) << key;
+        EXPECT_EQ(engine->cSizedFolder, resized) << "initialised as made";
+        bk::MemberKit::release(made);
+    }
+}
