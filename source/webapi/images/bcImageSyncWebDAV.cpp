@@ -281,8 +281,6 @@ bool bcImageSyncWebDAV::syncProduct(const QString&)
     return guard("syncProduct", [&] { return syncPhotos(); });
 }
 
-bool bcImageSyncWebDAV::syncAlt(bkRecordInterface* photo) { return bkwImageSync::syncAlt(photo); }
-
 bool bcImageSyncWebDAV::syncPhotos()
 {
     bkRecordInterface* owner = local();

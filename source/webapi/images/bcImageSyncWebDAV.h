@@ -44,7 +44,6 @@ public:
     Q_INVOKABLE bool verifyImagePath(const QString& kind);
 
     bool syncProduct(const QString& sizeName = {}) override;
-    bool syncAlt(bkRecordInterface* photo) override;
     bool syncCategory() override;
     bool syncSubcategory() override;
     bool syncOEM() override;
