@@ -215,8 +215,9 @@ TEST_F(WebDavUpload, AnUnreachableShareIsTriedTwiceAndAnsweredNo)
     sync->oWeb = &web;
     EXPECT_FALSE(sync->sync());
     EXPECT_TRUE(resizedFiles().isEmpty());
-    for (const QString& t : everyText(answers) << sync->cErrorText)
-        EXPECT_FALSE(t.contains(QLatin1String(kPassword))) << t.toStdString();
+    QStringList texts = everyText(answers);
+    texts << sync->cErrorText;
+    for (const QString& t : texts) EXPECT_FALSE(t.contains(QLatin1String(kPassword))) << t.toStdString();
 }
 
 TEST_F(WebDavUpload, ACopyIsVerifiedAndAnEmptyTargetRetried)
