@@ -47,6 +47,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bcProductVariantMetafield>(QStringLiteral("bcProductVariantMetafield"));
     bkObjectFactory::registerClass<bcProductModifier>(QStringLiteral("bcProductModifier"));
     registerStoreClasses();
+    registerImageClasses();
     // Families as products with option sets, the shared options they are
     // built of, and the FFL option sets.
     bkObjectFactory::registerClass<bcFamily>(QStringLiteral("bcFamily"));

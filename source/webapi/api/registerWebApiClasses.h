@@ -8,5 +8,7 @@ void registerClasses();
 // The store's categories, trees, channels, brands, customers, coupons,
 // redirects and small resources; part of registerClasses.
 void registerStoreClasses();
+// The image preparation and upload classes; part of registerClasses.
+void registerImageClasses();
 
 } // namespace bk::webapi

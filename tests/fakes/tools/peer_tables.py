@@ -19,6 +19,10 @@ tests/fakes/tables/, made by this script from those documents:
                              by two spaces a level: "Name @attr @attr"
   qbposxml30.txt             the same for the Point of Sale processor's
                              qbposXML 3.0
+  webdav_protocol.json       the WebDAV share's facts: the values of the
+                             Depth header, the status codes each method's
+                             section names (by reason phrase), the
+                             multi-status code and the live properties
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -361,6 +365,33 @@ def qbposxml_table(peers, version):
 
 # ---------------------------------------------------------------- write and check
 
+# ---------------------------------------------------------------- WebDAV
+
+def rfc_section(text, heading):
+    """The body of the numbered section whose title line is the heading,
+    up to the next numbered title."""
+    start = re.search(r"^" + re.escape(heading) + r"\s*$", text, re.M)
+    rest = text[start.end():]
+    end = re.search(r"^\d+(\.\d+)*\.  \S", rest, re.M)
+    return rest[:end.start()] if end else rest
+
+
+def webdav_table(peers):
+    text = open(os.path.join(peers, "webdav", "rfc4918.txt"), encoding="utf-8").read()
+    code = re.compile(r"\b([2-5]\d\d)\s+\(?((?:[A-Z][a-z]+)(?: [A-Z][a-z]+)*)\)?")
+    methods = {}
+    for method, heading in (("PROPFIND", "9.1.1.  PROPFIND Status Codes"),
+                            ("MKCOL", "9.3.1.  MKCOL Status Codes"),
+                            ("PUT", "9.7.1.  PUT for Non-Collection Resources")):
+        methods[method] = {m.group(2): int(m.group(1)) for m in code.finditer(rfc_section(text, heading))}
+    depth = re.search(r'Depth = "Depth" ":" \(([^)]*)\)', text).group(1)
+    multi = re.search(r"^11\.1\.  (\d{3}) Multi-Status", text, re.M)
+    props = re.findall(r"^15\.\d+\.  (\w+) Property", text, re.M)
+    table = {"depth": re.findall(r'"([^"]+)"', depth), "multistatus": int(multi.group(1)),
+             "properties": props, "status": methods}
+    return json.dumps(table, indent=1, sort_keys=True) + "\n"
+
+
 def tables(peers):
     yield "bigcommerce_members.json", lambda: bigcommerce_table(peers)
     yield "bigcommerce_store_members.json", lambda: store_table(peers)
@@ -368,6 +399,7 @@ def tables(peers):
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)
+    yield "webdav_protocol.json", lambda: webdav_table(peers)
 
 
 def default_peers():
