@@ -4,6 +4,12 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <string>
+
+class bkRecordInterface;
+class bkwProductCursorAdapter;
+
 // The back-office engine: the pull (run type empty) reads the back office
 // through its readers and writes new and changed rows into the catalogue;
 // the order run writes web orders into the back office. In import mode the
@@ -20,13 +26,19 @@ class bkwSyncPOS : public bkwSync {
     Q_PROPERTY(bool lImportImagesAsSwap MEMBER m_lImportImagesAsSwap)
     Q_PROPERTY(bool lImportIgnoreBlankFields MEMBER m_lImportIgnoreBlankFields)
     Q_PROPERTY(bool lSkipAutoLinkFamilies MEMBER m_lSkipAutoLinkFamilies)
+    Q_PROPERTY(bool lPushImportToPOS MEMBER m_lPushImportToPOS)
+    Q_PROPERTY(QObject* oPOSPush MEMBER m_oPOSPush)
 
 public:
     explicit bkwSyncPOS(QObject* parent = nullptr);
     ~bkwSyncPOS() override;
 
-    // The base start, then the readers the settings call for.
+    // The base start, then the readers the settings call for, the photo
+    // table, the family prompt counter and, with drop ship, the supplier
+    // cache objects.
     bool start() override;
+    // The readers go with the engine.
+    void cleanup() override;
 
     QObject* oPOSCategories() const { return m_oPOSCategories.data(); }
     QObject* oPOSSubCategories() const { return m_oPOSSubCategories.data(); }
@@ -49,10 +61,64 @@ public:
     // Import mode: the product source is named like an import object.
     bool isImportMode() const;
 
+    // Plug-in points of the product pull; without a script they change
+    // nothing and the post-save hook answers false.
+    void prodPostGetRecordHook(const bk::RecordPtr& record, bool import);
+    void prodPreSaveHook(const bk::RecordPtr& record);
+    bool prodPostSaveHook(const bk::RecordPtr& record, const bk::RecordPtr& product);
+
+    // Drops from the back-office record what must not overwrite the known
+    // product or family (catalogue: its current row, may be null).
+    void removeFieldsForResync(const bk::RecordPtr& record, bool family, const bk::RecordPtr& catalogue);
+    // Deactivates the catalogue products the reader no longer delivers.
+    void deactivateProducts(bkRecordInterface* reader, bkwProductCursorAdapter* products);
+    // Purges and deactivates the product at the table's pointer.
+    void deactivateProduct(bkwProductCursorAdapter* products);
+    // The record's brand by name, created when the catalogue lacks it.
+    void linkOEMByName(const bk::RecordPtr& record);
+
+    // Members held under oPhoto, oFamPrompt, oCacheProduct, oCacheLink and
+    // oCatCacheMap. The photo table is made on first use, but nothing new
+    // while the engine is being destroyed.
+    QObject* getPhoto();
+    QObject* member(const char* property) const;
+
+    // The one-second pause after the product loop; tests put their own.
+    void setPause(std::function<void(int)> pause) { m_pause = std::move(pause); }
+
+protected:
+    // The steps the course pull, price lists, families, supplier content,
+    // image import and the push of imported products fill; here they do
+    // nothing and change nothing.
+    virtual void syncCourse(const bk::RecordPtr& record) {}
+    virtual bool syncProdPriceLists(const bk::RecordPtr& record) { return false; }
+    virtual void linkCollections(const bk::RecordPtr& record) {}
+    virtual void enhanceFromSupplierCache(const bk::RecordPtr& record) {}
+    virtual void writeSupplierLink(qint64 productKey) {}
+    virtual void addSupplierCacheImage(const bk::RecordPtr& record) {}
+    virtual bool importImages(const bk::RecordPtr& record, bool added) { return false; }
+    virtual void autoLinkFamilies() {}
+    virtual void maintainFamilyOptionValues() {}
+    virtual void maintainFamilyPrices() {}
+    // The back office's key of the imported product; empty when the push failed.
+    virtual QString pushImportedProduct(const bk::RecordPtr& record) { return {}; }
+
 private:
     // The reader of a kind by its key; a back office that offers none of
     // that kind gets one info line and no reader.
     QObject* makeReader(const QString& key, const char* kind);
+    // A member by factory key; null, quietly, when the build has no class for it.
+    QObject* makeMember(const QString& key, const QString& property);
+    void releaseReaders();
+
+    // What a row's walk needs besides the record.
+    struct RowContext;
+    enum class RowEnd { Added, Updated, Unchanged, Skipped };
+    void syncProductRow(RowContext& context, const bk::RecordPtr& record);
+    RowEnd addProduct(RowContext& context, const bk::RecordPtr& record);
+    RowEnd updateProduct(RowContext& context, const bk::RecordPtr& record);
+    bk::Value runHook(const char* method, const QVariantList& values);
+    void traceRow(const QString& message) const;
 
     QPointer<QObject> m_oPOSCategories;
     QPointer<QObject> m_oPOSSubCategories;
@@ -64,4 +130,7 @@ private:
     bool m_lImportImagesAsSwap = false;
     bool m_lImportIgnoreBlankFields = true;
     bool m_lSkipAutoLinkFamilies = false;
+    bool m_lPushImportToPOS = false;
+    QObject* m_oPOSPush = nullptr;
+    std::function<void(int)> m_pause;
 };
