@@ -237,19 +237,19 @@ Value bkwSyncPOS::runHook(const char* method, const QVariantList& values)
 
 void bkwSyncPOS::prodPostGetRecordHook(const bk::RecordPtr& record, bool import)
 {
-    runHook("prodPostGetRecordHook", {bk::QObjectAdapter::toVariant(Value(std::shared_ptr<bk::Object>(record))), import});
+    runHook("prodPostGetRecordHook", {QVariant::fromValue(record), import});
 }
 
 void bkwSyncPOS::prodPreSaveHook(const bk::RecordPtr& record)
 {
-    runHook("prodPreSaveHook", {bk::QObjectAdapter::toVariant(Value(std::shared_ptr<bk::Object>(record)))});
+    runHook("prodPreSaveHook", {QVariant::fromValue(record)});
 }
 
 bool bkwSyncPOS::prodPostSaveHook(const bk::RecordPtr& record, const bk::RecordPtr& product)
 {
     const Value answer =
-        runHook("prodPostSaveHook", {bk::QObjectAdapter::toVariant(Value(std::shared_ptr<bk::Object>(record))),
-                                     bk::QObjectAdapter::toVariant(Value(std::shared_ptr<bk::Object>(product)))});
+        runHook("prodPostSaveHook", {QVariant::fromValue(record),
+                                     QVariant::fromValue(product)});
     return answer.isLogical() && answer.logical();
 }
 

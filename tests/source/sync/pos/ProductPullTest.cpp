@@ -3,6 +3,7 @@
 #include "bkImportCSV.h"
 
 #include <QFile>
+#include <QTimeZone>
 
 using namespace pulltest;
 
@@ -330,6 +331,80 @@ TEST_F(ProductPull, BrandsLinkedByNameAreFoundIgnoringCaseOrCreatedOnce)
     }
 }
 
+// ---- plug-in points ----
+
+// A plug-in folder whose scripts rename a product before it is written and
+// ask for a second save after it.
+class ScriptedServices : public synctest::Services {
+public:
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values) override
+    {
+        Services::runPlugin(identity, caller, values);
+        if (identity.contains(QLatin1String("prodPreSaveHook"))) {
+            const bk::Value record = bk::QObjectAdapter::toValue(values.value(0));
+            if (record.isObject() && record.object()) record.object()->setProperty("name", bk::Value("Scripted"));
+        }
+        if (identity.contains(QLatin1String("prodPostSaveHook"))) return true;
+        return {};
+    }
+};
+
+TEST_F(ProductPull, HooksSeeEachRowAndAScriptMayChangeTheRecordBeforeItIsWritten)
+{
+    ScriptedServices scripted;
+    scripted.setGlobalPath(folder());
+    scripted.setDatabase(QString::fromStdString(path));
+    bk::AppServices::install(&scripted);
+    const bool ok = pull();
+    bk::AppServices::install(&services);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(count("rtrim(name) = 'Scripted'"), 4);
+    QStringList hooks;
+    for (const QString& identity : scripted.plugins)
+        if (identity.contains(QLatin1String("Hook"))) hooks << identity.section(QLatin1Char(' '), 1, 1);
+    ASSERT_EQ(hooks.size(), 12);
+    EXPECT_EQ(hooks.mid(0, 3), (QStringList{QStringLiteral("bkwSyncPOS.prodPostGetRecordHook"),
+                                            QStringLiteral("bkwSyncPOS.prodPreSaveHook"),
+                                            QStringLiteral("bkwSyncPOS.prodPostSaveHook")}));
+    EXPECT_EQ(scripted.pluginCallers.value(0), engine.get());
+}
+
+// ---- a reader of changed rows only ----
+
+// Answers the rows changed since its start time: none here.
+class ChangedRowsReader : public bkwBackOfficeCursorAdapter {
+public:
+    ChangedRowsReader() { m_name = QStringLiteral("ChangedRowsReader"); }
+    int query() override
+    {
+        setProperty("tQueryStart", QDateTime(QDate(2026, 12, 9), QTime(8, 30), QTimeZone::utc()));
+        return 0;
+    }
+};
+
+class OptionsManager : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void save() { ++saves; }
+    int saves = 0;
+};
+
+TEST_F(ProductPull, AReaderOfChangedRowsAnsweringNoneEndsAtOnceAndKeepsItsStartForTheNextPull)
+{
+    bkObjectFactory::registerClass<ChangedRowsReader>(QStringLiteral("boappProduct"));
+    OptionsManager options;
+    backOffice.setProperty("lDeactivateByProductActive", true);
+    backOffice.setProperty("oOptionsMgr", QVariant::fromValue<QObject*>(&options));
+    product({{"sku", bk::Value("Linked")}, {"posPK", bk::Value("LINK-1")}});
+    EXPECT_TRUE(pull());
+    EXPECT_EQ(counter("nErrors"), 0);
+    EXPECT_FALSE(field("Linked", "purge").toBool());
+    EXPECT_FALSE(messages(1).contains(QStringLiteral("-Begin product deactivation")));
+    EXPECT_EQ(backOffice.property("tLastSyncProduct").toDateTime(),
+              QDateTime(QDate(2026, 12, 9), QTime(8, 30), QTimeZone::utc()));
+    EXPECT_EQ(options.saves, 1);
+}
+
 // ---- the import ----
 
 class ProductImport : public ProductPull {
@@ -389,3 +464,5 @@ TEST_F(ProductImport, RowsUpdateByKeyOrSkuAddNewOnesAndSkipBlankRows)
 }
 
 } // namespace
+
+#include "ProductPullTest.moc"

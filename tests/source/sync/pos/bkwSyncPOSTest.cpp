@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         SyncTest::SetUp();
-        // Not yet registered for the program: its product pull writes nothing.
-        bk::shell::registerSyncEngine<bkwSyncPOS>(QString::fromLatin1(bkwSyncEngine::kSyncPOS));
         for (const char* key : {"boappCategory", "boappSubCategory", "boappOEM", "boappProduct"})
             bkObjectFactory::registerClass<StandInReader>(QLatin1String(key));
         app.setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
