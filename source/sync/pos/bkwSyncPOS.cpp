@@ -91,6 +91,14 @@ MatchField matchField()
 
 Value matchKey(const MatchField& m, const std::string& value) { return Value(m.upper ? upperText(value) : value); }
 
+// The back-office keys of every row a reader delivered.
+std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
+{
+    std::unordered_set<std::string> keys;
+    for (reader.goTop(); !reader.eof(); reader.skip()) keys.insert(trimmedText(reader.getValue(QStringLiteral("posPK"))));
+    return keys;
+}
+
 } // namespace
 
 // What every row of the walk shares.
@@ -117,8 +125,8 @@ bkwSyncPOS::~bkwSyncPOS() { releaseReaders(); }
 
 void bkwSyncPOS::releaseReaders()
 {
-    for (QPointer<QObject>* reader :
-         {&m_oPOSCategories, &m_oPOSSubCategories, &m_oPOSOEM, &m_oPOSCustomers, &m_oPOSProducts}) {
+    for (QPointer<QObject>* reader : {&m_oPOSCategories, &m_oPOSSubCategories, &m_oPOSOEM, &m_oPOSCustomers,
+                                      &m_oPOSProducts, &m_oPOSSalesReps}) {
         // An import object belongs to the dialog that put it in place.
         if (reader == &m_oPOSProducts && isImportMode()) {
             reader->clear();
@@ -344,9 +352,7 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     const bk::CursorPtr c = products->cursor();
     if (!c) return;
     emit progressTotal(c->reccount(), false);
-    std::unordered_set<std::string> delivered;
-    for (reader->goTop(); !reader->eof(); reader->skip())
-        delivered.insert(trimmedText(reader->getValue(QStringLiteral("posPK"))));
+    const std::unordered_set<std::string> delivered = posKeys(*reader);
     std::vector<bk::RecNo> candidates;
     for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
         if (c->isDeleted(r)) continue;
@@ -741,4 +747,347 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
         else products->save();
     }
     return end;
+}
+
+// ---- the lists products refer to ----
+
+namespace {
+
+// The rows of a catalogue table with that back-office key (trailing blanks
+// ignored), by its posPK tag where it has one.
+std::vector<bk::RecNo> rowsWithPosPK(bkwCursorAdapter& table, const std::string& key)
+{
+    const bk::CursorPtr c = table.cursor();
+    if (!c || key.empty()) return {};
+    for (const bk::TagInfo& t : c->tags())
+        if (QString::fromStdString(t.name).compare(QLatin1String("posPK"), Qt::CaseInsensitive) == 0)
+            return rowsWithKey(*c, t.name.c_str(), Value(key));
+    std::vector<bk::RecNo> rows;
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r)
+        if (!c->isDeleted(r) && trimmedText(c->value(r, "posPK")) == key) rows.push_back(r);
+    return rows;
+}
+
+QString recordLines(const RecordPtr& record)
+{
+    QString out;
+    for (const std::string& name : record->propertyNames()) {
+        const Value v = record->get(name);
+        out += QStringLiteral("\n\t") + q(name) + QStringLiteral(" = ") + q(v.isText() ? v.text() : v.toString());
+    }
+    return out;
+}
+
+} // namespace
+
+struct bkwSyncPOS::ListPull {
+    const char* method;
+    QObject* reader;
+    bkwCursorAdapter* table;
+    bool failedAtZero;     // a query answering 0 rows failed too
+    bool totalByReccount;
+    std::vector<const char*> protectedFields; // dropped from known rows
+    bool hiddenNotAdded;
+    int* added;
+    int* updated;
+    // Before the lookup; false skips the row.
+    std::function<bool(const RecordPtr&)> prepare;
+    // A known row is saved even when unchanged.
+    std::function<bool(const RecordPtr& record, const RecordPtr& row)> forceSave;
+    std::function<void(const RecordPtr&)> beforeSave;
+};
+
+bool bkwSyncPOS::pullList(const ListPull& pull)
+{
+    auto* reader = qobject_cast<bkCursorAdapter*>(pull.reader);
+    const QString system = settingText("oApp", "cPOSSystem");
+    emit progressStatus(QStringLiteral("Querying ") + system + QStringLiteral(" database..."));
+    if (pull.table) pull.table->query();
+    const int answer = reader ? reader->query() : -1;
+    if (!reader || !pull.table || answer < 0 || (pull.failedAtZero && answer == 0)) {
+        logError((reader ? reader->alias() : QString::fromLatin1(pull.method)) + QStringLiteral(" query failed."),
+                 origin(pull.method));
+        return false;
+    }
+    emit progressStatus(QString());
+    emit progressTotal(pull.totalByReccount ? reader->reccount() : reader->nFilterCount(), false);
+    qint64 done = 0;
+    for (reader->goTop(); !reader->eof() && !m_lCancel; reader->skip()) {
+        const RecordPtr record = reader->getRecord();
+        emit progressUpdate(++done);
+        if (!record || (pull.prepare && !pull.prepare(record))) continue;
+        const std::vector<bk::RecNo> rows = rowsWithPosPK(*pull.table, trimmedField(record, "posPK"));
+        if (rows.empty()) {
+            if (pull.hiddenNotAdded && isTrue(record, "hideOnStorefront")) continue;
+            if (pull.beforeSave) pull.beforeSave(record);
+            if (!pull.table->insert(record)) continue;
+            pull.table->save();
+            if (pull.added) ++*pull.added;
+            continue;
+        }
+        pull.table->goto_(Value(static_cast<int64_t>(rows.front())));
+        const RecordPtr row = pull.table->getRecord();
+        for (const char* f : pull.protectedFields) record->remove(f);
+        const bool force = pull.forceSave && pull.forceSave(record, row);
+        if (force || pull.table->isChanged(record)) {
+            if (pull.beforeSave) pull.beforeSave(record);
+            pull.table->setRecord(record);
+            pull.table->save();
+            if (pull.updated) ++*pull.updated;
+        }
+    }
+    return true;
+}
+
+bool bkwSyncPOS::syncCategories()
+{
+    if (!settingFlag("oApp", "lSyncCategoriesFromPOS", true) || settingFlag("oBackOfficeApp", "lLinkCategoriesByName"))
+        return true;
+    bkwSync::syncCategories();
+    std::vector<const char*> kept;
+    if (!settingFlag("oBackOfficeApp", "lResyncCatName")) kept.push_back("name");
+    return pullList({"syncCategories", m_oPOSCategories.data(), oCategories(), false, true, kept, true,
+                     &m_nCategoriesAdd, &m_nCategoriesUpd, nullptr, nullptr, nullptr});
+}
+
+void bkwSyncPOS::subCatPostGetRecordHook(const bk::RecordPtr& record)
+{
+    runHook("subCatPostGetRecordHook", {QVariant::fromValue(record)});
+}
+
+bool bkwSyncPOS::syncSubCategories()
+{
+    if (!settingFlag("oApp", "lSyncCategoriesFromPOS", true) || settingFlag("oBackOfficeApp", "lLinkCategoriesByName"))
+        return true;
+    bkwSync::syncSubCategories();
+    std::vector<const char*> kept;
+    if (!settingFlag("oBackOfficeApp", "lResyncCatName")) kept.push_back("parent");
+    if (!settingFlag("oBackOfficeApp", "lResyncSubcatName")) kept.push_back("name");
+    bkwCursorAdapter* categories = oCategories();
+    if (categories) categories->query();
+    const bool ok = pullList(
+        {"syncSubCategories", m_oPOSSubCategories.data(), oSubCategories(), false, true, kept, true,
+         &m_nCategoriesAdd, &m_nCategoriesUpd,
+         [this, categories](const RecordPtr& record) {
+             traceRow(QStringLiteral("SubCat record after .getRecord():") + recordLines(record));
+             subCatPostGetRecordHook(record);
+             traceRow(QStringLiteral("SubCat record after postGetRecordHook():") + recordLines(record));
+             const std::vector<bk::RecNo> parents =
+                 categories ? rowsWithPosPK(*categories, trimmedField(record, "posFKCategory")) : std::vector<bk::RecNo>{};
+             if (parents.empty()) {
+                 logError(QStringLiteral("Unable to locate parent for subcategory ") + q(trimmedField(record, "name")),
+                          origin("syncSubCategories"));
+                 return false;
+             }
+             const bk::CursorPtr c = categories->cursor();
+             record->set("fkCategory", c->value(parents.front(), "pk"));
+             record->set("parent", Value(trimmedText(c->value(parents.front(), "name"))));
+             return true;
+         },
+         nullptr,
+         [this](const RecordPtr& record) {
+             traceRow(QStringLiteral("SubCat record before .save():") + recordLines(record));
+         }});
+    if (m_pause) m_pause(1000);
+    return ok;
+}
+
+bool bkwSyncPOS::syncSalesReps()
+{
+    if (!settingFlag("oBackOfficeApp", "lSyncSaleRepsFromPOS")) return true;
+    bkwSync::syncSalesReps();
+    if (!m_oPOSSalesReps) m_oPOSSalesReps = makeReader(QStringLiteral("boappSalesRep"), "sales rep");
+    if (!m_oPOSSalesReps) return true;
+    auto* reps = qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("salesRep"), QStringLiteral("oSalesReps")));
+    const bool ok = pullList({"syncSalesReps", m_oPOSSalesReps.data(), reps, true, false, {}, false, nullptr, nullptr,
+                              nullptr, nullptr, nullptr});
+    if (m_pause) m_pause(1000);
+    return ok;
+}
+
+bool bkwSyncPOS::syncCustomers()
+{
+    if (!settingFlag("oApp", "lSyncCustomers")) return true;
+    bkwSync::syncCustomers();
+    auto* reps = qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("salesRep"), QStringLiteral("oSalesReps")));
+    if (reps) reps->query();
+    const bool ok = pullList(
+        {"syncCustomers", m_oPOSCustomers.data(), oCustomers(), false, false, {}, false, nullptr, nullptr,
+         [reps](const RecordPtr& record) {
+             const std::vector<bk::RecNo> rows =
+                 reps ? rowsWithPosPK(*reps, trimmedField(record, "posFKSalesRep")) : std::vector<bk::RecNo>{};
+             if (!rows.empty()) record->set("fkSalesRep", reps->cursor()->value(rows.front(), "pk"));
+             return true;
+         },
+         // A customer the back office selects again is active again.
+         [](const RecordPtr& record, const RecordPtr& row) {
+             if (row->get("active").toBool()) return false;
+             record->set("active", Value(true));
+             return true;
+         },
+         nullptr});
+    if (ok && !m_lCancel) deactivateCustomers();
+    if (m_pause) m_pause(1000);
+    return ok;
+}
+
+void bkwSyncPOS::deactivateCustomers()
+{
+    auto* reader = qobject_cast<bkRecordInterface*>(m_oPOSCustomers.data());
+    bkwCursorAdapter* customers = oCustomers();
+    if (!reader || !customers) return;
+    emit progressReset();
+    emit progressCaption(QStringLiteral("Deactivating customers not selected for web..."));
+    const bk::CursorPtr c = customers->cursor();
+    if (!c) return;
+    emit progressTotal(c->reccount(), false);
+    const std::unordered_set<std::string> selected = posKeys(*reader);
+    qint64 done = 0;
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
+        if (c->isDeleted(r)) continue;
+        const std::string key = trimmedText(c->value(r, "posPK"));
+        if (!key.empty() && !selected.count(key) && c->value(r, "active").toBool()) {
+            customers->goto_(Value(static_cast<int64_t>(r)));
+            customers->replace(QStringLiteral("active"), Value(false));
+            customers->save();
+        }
+        emit progressUpdate(++done);
+    }
+}
+
+bool bkwSyncPOS::syncOEM()
+{
+    if (!settingFlag("oApp", "lSyncOEMsFromPOS", true) || settingFlag("oBackOfficeApp", "lLinkBrandsByName")) return true;
+    bkwSync::syncOEM();
+    std::vector<const char*> kept;
+    if (!settingFlag("oBackOfficeApp", "lResyncOEMName")) kept.push_back("name");
+    const bool ok = pullList({"syncOEM", m_oPOSOEM.data(), oOEM(), true, true, kept, false, &m_nOEMAdd, &m_nOEMUpd,
+                              nullptr, nullptr, nullptr});
+    if (m_pause) m_pause(1000);
+    return ok;
+}
+
+// ---- price lists ----
+
+bool bkwSyncPOS::syncProdPriceLists(const bk::RecordPtr& record)
+{
+    if (!record) return false;
+    auto* lists = qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("priceList"), QStringLiteral("oPriceLists")));
+    auto* prices =
+        qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("priceListPrice"), QStringLiteral("oPriceListPrices")));
+    if (!lists || !prices) return false;
+    if (!lists->isOpen()) lists->query();
+    prices->setProperty("nFKProduct", qint64(record->get("pk").toInt()));
+    prices->query();
+    bool changed = false;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string field = "Price" + std::to_string(n);
+        if (!record->hasProperty(field)) continue;
+        const bk::CursorPtr lc = lists->cursor();
+        std::vector<bk::RecNo> found = lc ? rowsWithKey(*lc, "name", Value(upperText(field))) : std::vector<bk::RecNo>{};
+        int64_t list = 0;
+        if (found.empty()) {
+            auto made = bk::Record::make();
+            made->set("name", Value(field));
+            made->set("shortName", Value(field));
+            if (!lists->insert(made)) continue;
+            lists->save();
+            list = lists->getPK();
+            changed = true;
+        } else {
+            list = lc->value(found.front(), "pk").toInt();
+        }
+        const bk::CursorPtr pc = prices->cursor();
+        std::vector<bk::RecNo> rows = pc ? rowsWithKey(*pc, "fkPL", Value(list)) : std::vector<bk::RecNo>{};
+        if (rows.empty()) {
+            auto made = bk::Record::make();
+            made->set("fkProduct", record->get("pk"));
+            made->set("fkPriceList", Value(list));
+            if (!prices->insert(made)) continue;
+            prices->save();
+            changed = true;
+        } else {
+            prices->goto_(Value(static_cast<int64_t>(rows.front())));
+        }
+        const double price = record->get(field).toDouble();
+        if (prices->getValue(QStringLiteral("price")).toDouble() != price) {
+            prices->replace(QStringLiteral("price"), Value(bk::Currency::fromDouble(price)));
+            prices->save();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---- legacy subcategories ----
+
+qint64 bkwSyncPOS::getSubCategoryPK(const QString& path, bool import)
+{
+    if (!path.contains(QLatin1Char(':'))) return 0;
+    auto* categories = qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("category"), QStringLiteral("oLegacyCategories")));
+    auto* subcategories =
+        qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("subcategory"), QStringLiteral("oLegacySubcategories")));
+    if (!categories || !subcategories) return 0;
+    if (!subcategories->isOpen()) subcategories->query();
+    auto byChain = [&](const QString& chain) -> qint64 {
+        const bk::CursorPtr c = subcategories->cursor();
+        const auto rows = c ? rowsWithKey(*c, "pchain", Value(upperText(chain.toStdString()))) : std::vector<bk::RecNo>{};
+        return rows.empty() ? 0 : c->value(rows.front(), "pk").toInt();
+    };
+    QStringList parts = path.split(QLatin1Char(':'));
+    for (QString& part : parts) part = part.trimmed();
+    if (const qint64 found = byChain(parts.join(QLatin1Char(':')))) return found;
+    if (!import) return 0;
+    if (!categories->isOpen()) categories->query();
+    const bk::CursorPtr cc = categories->cursor();
+    const auto tops = cc ? rowsWithKey(*cc, "name", Value(upperText(parts.front().toStdString()))) : std::vector<bk::RecNo>{};
+    qint64 top = tops.empty() ? 0 : cc->value(tops.front(), "pk").toInt();
+    if (!top) {
+        auto made = bk::Record::make();
+        made->set("name", Value(parts.front().toStdString()));
+        made->set("impFlag", Value(true));
+        if (!categories->insert(made)) return 0;
+        categories->save();
+        top = categories->getPK();
+    }
+    QString chain = parts.front();
+    qint64 previous = 0;
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString next = chain + QLatin1Char(':') + parts[i];
+        qint64 key = byChain(next);
+        if (!key) {
+            auto made = bk::Record::make();
+            made->set("parent", Value(chain.toStdString()));
+            made->set("name", Value(parts[i].toStdString()));
+            made->set("impFlag", Value(true));
+            if (i == 1) made->set("fkCategory", Value(static_cast<int64_t>(top)));
+            else made->set("fkSubcategory", Value(static_cast<int64_t>(previous)));
+            if (!subcategories->insert(made)) return 0;
+            subcategories->save();
+            key = subcategories->getPK();
+        }
+        chain = next;
+        previous = key;
+    }
+    return previous;
+}
+
+bool bkwSyncPOS::linkSubcategory(qint64 product, qint64 subcategory, const QString& categoryName)
+{
+    if (subcategory == 0) return false;
+    auto* links = qobject_cast<bkwCursorAdapter*>(makeMember(QStringLiteral("subcatLink"), QStringLiteral("oLegacySubcatLinks")));
+    if (!links) return false;
+    links->setProperty("cParent", QStringLiteral("PRODUCT"));
+    links->setProperty("nParentPK", product);
+    links->query();
+    if (const bk::CursorPtr c = links->cursor(); c && !rowsWithKey(*c, "fkSubcat", Value(static_cast<int64_t>(subcategory))).empty())
+        return false;
+    auto made = bk::Record::make();
+    made->set("parent", Value("PRODUCT"));
+    made->set("fkParent", Value(static_cast<int64_t>(product)));
+    made->set("fkSubcategory", Value(static_cast<int64_t>(subcategory)));
+    made->set("categoryName", Value(categoryName.toStdString()));
+    if (!links->insert(made)) return false;
+    links->save();
+    return true;
 }

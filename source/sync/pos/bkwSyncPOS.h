@@ -45,11 +45,35 @@ public:
     QObject* oPOSOEM() const { return m_oPOSOEM.data(); }
     QObject* oPOSCustomers() const { return m_oPOSCustomers.data(); }
     QObject* oPOSProducts() const { return m_oPOSProducts.data(); }
+    QObject* oPOSSalesReps() const { return m_oPOSSalesReps.data(); }
     void setOPOSProducts(QObject* source);
 
     // The product pull; false when it stopped on a failure (no product
     // reader, or the back office could not be read).
     bool syncProducts(bool families = false, bool import = false) override;
+
+    // The lists products refer to, each by its reader, in the run's order;
+    // false after a failed reader query.
+    bool syncCategories() override;
+    bool syncSubCategories() override;
+    bool syncSalesReps() override;
+    bool syncCustomers() override;
+    bool syncOEM() override;
+    // Deactivates the catalogue customers the reader no longer selects;
+    // customers without a back-office key are never touched.
+    void deactivateCustomers();
+    // Plug-in point after a subcategory row is read.
+    void subCatPostGetRecordHook(const bk::RecordPtr& record);
+    // The product's prices of the lists Price1 to Price5 (the record has pk);
+    // true when a list or a price row was made or a price changed.
+    bool syncProdPriceLists(const bk::RecordPtr& record);
+
+    // Legacy subcategories: the key of a path of names joined by colons
+    // (top category first), made along the path with the import flag; 0
+    // when there is none.
+    Q_INVOKABLE qint64 getSubCategoryPK(const QString& path, bool import);
+    // Links the product to the legacy subcategory unless it already is.
+    Q_INVOKABLE bool linkSubcategory(qint64 product, qint64 subcategory, const QString& categoryName);
 
     // Families are kept inside the product pull; coupons are not pulled.
     bool syncFamilies() override { return true; }
@@ -91,7 +115,6 @@ protected:
     // image import and the push of imported products fill; here they do
     // nothing and change nothing.
     virtual void syncCourse(const bk::RecordPtr& record) {}
-    virtual bool syncProdPriceLists(const bk::RecordPtr& record) { return false; }
     virtual void linkCollections(const bk::RecordPtr& record) {}
     virtual void enhanceFromSupplierCache(const bk::RecordPtr& record) {}
     virtual void writeSupplierLink(qint64 productKey) {}
@@ -118,6 +141,9 @@ private:
     RowEnd addProduct(RowContext& context, const bk::RecordPtr& record);
     RowEnd updateProduct(RowContext& context, const bk::RecordPtr& record);
     bk::Value runHook(const char* method, const QVariantList& values);
+    // One list pull as its table of rules says.
+    struct ListPull;
+    bool pullList(const ListPull& pull);
     void traceRow(const QString& message) const;
 
     QPointer<QObject> m_oPOSCategories;
@@ -133,4 +159,5 @@ private:
     bool m_lPushImportToPOS = false;
     QObject* m_oPOSPush = nullptr;
     std::function<void(int)> m_pause;
+    QPointer<QObject> m_oPOSSalesReps;
 };

@@ -45,12 +45,13 @@ TEST_F(ProductPull, NewItemsAreAddedWithTheirLinksAndASecondIdenticalPullSavesNo
 
 TEST_F(ProductPull, AReaderKeyWithoutClassIsLoggedAndTheRunGoesOn)
 {
-    app.setProperty("lSyncCustomers", true); // "boappCustomer" names no class here
+    backOffice.setProperty("lSyncSaleRepsFromPOS", true); // "boappSalesRep" names no class here
     bkwSyncPOS* pos = make();
     ASSERT_NE(pos, nullptr);
-    EXPECT_EQ(pos->oPOSCustomers(), nullptr);
+    EXPECT_TRUE(pos->syncSalesReps());
+    EXPECT_EQ(pos->oPOSSalesReps(), nullptr);
     EXPECT_TRUE(pos->syncProducts());
-    EXPECT_TRUE(messages(1).contains(QStringLiteral("QuickBooks offers no customer reader.")));
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("QuickBooks offers no sales rep reader.")));
     EXPECT_EQ(counter("nErrors"), 0);
     EXPECT_EQ(count(), 4);
 }

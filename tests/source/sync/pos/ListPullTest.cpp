@@ -1,0 +1,204 @@
+#include "ProductPullTestSupport.h"
+
+#include "bkwBackOfficeCursorAdapter.h"
+#include "bkwQBCustomerCursorAdapter.h"
+
+using namespace pulltest;
+
+namespace {
+
+// A reader whose query answers no rows.
+class EmptyReader : public bkwBackOfficeCursorAdapter {
+public:
+    EmptyReader() { m_name = QStringLiteral("EmptyReader"); }
+    int query() override { return 0; }
+};
+
+class ListPull : public ProductPull {
+protected:
+    void SetUp() override
+    {
+        ProductPull::SetUp();
+        bkObjectFactory::registerClass<bkwQBCategoryCursorAdapter>(QStringLiteral("boappCategory"));
+        bkObjectFactory::registerClass<bkwQBOEMCursorAdapter>(QStringLiteral("boappOEM"));
+        bkObjectFactory::registerClass<bkwQBCustomerCursorAdapter>(QStringLiteral("boappCustomer"));
+        app.setProperty("lSyncCustomers", true);
+    }
+    // A pull run as the main window starts it, every step switched on.
+    bool run()
+    {
+        bkwSyncPOS* pos = make();
+        if (!pos) return false;
+        for (const char* step : {"lSyncCategories", "lSyncSubCategories", "lSyncSalesReps", "lSyncCustomers",
+                                 "lSyncOEM", "lSyncProducts"})
+            pos->setProperty(step, true);
+        return pos->sync(QString()).isValid();
+    }
+    int64_t rows(const std::string& table, const std::string& where = "1 = 1", const std::vector<bk::Value>& args = {})
+    {
+        return value("select count(*) from " + table + " where " + where, args).toInt();
+    }
+};
+
+TEST_F(ListPull, ARunFillsEveryListBeforeTheProductsAndASecondIdenticalRunSavesNothing)
+{
+    backOffice.setProperty("lSyncSaleRepsFromPOS", true); // the desktop offers no sales-rep reader
+    ASSERT_TRUE(run()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counter("nErrors"), 0);
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("QuickBooks offers no sales rep reader.")));
+    EXPECT_EQ(value("select rtrim(name) from category2 where rtrim(posPK) = ?1", {bk::Value(listID("ItemInventory", "Hats"))}),
+              bk::Value("Hats"));
+    // The subcategory under its parent.
+    EXPECT_EQ(value("select fkParent from category2 where rtrim(posPK) = ?1", {bk::Value(listID("ItemInventory", "Hats:Caps"))})
+                  .toInt(),
+              value("select pk from category2 where rtrim(posPK) = ?1", {bk::Value(listID("ItemInventory", "Hats"))}).toInt());
+    EXPECT_EQ(rows("OEM"), 1);
+    EXPECT_EQ(value("select rtrim(description) from OEM where rtrim(name) = 'Acme'"), bk::Value("Acme Headwear Inc"));
+    EXPECT_EQ(rows("CUSTOMER", "rtrim(posPK) = ?1 and active", {bk::Value(listID("Customer", "John Smith"))}), 1);
+    EXPECT_EQ(rows("CUSTOMER"), 2);
+    EXPECT_EQ(rows("CUSTOMER", "coalesce(fkSalesRep, 0) <> 0"), 0); // a blank sales-rep key gives none
+    EXPECT_EQ(count(), 4);
+    // The products found the pulled subcategory and brand.
+    EXPECT_EQ(field("Red Cap", "fkOEM").toInt(), value("select pk from OEM").toInt());
+    EXPECT_EQ(rows("CatLink", "fkCategory = (select pk from category2 where rtrim(posPK) = ?1)",
+                   {bk::Value(listID("ItemInventory", "Hats:Caps"))}),
+              4);
+
+    clock = at(3);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(counter("nErrors"), 0);
+    for (const char* table : {"category2", "OEM", "CUSTOMER", "product", "CatLink"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rows(table, "lastSave > ?1", {bk::Value(at(2))}), 0);
+    }
+    EXPECT_EQ(rows("category2"), 2);
+    EXPECT_EQ(rows("OEM"), 1);
+}
+
+struct EmptyCase {
+    const char* key;
+    bool (bkwSyncPOS::*step)();
+    bool answer;
+    int errors;
+};
+
+TEST_F(ListPull, NoRowsAreAnEmptyCategoryPullButAFailedBrandQuery)
+{
+    const std::vector<EmptyCase> cases{
+        {"boappCategory", &bkwSyncPOS::syncCategories, true, 0},
+        {"boappOEM", &bkwSyncPOS::syncOEM, false, 1},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        bkObjectFactory::registerClass<EmptyReader>(QLatin1String(c.key));
+        bkwSyncPOS* pos = make();
+        ASSERT_NE(pos, nullptr);
+        pos->setPause([](int) {});
+        EXPECT_EQ((pos->*c.step)(), c.answer);
+        EXPECT_EQ(counter("nErrors"), c.errors);
+        EXPECT_EQ(messages(1).filter(QStringLiteral("query failed.")).size(), c.errors);
+    }
+}
+
+TEST_F(ListPull, AKnownBrandKeepsItsNameUnlessResyncedButTakesTheDescription)
+{
+    for (const bool resync : {false, true}) {
+        SCOPED_TRACE(resync);
+        store->exec("delete from OEM");
+        insert("OEM", {{"name", bk::Value("ACME Corporation")}, {"posPK", bk::Value(listID("Vendor", "Acme"))},
+                       {"description", bk::Value("old")}});
+        backOffice.setProperty("lResyncOEMName", resync);
+        bkwSyncPOS* pos = make();
+        ASSERT_NE(pos, nullptr);
+        EXPECT_TRUE(pos->syncOEM());
+        EXPECT_EQ(value("select rtrim(name) from OEM"), bk::Value(resync ? "Acme" : "ACME Corporation"));
+        EXPECT_EQ(value("select rtrim(description) from OEM"), bk::Value("Acme Headwear Inc"));
+        EXPECT_EQ(rows("OEM"), 1);
+    }
+}
+
+TEST_F(ListPull, ASubcategoryWhoseParentWasNotPulledIsLoggedAndSkipped)
+{
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    pos->setPause([](int) {});
+    EXPECT_TRUE(pos->syncSubCategories());
+    EXPECT_EQ(counter("nErrors"), 1);
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("Unable to locate parent for subcategory Caps")));
+    EXPECT_EQ(rows("category2"), 0);
+}
+
+TEST_F(ListPull, CustomersTheBackOfficeSelectsAreActiveAndTheOthersDeactivatedExceptWebCustomers)
+{
+    insert("CUSTOMER", {{"posPK", bk::Value(listID("Customer", "John Smith"))}, {"active", bk::Value(false)},
+                        {"email", bk::Value("john@example.com")}, {"lastSave", bk::Value(at(1))}});
+    insert("CUSTOMER", {{"posPK", bk::Value("GONE-1")}, {"active", bk::Value(true)}, {"email", bk::Value("gone@x")}});
+    insert("CUSTOMER", {{"posPK", bk::Value("")}, {"active", bk::Value(true)}, {"email", bk::Value("web@x")}});
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    pos->setPause([](int) {});
+    EXPECT_TRUE(pos->syncCustomers());
+    EXPECT_EQ(rows("CUSTOMER", "rtrim(posPK) = ?1 and active", {bk::Value(listID("Customer", "John Smith"))}), 1);
+    EXPECT_EQ(rows("CUSTOMER", "rtrim(posPK) = 'GONE-1' and not active"), 1);
+    EXPECT_EQ(rows("CUSTOMER", "rtrim(email) = 'web@x' and active"), 1);
+    EXPECT_EQ(rows("CUSTOMER"), 4); // Garden Shop added
+}
+
+TEST_F(ListPull, PriceListsAreMadeOnceAndEachProductGetsARowPerListItCarries)
+{
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    auto first = bk::Record::make();
+    first->set("pk", bk::Value(11));
+    first->set("Price1", bk::Value(9.5));
+    first->set("Price3", bk::Value(7.25));
+    EXPECT_TRUE(pos->syncProdPriceLists(first));
+    auto second = bk::Record::make();
+    second->set("pk", bk::Value(12));
+    second->set("Price1", bk::Value(8.0));
+    EXPECT_TRUE(pos->syncProdPriceLists(second));
+    EXPECT_EQ(value("select count(*) from PRICELIST").toInt(), 2);
+    EXPECT_EQ(value("select count(*) from PRICELIST where rtrim(name) in ('Price1', 'Price3')").toInt(), 2);
+    EXPECT_DOUBLE_EQ(value("select price from PRICELISTPRICE p join PRICELIST l on l.pk = p.fkPriceList "
+                           "where p.fkProduct = 11 and rtrim(l.name) = 'Price3'")
+                         .toDouble(),
+                     7.25);
+    EXPECT_EQ(value("select count(*) from PRICELISTPRICE").toInt(), 3);
+    // The same prices again change nothing; a new price is saved.
+    EXPECT_FALSE(pos->syncProdPriceLists(first));
+    first->set("Price1", bk::Value(10.0));
+    EXPECT_TRUE(pos->syncProdPriceLists(first));
+    EXPECT_DOUBLE_EQ(value("select price from PRICELISTPRICE p join PRICELIST l on l.pk = p.fkPriceList "
+                           "where p.fkProduct = 11 and rtrim(l.name) = 'Price1'")
+                         .toDouble(),
+                     10.0);
+}
+
+TEST_F(ListPull, ALegacySubcategoryPathIsMadeAlongTheWayWithTheImportFlagAndLinkedOnce)
+{
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->getSubCategoryPK(QStringLiteral("Shoes:Running:Trail"), false), 0);
+    EXPECT_EQ(pos->getSubCategoryPK(QStringLiteral("Shoes"), true), 0);
+    const qint64 trail = pos->getSubCategoryPK(QStringLiteral("Shoes:Running:Trail"), true);
+    ASSERT_GT(trail, 0);
+    EXPECT_EQ(value("select count(*) from category where rtrim(name) = 'Shoes' and impFlag").toInt(), 1);
+    const int64_t shoes = value("select pk from category where rtrim(name) = 'Shoes'").toInt();
+    EXPECT_EQ(value("select fkCategory from SUBCATEGORY where rtrim(name) = 'Running' and rtrim(parent) = 'Shoes'").toInt(),
+              shoes);
+    const int64_t running = value("select pk from SUBCATEGORY where rtrim(name) = 'Running'").toInt();
+    EXPECT_EQ(value("select fkSubcategory from SUBCATEGORY where pk = ?1", {bk::Value(static_cast<int64_t>(trail))}).toInt(),
+              running);
+    EXPECT_EQ(value("select rtrim(parent) from SUBCATEGORY where pk = ?1", {bk::Value(static_cast<int64_t>(trail))}),
+              bk::Value("Shoes:Running"));
+    // Found again by path, ignoring case; nothing more is made.
+    EXPECT_EQ(pos->getSubCategoryPK(QStringLiteral("shoes:RUNNING:trail"), true), trail);
+    EXPECT_EQ(value("select count(*) from SUBCATEGORY").toInt(), 2);
+
+    EXPECT_FALSE(pos->linkSubcategory(5, 0, QStringLiteral("Shoes")));
+    EXPECT_TRUE(pos->linkSubcategory(5, trail, QStringLiteral("Shoes")));
+    EXPECT_FALSE(pos->linkSubcategory(5, trail, QStringLiteral("Shoes")));
+    EXPECT_EQ(value("select count(*) from SubcatLink where fkParent = 5 and rtrim(parent) = 'PRODUCT'").toInt(), 1);
+}
+
+} // namespace
