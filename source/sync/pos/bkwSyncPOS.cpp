@@ -7,6 +7,7 @@
 #include "Record.h"
 #include "bkObjectFactory.h"
 #include "bkCursorAdapter.h"
+#include "arrayutils.h"
 #include "bkUPC.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwCursorAdapter.h"
@@ -1090,4 +1091,120 @@ bool bkwSyncPOS::linkSubcategory(qint64 product, qint64 subcategory, const QStri
     if (!links->insert(made)) return false;
     links->save();
     return true;
+}
+
+// ---- courses ----
+
+QObject* bkwSyncPOS::getPOSCourses()
+{
+    if (QObject* courses = member("oPOSCourses")) return courses;
+    if (lDestroying() || settingText("oApp", "cPOSSystem").trimmed().compare(QLatin1String("ARS"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    try {
+        return newObject(QStringLiteral("oPOSCourses"), QStringLiteral("bkwCourseCursorAdapter"));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void bkwSyncPOS::syncCourse(const bk::RecordPtr& record)
+{
+    bkwCursorAdapter* families = oFamilies();
+    if (!record || !families) return;
+    record->set("attribute1Label", Value(settingFlag("oApp", "lSyncCourseDateAsSection") ? "Available Dates" : "Section"));
+    record->remove("attribute2Label");
+    record->remove("attribute3Label");
+    if (!families->isOpen()) families->query();
+    const std::vector<bk::RecNo> rows = rowsWithPosPK(*families, trimmedField(record, "posPK"));
+    if (!rows.empty()) {
+        families->goto_(Value(static_cast<int64_t>(rows.front())));
+        removeFieldsForResync(record, true, families->getRecord());
+        if (families->isChanged(record)) {
+            families->setRecord(record);
+            families->save();
+            ++m_nProductsUpd;
+        }
+    } else {
+        if (!record->hasProperty("active")) record->set("active", Value(!settingFlag("oApp", "lAddProductsInactive")));
+        record->remove("pk");
+        if (!families->insert(record)) return;
+        families->save();
+        ++m_nProductsAdd;
+    }
+    const RecordPtr course = syncCourseSections(families->getRecord());
+    if (!course) return;
+    const bool any = course->get("activeSections").toInt() > 0;
+    course->set("availability", Value(any ? "available" : "disabled"));
+    course->set("availabilityDescription", Value(any ? "" : "No sections scheduled at this time"));
+    if (families->isChanged(course)) {
+        families->setRecord(course);
+        families->save();
+    }
+}
+
+bk::RecordPtr bkwSyncPOS::syncCourseSections(const bk::RecordPtr& family)
+{
+    auto* reader = qobject_cast<bkCursorAdapter*>(getPOSCourses());
+    auto* products = qobject_cast<bkwProductCursorAdapter*>(oProducts());
+    if (!family || !reader || !products) return nullptr;
+    const int64_t familyKey = family->get("pk").toInt();
+    reader->setProperty("nItemID", QString::fromStdString(trimmedField(family, "posPK")).toInt());
+    // Members are deleted only for sections that are known to be gone: a
+    // reader that failed says nothing about the schedule.
+    if (reader->query() < 0 || reader->property("lRequestFailed").toBool()) {
+        logError(reader->alias() + QStringLiteral(" query failed."), origin("syncCourseSections"));
+        return nullptr;
+    }
+    if (!products->isOpen()) products->query();
+    const bool unique = settingFlag("oWebApp", "lMakeFamilyMemberSKUUnique");
+    std::string values;
+    std::unordered_set<std::string> scheduled;
+    for (reader->goTop(); !reader->eof(); reader->skip()) {
+        const RecordPtr section = reader->getRecord(false, true);
+        if (!section) continue;
+        section->set("fkFamily", Value(familyKey));
+        section->set("purge", Value(false));
+        const std::string value = trimmedField(section, "attributeText1");
+        values = bk::sortcsvlist(values.empty() ? value : values + "," + value);
+        const std::string key = trimmedField(section, "posPK");
+        scheduled.insert(key);
+        const bk::CursorPtr c = products->cursor();
+        const std::vector<bk::RecNo> rows = c && !key.empty() ? rowsWithKey(*c, "pospk", Value(key)) : std::vector<bk::RecNo>{};
+        bool added = false;
+        if (rows.empty()) {
+            if (!products->appendBlank()) continue;
+            added = true;
+        } else {
+            products->goto_(Value(static_cast<int64_t>(rows.front())));
+        }
+        if (products->saveQty(section)) ++m_nQtyUpd;
+        section->remove("quantity");
+        if (added || products->isChanged(section)) {
+            ++(added ? m_nProductsAdd : m_nProductsUpd);
+            products->setRecord(section);
+            products->saveQty(nullptr, true);
+            products->save();
+        }
+        if (unique) {
+            const QString sku = products->getUniqueSKU(q(trimmedField(family, "sku")));
+            if (q(trimmedText(products->getValue(QStringLiteral("sku")))) != sku) {
+                products->replace(QStringLiteral("sku"), Value(sku.toStdString()));
+                products->save();
+            }
+        }
+    }
+    family->set("attribute1Values", Value(values));
+    int remaining = 0;
+    if (const bk::CursorPtr c = products->cursor()) {
+        for (bk::RecNo r : rowsWithKey(*c, "fkFamily", Value(familyKey))) {
+            if (scheduled.count(trimmedText(c->value(r, "posPK")))) {
+                ++remaining;
+                continue;
+            }
+            products->goto_(Value(static_cast<int64_t>(r)));
+            products->delete_();
+        }
+    }
+    family->set("activeSections", Value(remaining));
+    return family;
 }

@@ -68,6 +68,16 @@ public:
     // true when a list or a price row was made or a price changed.
     bool syncProdPriceLists(const bk::RecordPtr& record);
 
+    // One course of the back office as a family whose members are its
+    // scheduled sections.
+    void syncCourse(const bk::RecordPtr& record);
+    // The course's section products; the family record with its values and
+    // section count, or null when the sections could not be read (then the
+    // members stay as they were).
+    bk::RecordPtr syncCourseSections(const bk::RecordPtr& family);
+    // The course reader, made on first use while the back office is ARS.
+    QObject* getPOSCourses();
+
     // Legacy subcategories: the key of a path of names joined by colons
     // (top category first), made along the path with the import flag; 0
     // when there is none.
@@ -114,7 +124,6 @@ protected:
     // The steps the course pull, price lists, families, supplier content,
     // image import and the push of imported products fill; here they do
     // nothing and change nothing.
-    virtual void syncCourse(const bk::RecordPtr& record) {}
     virtual void linkCollections(const bk::RecordPtr& record) {}
     virtual void enhanceFromSupplierCache(const bk::RecordPtr& record) {}
     virtual void writeSupplierLink(qint64 productKey) {}

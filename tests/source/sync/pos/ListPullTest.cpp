@@ -3,6 +3,8 @@
 #include "bkwBackOfficeCursorAdapter.h"
 #include "bkwQBCustomerCursorAdapter.h"
 
+#include <set>
+
 using namespace pulltest;
 
 namespace {
@@ -199,6 +201,97 @@ TEST_F(ListPull, ALegacySubcategoryPathIsMadeAlongTheWayWithTheImportFlagAndLink
     EXPECT_TRUE(pos->linkSubcategory(5, trail, QStringLiteral("Shoes")));
     EXPECT_FALSE(pos->linkSubcategory(5, trail, QStringLiteral("Shoes")));
     EXPECT_EQ(value("select count(*) from SubcatLink where fkParent = 5 and rtrim(parent) = 'PRODUCT'").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Stands for the ARS course reader: the sections of the course nItemID
+// from a table the test fills; a course in failing answers -1.
+class StandInCourses : public bkwBackOfficeCursorAdapter {
+public:
+    StandInCourses() { m_name = QStringLiteral("bkwCourseCursorAdapter"); m_alias = QStringLiteral("arscourse"); }
+    int query() override
+    {
+        const int course = property("nItemID").toInt();
+        if (failing().count(course)) return -1;
+        auto c = bk::Cursor::create("posPK C(38),sku C(80),name C(240),attributeText1 C(135),quantity I");
+        for (const auto& [posPK, when] : sections()[course])
+            c->append({bk::Value(posPK), bk::Value("S-" + posPK), bk::Value("Section " + when), bk::Value(when), bk::Value(4)});
+        openCursor(c);
+        goTop();
+        return int(c->reccount());
+    }
+    static std::map<int, std::vector<std::pair<std::string, std::string>>>& sections()
+    {
+        static std::map<int, std::vector<std::pair<std::string, std::string>>> s;
+        return s;
+    }
+    static std::set<int>& failing()
+    {
+        static std::set<int> f;
+        return f;
+    }
+};
+
+class CoursePull : public ListPull {
+protected:
+    void SetUp() override
+    {
+        ListPull::SetUp();
+        bkObjectFactory::registerClass<StandInCourses>(QStringLiteral("bkwCourseCursorAdapter"));
+        app.setProperty("cPOSSystem", QStringLiteral("ARS"));
+        StandInCourses::sections().clear();
+        StandInCourses::failing().clear();
+    }
+    // The course record as the ARS product reader delivers it.
+    void pullCourse(bkwSyncPOS& pos, int id)
+    {
+        auto record = bk::Record::make();
+        record->set("posPK", bk::Value(std::to_string(id)));
+        record->set("sku", bk::Value("CRS-" + std::to_string(id)));
+        record->set("name", bk::Value("Knife skills"));
+        record->set("course", bk::Value(true));
+        pos.syncCourse(record);
+    }
+    bk::Value family(const std::string& field)
+    {
+        return value("select \"" + field + "\" from family where rtrim(posPK) = '101'");
+    }
+    int64_t members() { return count("fkFamily = (select pk from family where rtrim(posPK) = '101')"); }
+};
+
+TEST_F(CoursePull, ACourseBecomesAFamilyOfItsSectionsAndLosesThemOnlyWhenTheScheduleSaysSo)
+{
+    StandInCourses::sections()[101] = {{"S2", "Tuesday"}, {"S1", "Monday"}};
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    pullCourse(*pos, 101);
+    EXPECT_EQ(family("attribute1Label"), bk::Value("Section"));
+    EXPECT_EQ(family("attribute1Values"), bk::Value("Monday,Tuesday"));
+    EXPECT_EQ(family("availability"), bk::Value("available"));
+    EXPECT_EQ(members(), 2);
+    EXPECT_EQ(count("rtrim(posPK) = 'S1' and not purge and quantity = 4"), 1);
+
+    // The section reader fails: the members and the family's values stay.
+    StandInCourses::failing().insert(101);
+    pos = make();
+    pullCourse(*pos, 101);
+    EXPECT_EQ(counter("nErrors"), 1);
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("arscourse query failed.")));
+    EXPECT_EQ(members(), 2);
+    EXPECT_EQ(family("availability"), bk::Value("available"));
+
+    // Nothing scheduled any more.
+    StandInCourses::failing().clear();
+    StandInCourses::sections()[101].clear();
+    pos = make();
+    pullCourse(*pos, 101);
+    EXPECT_EQ(members(), 0);
+    EXPECT_EQ(family("availability"), bk::Value("disabled"));
+    EXPECT_EQ(family("availabilityDescription"), bk::Value("No sections scheduled at this time"));
+    EXPECT_EQ(value("select count(*) from family").toInt(), 1);
 }
 
 } // namespace
