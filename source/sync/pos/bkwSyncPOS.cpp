@@ -652,10 +652,11 @@ bkwSyncPOS::RowEnd bkwSyncPOS::addProduct(RowContext& context, const bk::RecordP
     }
     prodPreSaveHook(record);
     if (!products->insert(record)) return RowEnd::Skipped;
+    // The quantity's stamp goes with the row's first write.
+    products->saveQty(record, true);
     products->save();
     const qint64 key = products->getPK();
     writeSupplierLink(key);
-    products->saveQty(record, true);
     prodPostSaveHook(record, products->getRecord());
     if (QObject* photo = getPhoto()) {
         photo->setProperty("nFK", key);

@@ -295,3 +295,45 @@ TEST_F(CoursePull, ACourseBecomesAFamilyOfItsSectionsAndLosesThemOnlyWhenTheSche
 }
 
 } // namespace
+
+namespace {
+
+// A category reader whose rows the test gives.
+class StandInCategories : public bkwBackOfficeCursorAdapter {
+public:
+    StandInCategories() { m_name = QStringLiteral("StandInCategories"); m_alias = QStringLiteral("poscategory"); }
+    int query() override
+    {
+        auto c = bk::Cursor::create("posPK C(38),name C(85),posName C(50),hideOnStorefront L");
+        for (const auto& row : rows()) c->append(row);
+        openCursor(c);
+        goTop();
+        return int(c->reccount());
+    }
+    static std::vector<std::vector<bk::Value>>& rows()
+    {
+        static std::vector<std::vector<bk::Value>> r;
+        return r;
+    }
+};
+
+TEST_F(ListPull, AHiddenCategoryIsNotCreatedButAKnownOneIsStillUpdated)
+{
+    bkObjectFactory::registerClass<StandInCategories>(QStringLiteral("boappCategory"));
+    StandInCategories::rows() = {{bk::Value("H1"), bk::Value("Hidden new"), bk::Value("new"), bk::Value(true)},
+                                 {bk::Value("H2"), bk::Value("Hidden known"), bk::Value("renamed"), bk::Value(true)},
+                                 {bk::Value("V1"), bk::Value("Shown"), bk::Value("shown"), bk::Value(false)}};
+    insert("category2", {{"name", bk::Value("Ours")}, {"posPK", bk::Value("H2")}, {"posName", bk::Value("old")},
+                         {"fkParent", bk::Value(0)}, {"webFKTree", bk::Value(1)}});
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_TRUE(pos->syncCategories());
+    EXPECT_EQ(rows("category2", "rtrim(posPK) = 'H1'"), 0);
+    EXPECT_EQ(value("select rtrim(posName) from category2 where rtrim(posPK) = 'H2'"), bk::Value("renamed"));
+    EXPECT_EQ(value("select rtrim(name) from category2 where rtrim(posPK) = 'H2'"), bk::Value("Ours")); // names kept
+    EXPECT_EQ(rows("category2", "rtrim(posPK) = 'V1'"), 1);
+    EXPECT_EQ(counter("nCategoriesAdd"), 1);
+    EXPECT_EQ(counter("nCategoriesUpd"), 1);
+}
+
+} // namespace
