@@ -56,6 +56,32 @@ TEST_F(ProductPull, AReaderKeyWithoutClassIsLoggedAndTheRunGoesOn)
     EXPECT_EQ(count(), 4);
 }
 
+TEST_F(ProductPull, StartMakesThePhotoTableAndThePromptCounterAndStartsWithDropShipOnWithoutASupplierCache)
+{
+    app.setProperty("nFamilyPrompts", 5);
+    QObject remote;
+    for (const bool dropShip : {false, true}) {
+        SCOPED_TRACE(dropShip);
+        remote.setProperty("lDropShipEnabled", dropShip);
+        bk::GlobalScope scope("oRemoteConfig", bk::QObjectAdapter::wrap(&remote));
+        bkwSyncPOS* pos = make();
+        ASSERT_NE(pos, nullptr);
+        QObject* photo = pos->member("oPhoto");
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->property("cParent").toString(), QStringLiteral("PRODUCT"));
+        EXPECT_EQ(pos->getPhoto(), photo);
+        QObject* prompts = pos->member("oFamPrompt");
+        ASSERT_NE(prompts, nullptr);
+        EXPECT_EQ(prompts->property("nMaxPrompts").toInt(), 5);
+        // The build has no supplier cache: with drop ship on, its objects
+        // cannot be made and the engine still starts.
+        for (const char* supplier : {"oCacheProduct", "oCacheLink", "oCatCacheMap"})
+            EXPECT_EQ(pos->member(supplier), nullptr) << supplier;
+        EXPECT_EQ(counter("nErrors"), 0);
+        engine.reset();
+    }
+}
+
 TEST_F(ProductPull, ANewInactiveItemIsNotAdded)
 {
     backOffice.setProperty("lIncludeInactive", true);
