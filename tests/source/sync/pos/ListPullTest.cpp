@@ -337,3 +337,52 @@ TEST_F(ListPull, AHiddenCategoryIsNotCreatedButAKnownOneIsStillUpdated)
 }
 
 } // namespace
+
+namespace {
+
+// A reader of one kind whose schema and rows the test gives.
+template <int Kind>
+class StandInList : public bkwBackOfficeCursorAdapter {
+public:
+    StandInList() { m_name = QStringLiteral("StandInList"); m_alias = QStringLiteral("poslist"); }
+    int query() override
+    {
+        auto c = bk::Cursor::create(schema());
+        for (const auto& row : rows()) c->append(row);
+        openCursor(c);
+        goTop();
+        return int(c->reccount());
+    }
+    static std::string& schema()
+    {
+        static std::string s;
+        return s;
+    }
+    static std::vector<std::vector<bk::Value>>& rows()
+    {
+        static std::vector<std::vector<bk::Value>> r;
+        return r;
+    }
+};
+using StandInReps = StandInList<1>;
+using StandInCustomers = StandInList<2>;
+
+TEST_F(ListPull, SalesRepsComeBeforeTheCustomersThatPointAtThem)
+{
+    bkObjectFactory::registerClass<StandInReps>(QStringLiteral("boappSalesRep"));
+    bkObjectFactory::registerClass<StandInCustomers>(QStringLiteral("boappCustomer"));
+    StandInReps::schema() = "posPK C(38),name C(100),active L";
+    StandInReps::rows() = {{bk::Value("R1"), bk::Value("Rita"), bk::Value(true)},
+                           {bk::Value("R2"), bk::Value("Ray"), bk::Value(true)}};
+    StandInCustomers::schema() = "posPK C(38),lastName C(50),email C(50),posFKSalesRep C(38)";
+    StandInCustomers::rows() = {{bk::Value("C1"), bk::Value("Smith"), bk::Value("a@x"), bk::Value("R2")},
+                                {bk::Value("C2"), bk::Value("Jones"), bk::Value("b@x"), bk::Value("")}};
+    backOffice.setProperty("lSyncSaleRepsFromPOS", true);
+    ASSERT_TRUE(run()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows("salesrep"), 2);
+    EXPECT_EQ(value("select fkSalesRep from CUSTOMER where rtrim(posPK) = 'C1'").toInt(),
+              value("select pk from salesrep where rtrim(posPK) = 'R2'").toInt());
+    EXPECT_EQ(value("select coalesce(fkSalesRep, 0) from CUSTOMER where rtrim(posPK) = 'C2'").toInt(), 0);
+}
+
+} // namespace

@@ -45,6 +45,8 @@ protected:
         bkObjectFactory::registerClass<bkwQBSubCategoryCursorAdapter>(QStringLiteral("boappSubCategory"));
         bkObjectFactory::registerClass<bkwQBOEMCursorAdapter>(QStringLiteral("boappOEM"));
         bkObjectFactory::registerClass<bkwQBProductCursorAdapter>(QStringLiteral("boappProduct"));
+        // The desktop has no sales-rep reader, whatever a test before registered.
+        bkObjectFactory::registerClass(QStringLiteral("boappSalesRep"), [](const QVariantList&) -> QObject* { return nullptr; });
         path = (folder() + QStringLiteral("data/riRadUdira")).toStdString();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         store = std::make_unique<bk::SqliteBackend>(path + ".wxdb", bk::SqliteOptions{}, true);

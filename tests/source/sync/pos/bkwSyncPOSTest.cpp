@@ -24,6 +24,8 @@ protected:
         SyncTest::SetUp();
         for (const char* key : {"boappCategory", "boappSubCategory", "boappOEM", "boappProduct"})
             bkObjectFactory::registerClass<StandInReader>(QLatin1String(key));
+        // This back office offers no customer reader.
+        bkObjectFactory::registerClass(QStringLiteral("boappCustomer"), [](const QVariantList&) -> QObject* { return nullptr; });
         app.setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
         app.setProperty("lSyncCategoriesFromPOS", true);
         app.setProperty("lSyncOEMsFromPOS", false);
