@@ -262,6 +262,22 @@ protected:
     int64_t members() { return count("fkFamily = (select pk from family where rtrim(posPK) = '101')"); }
 };
 
+TEST_F(CoursePull, SectionsByDateAndUniqueMemberSkusFollowTheProfiles)
+{
+    StandInCourses::sections()[101] = {{"S1", "2027-01-05"}, {"S2", "2027-01-12"}};
+    app.setProperty("lSyncCourseDateAsSection", true);
+    webApp->setProperty("lMakeFamilyMemberSKUUnique", true);
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    pullCourse(*pos, 101);
+    EXPECT_EQ(family("attribute1Label"), bk::Value("Available Dates"));
+    // Each member's SKU is the course's with a suffix of its own.
+    EXPECT_EQ(count("rtrim(sku) like 'CRS-101.%' and rtrim(posPK) in ('S1', 'S2')"), 2);
+    EXPECT_EQ(count("rtrim(sku) = 'CRS-101'"), 0);
+    EXPECT_NE(value("select sku from product where rtrim(posPK) = 'S1'"),
+              value("select sku from product where rtrim(posPK) = 'S2'"));
+}
+
 TEST_F(CoursePull, ACourseBecomesAFamilyOfItsSectionsAndLosesThemOnlyWhenTheScheduleSaysSo)
 {
     StandInCourses::sections()[101] = {{"S2", "Tuesday"}, {"S1", "Monday"}};
