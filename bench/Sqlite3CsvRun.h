@@ -62,4 +62,26 @@ inline void sqlite3ImportRun(benchmark::State& state, const std::string& mode, c
     });
 }
 
+// The tool's own import of a CSV file into a new table of a new database
+// file (the header names the columns), then the rows counted by the tool.
+inline void sqlite3ImportRun(benchmark::State& state, const std::string& database, const std::string& csv,
+                             const std::string& table, int64_t rows, double& best)
+{
+    const std::string import = "/usr/bin/sqlite3 -batch '" + database + "' '.import --csv " + csv + " " + table + "'";
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(import.c_str()) != 0) {
+        state.SkipWithError("cannot run /usr/bin/sqlite3");
+        return;
+    }
+    keepBest(best, t0);
+    const std::string countCmd = "/usr/bin/sqlite3 -batch '" + database + "' 'select count(*) from " + table + "'";
+    FILE* p = popen(countCmd.c_str(), "r");
+    long long n = -1;
+    if (p) {
+        if (std::fscanf(p, "%lld", &n) != 1) n = -1;
+        pclose(p);
+    }
+    if (n != rows) state.SkipWithError("wrong row count from sqlite3");
+}
+
 } // namespace benchsupport

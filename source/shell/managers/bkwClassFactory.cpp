@@ -35,6 +35,10 @@ QString bkwClassFactory::rewriteKey(const QString& key, bool& bound)
             bound = true;
         }
     }
+    // A back-office key without a back office names no class: tried as a
+    // class name it would raise, and a program set up without a back
+    // office would fail every run that asks for its readers.
+    if (!bound && k.left(5).compare(QLatin1String("boapp"), Qt::CaseInsensitive) == 0) bound = true;
     if (web && k.trimmed().compare(QLatin1String("bcProductAttr"), Qt::CaseInsensitive) == 0 &&
         !QObjectAdapter::readProperty(web, "lStencilTemplate").toBool())
         k = QStringLiteral("bcProductSKU");

@@ -6,7 +6,8 @@
 // replaced by the plug-in "bkwClassFactory.getClass"; once both profiles
 // exist, "webapp" + X names the web store's class (its cClassPrefix + X) and
 // "boapp" + X the back office's (its cClassPrefix + "_" + X), and such a key
-// that the table does not hold makes nothing; "bcProductAttr" is served as
+// that the table does not hold makes nothing (as does a "boapp" key while
+// no back office is set up); "bcProductAttr" is served as
 // "bcProductSKU" while the store has no Stencil template.
 class bkwClassFactory : public bkClassFactory {
     Q_OBJECT

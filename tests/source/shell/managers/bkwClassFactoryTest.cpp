@@ -99,6 +99,18 @@ TEST_F(KeyRewriting, ProfileKeysAreNeverTriedAsClassNames)
     EXPECT_EQ(cf->getClass(QStringLiteral("someClass")), QStringLiteral("'someClass'"));
 }
 
+TEST_F(KeyRewriting, BackOfficeKeysWithoutABackOfficeMakeNothing)
+{
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "store profile only" : "no profiles");
+        withProfiles(false, web);
+        EXPECT_EQ(cf->getClass(QStringLiteral("boappProduct")), QString());
+        std::unique_ptr<QObject> made;
+        EXPECT_NO_THROW(made.reset(wfactory->make(QStringLiteral("boappProduct"))));
+        EXPECT_EQ(made, nullptr);
+    }
+}
+
 TEST_F(KeyRewriting, PluginMayReplaceTheKey)
 {
     PluginServices services;

@@ -144,10 +144,11 @@ TEST_F(ProgramExit, UnattendedRunsThatFailSayWhy)
         QString reason;        // the sentence of log and standard error
         QString notInTheLog;   // what must not be written
     } cases[] = {
+        // The back office's engine is in the program: its own order step runs.
         {"orders without an engine", kProgram, {QStringLiteral("/SyncOrdersOnly")}, 94,
          QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
                         "code 9004)"),
-         QStringLiteral("Completed")},
+         QStringLiteral("Completed web invoice sync")},
         {"sync all without an engine", kProgram, {QStringLiteral("/SyncAll")}, 94,
          QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
                         "code 9004)"),

@@ -22,10 +22,10 @@ protected:
     void SetUp() override
     {
         SyncTest::SetUp();
-        // Not yet registered for the program: its product pull writes nothing.
-        bk::shell::registerSyncEngine<bkwSyncPOS>(QString::fromLatin1(bkwSyncEngine::kSyncPOS));
         for (const char* key : {"boappCategory", "boappSubCategory", "boappOEM", "boappProduct"})
             bkObjectFactory::registerClass<StandInReader>(QLatin1String(key));
+        // This back office offers no customer reader.
+        bkObjectFactory::registerClass(QStringLiteral("boappCustomer"), [](const QVariantList&) -> QObject* { return nullptr; });
         app.setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
         app.setProperty("lSyncCategoriesFromPOS", true);
         app.setProperty("lSyncOEMsFromPOS", false);

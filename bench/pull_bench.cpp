@@ -1,0 +1,286 @@
+// The back-office engine's product pull of 20,000 items from the QuickBooks
+// desktop simulator into an empty catalogue, and the same pull again with
+// nothing changed, against a plain loop in the same run that parses the
+// simulator's answers to the first pull with pugixml and writes the rows
+// with sqlite3 in one transaction (targets: first pull within 5x,
+// second within 3x of that loop). Then the import of a 20,000-row CSV file
+// through the same engine against the sqlite3 tool importing that file with
+// ".import --csv" (target within 5x). The ratios are printed at the end.
+
+#include "CatalogBenchWorld.h"
+#include "Sqlite3CsvRun.h"
+
+#include "AppServices.h"
+#include "MemberKit.h"
+#include "QbDesktopProfile.h"
+#include "QbDesktopSim.h"
+#include "QbSimCompany.h"
+#include "bkImportCSV.h"
+#include "bkObjectFactory.h"
+#include "bkQBXMasterObject.h"
+#include "bkwCursorAdapter.h"
+#include "bkwQBProductCursorAdapter.h"
+#include "bkwSyncEngine.h"
+#include "bkwSyncPOS.h"
+#include "registerBackofficeClasses.h"
+#include "registerClasses.h"
+#include "registerSyncClasses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr int kItems = 20000;
+
+class BenchProfile : public bk::QbDesktopProfile {
+public:
+    QString cAppName() const override { return QStringLiteral("Wexmora"); }
+    QString cAppLongName() const override { return QStringLiteral("Wexmora Store Sync"); }
+    QString cQBFileName() const override { return QStringLiteral("C:\\QuickBooks\\Wexmora Sample.qbw"); }
+    QString cXMLPath() const override { return xmlPath; }
+    void saveXML(const QString&, const QString&) override {}
+    QString xmlPath;
+};
+
+class BenchServices : public bk::AppServices {
+public:
+    int postMessage(const QString&, bool, int, int, bool) override { return -1; }
+    bool lQuiet() const override { return true; }
+};
+
+struct World : benchsupport::CatalogBenchWorld {
+    BenchServices services;
+    BenchProfile profile;
+    std::shared_ptr<QbSimCompany> company;
+    std::optional<QbDesktopSim::Registration> registration;
+    bk::RecordPtr oBackOfficeApp = bk::Record::make();
+    std::optional<bk::GlobalScope> backOffice;
+
+    World()
+    {
+        bk::core::registerClasses();
+        bk::sync::registerClasses();
+        bk::backoffice::registerClasses();
+        bkObjectFactory::registerClass<bkwQBProductCursorAdapter>(QStringLiteral("boappProduct"));
+        services.setGlobalPath(QString::fromStdString(dir.path.string()) + QLatin1Char('/'));
+        services.setDatabase(QString::fromStdString(path));
+        bk::AppServices::install(&services);
+        profile.xmlPath = QString::fromStdString((dir.path / "xml").string()) + QLatin1Char('/');
+        QDir().mkpath(profile.xmlPath);
+        bk::QbDesktopProfile::install(&profile);
+        company = std::make_shared<QbSimCompany>(std::string(WEXMORA_FAKES_DIR) + "/tables");
+        for (int i = 0; i < kItems; ++i)
+            company->addRecord("ItemInventory", {{"Name", "Item " + std::to_string(i)},
+                                                 {"SalesDesc", "Bench item number " + std::to_string(i)},
+                                                 {"SalesPrice", std::to_string(5 + i % 50) + ".25"},
+                                                 {"QuantityOnHand", std::to_string(i % 17)}});
+        registration.emplace(company);
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, bk::Value>>{
+                 {"cPOSSystem", bk::Value("QuickBooks")},
+                 {"lSyncCategoriesFromPOS", bk::Value(false)},
+                 {"lSyncOEMsFromPOS", bk::Value(false)},
+                 {"cPOSName", bk::Value("Name")},
+                 {"cPOSsku", bk::Value("Name")},
+                 {"cPOSDescription", bk::Value("")},
+                 {"cMatchProductsBy", bk::Value("Sku")},
+                 {"lAutoProperCaseProductName", bk::Value(false)}})
+            oApp->set(name, value);
+        oBackOfficeApp->set("cExcludePrefix", bk::Value(""));
+        backOffice.emplace("oBackOfficeApp", bk::Value(std::shared_ptr<bk::Object>(oBackOfficeApp)));
+    }
+    ~World()
+    {
+        bkQBXMasterObject::releaseGlobal();
+        registration.reset();
+        bk::QbDesktopProfile::install(nullptr);
+        bk::AppServices::install(nullptr);
+        backOffice.reset();
+    }
+
+    void emptyCatalogue() { connection().execScript("DELETE FROM product; DELETE FROM CatLink;"); }
+    int64_t products()
+    {
+        bk::CursorPtr c = backend->select("SELECT count(*) FROM product");
+        return c ? c->value(1, 0).toInt() : -1;
+    }
+
+    // One product pull by a new engine, or the import of the file.
+    bool run(const std::string& importFile = {})
+    {
+        bkwSyncEngine* engine = bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS));
+        auto* pos = qobject_cast<bkwSyncPOS*>(engine);
+        bool ok = false;
+        if (pos) {
+            pos->setPause([](int) {});
+            if (importFile.empty()) {
+                ok = pos->syncProducts();
+            } else {
+                // As the import dialog does: the file read typed from the product table.
+                bkImportCSV importer;
+                importer.init();
+                importer.m_cImportFile = QString::fromStdString(importFile);
+                importer.m_oTargetCursor = pos->oProducts();
+                if (importer.import()) {
+                    pos->setOPOSProducts(&importer);
+                    ok = pos->syncProducts();
+                    pos->setOPOSProducts(nullptr);
+                }
+            }
+        }
+        if (engine) bk::MemberKit::release(engine);
+        return ok;
+    }
+};
+
+World* g_world = nullptr;
+double g_firstPull = benchsupport::kNotTimed;
+double g_secondPull = benchsupport::kNotTimed;
+double g_plainLoop = benchsupport::kNotTimed;
+double g_import = benchsupport::kNotTimed;
+double g_sqliteImport = benchsupport::kNotTimed;
+std::vector<std::string> g_answers; // the simulator's answers to the engine's first pull
+
+void BM_FirstPull(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_world->emptyCatalogue();
+        const std::size_t asked = g_world->company->log().size();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!g_world->run() || g_world->products() != kItems) state.SkipWithError("the pull did not add every item");
+        benchsupport::keepBest(g_firstPull, t0);
+        g_answers.clear();
+        const auto& calls = g_world->company->log();
+        for (std::size_t i = asked; i < calls.size(); ++i)
+            if (calls[i].op == "process") g_answers.push_back(calls[i].response);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
+void BM_SecondPull(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!g_world->run()) state.SkipWithError("the second pull failed");
+        benchsupport::keepBest(g_secondPull, t0);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
+// The same answers, read and written by hand (the plain loop runs after
+// the first pull, whose answers it takes).
+void BM_PlainLoop(benchmark::State& state)
+{
+    const std::string file = (g_world->dir.path / "plain.db").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(file);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE item (listID TEXT, name TEXT, description TEXT, price REAL, quantity INTEGER);"
+                     "BEGIN",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
+        int64_t rows = 0;
+        for (const std::string& answer : g_answers) {
+            pugi::xml_document doc;
+            doc.load_buffer(answer.data(), answer.size());
+            for (pugi::xpath_node n : doc.select_nodes("//ItemInventoryRet")) {
+                const pugi::xml_node item = n.node();
+                sqlite3_bind_text(insert, 1, item.child_value("ListID"), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 2, item.child_value("Name"), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, item.child_value("SalesDesc"), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(insert, 4, std::atof(item.child_value("SalesPrice")));
+                sqlite3_bind_int64(insert, 5, std::atoll(item.child_value("QuantityOnHand")));
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+                ++rows;
+            }
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rows != kItems) state.SkipWithError("the plain loop did not read every item");
+        benchsupport::keepBest(g_plainLoop, t0);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
+std::string csvFile()
+{
+    const std::string file = (g_world->dir.path / "import.csv").string();
+    if (!std::filesystem::exists(file)) {
+        std::ofstream out(file);
+        out << "sku,name,basePrice,description\n";
+        for (int i = 0; i < kItems; ++i)
+            out << "CSV-" << i << ",Imported product " << i << "," << (3 + i % 40) << ".50,Row " << i << " of the file\n";
+    }
+    return file;
+}
+
+void BM_Import(benchmark::State& state)
+{
+    const std::string file = csvFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_world->emptyCatalogue();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = g_world->run(file);
+        if (!ok || g_world->products() != kItems) state.SkipWithError("the import did not add every row");
+        benchsupport::keepBest(g_import, t0);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
+void BM_Sqlite3Import(benchmark::State& state)
+{
+    const std::string file = csvFile();
+    const std::string db = (g_world->dir.path / "import.db").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(db);
+        state.ResumeTiming();
+        benchsupport::sqlite3ImportRun(state, db, file, "product", kItems, g_sqliteImport);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
+BENCHMARK(BM_FirstPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SecondPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void ratio(const char* ours, double oursBest, const char* peer, double peerBest, const char* target)
+{
+    if (oursBest < benchsupport::kNotTimed && peerBest < benchsupport::kNotTimed)
+        std::printf("%s: %.0f rows/s, %s: %.0f rows/s, ratio %.2fx (target within %s)\n", ours, kItems / oursBest,
+                    peer, kItems / peerBest, oursBest / peerBest, target);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qt(argc, argv);
+    World world;
+    g_world = &world;
+    if (!benchsupport::runBenchmarks(argc, argv)) return 1;
+    ratio("first pull", g_firstPull, "pugixml and sqlite3 loop", g_plainLoop, "5x");
+    ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
+    ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
+    g_world = nullptr;
+    return 0;
+}
