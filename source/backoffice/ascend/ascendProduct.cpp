@@ -70,15 +70,22 @@ void ascendProduct::postQueryHook()
         auto* mapper = qobject_cast<bkDataMapper*>(getObjectRef(QStringLiteral("datamap")));
         const std::string label1 = outNameOf(mapper, "attributeText1").toStdString();
         const std::string label2 = outNameOf(mapper, "attributeText2").toStdString();
-        addColumnsToCursor({{QStringLiteral("attribute1Label"), Value(std::string(50, ' '))},
-                            {QStringLiteral("attribute2Label"), Value(std::string(50, ' '))},
-                            {QStringLiteral("backOfficeName"), Value(std::string(240, ' '))}});
+        // The item's lookup code is its SKU in the catalogue too, unless the
+        // map gives a column of its own for it.
+        const bool skuFromKey = !isField(QStringLiteral("sku")) && isField(QStringLiteral("posPK"));
+        std::vector<std::pair<QString, Value>> added{{QStringLiteral("attribute1Label"), Value(std::string(50, ' '))},
+                                                     {QStringLiteral("attribute2Label"), Value(std::string(50, ' '))},
+                                                     {QStringLiteral("backOfficeName"), Value(std::string(240, ' '))}};
+        if (skuFromKey) added.emplace_back(QStringLiteral("sku"), Value(std::string(30, ' ')));
+        addColumnsToCursor(added);
         // Written on the cursor itself: the record interface recounts on
         // every write.
         Cursor& c = requireCursor();
         const int name = c.fieldIndex("name"), backOfficeName = c.fieldIndex("backOfficeName");
+        const int sku = c.fieldIndex("sku"), key = c.fieldIndex("posPK");
         for (c.goTop(); !c.eof(); c.skip()) {
             c.replace(backOfficeName, c.value(c.recno(), name));
+            if (skuFromKey) c.replace(sku, c.value(c.recno(), key));
             cleanup(c, label1, label2);
             updateSeasonalName();
         }

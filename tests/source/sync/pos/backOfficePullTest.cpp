@@ -1,5 +1,8 @@
 #include "../SyncTestSupport.h"
+#include "CatalogSchema.h"
 #include "QObjectAdapter.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
 #include "ascendProduct.h"
 #include "bkObjectFactory.h"
 #include "bkwSyncPOS.h"
@@ -9,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
 
 using namespace synctest;
 
@@ -43,11 +48,29 @@ protected:
         app.setProperty("lSyncOEMsFromPOS", true);
         app.setProperty("lSyncCustomers", true);
         m_profile = std::make_unique<bk::GlobalScope>("oBackOfficeApp", bk::QObjectAdapter::wrap(&profile));
+        // The catalogue the pulled products are written to.
+        const std::string path = (folder() + QStringLiteral("data/riRadUdira")).toStdString();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        m_store = std::make_unique<bk::SqliteBackend>(path + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(m_store.get());
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        services.setDatabase(QString::fromStdString(path));
+        app.setProperty("cDatabase", QString::fromStdString(path));
     }
     void TearDown() override
     {
         m_profile.reset();
+        m_store.reset();
         SyncTest::TearDown();
+    }
+    // The products the pull wrote, by SKU.
+    QStringList pulledSkus()
+    {
+        QStringList skus;
+        const bk::CursorPtr c = m_store->select("select rtrim(sku) from product order by sku");
+        for (bk::RecNo r = 1; c && r <= c->reccount(); ++r) skus << QString::fromStdString(c->value(r, 0).toString()).trimmed();
+        return skus;
     }
     EnginePtr make()
     {
@@ -73,6 +96,7 @@ protected:
 
 private:
     std::unique_ptr<bk::GlobalScope> m_profile;
+    std::unique_ptr<bk::SqliteBackend> m_store;
 };
 
 TEST_F(BackOfficePull, AKeystrokePullWithCustomersOnNamesTheMissingReaderAndReadsTheExport)
@@ -107,6 +131,8 @@ TEST_F(BackOfficePull, AKeystrokePullWithCustomersOnNamesTheMissingReaderAndRead
     EXPECT_TRUE(log.contains(QStringLiteral("Keystroke offers no customer reader."))) << log.join('\n').toStdString();
     EXPECT_TRUE(log.filter(QStringLiteral("query failed")).isEmpty()) << log.join('\n').toStdString();
     EXPECT_EQ(pos->oPOSProducts()->property("nFilterCount").toInt(), 5);
+    // The matrix head and its three elements, and the plain items, reach the catalogue.
+    EXPECT_EQ(pulledSkus().join(QLatin1Char(',')).toStdString(), "CAP,MUG,SHIRT.BL,SHIRT.GR,SHIRT.RD");
 }
 
 TEST_F(BackOfficePull, AnAscendPullNamesEachMissingReaderAndReadsTheLatestExport)
@@ -122,6 +148,8 @@ TEST_F(BackOfficePull, AnAscendPullNamesEachMissingReaderAndReadsTheLatestExport
         EXPECT_TRUE(log.contains(QStringLiteral("Ascend offers no %1 reader.").arg(QLatin1String(kind)))) << kind;
     EXPECT_TRUE(log.filter(QStringLiteral("query failed")).isEmpty()) << log.join('\n').toStdString();
     EXPECT_EQ(pos->oPOSProducts()->property("nFilterCount").toInt(), 4);
+    // The item lookup code is the SKU of each product written.
+    EXPECT_EQ(pulledSkus().join(QLatin1Char(',')).toStdString(), "1001,1002,1003,1004");
 }
 
 TEST_F(BackOfficePull, AnAscendPullWithoutAnExportFailsTheProductStepWithItsReason)
