@@ -21,6 +21,13 @@
 #include "bkwQBOEMCursorAdapter.h"
 #include "bkwQBProductCursorAdapter.h"
 #include "bkwQBSubCategoryCursorAdapter.h"
+#include "wxQBOCompanyInfo.h"
+#include "wxQBOCustomer.h"
+#include "wxQBOInvoice.h"
+#include "wxQBOItem.h"
+#include "wxQBOPaymentMethod.h"
+#include "wxQBOSalesReceipt.h"
+#include "wxQBOSalesReceiptLine.h"
 
 namespace bk::backoffice {
 
@@ -60,6 +67,14 @@ void registerClasses()
     registerQb<bkwQBOEMCursorAdapter>(QStringLiteral("bkwQBOEMCursorAdapter"), {});
     registerQb<bkwQBProductCursorAdapter>(QStringLiteral("bkwQBProductCursorAdapter"), QStringLiteral("QBProduct"));
     registerQb<bkwQBCustomerCursorAdapter>(QStringLiteral("bkwQBCustomerCursorAdapter"), {});
+    // QuickBooks Online; the keys come from the class table.
+    registerQb<wxQBOCompanyInfo>(QStringLiteral("wxQBOCompanyInfo"), {});
+    registerQb<wxQBOCustomer>(QStringLiteral("wxQBOCustomer"), {});
+    registerQb<wxQBOItem>(QStringLiteral("wxQBOItem"), {});
+    registerQb<wxQBOPaymentMethod>(QStringLiteral("wxQBOPaymentMethod"), {});
+    registerQb<wxQBOSalesReceipt>(QStringLiteral("wxQBOSalesReceipt"), {});
+    registerQb<wxQBOSalesReceiptLine>(QStringLiteral("wxQBOSalesReceiptLine"), {});
+    registerQb<wxQBOInvoice>(QStringLiteral("wxQBOInvoice"), {});
 }
 
 } // namespace bk::backoffice
