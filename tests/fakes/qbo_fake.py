@@ -40,7 +40,6 @@ import http.server
 import json
 import os
 import re
-import ssl
 import sys
 import threading
 import urllib.parse
@@ -326,13 +325,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = handle_any
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # clients that hang up are expected
-
-
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -340,15 +332,7 @@ def main():
     parser.add_argument("--realm", default="9130350")
     parser.add_argument("--token-prefix", default="")
     ARGS = parser.parse_args()
-    cert, key = http_fake.make_ca(ARGS.tls_dir)
-    server = Server(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    fakeutil.exit_with_parent()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    fakeutil.report(server.server_address[1])
-    threading.Event().wait()
+    http_fake.serve_https(Handler, ARGS.tls_dir)
 
 
 if __name__ == "__main__":

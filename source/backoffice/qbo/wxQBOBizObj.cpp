@@ -72,6 +72,19 @@ void wxQBOBizObj::setCWhere(const QString& condition)
     else m_cWhere += QStringLiteral(" and ") + condition;
 }
 
+int wxQBOBizObj::queryByEqual(const QString& property, const QString& value)
+{
+    setCWhere(QString());
+    setCWhere(property + QStringLiteral(" = ") + quoted(value));
+    return query();
+}
+
+QString wxQBOBizObj::onlyValue(int found, const QString& field)
+{
+    if (found != 1) return QStringLiteral("-1");
+    return textOf(getValue(field));
+}
+
 QString wxQBOBizObj::quoted(const QString& value)
 {
     QString inner = value;
@@ -123,13 +136,8 @@ bkRest* wxQBOBizObj::getRest()
     auto* rest = qobject_cast<bkRest*>(getObjectRef(QStringLiteral("chilkatRest")));
     if (!rest) return nullptr;
     if (!m_restConnected) {
-        QString server = m_oURL && m_oURL->get("cServer").isText() ? q(m_oURL->get("cServer").text()) : QString();
         int port = 443;
-        const int colon = server.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && !server.endsWith(QLatin1Char(']'))) {
-            port = server.mid(colon + 1).toInt();
-            server = server.left(colon);
-        }
+        const QString server = apiHost(port);
         rest->cCAFile = profileText("cQBOCAFile").toStdString();
         if (!rest->connect(server.toStdString(), port, true, true)) {
             m_cErrorText = q(rest->cLastErrorText);
@@ -189,11 +197,11 @@ Value wxQBOBizObj::getDataObject(const Value& answer)
     return top->hasProperty(resource) ? top->get(resource) : Value();
 }
 
-nlohmann::ordered_json wxQBOBizObj::remapOutJSON(const RecordPtr& local)
+nlohmann::ordered_json wxQBOBizObj::remapOutJSON(const RecordPtr& local, bool noBlanks)
 {
     bkDataMapper* m = getDataMap();
     if (!m) return nlohmann::ordered_json::object();
-    nlohmann::ordered_json out = m->mapOut(local, m_lAdd).json;
+    nlohmann::ordered_json out = m->mapOut(local, noBlanks).json;
     return out.is_object() ? out : nlohmann::ordered_json::object();
 }
 

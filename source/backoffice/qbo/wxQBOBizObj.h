@@ -45,11 +45,18 @@ public:
 
     bk::Value getDataObject(const bk::Value& answer) override;
     // The map rows' JSON object of the record; blank texts left out while adding.
-    nlohmann::ordered_json remapOutJSON(const bk::RecordPtr& local);
+    nlohmann::ordered_json remapOutJSON(const bk::RecordPtr& local) { return remapOutJSON(local, m_lAdd); }
+    nlohmann::ordered_json remapOutJSON(const bk::RecordPtr& local, bool noBlanks);
     // Judges the REST member's last answer; fills cErrorText on failure.
     bool success(bkRest* rest);
     bkRest* getRest();
 
+    // The entities whose property equals the value: a look-up of its own,
+    // which no earlier condition narrows.
+    int queryByEqual(const QString& property, const QString& value);
+    // The field of the one entity such a look-up found, leading blanks
+    // removed; "-1" for none or several.
+    QString onlyValue(int found, const QString& field);
     // A text value of the query language: quoted, inner quotes escaped.
     static QString quoted(const QString& value);
     // posPK as the readers deliver it: right-aligned in 38 characters.

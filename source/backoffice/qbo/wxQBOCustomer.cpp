@@ -9,18 +9,11 @@ wxQBOCustomer::wxQBOCustomer(QObject* parent) : wxQBOBizObj(parent)
     m_cParseSubNodes = QStringLiteral("PrimaryEmailAddr,BillAddr,PrimaryEmailAddr,Mobile,PrimaryPhone");
 }
 
-int wxQBOCustomer::queryByDisplayName(const QString& name)
-{
-    // A look-up of its own: an earlier condition must not narrow it.
-    setCWhere(QString());
-    setCWhere(QStringLiteral("DisplayName = ") + quoted(name));
-    return query();
-}
+int wxQBOCustomer::queryByDisplayName(const QString& name) { return queryByEqual(QStringLiteral("DisplayName"), name); }
 
 QString wxQBOCustomer::getIdByDisplayName(const QString& name)
 {
-    if (queryByDisplayName(name) != 1) return QStringLiteral("-1");
-    return QString::fromStdString(getValue(QStringLiteral("posPK")).toString()).trimmed();
+    return onlyValue(queryByDisplayName(name), QStringLiteral("posPK"));
 }
 
 QString wxQBOCustomer::getDisplayNamesCSV()

@@ -149,9 +149,11 @@ bool wxQBOInvoice::sendInvoice(const pugi::xml_node& invoice)
 
     receipt->new_();
     receipt->setRecord(receipt->typedRecord(order));
+    // The reader gives the one InvoiceDetail of a part as Details itself.
     const Value details = [&] {
-        const RecordPtr holder = asRecord(order->get("Details"));
-        return holder ? holder->get("InvoiceDetail") : Value();
+        const Value holder = order->get("Details");
+        const RecordPtr record = asRecord(holder);
+        return record && record->hasProperty("InvoiceDetail") ? record->get("InvoiceDetail") : holder;
     }();
     order->remove("Details");
     addDetails(receipt.get(), details);

@@ -8,15 +8,6 @@ wxQBOPaymentMethod::wxQBOPaymentMethod(QObject* parent) : wxQBOBizObj(parent)
     m_alias = QStringLiteral("qboPayMeth");
 }
 
-int wxQBOPaymentMethod::queryByName(const QString& name)
-{
-    setCWhere(QString());
-    setCWhere(QStringLiteral("Name = ") + quoted(name));
-    return query();
-}
+int wxQBOPaymentMethod::queryByName(const QString& name) { return queryByEqual(QStringLiteral("Name"), name); }
 
-QString wxQBOPaymentMethod::getIdByName(const QString& name)
-{
-    if (queryByName(name) != 1) return QStringLiteral("-1");
-    return QString::fromStdString(getValue(QStringLiteral("Id")).toString()).trimmed();
-}
+QString wxQBOPaymentMethod::getIdByName(const QString& name) { return onlyValue(queryByName(name), QStringLiteral("Id")); }

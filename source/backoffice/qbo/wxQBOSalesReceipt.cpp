@@ -38,12 +38,7 @@ RecordPtr wxQBOSalesReceipt::new_()
     return row;
 }
 
-int wxQBOSalesReceipt::queryByDocNumber(const QString& number)
-{
-    setCWhere(QString());
-    setCWhere(QStringLiteral("DocNumber = ") + quoted(number));
-    return query();
-}
+int wxQBOSalesReceipt::queryByDocNumber(const QString& number) { return queryByEqual(QStringLiteral("DocNumber"), number); }
 
 void wxQBOSalesReceipt::recordPointerChanged()
 {
@@ -60,7 +55,13 @@ void wxQBOSalesReceipt::preQueryHook()
 void wxQBOSalesReceipt::preSaveHook(nlohmann::ordered_json& request)
 {
     if (!m_lAdd) request["sparse"] = true;
-    request["Line"] = m_oSRLine ? m_oSRLine->getLinesJSON() : nlohmann::ordered_json::array();
+    if (!m_oSRLine) {
+        request["Line"] = nlohmann::ordered_json::array();
+        return;
+    }
+    // The lines are new with their receipt: their blank values stay out too.
+    m_oSRLine->lAdd_assign(m_lAdd);
+    request["Line"] = m_oSRLine->getLinesJSON();
 }
 
 void wxQBOSalesReceipt::postSaveHook(const RecordPtr& saved)

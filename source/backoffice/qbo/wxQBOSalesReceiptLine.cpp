@@ -49,6 +49,8 @@ nlohmann::ordered_json wxQBOSalesReceiptLine::getLinesJSON()
 {
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     if (!isOpen()) return lines;
+    // Moving through the rows ends add mode: the rows' mode is the one before.
+    const bool adding = m_lAdd;
     int position = 0;
     for (goTop(); !eof(); skip()) {
         ++position;
@@ -62,7 +64,7 @@ nlohmann::ordered_json wxQBOSalesReceiptLine::getLinesJSON()
         row->remove("Name");
         // A line whose product was not found goes without an item reference.
         if (const Value item = row->get("posPK"); item.isNumeric() && item.toInt() == 0) row->remove("posPK");
-        lines.push_back(remapOutJSON(row));
+        lines.push_back(remapOutJSON(row, adding));
     }
     return lines;
 }

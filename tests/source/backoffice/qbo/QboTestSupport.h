@@ -11,6 +11,7 @@
 #include "CatalogTransactions.h"
 #include "DataSession.h"
 #include "DataTestSupport.h"
+#include "FakeControl.h"
 #include "FakeServer.h"
 #include "Globals.h"
 #include "Record.h"
@@ -129,14 +130,7 @@ protected:
 
     nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
     {
-        bkHTTP http;
-        http.cCAFile = m_tls.filePath(QStringLiteral("ca.pem")).toStdString();
-        http.cContentType = "application/json";
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = "https://127.0.0.1:" + std::to_string(m_fake.port()) + "/_fake/" + route;
-        const std::string t = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return t.empty() ? nlohmann::json() : nlohmann::json::parse(t);
+        return fakeControl(m_fake.port(), m_tls.filePath(QStringLiteral("ca.pem")), route, body);
     }
     nlohmann::json requests() { return control("requests"); }
     // The query texts the fake received, in order.
