@@ -170,7 +170,8 @@ bool wxBackOfficeQBO::getAccessToken()
         const std::unique_ptr<QObject> owned(info);
         if (QObjectAdapter::invoke(info, "query", {}).toDouble() > 0) {
             const bk::Value name = QObjectAdapter::invoke(info, "getValue", {bk::Value(std::string("companyName"))});
-            QObjectAdapter::writeProperty(this, "cCompanyName", QObjectAdapter::toVariant(name));
+            // The cursor pads the name to its field's width.
+            QObjectAdapter::writeProperty(this, "cCompanyName", QObjectAdapter::toVariant(name).toString().trimmed());
             save();
         }
     }
