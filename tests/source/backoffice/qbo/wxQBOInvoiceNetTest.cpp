@@ -1,5 +1,7 @@
 #include "QboTestSupport.h"
 #include "wxQBOInvoice.h"
+#include "wxQBOSalesReceipt.h"
+#include "wxQBOSalesReceiptLine.h"
 
 #include <pugixml.hpp>
 
@@ -100,6 +102,42 @@ TEST_F(QboWriter, DocumentNumbersArePrefixedAndKeepThePartSuffix)
     ASSERT_TRUE(w->sync(QString::fromStdString(order("1234-DS-ACU", "Visa", "0", {{1, 5.0}}))));
     ASSERT_EQ(receipts().size(), 1u) << w->aProcessed(1, cnInvoiceErrorMsg).toString().toStdString();
     EXPECT_EQ(receipts()[0]["DocNumber"], "W1234-DS-ACU");
+}
+
+TEST_F(QboWriter, TheTaxCodeAndAPlugInsDepositAccountReachTheReceipt)
+{
+    profile->set("cTaxCodeId", text("TAX7"));
+    auto w = writer();
+    w->setProperty("cDepositToAccountId", QStringLiteral("35"));
+    ASSERT_TRUE(w->sync(QString::fromStdString(order("5001", "Visa", "0", {{1, 5.0}}))));
+    ASSERT_EQ(receipts().size(), 1u) << w->aProcessed(1, cnInvoiceErrorMsg).toString().toStdString();
+    EXPECT_EQ(receipts()[0]["TxnTaxDetail"]["TxnTaxCodeRef"]["value"], "TAX7");
+    EXPECT_EQ(receipts()[0]["DepositToAccountRef"]["value"], "35");
+}
+
+TEST_F(QboWriter, AReceiptReadBackIsSavedAsASparseUpdateWithItsLines)
+{
+    {
+        auto w = writer();
+        ASSERT_TRUE(w->sync(QString::fromStdString(order("6001", "Visa", "0", {{1, 5.0}, {2, 3.0}}))));
+    }
+    auto receipt = make<wxQBOSalesReceipt>("qboSalesReceipt");
+    ASSERT_EQ(receipt->queryByDocNumber(QStringLiteral("W6001")), 1);
+    receipt->replace(QStringLiteral("BillToCity"), text("Dayton"));
+    ASSERT_TRUE(receipt->save()) << receipt->cErrorText().toStdString();
+    const auto sent = nlohmann::json::parse(receipt->m_cRequest.toStdString());
+    EXPECT_EQ(sent["sparse"], true);
+    EXPECT_EQ(sent["Id"], receipts()[0]["Id"]);
+    ASSERT_EQ(sent["Line"].size(), 2u);
+    EXPECT_EQ(sent["Line"][1]["SalesItemLineDetail"]["ItemRef"]["value"], "32");
+    EXPECT_EQ(receipts().size(), 1u);
+    EXPECT_EQ(receipts()[0]["BillAddr"]["City"], "Dayton");
+    EXPECT_EQ(receipts()[0]["SyncToken"], "1");
+    // The lines now belong to the saved receipt.
+    receipt->oSRLine()->goTop();
+    EXPECT_EQ(receipt->oSRLine()->getValue(QStringLiteral("IdSalesReceipt")).toString().find(
+                  receipts()[0]["Id"].get<std::string>()),
+              0u);
 }
 
 TEST_F(QboWriter, OrdersThatCannotBeBookedFailBeforeAnyReceiptIsSent)
