@@ -221,6 +221,20 @@ RecordPtr wxQBOBizObj::typedRecord(const RecordPtr& record)
     return out;
 }
 
+RecordPtr wxQBOBizObj::insert(const RecordPtr& record)
+{
+    if (!m_fillingPage || !record) return bkAPIBizObj::insert(record);
+    return guard("insert", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        c.append();
+        setFieldDefaultValues();
+        if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+        beforeSetRecord(record);
+        c.fromRecord(*record);
+        return nullptr;
+    });
+}
+
 // ---------------------------------------------------------------- query
 
 int wxQBOBizObj::query()
@@ -261,7 +275,10 @@ int wxQBOBizObj::query()
             }
             const Value entities = getDataObject(deserialize(m_lastResponse));
             if (entities.isNull()) break;
+            m_fillingPage = true;
             fillFromCollection(entities);
+            m_fillingPage = false;
+            recount();
             goTop();
             const auto list = asCollection(entities);
             if (!list || list->count() < m_nIterationBlockSize) break;

@@ -42,6 +42,9 @@ public:
     bool save(const bk::RecordPtr& given = nullptr);
     // Entities are never deleted.
     bool delete_() override { return true; }
+    // While a page is read, rows are appended without counting the cursor
+    // again for each one: the count follows once per page.
+    bk::RecordPtr insert(const bk::RecordPtr& record) override;
 
     bk::Value getDataObject(const bk::Value& answer) override;
     // The map rows' JSON object of the record; blank texts left out while adding.
@@ -91,6 +94,7 @@ protected:
 
 private:
     bool m_restConnected = false;
+    bool m_fillingPage = false;
     std::string m_lastResponse;
     QString m_lastQueryText;
 };
