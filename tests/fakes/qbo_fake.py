@@ -21,7 +21,9 @@ marked stale: 401 otherwise.
        SalesItemLineDetail.ItemRef and PaymentMethodRef must name existing
        entities (400 ValidationFault otherwise); 200 with
        {"SalesReceipt": {.., "Id", "SyncToken": "0", "TotalAmt"}}.
-       With Id and "sparse": true, the receipt's members are updated.
+       With Id and "sparse": true, the receipt's members are updated. A
+       member that the API's types do not have (tables/qbo_entities.json)
+       is refused, 400.
   Errors are {"Fault": {"Error": [{"Message", "Detail", "code"}], "type"}}.
 
 Control routes (no credentials):
@@ -50,6 +52,32 @@ import fakeutil  # noqa: E402
 import http_fake  # noqa: E402
 
 ENTITIES = ["CompanyInfo", "Customer", "Item", "PaymentMethod", "SalesReceipt"]
+# Per complex type of the API, its JSON members and their types
+# (tests/fakes/tools/peer_tables.py).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables", "qbo_entities.json")) as _f:
+    MEMBERS = json.load(_f)
+
+
+def unknown_member(value, type_name, path=""):
+    """The path of the first member the type does not have, or None."""
+    members = MEMBERS.get(type_name)
+    if members is None:
+        return None
+    if isinstance(value, list):
+        for i, item in enumerate(value):
+            found = unknown_member(item, type_name, "%s[%d]." % (path.rstrip("."), i))
+            if found:
+                return found
+        return None
+    if not isinstance(value, dict):
+        return None
+    for key, item in value.items():
+        if key not in members:
+            return path + key
+        found = unknown_member(item, members[key], path + key + ".")
+        if found:
+            return found
+    return None
 
 
 class Company:
@@ -270,6 +298,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def save_receipt(self, body):
         if not isinstance(body, dict):
             return self.invalid("The body is not an object")
+        unknown = unknown_member(body, "SalesReceipt")
+        if unknown:
+            return self.answer(400, fault("ValidationFault", "Request has invalid or unsupported property",
+                                          "Property Name:" + unknown + " specified is unsupported or invalid",
+                                          "2010"))
         if body.get("Id"):
             record = COMPANY.find("SalesReceipt", body["Id"])
             if record is None or not body.get("sparse"):
