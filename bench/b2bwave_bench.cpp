@@ -6,6 +6,7 @@
 
 #include "DataSession.h"
 #include "FakeServer.h"
+#include "WebBenchSupport.h"
 #include "WebApiHost.h"
 #include "bkHTTP.h"
 #include "bkObjectFactory.h"
@@ -29,18 +30,6 @@ namespace {
 constexpr const char* kKey = "bench-key";
 constexpr int kProducts = 40 * 250;
 constexpr int kPatches = 1000;
-
-class BenchHost : public bk::webapi::WebApiHost {
-public:
-    void trace(const QString&, const QString&, bool) override {}
-    QString benchmarkStart() override { return {}; }
-    void benchmarkStop(const QString&, const QString&, const QString&) override {}
-};
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // One curl invocation of the whole config file; its seconds, or -1.
 double runCurl(const QString& config)
@@ -77,10 +66,7 @@ int main(int argc, char** argv)
     const std::string base = "https://127.0.0.1:" + std::to_string(fake.port());
     const std::string ca = tls.filePath(QStringLiteral("ca.pem")).toStdString();
 
-    bk::DataSession* previous = bk::DataSession::currentOrNull();
-    bk::DataSession::setCurrent(nullptr);
-    bkObjectFactory::instance();
-    bk::DataSession::setCurrent(previous);
+    makeFactoryOutsideSessions();
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::webapi::registerClasses();

@@ -37,7 +37,6 @@ import argparse
 import http.server
 import json
 import os
-import ssl
 import sys
 import threading
 import urllib.parse
@@ -220,13 +219,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_PATCH = do_DELETE = do_PUT = handle_any
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # clients that hang up are expected
-
-
 def main():
     global KEY
     parser = argparse.ArgumentParser()
@@ -234,15 +226,7 @@ def main():
     parser.add_argument("--key", default="fake-key")
     args = parser.parse_args()
     KEY = args.key
-    cert, key = http_fake.make_ca(args.tls_dir)
-    server = Server(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    fakeutil.exit_with_parent()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    fakeutil.report(server.server_address[1])
-    threading.Event().wait()
+    http_fake.serve_https(Handler, args.tls_dir)
 
 
 if __name__ == "__main__":

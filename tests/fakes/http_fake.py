@@ -55,6 +55,27 @@ def make_ca(folder):
     return os.path.join(folder, "server.pem"), os.path.join(folder, "server.key")
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # clients that hang up are expected
+
+
+def serve_https(handler, tls_dir):
+    """Serves handler over TLS on 127.0.0.1 with a new CA in tls_dir, reports
+    the port and runs until the test goes."""
+    cert, key = make_ca(tls_dir)
+    server = QuietServer(("127.0.0.1", 0), handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    fakeutil.exit_with_parent()
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    fakeutil.report(server.server_address[1])
+    threading.Event().wait()
+
+
 SITE_DIR = None
 CONNECTIONS = {"count": 0}
 COUNT_LOCK = threading.Lock()

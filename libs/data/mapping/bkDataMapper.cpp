@@ -324,8 +324,9 @@ RecordPtr bkDataMapper::mapIn(const RecordPtr& outside, RecordPtr local, const s
                 addInValue(Value(std::static_pointer_cast<Object>(outside)), prefix + name, into);
                 continue;
             }
-            if (!isParsedSubNode(name)) continue;
             const std::string sub = prefix + name;
+            // A nested object is named by its member name or by its whole path ("a:b").
+            if (!isParsedSubNode(name) && !isParsedSubNode(sub)) continue;
             std::vector<Value> items;
             if (auto coll = std::dynamic_pointer_cast<Collection>(v.object())) {
                 for (int k = 1; k <= coll->count(); ++k) items.push_back(coll->item(k));

@@ -26,6 +26,13 @@
 #include "ksProduct.h"
 #include "ksSalesOrder.h"
 #include "ksSalesOrderDetail.h"
+#include "wxQBOCompanyInfo.h"
+#include "wxQBOCustomer.h"
+#include "wxQBOInvoice.h"
+#include "wxQBOItem.h"
+#include "wxQBOPaymentMethod.h"
+#include "wxQBOSalesReceipt.h"
+#include "wxQBOSalesReceiptLine.h"
 
 namespace bk::backoffice {
 
@@ -71,6 +78,14 @@ void registerClasses()
     bkObjectFactory::registerClass<ksSalesOrderDetail>(QStringLiteral("ksSalesOrderDetail"));
     bkObjectFactory::registerClass<bkwDataKeystroke::bkwInvoice>(QStringLiteral("bkwDataKeystroke.bkwInvoice"));
     bkObjectFactory::registerClass<ascendProduct>(QStringLiteral("ascendProduct"));
+    // QuickBooks Online; the keys come from the class table.
+    registerQb<wxQBOCompanyInfo>(QStringLiteral("wxQBOCompanyInfo"), {});
+    registerQb<wxQBOCustomer>(QStringLiteral("wxQBOCustomer"), {});
+    registerQb<wxQBOItem>(QStringLiteral("wxQBOItem"), {});
+    registerQb<wxQBOPaymentMethod>(QStringLiteral("wxQBOPaymentMethod"), {});
+    registerQb<wxQBOSalesReceipt>(QStringLiteral("wxQBOSalesReceipt"), {});
+    registerQb<wxQBOSalesReceiptLine>(QStringLiteral("wxQBOSalesReceiptLine"), {});
+    registerQb<wxQBOInvoice>(QStringLiteral("wxQBOInvoice"), {});
 }
 
 } // namespace bk::backoffice

@@ -119,13 +119,8 @@ bkRest* wxB2BWaveBizObj::getRest()
     auto* rest = qobject_cast<bkRest*>(getObjectRef(QStringLiteral("chilkatRest")));
     if (!rest || m_restConnected) return rest;
     m_restConnected = true;
-    QString server = m_oURL && m_oURL->get("cServer").isText() ? q(m_oURL->get("cServer").text()) : QString();
     int port = 443;
-    const int colon = server.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && !server.endsWith(QLatin1Char(']'))) {
-        port = server.mid(colon + 1).toInt();
-        server = server.left(colon);
-    }
+    const QString server = apiHost(port);
     rest->cCAFile = WebApiHost::current().webAppSetting("cAPICAFile").toString().toStdString();
     if (rest->connect(server.toStdString(), port, true, true)) {
         rest->nIdleTimeoutMs = m_nRESTIdleTimeoutMS;

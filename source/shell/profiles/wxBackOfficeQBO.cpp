@@ -44,6 +44,12 @@ wxBackOfficeQBO::wxBackOfficeQBO(QObject* parent) : wxBackOfficeAppJSON(parent)
                                                       QStringLiteral("https://appcenter.intuit.com/connect/oauth2"))},
         {"cQBOTokenURL", qEnvironmentVariable("WEXMORA_QBO_TOKEN_URL",
                                               QStringLiteral("https://oauth.platform.intuit.com/oauth2/v1/tokens/bearer"))},
+        {"cQBOAPIURL", qEnvironmentVariable("WEXMORA_QBO_API_URL", QStringLiteral("https://quickbooks.api.intuit.com"))},
+        {"cQBOSandboxAPIURL", qEnvironmentVariable("WEXMORA_QBO_SANDBOX_API_URL",
+                                                   QStringLiteral("https://sandbox-quickbooks.api.intuit.com"))},
+        // The authorities the API's certificate is checked against instead of
+        // the system's, for a deployment behind its own proxy.
+        {"cQBOCAFile", fromEnvironment("WEXMORA_QBO_CA_FILE")},
         {"cQBOCallbackSite", fromEnvironment("WEXMORA_QBO_CALLBACK_SITE")},
         {"cQBOClientID", fromEnvironment("WEXMORA_QBO_CLIENT_ID")},
         {"cQBOClientSecret", fromEnvironment("WEXMORA_QBO_CLIENT_SECRET")},
@@ -164,7 +170,8 @@ bool wxBackOfficeQBO::getAccessToken()
         const std::unique_ptr<QObject> owned(info);
         if (QObjectAdapter::invoke(info, "query", {}).toDouble() > 0) {
             const bk::Value name = QObjectAdapter::invoke(info, "getValue", {bk::Value(std::string("companyName"))});
-            QObjectAdapter::writeProperty(this, "cCompanyName", QObjectAdapter::toVariant(name));
+            // The cursor pads the name to its field's width.
+            QObjectAdapter::writeProperty(this, "cCompanyName", QObjectAdapter::toVariant(name).toString().trimmed());
             save();
         }
     }

@@ -15,7 +15,11 @@ class bkOAuth2;
 // (WEXMORA_QBO_CLIENT_ID, WEXMORA_QBO_CLIENT_SECRET,
 // WEXMORA_QBO_SANDBOX_CLIENT_ID, WEXMORA_QBO_SANDBOX_CLIENT_SECRET), like the
 // site of the callback page that hands the browser on to the listener
-// (WEXMORA_QBO_CALLBACK_SITE). None of them is built in or stored here.
+// (WEXMORA_QBO_CALLBACK_SITE). None of them is built in or stored here. The
+// accounting API's production and sandbox addresses are the service's
+// public ones unless the environment names others (WEXMORA_QBO_API_URL,
+// WEXMORA_QBO_SANDBOX_API_URL, with WEXMORA_QBO_CA_FILE for its
+// certificate), as the sign-in endpoints are.
 class wxBackOfficeQBO : public wxBackOfficeAppJSON {
     Q_OBJECT
     // The reason of the last failed refreshAccessToken; never stored.

@@ -170,6 +170,18 @@ void bkAPIBizObj::setCAPIPath(const QString& path)
     m_cAPIPath = path;
 }
 
+QString bkAPIBizObj::apiHost(int& port) const
+{
+    QString server = m_oURL && m_oURL->get("cServer").isText() ? q(m_oURL->get("cServer").text()) : QString();
+    port = 443;
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && !server.endsWith(QLatin1Char(']'))) {
+        port = server.mid(colon + 1).toInt();
+        server = server.left(colon);
+    }
+    return server;
+}
+
 // ---------------------------------------------------------------- parameters
 
 namespace {

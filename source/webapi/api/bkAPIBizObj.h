@@ -85,6 +85,8 @@ public:
     // Also splits the URL into oURL.
     void setCAPIPath(const QString& path);
     bk::RecordPtr oURL() const { return m_oURL; }
+    // The host of oURL and its port (443 unless the address names one).
+    QString apiHost(int& port) const;
     virtual QString cEndPoint() const { return m_cEndPoint; }
     void setCEndPoint(const QString& e) { m_cEndPoint = e; }
 

@@ -23,6 +23,9 @@ tests/fakes/tables/, made by this script from those documents:
                              Depth header, the status codes each method's
                              section names (by reason phrase), the
                              multi-status code and the live properties
+  qbo_entities.json          per complex type of the QuickBooks Online
+                             accounting API that its entities reach, the
+                             JSON members with their types
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -363,6 +366,54 @@ def qbposxml_table(peers, version):
                          ("QBPOSXMLMsgsRq", "QBPOSXMLMsgsRs"))
 
 
+# ---------------------------------------------------------------- QuickBooks Online
+
+XS = "{http://www.w3.org/2001/XMLSchema}"
+QBO_ENTITIES = ("CompanyInfo", "Customer", "Item", "PaymentMethod", "SalesReceipt")
+
+
+def qbo_table(peers):
+    """Per complex type of the accounting API that the entities reach, its
+    JSON members (elements, attributes, "value" of a simple content, those
+    of its base types) with their types."""
+    folder = os.path.join(peers, "quickbooks-online", "xsd")
+    types = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".xsd"):
+            for t in ET.parse(os.path.join(folder, name)).getroot().iter(XS + "complexType"):
+                if t.get("name"):
+                    types[t.get("name")] = t
+
+    def bare(type_name):
+        return (type_name or "").split(":")[-1]
+
+    def members(name, seen=()):
+        t = types[name]
+        out = {}
+        for ext in list(t.iter(XS + "extension")) + list(t.iter(XS + "restriction")):
+            base = bare(ext.get("base"))
+            if base in types and base not in seen:
+                out.update(members(base, seen + (name,)))
+        if t.find(XS + "simpleContent") is not None:
+            out["value"] = "xs:string"
+        for e in t.iter(XS + "element"):
+            if e.get("name"):
+                out[e.get("name")] = bare(e.get("type")) if bare(e.get("type")) in types else "xs:" + bare(e.get("type"))
+        for a in t.iter(XS + "attribute"):
+            if a.get("name"):
+                out[a.get("name")] = "xs:string"
+        return out
+
+    table, todo = {}, list(QBO_ENTITIES)
+    while todo:
+        name = todo.pop()
+        if name in table or name not in types:
+            continue
+        table[name] = members(name)
+        todo.extend(v for v in table[name].values() if v in types)
+    return json.dumps(table, indent=1, sort_keys=True) + "\n"
+
+
 # ---------------------------------------------------------------- write and check
 
 # ---------------------------------------------------------------- WebDAV
@@ -400,6 +451,7 @@ def tables(peers):
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)
     yield "webdav_protocol.json", lambda: webdav_table(peers)
+    yield "qbo_entities.json", lambda: qbo_table(peers)
 
 
 def default_peers():

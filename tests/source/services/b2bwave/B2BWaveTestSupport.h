@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeControl.h"
 #include "WebApiTestSupport.h"
 #include "registerServicesClasses.h"
 #include "wxB2BWaveBizObj.h"
@@ -33,14 +34,7 @@ protected:
 
     nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
     {
-        bkHTTP http;
-        http.cCAFile = m_tls.filePath(QStringLiteral("ca.pem")).toStdString();
-        http.cContentType = "application/json";
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = "https://127.0.0.1:" + std::to_string(m_fake.port()) + "/_fake/" + route;
-        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+        return fakeControl(m_fake.port(), m_tls.filePath(QStringLiteral("ca.pem")), route, body);
     }
     nlohmann::json requests() { return control("requests"); }
     // The API requests so far as "METHOD path?query", the store's prefix taken off.

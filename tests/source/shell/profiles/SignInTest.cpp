@@ -1,3 +1,4 @@
+#include "FakeControl.h"
 #include "FakeServer.h"
 #include "OAuthTestSupport.h"
 #include "JsonProfileTestSupport.h"
@@ -6,6 +7,8 @@
 #include "bkHTTP.h"
 #include "bkOAuth2.h"
 #include "signInFlow.h"
+#include "wxQBOCompanyInfo.h"
+#include "wxQBOItem.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -379,6 +382,118 @@ TEST_F(SignInTest, RefreshAccessTokenCasesInOrder)
             EXPECT_EQ(prop(profile, "cRefreshToken").toString(), QString::fromLatin1(c.refreshToken));
             EXPECT_EQ(prop(profile, "tAccessTokenExpire").toDateTime(), accessExpire);
         }
+    }
+}
+
+// The QuickBooks Online company of the fake, reached with the tokens the
+// OAuth fake hands out, and the real connector classes in place of the
+// stand-in.
+class SignInCompanyTest : public SignInTest {
+protected:
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        bkObjectFactory::registerClass<wxQBOCompanyInfo>(QStringLiteral("wxQBOCompanyInfo"));
+        ASSERT_TRUE(tls.isValid());
+        ASSERT_TRUE(company.start(QStringLiteral("qbo_fake.py"),
+                                  {QStringLiteral("--tls-dir"), tls.path(), QStringLiteral("--realm"),
+                                   QStringLiteral("9130350"), QStringLiteral("--token-prefix"), QStringLiteral("AT-")}))
+            << company.why().toStdString();
+        application.setProperty("cXMLPath", root.path() + QStringLiteral("/xml"));
+        application.setProperty("cPOSsku", QStringLiteral("Name"));
+        appScope.emplace("oApp", QObjectAdapter::wrap(&application));
+    }
+    void TearDown() override
+    {
+        profileScope.reset();
+        appScope.reset();
+        SignInTest::TearDown();
+    }
+    // The profile of makeQBO pointed at the fake company and made public.
+    void makeConnectedQBO()
+    {
+        makeQBO();
+        set(profile, "cQBOAPIURL", QStringLiteral("https://127.0.0.1:%1").arg(company.port()));
+        set(profile, "cQBOCAFile", tls.filePath(QStringLiteral("ca.pem")));
+        profileScope.emplace("oBackOfficeApp", QObjectAdapter::wrap(profile));
+    }
+    nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
+    {
+        return fakeControl(company.port(), tls.filePath(QStringLiteral("ca.pem")), route, body);
+    }
+    std::vector<std::string> authorizations()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : control("requests")) out.push_back(r["headers"].value("Authorization", std::string()));
+        return out;
+    }
+
+    QTemporaryDir tls;
+    FakeServer company;
+    QObject application;
+    std::optional<bk::GlobalScope> appScope;
+    std::optional<bk::GlobalScope> profileScope;
+};
+
+TEST_F(SignInCompanyTest, QuickBooksOnlineStoresTokensRealmAndCompanyName)
+{
+    makeConnectedQBO();
+    control("seed/CompanyInfo", {{{"CompanyName", "Acme Outdoor LLC"}, {"Country", "US"}}});
+    ASSERT_TRUE(signIn()) << services.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prop(profile, "cCompanyID").toString(), QStringLiteral("9130350"));
+    EXPECT_EQ(prop(profile, "cCompanyName").toString(), QStringLiteral("Acme Outdoor LLC"));
+    EXPECT_EQ(optionsFile("QBO.json").value(QStringLiteral("ccompanyname")).toString(), QStringLiteral("Acme Outdoor LLC"));
+    // The company was asked with the token of the sign-in.
+    const QString access = prop(profile, "cAccessToken").toString();
+    EXPECT_EQ(authorizations(), std::vector<std::string>{"Bearer " + access.toStdString()});
+    for (const QString& t : services.traces) EXPECT_FALSE(t.contains(access)) << t.toStdString();
+}
+
+TEST_F(SignInCompanyTest, QuickBooksOnlineCompanyWithoutInformationKeepsItsName)
+{
+    makeConnectedQBO();
+    set(profile, "cCompanyName", QStringLiteral("Before"));
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(prop(profile, "cCompanyName").toString(), QStringLiteral("Before"));
+    EXPECT_EQ(authorizations().size(), 1u);
+}
+
+TEST_F(SignInCompanyTest, ATokenNearItsEndIsRefreshedBeforeTheRequest)
+{
+    struct Case { const char* label; int secondsLeft; bool refreshed; };
+    const Case cases[] = {
+        {"600 seconds left", 600, true},
+        {"899 seconds left", 899, true},
+        {"1000 seconds left", 1000, false},
+    };
+    makeConnectedQBO();
+    control("seed/Item", {{{"Name", "^AB-1"}}});
+    set(profile, "cCompanyID", QStringLiteral("9130350"));
+    int refreshes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString old = QStringLiteral("AT-old-%1").arg(c.secondsLeft);
+        set(profile, "cAccessToken", old);
+        set(profile, "cRefreshToken", QStringLiteral("RT-seed-%1").arg(c.secondsLeft));
+        set(profile, "nAccessTokenExpiresIn", 3600.0);
+        set(profile, "nRefreshTokenExpiresIn", 8726400.0);
+        set(profile, "tAccessTokenExpire", kNow.addSecs(c.secondsLeft));
+        set(profile, "tRefreshTokenExpire", kNow.addDays(30));
+        // A refreshed token is the only one the company still takes.
+        if (c.refreshed) control("stale", {old.toStdString()});
+        const std::size_t before = authorizations().size();
+        QObject* made = factory->make(QStringLiteral("boqbo_Product"));
+        auto* items = qobject_cast<wxQBOItem*>(made);
+        ASSERT_NE(items, nullptr);
+        EXPECT_EQ(items->query(), 1) << items->cErrorText().toStdString();
+        items->release();
+        refreshes += c.refreshed;
+        EXPECT_EQ(stats().value(QStringLiteral("refresh_requests")).toInt(), refreshes);
+        const QString now = prop(profile, "cAccessToken").toString();
+        EXPECT_EQ(now != old, c.refreshed);
+        const auto asked = authorizations();
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back(), "Bearer " + now.toStdString());
     }
 }
 
