@@ -19,6 +19,9 @@ tests/fakes/tables/, made by this script from those documents:
                              by two spaces a level: "Name @attr @attr"
   qbposxml30.txt             the same for the Point of Sale processor's
                              qbposXML 3.0
+  google_sheets.json         the Sheets API methods the client uses (verb,
+                             path, query parameters with their allowed
+                             values) and the members of the bodies they take
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -359,6 +362,33 @@ def qbposxml_table(peers, version):
                          ("QBPOSXMLMsgsRq", "QBPOSXMLMsgsRs"))
 
 
+# ---------------------------------------------------------------- Google Sheets
+
+SHEETS_METHODS = (("spreadsheets", "get"), ("spreadsheets", "create"), ("spreadsheets", "batchUpdate"),
+                  ("spreadsheets.values", "get"), ("spreadsheets.values", "update"))
+SHEETS_SCHEMAS = ("Spreadsheet", "SpreadsheetProperties", "Sheet", "SheetProperties", "GridProperties",
+                  "ValueRange", "BatchUpdateSpreadsheetRequest", "Request", "AppendDimensionRequest",
+                  "UpdateSheetPropertiesRequest")
+
+
+def sheets_table(peers):
+    with open(os.path.join(peers, "google-sheets", "sheets.v4.json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    methods = {}
+    for resource, name in SHEETS_METHODS:
+        node = doc
+        for part in resource.split("."):
+            node = node["resources"][part]
+        m = node["methods"][name]
+        query = {}
+        for pname, param in sorted(m.get("parameters", {}).items()):
+            if param.get("location") == "query":
+                query[pname] = param.get("enum", [])
+        methods[resource + "." + name] = {"httpMethod": m["httpMethod"], "path": m["path"], "query": query}
+    schemas = {name: sorted(doc["schemas"][name]["properties"]) for name in SHEETS_SCHEMAS}
+    return json.dumps({"methods": methods, "schemas": schemas}, indent=1, sort_keys=True) + "\n"
+
+
 # ---------------------------------------------------------------- write and check
 
 def tables(peers):
@@ -368,6 +398,7 @@ def tables(peers):
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)
+    yield "google_sheets.json", lambda: sheets_table(peers)
 
 
 def default_peers():

@@ -22,6 +22,8 @@ struct Seen {
     QStringList sheetRows;
     QStringList savedFullNames;
     int sheets = 0;
+    // 2 or 3: the form of cursorToSheet called.
+    int sheetArguments = 0;
     bool failQuery = false;
 };
 
@@ -93,13 +95,25 @@ class Sheet : public QObject, public bk::Spreadsheet {
 public:
     bool cursorToSheet(bkRecordInterface& source, const QString& title, bool) override
     {
+        seen()->sheetArguments = 3;
+        return take(source, title);
+    }
+    bool cursorToSheet(bkRecordInterface& source, const QString& title) override
+    {
+        seen()->sheetArguments = 2;
+        return take(source, title);
+    }
+    QString getSheetURL() const override { return {}; }
+
+private:
+    bool take(bkRecordInterface& source, const QString& title)
+    {
         ++seen()->sheets;
         seen()->sheetTitle = title;
         for (source.goTop(); !source.eof(); source.skip())
             seen()->sheetRows << QString::fromStdString(source.getValue(QStringLiteral("code")).toString()).trimmed();
         return true;
     }
-    QString getSheetURL() const override { return {}; }
 };
 
 class MenuTasks : public MenuWorld {
@@ -115,7 +129,8 @@ protected:
         };
         // Under the class the lookup row of "bcGiftCert" names.
         standIn("bcGiftCertificate", [] { return new GiftCertificates(); });
-        standIn("googleSheet", [] { return new Sheet(); });
+        // Under the class the lookup row of "googleSheet" names.
+        standIn("bkGoogleSheet", [] { return new Sheet(); });
         standIn("bkwCategory2CursorAdapter", [] { return new Categories(); });
         open();
     }
@@ -142,6 +157,7 @@ protected:
             EXPECT_EQ(record.sheets, 1);
             EXPECT_TRUE(record.sheetTitle.startsWith("BigCommerce Gift Certificate Export - ")) << record.sheetTitle.toStdString();
             EXPECT_EQ(record.sheetRows, c.rows);
+            EXPECT_EQ(record.sheetArguments, 2) << "the export opens no browser";
         }
     }
     Seen record;
