@@ -9,17 +9,14 @@
 
 #include "FakeServer.h"
 #include "SecretBox.h"
+#include "bkHTTP.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QString>
 #include <QStringList>
 
@@ -108,20 +105,16 @@ public:
     }
 
 private:
+    // Through the program's own client: it waits without an event loop, so
+    // a loop told to quit by an earlier test cannot cut the answer short.
     QByteArray call(const char* verb, const QString& path, const QJsonObject& body = {})
     {
-        QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(base() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply* reply = qstrcmp(verb, "GET") == 0
-                                   ? net.get(request)
-                                   : net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray answer = reply->readAll();
-        reply->deleteLater();
-        return answer;
+        bkHTTP http;
+        const std::string url = (base() + path).toStdString();
+        if (qstrcmp(verb, "GET") == 0) return QByteArray::fromStdString(http.httpGet(url));
+        http.cContentType = "application/json";
+        http.cPostBuffer = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+        return QByteArray::fromStdString(http.httpPost(url));
     }
 
     FakeServer m_server;
