@@ -132,10 +132,7 @@ void BM_PythonJsonDumps(benchmark::State& state)
 {
     const std::string bodyPath = (folder().path / "body.json").string();
     const std::string body = filled().getSaveJSONString(kWholeRange);
-    if (FILE* f = std::fopen(bodyPath.c_str(), "wb")) {
-        std::fwrite(body.data(), 1, body.size(), f);
-        std::fclose(f);
-    }
+    benchsupport::writeFile(bodyPath, body);
     const std::string script = "import json, sys, time\n"
                                "text = open(sys.argv[1], encoding='utf-8').read()\n"
                                "data = json.loads(text)\n"
@@ -146,23 +143,17 @@ void BM_PythonJsonDumps(benchmark::State& state)
                                "t = time.perf_counter() - t0\n"
                                "print('%.9f %d' % (t, 1 if out == text else 0))\n";
     const std::string scriptPath = (folder().path / "bench.py").string();
-    if (FILE* f = std::fopen(scriptPath.c_str(), "w")) {
-        std::fputs(script.c_str(), f);
-        std::fclose(f);
-    }
+    benchsupport::writeFile(scriptPath, script);
     const std::string cmd = "/usr/bin/python3 '" + scriptPath + "' '" + bodyPath + "'";
     for (auto _ : state) {
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
+        std::string printed;
+        if (!benchsupport::runCommand(cmd, printed)) {
             state.SkipWithError("cannot run /usr/bin/python3");
             break;
         }
-        char buf[64] = {};
-        const size_t n = fread(buf, 1, sizeof buf - 1, p);
-        pclose(p);
         double seconds = 0;
         int same = 0;
-        if (n == 0 || std::sscanf(buf, "%lf %d", &seconds, &same) != 2 || !same) {
+        if (std::sscanf(printed.c_str(), "%lf %d", &seconds, &same) != 2 || !same) {
             state.SkipWithError("json.dumps did not give the same body");
             break;
         }
