@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace benchsupport {
@@ -43,6 +44,28 @@ struct TempFolder {
 inline void keepBest(double& best, std::chrono::steady_clock::time_point t0)
 {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
+// Writes the text to the file; false when it cannot.
+inline bool writeFile(const std::string& path, const std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool whole = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && whole;
+}
+
+// The first bytes the command prints (a count, a time); false when it
+// cannot be run.
+inline bool runCommand(const std::string& command, std::string& printed)
+{
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    char buf[64] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    printed.assign(buf, n);
+    return true;
 }
 
 inline void countRows(benchmark::State& state, int64_t rows)

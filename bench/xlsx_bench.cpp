@@ -67,22 +67,16 @@ void BM_OpenpyxlWriteAndRead(benchmark::State& state)
                                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
                                "print(sum(1 for row in ws.iter_rows(values_only=True) for v in row if v is not None))\n";
     const std::string scriptPath = (folder().path / "bench.py").string();
-    if (FILE* f = std::fopen(scriptPath.c_str(), "w")) {
-        std::fputs(script.c_str(), f);
-        std::fclose(f);
-    }
+    benchsupport::writeFile(scriptPath, script);
     const std::string cmd = "/usr/bin/python3 '" + scriptPath + "' '" + path + "'";
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
+        std::string printed;
+        if (!benchsupport::runCommand(cmd, printed)) {
             state.SkipWithError("cannot run /usr/bin/python3");
             break;
         }
-        char buf[64] = {};
-        const size_t n = fread(buf, 1, sizeof buf - 1, p);
-        pclose(p);
-        if (n == 0 || std::atoll(buf) != kCells) {
+        if (printed.empty() || std::atoll(printed.c_str()) != kCells) {
             state.SkipWithError("wrong cell count from openpyxl");
             break;
         }

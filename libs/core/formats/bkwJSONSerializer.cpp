@@ -1,5 +1,7 @@
 #include "bkwJSONSerializer.h"
 
+#include "jsontext.h"
+
 #include "DataSession.h"
 #include "Names.h"
 #include "Win1252.h"
@@ -13,36 +15,7 @@
 
 namespace {
 
-void writeString(std::string& out, std::string_view s)
-{
-    // Texts that are not UTF-8 are Windows-1252 bytes from an older table.
-    std::string converted;
-    if (!bk::isValidUtf8(s)) {
-        converted = bk::win1252ToUtf8(s);
-        s = converted;
-    }
-    out += '"';
-    for (char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
+void writeString(std::string& out, std::string_view s) { bk::appendJSONString(out, s); }
 
 std::string isoDate(bk::Date d)
 {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <optional>
 
 namespace bk {
@@ -100,6 +101,37 @@ bool isjson(std::string_view text)
 {
     const std::optional<ojson> j = parse(text);
     return j && j->is_object();
+}
+
+void appendJSONString(std::string& out, std::string_view s)
+{
+    // Texts that are not UTF-8 are Windows-1252 bytes from an older table.
+    std::string converted;
+    if (!bk::isValidUtf8(s)) {
+        converted = bk::win1252ToUtf8(s);
+        s = converted;
+    }
+    out += '"';
+    for (char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
 }
 
 } // namespace bk

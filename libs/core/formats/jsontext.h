@@ -21,4 +21,8 @@ Value tojson(const Value& data);
 // The text is a JSON object.
 bool isjson(std::string_view text);
 
+// The text as a JSON string, quotes and escapes included, appended to out;
+// text that is not UTF-8 is taken as Windows-1252 bytes of an older table.
+void appendJSONString(std::string& out, std::string_view text);
+
 } // namespace bk

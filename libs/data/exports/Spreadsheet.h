@@ -18,6 +18,17 @@ public:
     // doNotShowInBrowser makes the client's show-in-browser setting its
     // opposite. False when a request to the sheet service failed.
     virtual bool cursorToSheet(bkRecordInterface& source, const QString& title, bool doNotShowInBrowser) = 0;
+    // The same, keeping the client's show-in-browser setting; a client
+    // without one never shows the sheet.
+    virtual bool cursorToSheet(bkRecordInterface& source, const QString& title)
+    {
+        return cursorToSheet(source, title, true);
+    }
+    // Opens the named sheet of an existing spreadsheet, so that cursorToSheet
+    // rewrites it in place. False when it could not be read.
+    virtual bool openSheet(const QString& /*spreadsheetId*/, const QString& /*sheetName*/) { return false; }
+    // Why the last operation failed.
+    virtual QString cErrorText() const { return {}; }
     // The address for editing the current sheet in the browser.
     virtual QString getSheetURL() const = 0;
 };

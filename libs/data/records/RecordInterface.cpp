@@ -632,7 +632,7 @@ bool bkRecordInterface::export_(const QString& formatIn, const QString& fileName
                 delete o;
                 throw bkRuntimeError(err::InvalidArgument, "The Google Sheets client could not be made");
             }
-            const bool ok = client->cursorToSheet(*wrapped, target, false);
+            const bool ok = client->cursorToSheet(*wrapped, target);
             delete o;
             return ok;
         }

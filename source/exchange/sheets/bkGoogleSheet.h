@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Spreadsheet.h"
 #include "bkSpreadsheet.h"
 
+#include <string>
+#include <string_view>
+
 class bkOAuth2;
+class bkHTTP;
 
 // The Google Sheets client. This part of it signs in: before every request
 // it trades the stored refresh token for a fresh access token, and only when
@@ -15,7 +20,14 @@ class bkOAuth2;
 // The client id and secret are the installation's (WEXMORA_GOOGLE_CLIENT_ID,
 // WEXMORA_GOOGLE_CLIENT_SECRET, sealed with the installation key); their
 // property names are among the secret names, so dumps and traces hide them.
-class bkGoogleSheet : public bkSpreadsheet {
+//
+// The sheet operations move the base's grid to and from one sheet (tab) of a
+// spreadsheet through the Sheets API: rows travel in chunks of nRowChunk, the
+// grid on Google's side is grown first to hold what is written (a write
+// beyond it is refused), and a request counts as done only on a 2xx answer;
+// anything else leaves the status and Google's message in cErrorText. The
+// token goes in the Authorization header only, so no copy file holds it.
+class bkGoogleSheet : public bkSpreadsheet, public bk::Spreadsheet {
     Q_OBJECT
     Q_PROPERTY(QString cClientID MEMBER m_cClientID)
     Q_PROPERTY(QString cSecret MEMBER m_cSecret)
@@ -30,6 +42,21 @@ class bkGoogleSheet : public bkSpreadsheet {
     // How long the browser is waited for, in ms: the desktop's, the dialog.
     Q_PROPERTY(int nBrowserWaitMs MEMBER m_nBrowserWaitMs)
     Q_PROPERTY(int nDialogWaitMs MEMBER m_nDialogWaitMs)
+    // The spreadsheets collection of the API and the host of the web
+    // application (settings: WEXMORA_GOOGLE_SHEETS_API_URL, _WEB_URL).
+    Q_PROPERTY(QString cAPIEndpoint MEMBER m_cAPIEndpoint)
+    Q_PROPERTY(QString cSheetsWebHost MEMBER m_cSheetsWebHost)
+    Q_PROPERTY(QString cSpreadsheetID MEMBER m_cSpreadsheetID)
+    Q_PROPERTY(QString cValueInputOption MEMBER m_cValueInputOption)
+    Q_PROPERTY(QString cValueRenderOption READ cValueRenderOption WRITE setCValueRenderOption)
+    Q_PROPERTY(bool lSaveYNasBoolean MEMBER m_lSaveYNasBoolean)
+    Q_PROPERTY(bool lShowInBrowser MEMBER m_lShowInBrowser)
+    Q_PROPERTY(bool lUseChilkatJSON MEMBER m_lUseChilkatJSON)
+    Q_PROPERTY(int nRowChunk MEMBER m_nRowChunk)
+    // The sheet's grid as Google holds it: rows, columns.
+    Q_PROPERTY(int nGoogleSheetRowCount MEMBER m_nGoogleSheetRowCount)
+    Q_PROPERTY(int nGoogleSheetColumnCount MEMBER m_nGoogleSheetColumnCount)
+    Q_PROPERTY(QString cSaveJSON READ cSaveJSON)
 
 public:
     explicit bkGoogleSheet(QObject* parent = nullptr);
@@ -56,11 +83,56 @@ public:
     // The sign-in's own: public for the callers that only need a token.
     bool getToken();
 
+    // ---- the sheet operations ----
+    // Reads the named sheet (empty: "Sheet1") of the spreadsheet (empty: the
+    // current cSpreadsheetID) into the grid, columns A to HA.
+    bool openSheet(const QString& spreadsheetId, const QString& sheetName) override;
+    // A new spreadsheet with one sheet (empty name: "Sheet1"), opened empty.
+    bool createSheet(const QString& title, const QString& sheetName) override;
+    // Writes the whole grid; a grid of no rows sends nothing.
+    bool saveSheet() override;
+    bool freezeRows(int rows) override;
+    // Grows Google's grid by the rows and columns it lacks for the sheet.
+    bool appendEmptyRows();
+    // Keeps lShowInBrowser.
+    bool cursorToSheet(bkRecordInterface& source, const QString& title) override;
+    // lShowInBrowser becomes the opposite of doNotShowInBrowser first.
+    bool cursorToSheet(bkRecordInterface& source, const QString& title, bool doNotShowInBrowser) override;
+    QString getSheetURL() const override;
+    void showInBrowser();
+    // Number formats are not sent: false.
+    bool setColumnNumberFormat(const QString& column, const QString& format, const QString& pattern) override;
+    QString cErrorText() const override { return m_cErrorText; }
+    // The JSON form of one cell text in a write body (UTF-8).
+    std::string getTypedValueString(std::string_view text) const;
+    QString getTypedValueString(const QString& text) const;
+
+    QString cValueRenderOption() const { return m_cValueRenderOption; }
+    void setCValueRenderOption(const QString& option);
+    QString cSaveJSON() const { return m_cSaveJSON; }
+    QString cSpreadsheetID() const { return m_cSpreadsheetID; }
+
+    // The body of a write of the range (such as "A1:C20"), stored in cSaveJSON.
+    QString getSaveJSON(const QString& range);
+    // The same body built as text (the default), UTF-8.
+    std::string getSaveJSONString(const QString& range) const;
+
 protected:
+    bool getGoogleSheetProperties(const QString& spreadsheetId);
+
     bool refreshToken();
     bool authorizeViaBrowser(const QString& authUrl, bkOAuth2& flow);
 
 private:
+    struct Answer;
+    // One request with the bearer token; ok only on a 2xx answer, else the
+    // reason (status and Google's message, or the transport's) is in why.
+    Answer send(const char* verb, const QString& url, const std::string& body = {});
+    bool sendBatch(const std::string& body, const QString& copyFile);
+    // The body of a write built as one JSON array of strings per row.
+    std::string getSaveJSONObject(const QString& range) const;
+    QString valuesAddress(const QString& range) const;
+    void writeCopy(const QString& fileName, const QByteArray& content, bool append = false) const;
     bool waitInDesktopBrowser(const QString& authUrl, bkOAuth2& flow);
     void waitInDialog(const QString& authUrl, bkOAuth2& flow);
 
@@ -75,4 +147,16 @@ private:
     QString m_cTokenEndpoint;
     int m_nBrowserWaitMs = 120000;
     int m_nDialogWaitMs = 300000;
+    QString m_cAPIEndpoint;
+    QString m_cSheetsWebHost;
+    QString m_cSpreadsheetID;
+    QString m_cValueInputOption = QStringLiteral("RAW");
+    QString m_cValueRenderOption = QStringLiteral("FORMATTED_VALUE");
+    bool m_lSaveYNasBoolean = true;
+    bool m_lShowInBrowser = false;
+    bool m_lUseChilkatJSON = false;
+    int m_nRowChunk = 2000;
+    int m_nGoogleSheetRowCount = 0;
+    int m_nGoogleSheetColumnCount = 0;
+    QString m_cSaveJSON;
 };

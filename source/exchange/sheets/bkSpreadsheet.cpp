@@ -143,11 +143,16 @@ void bkSpreadsheet::setCellValue(const QString& reference, const Value& value)
 
 void bkSpreadsheet::writeCell(int row, int column, const QString& text)
 {
-    ensureCursor();
+    // Looked up once a cell: a sheet is written cell by cell.
+    bk::CursorPtr c = ensureCursor();
     if (row > m_nRows) setRows(row);
-    if (column > m_nColumns) setColumns(column);
-    if (column > m_nColumns) return; // beyond the widest sheet
-    sheetCursor()->setValue(row, column - 1, Value(toStd(text)));
+    if (column > m_nColumns) {
+        setColumns(column);
+        if (column > m_nColumns) return; // beyond the widest sheet
+        // A wider cursor took the rows over.
+        c = sheetCursor();
+    }
+    c->setValue(row, column - 1, Value(toStd(text)));
 }
 
 QString bkSpreadsheet::cellText(int row, int column) const

@@ -363,8 +363,7 @@ void bkwMainMenu::exportGiftCertificates()
     if (auto* sheet = dynamic_cast<bk::Spreadsheet*>(sheetObject.get()))
         sheet->cursorToSheet(*rows,
                              QStringLiteral("BigCommerce Gift Certificate Export - ") +
-                                 QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-                             false);
+                                 QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
     step({}, true);
     bk::shell::pause(1.0);
 }

@@ -26,6 +26,9 @@ tests/fakes/tables/, made by this script from those documents:
   qbo_entities.json          per complex type of the QuickBooks Online
                              accounting API that its entities reach, the
                              JSON members with their types
+  google_sheets.json         the Sheets API methods the client uses (verb,
+                             path, query parameters with their allowed
+                             values) and the members of the bodies they take
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -412,6 +415,31 @@ def qbo_table(peers):
         table[name] = members(name)
         todo.extend(v for v in table[name].values() if v in types)
     return json.dumps(table, indent=1, sort_keys=True) + "\n"
+# ---------------------------------------------------------------- Google Sheets
+
+SHEETS_METHODS = (("spreadsheets", "get"), ("spreadsheets", "create"), ("spreadsheets", "batchUpdate"),
+                  ("spreadsheets.values", "get"), ("spreadsheets.values", "update"))
+SHEETS_SCHEMAS = ("Spreadsheet", "SpreadsheetProperties", "Sheet", "SheetProperties", "GridProperties",
+                  "ValueRange", "BatchUpdateSpreadsheetRequest", "Request", "AppendDimensionRequest",
+                  "UpdateSheetPropertiesRequest")
+
+
+def sheets_table(peers):
+    with open(os.path.join(peers, "google-sheets", "sheets.v4.json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    methods = {}
+    for resource, name in SHEETS_METHODS:
+        node = doc
+        for part in resource.split("."):
+            node = node["resources"][part]
+        m = node["methods"][name]
+        query = {}
+        for pname, param in sorted(m.get("parameters", {}).items()):
+            if param.get("location") == "query":
+                query[pname] = param.get("enum", [])
+        methods[resource + "." + name] = {"httpMethod": m["httpMethod"], "path": m["path"], "query": query}
+    schemas = {name: sorted(doc["schemas"][name]["properties"]) for name in SHEETS_SCHEMAS}
+    return json.dumps({"methods": methods, "schemas": schemas}, indent=1, sort_keys=True) + "\n"
 
 
 # ---------------------------------------------------------------- write and check
@@ -452,6 +480,7 @@ def tables(peers):
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)
     yield "webdav_protocol.json", lambda: webdav_table(peers)
     yield "qbo_entities.json", lambda: qbo_table(peers)
+    yield "google_sheets.json", lambda: sheets_table(peers)
 
 
 def default_peers():

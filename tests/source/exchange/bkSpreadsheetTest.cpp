@@ -3,6 +3,7 @@
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerExchangeClasses.h"
+#include "SheetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ using bk::Value;
 
 namespace {
 
-struct Released {
-    void operator()(bkCustom* o) const
-    {
-        if (o) o->release();
-    }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Released>;
+using sheettest::Owned;
 
 class Sheet : public ::testing::Test {
 protected:
@@ -37,19 +31,7 @@ protected:
     // list of values.
     static Owned<bkBizObj> rows(const QString& fields, const std::vector<std::vector<Value>>& records)
     {
-        Owned<bkBizObj> o(new bkBizObj());
-        EXPECT_TRUE(o->init());
-        o->setAlias(QStringLiteral("source"));
-        const QStringList names = fields.split(QLatin1Char('|'));
-        o->setProperty("aCursorFields", names);
-        o->createCursor(names.join(QLatin1Char(',')));
-        for (const auto& values : records) {
-            const bk::RecordPtr r = bk::Record::make();
-            for (size_t i = 0; i < values.size(); ++i)
-                r->set(names[int(i)].trimmed().section(QLatin1Char(' '), 0, 0).toStdString(), values[i]);
-            o->insert(r);
-        }
-        return o;
+        return sheettest::records(fields.split(QLatin1Char('|')), records);
     }
     QString text(const QString& ref) const
     {

@@ -187,7 +187,8 @@ public:
 
 TEST(bizobjexport, GoogleSheetThroughTheInterface)
 {
-    bkObjectFactory::registerClass("googleSheet", [](const QVariantList&) -> QObject* { return new FakeSheet; });
+    // Under the class the lookup row of "googleSheet" names.
+    bkObjectFactory::registerClass("bkGoogleSheet", [](const QVariantList&) -> QObject* { return new FakeSheet; });
     Items o;
     FakeSheet::rows = 0;
     EXPECT_EQ(o.toGoogleSheet("Stock", true), "https://sheets.test/Stock");

@@ -157,27 +157,43 @@ class FakeSheet : public QObject, public Spreadsheet {
 public:
     bool cursorToSheet(bkRecordInterface& source, const QString& title, bool) override
     {
+        arguments = 3;
+        return take(source, title);
+    }
+    bool cursorToSheet(bkRecordInterface& source, const QString& title) override
+    {
+        arguments = 2;
+        return take(source, title);
+    }
+    QString getSheetURL() const override { return {}; }
+    static inline QString lastTitle, header;
+    static inline int rows = 0;
+    // The form the export called: two arguments keep the browser closed.
+    static inline int arguments = 0;
+
+private:
+    bool take(bkRecordInterface& source, const QString& title)
+    {
         lastTitle = title;
         header = source.getFields(",");
         rows = 0;
         for (source.goTop(); !source.eof(); source.skip()) ++rows;
         return true;
     }
-    QString getSheetURL() const override { return {}; }
-    static inline QString lastTitle, header;
-    static inline int rows = 0;
 };
 } // namespace
 
 TEST(RecordInterfaceExport, GoogleSheetGetsTheExportCursor)
 {
-    bkObjectFactory::registerClass("googleSheet", [](const QVariantList&) -> QObject* { return new FakeSheet; });
+    // Under the class the lookup row of "googleSheet" names.
+    bkObjectFactory::registerClass("bkGoogleSheet", [](const QVariantList&) -> QObject* { return new FakeSheet; });
     Stock o;
     o.setCExportFields(QStringLiteral("SKU,PRICE"));
     ASSERT_TRUE(o.export_("GoogleSheet", "Stock list"));
     EXPECT_EQ(FakeSheet::lastTitle, "Stock list");
     EXPECT_EQ(FakeSheet::header, "SKU C(6),PRICE N(8,2)");
     EXPECT_EQ(FakeSheet::rows, 2);
+    EXPECT_EQ(FakeSheet::arguments, 2);
     ASSERT_TRUE(o.export_("googlesheet"));
     EXPECT_TRUE(FakeSheet::lastTitle.startsWith("stock Export ")) << FakeSheet::lastTitle.toStdString();
 }

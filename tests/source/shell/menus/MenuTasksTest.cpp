@@ -7,10 +7,15 @@
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
 #include "FreeTable.h"
+#include "AppServices.h"
+#include "GoogleSheetsFake.h"
+#include "RecordingOpener.h"
+#include "registerExchangeClasses.h"
 #include "bkErrorMgr.h"
 #include "bkRuntimeError.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 using menutest::MenuWorld;
 
@@ -22,6 +27,8 @@ struct Seen {
     QStringList sheetRows;
     QStringList savedFullNames;
     int sheets = 0;
+    // 2 or 3: the form of cursorToSheet called.
+    int sheetArguments = 0;
     bool failQuery = false;
 };
 
@@ -93,13 +100,25 @@ class Sheet : public QObject, public bk::Spreadsheet {
 public:
     bool cursorToSheet(bkRecordInterface& source, const QString& title, bool) override
     {
+        seen()->sheetArguments = 3;
+        return take(source, title);
+    }
+    bool cursorToSheet(bkRecordInterface& source, const QString& title) override
+    {
+        seen()->sheetArguments = 2;
+        return take(source, title);
+    }
+    QString getSheetURL() const override { return {}; }
+
+private:
+    bool take(bkRecordInterface& source, const QString& title)
+    {
         ++seen()->sheets;
         seen()->sheetTitle = title;
         for (source.goTop(); !source.eof(); source.skip())
             seen()->sheetRows << QString::fromStdString(source.getValue(QStringLiteral("code")).toString()).trimmed();
         return true;
     }
-    QString getSheetURL() const override { return {}; }
 };
 
 class MenuTasks : public MenuWorld {
@@ -115,7 +134,8 @@ protected:
         };
         // Under the class the lookup row of "bcGiftCert" names.
         standIn("bcGiftCertificate", [] { return new GiftCertificates(); });
-        standIn("googleSheet", [] { return new Sheet(); });
+        // Under the class the lookup row of "googleSheet" names.
+        standIn("bkGoogleSheet", [] { return new Sheet(); });
         standIn("bkwCategory2CursorAdapter", [] { return new Categories(); });
         open();
     }
@@ -142,6 +162,7 @@ protected:
             EXPECT_EQ(record.sheets, 1);
             EXPECT_TRUE(record.sheetTitle.startsWith("BigCommerce Gift Certificate Export - ")) << record.sheetTitle.toStdString();
             EXPECT_EQ(record.sheetRows, c.rows);
+            EXPECT_EQ(record.sheetArguments, 2) << "the export opens no browser";
         }
     }
     Seen record;
@@ -167,6 +188,29 @@ TEST_F(MenuTasks, GiftCertificatesFromTheStoreGoToANewSheetInDateOrder)
     exportsCertificatesInDateOrder();
     EXPECT_EQ(store.requestLines(), std::vector<std::string>(2, "GET /stores/fakestore/v2/gift_certificates?limit=50"));
     EXPECT_TRUE(web.messages.isEmpty()) << web.messages.join("\n").toStdString();
+}
+
+TEST_F(MenuTasks, GiftCertificatesGoToANewSpreadsheetOfTheGoogleSheetsClient)
+{
+    sheetsfake::GoogleSheetsFake google;
+    ASSERT_TRUE(google.start(bk::AppServices::current().getAppHome())) << google.why().toStdString();
+    // The real client under its class, not the stand-in.
+    bk::exchange::registerClasses();
+    QTemporaryDir openerFolder;
+    bk::test::RecordingOpener opener(openerFolder.path());
+    app->answer = 7;
+    ASSERT_TRUE(choose(popup("Export"), "BigCommerce Gift Certificates"));
+    const QJsonObject books = google.spreadsheets();
+    ASSERT_EQ(books.size(), 1);
+    const QJsonObject book = books.begin()->toObject();
+    EXPECT_TRUE(book[QStringLiteral("title")].toString().startsWith(QStringLiteral("BigCommerce Gift Certificate Export - ")));
+    const QJsonArray values = book[QStringLiteral("sheets")][0][QStringLiteral("values")].toArray();
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[0].toArray()[0].toString(), QStringLiteral("CODE"));
+    EXPECT_EQ(values[1].toArray()[0].toString(), QStringLiteral("A-1"));
+    EXPECT_EQ(values[2].toArray()[0].toString(), QStringLiteral("B-2"));
+    EXPECT_EQ(book[QStringLiteral("sheets")][0][QStringLiteral("frozenRowCount")].toInt(), 1);
+    EXPECT_FALSE(QFile::exists(opener.log())) << "no browser is opened";
 }
 
 TEST_F(MenuTasks, ReindexMakesEveryFullNameAgain)

@@ -1,6 +1,10 @@
 #include "MenuWorld.h"
 
+#include "AppServices.h"
 #include "Cursor.h"
+#include "GoogleSheetsFake.h"
+#include "RecordingOpener.h"
+#include "registerExchangeClasses.h"
 #include "MenuTasks.h"
 #include "RecordInterface.h"
 #include "Spreadsheet.h"
@@ -36,6 +40,8 @@ struct TableRecord {
 struct World {
     DialogScript dialog;
     QList<TableRecord> tables;
+    // A Google Sheet export goes to the client the factory makes.
+    bool realSheet = false;
 };
 
 World*& active()
@@ -109,7 +115,7 @@ public:
         t.useCKCSV = property("lUseCKCSV").toBool();
         t.allProducts = property("lAllProducts");
         t.exported = true;
-        if (format == QLatin1String("googleSheet")) return true;
+        if (format == QLatin1String("googleSheet") && !active()->realSheet) return true;
         return bkRecordInterface::export_(format, fileName);
     }
 
@@ -260,6 +266,31 @@ TEST_F(ExportTask, DestinationsFormatsAndTheProductsSwitch)
             EXPECT_GT(QFileInfo(out.filePath(QString::fromLatin1(c.written))).size(), 0);
         }
     }
+}
+
+TEST_F(ExportTask, ProductsGoToANewSpreadsheetOfTheGoogleSheetsClient)
+{
+    sheetsfake::GoogleSheetsFake google;
+    ASSERT_TRUE(google.start(bk::AppServices::current().getAppHome())) << google.why().toStdString();
+    // The real client under its class, not a stand-in.
+    bk::exchange::registerClasses();
+    bk::test::RecordingOpener opener(out.path());
+    world.realSheet = true;
+    world.dialog.destination = QStringLiteral("Google Sheet");
+    world.dialog.sheetTitle = QStringLiteral("Catalogue");
+    ASSERT_TRUE(choose(popup("Export"), "Products"));
+    EXPECT_EQ(boxTexts(), QStringList{"Products export complete."});
+    const QJsonObject books = google.spreadsheets();
+    ASSERT_EQ(books.size(), 1);
+    const QJsonObject book = books.begin()->toObject();
+    EXPECT_EQ(book[QStringLiteral("title")].toString(), QStringLiteral("Catalogue"));
+    const QJsonObject sheet = book[QStringLiteral("sheets")][0].toObject();
+    EXPECT_EQ(sheet[QStringLiteral("frozenRowCount")].toInt(), 1);
+    // The export's fields as header, one typed row per product.
+    EXPECT_EQ(QJsonDocument(sheet[QStringLiteral("values")].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              R"j([["PK","NAME","PRICE"],[1,"Boots",80],[2,"Laces (pair)",2.5],[3,"Wax \"clear\"",6]])j");
+    // The opener runs detached: by now it would have been started.
+    EXPECT_FALSE(QFile::exists(opener.log())) << "no browser is opened";
 }
 
 #include "taskExportTest.moc"
