@@ -1,0 +1,16 @@
+#pragma once
+
+#include "bkwQBPOSCursorAdapter.h"
+
+// QuickBooks Point of Sale poscustomer: the customers whose type begins with "Web"; there are no sales reps,
+// so the link is blank. CustomerID travels as customNumber, which no catalogue field takes.
+class bkwQBPOSCustomerCursorAdapter : public bkwQBPOSCursorAdapter {
+    Q_OBJECT
+
+public:
+    explicit bkwQBPOSCustomerCursorAdapter(QObject* parent = nullptr);
+    ~bkwQBPOSCustomerCursorAdapter() override;
+
+protected:
+    void addTags() override;
+};
