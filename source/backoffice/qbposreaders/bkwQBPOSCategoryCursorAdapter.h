@@ -2,7 +2,8 @@
 
 #include "bkwQBPOSCursorAdapter.h"
 
-// QuickBooks Point of Sale poscategory: departments, but the system department "SYS", become categories.
+// QuickBooks Point of Sale categories (poscategory): the departments but the
+// system department "SYS".
 class bkwQBPOSCategoryCursorAdapter : public bkwQBPOSCursorAdapter {
     Q_OBJECT
 

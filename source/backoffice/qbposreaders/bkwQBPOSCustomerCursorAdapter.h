@@ -2,8 +2,9 @@
 
 #include "bkwQBPOSCursorAdapter.h"
 
-// QuickBooks Point of Sale poscustomer: the customers whose type begins with "Web"; there are no sales reps,
-// so the link is blank. CustomerID travels as customNumber, which no catalogue field takes.
+// QuickBooks Point of Sale customers (poscustomer) whose type begins with
+// "Web". There are no sales reps, so the link is blank; CustomerID travels
+// as customNumber, which no catalogue field takes.
 class bkwQBPOSCustomerCursorAdapter : public bkwQBPOSCursorAdapter {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 
 #include "bkwQBPOSCursorAdapter.h"
 
-// QuickBooks Point of Sale posoem: every vendor becomes a brand.
+// QuickBooks Point of Sale brands (posoem): every vendor.
 class bkwQBPOSOEMCursorAdapter : public bkwQBPOSCursorAdapter {
     Q_OBJECT
 
