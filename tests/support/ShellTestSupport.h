@@ -13,6 +13,7 @@
 #include "bkWexmora.h"
 #include "procutils.h"
 #include "registerBackofficeClasses.h"
+#include "registerQbPosClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
@@ -79,6 +80,7 @@ inline void registerAll()
     bk::exchange::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
+    bk::backoffice::registerPointOfSaleClasses();
     bk::sync::registerClasses();
     bk::services::registerClasses();
 }

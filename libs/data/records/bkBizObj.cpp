@@ -163,6 +163,9 @@ void bkBizObj::createCursor(const QString& fieldList)
         // The business object's fields never hold null.
         std::vector<Field> fields = parsed.fields();
         for (Field& f : fields) f.nullable = false;
+        // A new cursor may stand where the last one stood: its columns are
+        // found again.
+        m_xmlColumnsCursor = nullptr;
         openCursor(Cursor::create(Schema(std::move(fields))));
         addTags();
         m_oRecord.reset();
@@ -360,29 +363,56 @@ std::optional<std::string> bkBizObj::castToXML(const Value& value)
 void bkBizObj::fillFromXML(const pugi::xml_node& element)
 {
     guard("fillFromXML", [&] {
+        appendFromXML(element);
+        recount();
+        getRecord();
+    });
+}
+
+void bkBizObj::prepareXmlColumns(const Cursor& c)
+{
+    // A copy of the list shares its data until either side changes, so the
+    // same data means the same specs.
+    if (m_xmlColumnsCursor == &c && m_xmlColumnsFrom.constData() == m_aCursorFields.constData() &&
+        m_xmlColumnsFrom.size() == m_aCursorFields.size() && m_xmlEmptyRow.size() == c.schema().size())
+        return;
+    m_xmlColumns.clear();
+    for (const QString& specText : m_aCursorFields) {
+        if (specText.trimmed().isEmpty()) continue;
+        const FieldSpec s = parseFieldSpec(specText.toStdString());
+        const int fi = c.fieldIndex(s.name);
+        if (fi < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + s.name + "' is not found");
+        m_xmlColumns.push_back({s.path, s.attribute, fi, c.schema()[std::size_t(fi)].typeLetter()});
+    }
+    m_xmlEmptyRow.clear();
+    for (std::size_t i = 0; i < c.schema().size(); ++i) m_xmlEmptyRow.push_back(Value::emptyOf(c.schema()[i].type));
+    m_xmlColumnsFrom = m_aCursorFields;
+    m_xmlColumnsCursor = &c;
+}
+
+void bkBizObj::appendFromXML(const pugi::xml_node& element)
+{
+    guard("appendFromXML", [&] {
         ensureCursor();
         Cursor& c = requireCursor();
-        c.append();
-        for (const QString& specText : m_aCursorFields) {
-            if (specText.trimmed().isEmpty()) continue;
-            const FieldSpec s = parseFieldSpec(specText.toStdString());
-            const int fi = c.fieldIndex(s.name);
-            if (fi < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + s.name + "' is not found");
-            const char type = c.schema()[std::size_t(fi)].typeLetter();
-            const pugi::xml_node found = element.first_element_by_path(s.path.c_str(), '/');
+        prepareXmlColumns(c);
+        // The row is built whole and appended once, so its keys are made once.
+        std::vector<Value> row = m_xmlEmptyRow;
+        for (const XmlColumn& col : m_xmlColumns) {
+            const pugi::xml_node found = element.first_element_by_path(col.path.c_str(), '/');
             if (!found) continue;
             std::string text;
-            if (!s.attribute.empty()) {
-                const pugi::xml_attribute a = found.attribute(s.attribute.c_str());
+            if (!col.attribute.empty()) {
+                const pugi::xml_attribute a = found.attribute(col.attribute.c_str());
                 if (!a) continue;
                 text = a.value();
             } else {
                 text = found.text().get();
             }
-            const Value v = castXML(text, type);
-            if (!v.isNull()) replace(QString::fromStdString(s.name), v);
+            Value v = castXML(text, col.type);
+            if (!v.isNull()) row[std::size_t(col.field)] = std::move(v);
         }
-        getRecord();
+        c.append(std::move(row));
     });
 }
 

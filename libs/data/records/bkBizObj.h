@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A record object whose rows live in one cursor of its own, made in memory
 // from a field list. It answers the record interface, so callers move
@@ -90,6 +91,10 @@ public:
     // Appends a row from the exact child paths of the element; stores no
     // defaults and raises no pointer event.
     void fillFromXML(const pugi::xml_node& element);
+    // The same without counting the rows or reloading the record: for a
+    // reader that appends a page of rows and then calls recount() once, as
+    // counting after each row would make a long list cost its square.
+    void appendFromXML(const pugi::xml_node& element);
     // Inserts a row, each path segment found anywhere below the one before;
     // defaults, beforeSetRecord and the pointer event all apply.
     void fillFromXMLC(const pugi::xml_node& node);
@@ -138,5 +143,18 @@ protected:
 
 private:
     void ensureCursor();
+    // The field specs as appendFromXML reads them, taken apart once for the
+    // specs and the cursor they were made for.
+    struct XmlColumn {
+        std::string path;
+        std::string attribute;
+        int field = -1;
+        char type = 'C';
+    };
+    void prepareXmlColumns(const bk::Cursor& c);
     std::unique_ptr<bkXMLBuilder> m_oXMLBuilder;
+    std::vector<XmlColumn> m_xmlColumns;
+    std::vector<bk::Value> m_xmlEmptyRow;
+    QStringList m_xmlColumnsFrom;
+    const bk::Cursor* m_xmlColumnsCursor = nullptr;
 };

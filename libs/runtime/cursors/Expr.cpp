@@ -1885,12 +1885,7 @@ void registerBuiltins(Registry& r)
     text1("trim", [](std::string_view s) { return rtrim(s); });
     text1("rtrim", [](std::string_view s) { return rtrim(s); });
     text1("ltrim", [](std::string_view s) { return ltrimText(s); });
-    text1("proper", [](std::string_view s) {
-        std::string r = lower(s);
-        for (std::size_t i = 0; i < r.size(); ++i)
-            if (i == 0 || isBlankChar(r[i - 1])) r[i] = asciiUpper(r[i]);
-        return r;
-    });
+    text1("proper", [](std::string_view s) { return proper(s); });
 
     addTo(r, "left", 2, 2, [](const Args& a) {
         const std::string& s = textArg(a, 0);

@@ -88,6 +88,15 @@ std::string addquotes(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
+std::string proper(std::string_view text)
+{
+    std::string r = lower(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (std::size_t i = 0; i < r.size(); ++i)
+        if (i == 0 || blank(r[i - 1])) r[i] = asciiUpper(r[i]);
+    return r;
+}
+
 std::string stripchars(std::string_view text, std::string_view chars)
 {
     std::string out;

@@ -16,6 +16,9 @@ std::string stripchars(std::string_view text, std::string_view chars);
 std::string striplastcrlf(std::string_view text);
 std::string justext2(std::string_view nameOrUrl);
 bool wordsoccur(std::string_view words, std::string_view target, bool caseSensitive = false);
+// The language's PROPER: every letter lower case but the first of each word
+// (the first character, and any after a blank, tab or line end).
+std::string proper(std::string_view text);
 
 // Filter expressions joined clause by clause.
 std::string andtoexpr(std::string_view clause, std::string_view expr);

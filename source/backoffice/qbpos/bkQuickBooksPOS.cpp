@@ -272,9 +272,7 @@ bool bkQuickBooksPOS::processRequest()
         answer.replace(QStringLiteral("&#11;"), QStringLiteral("\r\n"));
         m_cResponseXML = answer;
         saveCopy(m_cResponseXML, QStringLiteral("Response"));
-        const bool ok = judgeResponse();
-        m_oXML.reset();
-        return ok;
+        return judgeResponse();
     });
 }
 
@@ -345,14 +343,18 @@ void bkQuickBooksPOS::readPage()
 {
     const std::string rsName = s(m_cXMLName + QStringLiteral("QueryRs"));
     const std::string retName = s(m_cXMLName + QStringLiteral("Ret"));
-    pugi::xml_document document;
-    document.load_string(s(m_cResponseXML).c_str(), kParseFlags);
+    // The answer judged last is the page: it is read as parsed there.
+    const pugi::xml_document& document = m_oXML;
+    // The page is counted once it is in: a count after every row would make
+    // a long list cost its square.
     for (pugi::xml_node record :
          document.child("QBPOSXML").child("QBPOSXMLMsgsRs").child(rsName.c_str()).children(retName.c_str())) {
-        fillFromXML(record);
+        appendFromXML(record);
         if (m_lIncludeCustomFields)
-            for (pugi::xml_node ext : record.children("DataExtRet")) fillCustomField(ext);
+            for (pugi::xml_node ext : record.children("DataExtRet")) qbxml::writeCustomField(*this, ext);
     }
+    recount();
+    getRecord();
 }
 
 void bkQuickBooksPOS::fillCustomField(const pugi::xml_node& dataExtRet) { qbxml::fillCustomField(*this, dataExtRet); }

@@ -142,7 +142,8 @@ protected:
     bool m_lAutoReleaseQBPOSXML = true;
     bool m_lAutoConnect = false;
     bool m_lQuiet = true;
-    // Responses are judged in this document, emptied after each one.
+    // Responses are judged in this document, which holds the last one until
+    // the next request.
     pugi::xml_document m_oXML;
 
 private:

@@ -10,6 +10,12 @@
 #include "bkQBPOSSalesReceipt.h"
 #include "bkQBPOSVendor.h"
 #include "bkQuickBooksPOS.h"
+#include "bkwQBPOSCategoryCursorAdapter.h"
+#include "bkwQBPOSCustomerCursorAdapter.h"
+#include "bkwQBPOSInvoice.h"
+#include "bkwQBPOSOEMCursorAdapter.h"
+#include "bkwQBPOSProductCursorAdapter.h"
+#include "bkwQBPOSSubCategoryCursorAdapter.h"
 
 namespace bk::backoffice {
 
@@ -36,6 +42,14 @@ void registerPointOfSaleClasses()
     registerPos<bkQBPOSItemInventory>(QStringLiteral("bkQBPOSItemInventory"), QStringLiteral("QBPOSItemInventory"));
     registerPos<bkQBPOSSalesOrder>(QStringLiteral("bkQBPOSSalesOrder"), QStringLiteral("QBPOSSalesOrder"));
     registerPos<bkQBPOSSalesReceipt>(QStringLiteral("bkQBPOSSalesReceipt"));
+    // The readers and the order writer; their keys ("boqbpos_Product" ...)
+    // come from the class table.
+    registerPos<bkwQBPOSCategoryCursorAdapter>(QStringLiteral("bkwQBPOSCategoryCursorAdapter"));
+    registerPos<bkwQBPOSSubCategoryCursorAdapter>(QStringLiteral("bkwQBPOSSubCategoryCursorAdapter"));
+    registerPos<bkwQBPOSOEMCursorAdapter>(QStringLiteral("bkwQBPOSOEMCursorAdapter"));
+    registerPos<bkwQBPOSCustomerCursorAdapter>(QStringLiteral("bkwQBPOSCustomerCursorAdapter"));
+    registerPos<bkwQBPOSProductCursorAdapter>(QStringLiteral("bkwQBPOSProductCursorAdapter"));
+    registerPos<bkwQBPOSInvoice>(QStringLiteral("bkwQBPOSInvoice"));
 }
 
 } // namespace bk::backoffice

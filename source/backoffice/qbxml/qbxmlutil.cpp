@@ -62,15 +62,32 @@ QString documentText(const pugi::xml_document& document)
     return text;
 }
 
+namespace {
+// The custom field's value as its column takes it; null when the row or the
+// column is not there or the text gives no value.
+Value customValue(bkBizObj& object, const pugi::xml_node& dataExtRet, const CursorPtr& c, QString& name)
+{
+    name = QString::fromUtf8(dataExtRet.child("DataExtName").text().get()).trimmed();
+    if (name.isEmpty() || !c || c->eof()) return Value();
+    const int fi = c->fieldIndex(name.toStdString());
+    if (fi < 0) return Value();
+    return object.castXML(dataExtRet.child("DataExtValue").text().get(), c->schema()[std::size_t(fi)].typeLetter());
+}
+} // namespace
+
 void fillCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet)
 {
-    const QString name = QString::fromUtf8(dataExtRet.child("DataExtName").text().get()).trimmed();
-    CursorPtr c = object.cursor();
-    if (name.isEmpty() || !c || c->eof()) return;
-    const int fi = c->fieldIndex(name.toStdString());
-    if (fi < 0) return;
-    const Value v = object.castXML(dataExtRet.child("DataExtValue").text().get(), c->schema()[std::size_t(fi)].typeLetter());
+    QString name;
+    const Value v = customValue(object, dataExtRet, object.cursor(), name);
     if (!v.isNull()) object.replace(name, v);
+}
+
+void writeCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet)
+{
+    QString name;
+    const CursorPtr c = object.cursor();
+    const Value v = customValue(object, dataExtRet, c, name);
+    if (!v.isNull()) c->replace(name.toStdString(), v);
 }
 
 QString listIDOnSearchTag(bkBizObj& object, const QString& key)

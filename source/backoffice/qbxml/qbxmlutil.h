@@ -30,6 +30,9 @@ QString documentText(const pugi::xml_document& document);
 // The row of a returned record's custom field: the value of DataExtValue in
 // the current row's column named by DataExtName, when the cursor has one.
 void fillCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet);
+// The same value written into the cursor's current row alone, for a page of
+// rows that is counted once it is read.
+void writeCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet);
 // The ListID of the row that the tag idSearch finds for the key (trailing
 // blanks are no part of a key), the pointer left on it; empty when none.
 QString listIDOnSearchTag(bkBizObj& object, const QString& key);

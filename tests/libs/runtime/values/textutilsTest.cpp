@@ -29,6 +29,21 @@ TEST(TextUtils, AddcommaAppendsOnlyWhereAListContinues)
     }
 }
 
+TEST(TextUtils, ProperUpperCasesTheFirstLetterOfEachWordOnly)
+{
+    const TextCase cases[] = {
+        {"", ""},
+        {"RED TRAIL helmet", "Red Trail Helmet"},
+        {"mcLEAN's o'neil", "Mclean's O'neil"}, // only a blank starts a word
+        {"  two\tlines\r\nend", "  Two\tLines\r\nEnd"},
+        {"54cm-frame x2", "54cm-frame X2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(bk::proper(c.input), c.expected);
+    }
+}
+
 TEST(TextUtils, AddfsEndsWithOneSlash)
 {
     const TextCase cases[] = {{"", "/"}, {"a/b", "a/b/"}, {"a/b/", "a/b/"}};
