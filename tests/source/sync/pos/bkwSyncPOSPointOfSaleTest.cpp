@@ -1,6 +1,9 @@
 #include "../SyncTestSupport.h"
+#include "CatalogSchema.h"
 #include "QbDesktopProfile.h"
 #include "QbPosSim.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
 #include "bkObjectFactory.h"
 #include "bkQBPOSMasterObject.h"
 #include "bkwBackOfficeCursorAdapter.h"
@@ -54,10 +57,15 @@ protected:
         bkObjectFactory::registerClass<bkwQBPOSOEMCursorAdapter>(QStringLiteral("boappOEM"));
         bkObjectFactory::registerClass<bkwQBPOSCustomerCursorAdapter>(QStringLiteral("boappCustomer"));
         bkObjectFactory::registerClass<bkwQBPOSProductCursorAdapter>(QStringLiteral("boappProduct"));
-        // The readers' selects run on the catalogue's connection.
-        services.setDatabase(folder() + QStringLiteral("catalogue"));
-        QFile catalogue(folder() + QStringLiteral("catalogue.wxdb"));
-        ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+        // The catalogue the pull writes; the readers' selects run on its
+        // connection too.
+        const std::string path = (folder() + QStringLiteral("catalogue")).toStdString();
+        catalogue = std::make_unique<bk::SqliteBackend>(path + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(catalogue.get());
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        services.setDatabase(QString::fromStdString(path));
+        app.setProperty("cDatabase", QString::fromStdString(path));
         profile.xmlPath = app.cXMLPath;
         bk::QbDesktopProfile::install(&profile);
         store = std::make_shared<QbPosSimCompany>(std::string(WEXMORA_FAKES_DIR) + "/tables");
@@ -76,7 +84,17 @@ protected:
         bkQBPOSMasterObject::releaseGlobal();
         registration.reset();
         bk::QbDesktopProfile::install(nullptr);
+        catalogue.reset();
         SyncTest::TearDown();
+    }
+    // The trimmed texts of one column of a catalogue table, in order.
+    QStringList column(const std::string& sql)
+    {
+        QStringList out;
+        const bk::CursorPtr c = catalogue->select(sql);
+        for (bk::RecNo r = 1; c && r <= c->reccount(); ++r)
+            out << QString::fromStdString(c->value(r, 0).toString()).trimmed();
+        return out;
     }
     bkwSyncPOS* make()
     {
@@ -84,6 +102,7 @@ protected:
     }
 
     PosProfile profile;
+    std::unique_ptr<bk::SqliteBackend> catalogue;
     std::shared_ptr<QbPosSimCompany> store;
     std::optional<QbPosSim::Registration> registration;
 };
@@ -117,6 +136,29 @@ TEST_F(PointOfSalePull, TheEngineReadsTheStoreThroughThePointOfSaleReaders)
     products->goTop();
     EXPECT_EQ(QString::fromStdString(products->getRecord()->getProperty("sku").toString()).trimmed(),
               QStringLiteral("RB-100"));
+}
+
+// A whole pull run with the Point of Sale profile fills the catalogue's
+// lists and products from the store.
+TEST_F(PointOfSalePull, APullRunFillsTheCatalogueFromTheStore)
+{
+    EnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    auto* pos = static_cast<bkwSyncPOS*>(engine.get());
+    ASSERT_TRUE(pos->syncCategories());
+    ASSERT_TRUE(pos->syncSubCategories());
+    ASSERT_TRUE(pos->syncOEM());
+    ASSERT_TRUE(pos->syncCustomers());
+    ASSERT_TRUE(pos->syncProducts()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pos->property("nErrors").toInt(), 0) << messages(1).join(QLatin1Char('\n')).toStdString();
+    // The departments but SYS, and the subcategory under its department.
+    EXPECT_EQ(column("select name from category2 order by name").join(QLatin1Char(',')).toStdString(),
+              "Accessories,Bikes,Road");
+    EXPECT_EQ(column("select c.name from category2 c join category2 p on c.fkParent = p.pk where rtrim(p.name) = 'Bikes'"),
+              QStringList{QStringLiteral("Road")});
+    EXPECT_EQ(column("select name from OEM").size(), 2);
+    EXPECT_EQ(column("select count(*) from customer"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column("select sku from product"), QStringList{QStringLiteral("RB-100")});
 }
 
 } // namespace
