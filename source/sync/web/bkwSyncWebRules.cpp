@@ -403,7 +403,10 @@ void bkwSyncWeb::create301Redirect(const bk::RecordPtr& oldRecord, const bk::Rec
     rows->new_();
     rows->replace(QStringLiteral("sourcepath"), Value(path.toStdString()));
     rows->replace(QStringLiteral("type"), Value("product"));
-    rows->replace(QStringLiteral("ref"), Value(newRecord->get("productNumber").toInt()));
+    // The local table keeps the target as text; the store's object takes the number.
+    const int64_t ref = newRecord->get("productNumber").toInt();
+    const bool local = qobject_cast<bkCursorAdapter*>(rows) != nullptr;
+    rows->replace(QStringLiteral("ref"), local ? Value(std::to_string(ref)) : Value(ref));
     if (auto* table = qobject_cast<bkCursorAdapter*>(rows)) table->save();
     else if (auto* web = qobject_cast<bcBizObj*>(rows)) web->save();
 }
