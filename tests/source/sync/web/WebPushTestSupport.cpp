@@ -26,7 +26,8 @@ namespace {
 template <typename T>
 void bindKey(const char* key)
 {
-    bkObjectFactory::registerClass(QLatin1String(key), [](const QVariantList& values) -> QObject* {
+    bkObjectFactory::registerClass(QLatin1String(key), [key](const QVariantList& values) -> QObject* {
+        if (WebPush::missingKeys().count(key)) return nullptr;
         auto* o = new T();
         if (!o->init(values)) {
             delete o;
@@ -51,6 +52,7 @@ void WebPush::SetUp()
     bindKey<bcCategory>("webAppCategory");
     bkObjectFactory::registerClass(QStringLiteral("imageSyncStandIn"),
                                    [](const QVariantList&) -> QObject* { return new ImageStandIn(); });
+    missingKeys().clear();
     ImageStandIn::connectAnswer = true;
     ImageStandIn::syncAnswer = true;
     ImageStandIn::connects = 0;

@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,6 @@ public:
     static inline int connects = 0;
     static inline QStringList syncedAltTexts;
     static inline QList<bool> withRecord;
-    static inline bool lastForce = false;
 
     QString cAltText;
     QString cErrorText;
@@ -86,6 +86,15 @@ struct Field {
 };
 
 class WebPush : public synctest::SyncTest {
+public:
+    // The "webApp" keys that yield no object, as for a store without that
+    // resource.
+    static std::set<std::string>& missingKeys()
+    {
+        static std::set<std::string> keys;
+        return keys;
+    }
+
 protected:
     void SetUp() override;
     void TearDown() override;
