@@ -192,3 +192,50 @@ TEST_F(ProductPush, ASecondPushSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+struct ImageCase {
+    const char* what;
+    bool withObject;
+    bool uploads;
+    bool answer;        // the step's answer for the record
+    bool recordInHand;  // the image object got the record to fill
+};
+const ImageCase kImageCases[] = {
+    {"with the object, uploaded", true, true, true, true},
+    {"with the object, refused: still sent", true, false, true, true},
+    {"after the object, uploaded", false, true, true, false},
+    {"after the object, refused: the answer is false", false, false, false, false},
+};
+
+TEST_F(ProductPush, ImagesGoWithOrAfterTheObjectAndAFailureIsLoggedWithTheRecord)
+{
+    for (const ImageCase& c : kImageCases) {
+        SCOPED_TRACE(c.what);
+        store.control("reset", json::object());
+        catalogue->exec("delete from product");
+        catalogue->exec("delete from catlink");
+        product(1, "IMG", {{"upc", Value("0123")}, {"matchByChecked", Value(true)}});
+        webApp->setProperty("lSyncImagesWithObject", c.withObject);
+        ImageStandIn::syncAnswer = c.uploads;
+        ImageStandIn::syncedAltTexts.clear();
+        ImageStandIn::withRecord.clear();
+        services.plugins.clear();
+        WebEnginePtr engine(make());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(engine->syncProducts(false, qlonglong(0)), c.answer);
+        EXPECT_GT(stored("select productNumber from product where pk = 1").toInt(), 0) << "the product went";
+        EXPECT_EQ(ImageStandIn::syncedAltTexts, QStringList{QStringLiteral("Cap IMG - 0123")});
+        EXPECT_EQ(ImageStandIn::withRecord, QList<bool>{c.recordInHand});
+        EXPECT_EQ(engine->nErrors(), c.uploads ? 0 : 1);
+        if (!c.uploads)
+            EXPECT_TRUE(messages(1).join(QLatin1Char('|')).contains(
+                QLatin1String("Image sync failed for ProductNumber: ")));
+        // The plug-in points around the send ran, each with the engine.
+        EXPECT_TRUE(services.plugins.contains(QStringLiteral("PROCEDURE bkwSyncWeb.prodPreSaveHook bkwSync")));
+        EXPECT_TRUE(services.plugins.contains(QStringLiteral("PROCEDURE bkwSyncWeb.afterSyncProduct bkwSync")));
+    }
+}
+
+} // namespace
