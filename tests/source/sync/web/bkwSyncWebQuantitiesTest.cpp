@@ -2,6 +2,7 @@
 // quantity each sends, a vanished object, the stamps of a member that also
 // goes as a product, and a store whose quantity sync is off.
 
+#include "QuantitySelectionCases.h"
 #include "WebPushTestSupport.h"
 
 using namespace webpushtest;
@@ -177,6 +178,22 @@ TEST_F(QuantityPush, AStoreWithoutQuantitySyncAnswersTrueAfterItsPause)
     EXPECT_EQ(pauses, (std::vector<int>{2, 2}));
     EXPECT_TRUE(sentLevels(1).empty());
     EXPECT_EQ(store.bodies("PUT", "/v2/products").size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class QuantitySelection : public WebPush {};
+
+TEST_F(QuantitySelection, TheNativeBackEndSelectsByStampsAndElapsedTime)
+{
+    quantityselection::bindRecordingStore();
+    clock = quantityselection::now();
+    quantityselection::plant(*catalogue, false);
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    quantityselection::pushAndCompare(*engine, false);
 }
 
 } // namespace
