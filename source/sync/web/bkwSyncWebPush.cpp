@@ -110,14 +110,16 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
         bk::RecordPtr record;
         bool sent = false;
         for (;;) { // once more after fixError repaired the record
+            // Read trimmed: the cursor pads text fields to their width, and
+            // the store must not receive the padding.
             table->recordRefresh();
             if (families && familyTable) {
                 familyTable->deactivateForNoActiveMembers();
                 if (settingFlag("oApp", "lAutoMaintainFamilyPrice")) familyTable->updateFamilyPrice();
-                record = table->getRecord();
+                record = table->getRecord(false, true);
                 if (record->get("salePrice").toDouble() != 0) applySalePriceMessage(record);
             } else {
-                record = table->getRecord();
+                record = table->getRecord(false, true);
             }
             const qint64 number = record->get("productNumber").toInt();
             if (number > 0) {
@@ -293,7 +295,7 @@ bool bkwSyncWeb::syncQuantities(bool families)
         QElapsedTimer took;
         took.start();
         table->recordRefresh();
-        bk::RecordPtr record = table->getRecord();
+        bk::RecordPtr record = table->getRecord(false, true);
         double quantity = 0;
         qint64 id = 0;
         qint64 familyWebKey = 0;

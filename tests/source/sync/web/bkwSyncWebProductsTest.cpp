@@ -51,6 +51,10 @@ TEST_F(ProductPush, MatchBySkuUpdatesTheStoresObjectUnlessTheStoreWasSearchedBef
     EXPECT_NE(std::find(writes.begin(), writes.end(), "POST " + v2("products")), writes.end());
     EXPECT_EQ(engine->property("nProductsAdd").toInt(), 1);
     EXPECT_EQ(engine->property("nProductsUpd").toInt(), 1);
+    // The cursor's padding of text fields stays at home.
+    const auto update = store.bodies("PUT", "/v2/products/77");
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_EQ(update[0].value("meta_description", json("absent")), json("")) << update[0].dump();
 }
 
 TEST_F(ProductPush, AConflictOnAnAddIsLookedUpOnceAndASecondConflictIsLogged)
