@@ -84,13 +84,19 @@ QObject* bkwSyncWeb::member(const char* name) const { return QObjectAdapter::obj
 
 QObject* bkwSyncWeb::makeMember(const QString& key, const char* name)
 {
+    // Asked first: a make of a key that names no registered class is an
+    // error of the program (an unattended run ends on it), while a store
+    // without that resource is an ordinary answer here.
+    QString className, classLib, application;
+    const QString creation = bkObjectFactory::instance().getClass(key);
     QObject* made = nullptr;
-    // Without the application's class lookup an unknown key is tried as a
-    // class name, which throws; either way the store has no such object.
-    try {
-        made = getObjectRef(key, QString::fromLatin1(name));
-    } catch (const std::exception&) {
-        made = nullptr;
+    if (bkObjectFactory::parseCreationText(creation, className, classLib, application) &&
+        bkObjectFactory::isRegistered(className)) {
+        try {
+            made = getObjectRef(key, QString::fromLatin1(name));
+        } catch (const std::exception&) {
+            made = nullptr;
+        }
     }
     if (!made) setProperty(name, QVariant::fromValue<QObject*>(nullptr));
     return made;

@@ -300,12 +300,9 @@ void bkwSyncWeb::refreshDropShipQuantities(qint64 productKey)
     emit progressStatus(QStringLiteral("Refreshing drop ship quantities..."));
     const QString from = origin("refreshDropShipQuantities");
     auto* links = qobject_cast<wxCacheLinkCursorAdapter*>(getObjectRef(QStringLiteral("cacheLink"), QStringLiteral("oCacheLink")));
-    QObject* supplier = nullptr;
-    try {
-        supplier = getObjectRef(QStringLiteral("cacheProdQty"), QStringLiteral("oCacheProdQty"));
-    } catch (const std::exception&) {
-        supplier = nullptr;
-    }
+    // The shared supplier catalogue may not be in this build.
+    QObject* supplier = member("oCacheProdQty");
+    if (!supplier) supplier = makeMember(QStringLiteral("cacheProdQty"), "oCacheProdQty");
     auto* quantities = qobject_cast<bkRecordInterface*>(supplier);
     if (!links || !quantities) {
         logInfo(QStringLiteral("The supplier quantities cannot be read: drop ship quantities were not refreshed."), from);

@@ -144,14 +144,15 @@ TEST_F(ProgramExit, UnattendedRunsThatFailSayWhy)
         QString reason;        // the sentence of log and standard error
         QString notInTheLog;   // what must not be written
     } cases[] = {
+        // The web engine is in the program; the back office's is not yet.
         {"orders without an engine", kProgram, {QStringLiteral("/SyncOrdersOnly")}, 94,
-         QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
-                        "code 9004)"),
-         QStringLiteral("Completed")},
+         QStringLiteral("Back office invoice sync failed: no sync engine is registered for the back office "
+                        "(bkwSyncPOS). (exit code 9004)"),
+         QStringLiteral("Completed back office invoice sync")},
         {"sync all without an engine", kProgram, {QStringLiteral("/SyncAll")}, 94,
-         QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
+         QStringLiteral("Back office sync failed: no sync engine is registered for the back office (bkwSyncPOS). (exit "
                         "code 9004)"),
-         QStringLiteral("Completed")},
+         QStringLiteral("Completed back office sync")},
         {"missing script", kSyncProgram, {QStringLiteral("/runScript=missing.scp")}, 93,
          QStringLiteral("Script file not found: ") + missing + QStringLiteral(". (exit code 9003)"),
          QStringLiteral("Running script")},

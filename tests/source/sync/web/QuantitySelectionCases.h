@@ -11,6 +11,7 @@
 #include "bcProduct.h"
 #include "bcProductVariant.h"
 #include "bkObjectFactory.h"
+#include "StoreKeys.h"
 #include "bkwSyncWeb.h"
 
 #include <gtest/gtest.h>
@@ -50,24 +51,11 @@ private:
     int64_t m_quantity = 0;
 };
 
-template <typename T>
-void bindRecording(const char* key)
-{
-    bkObjectFactory::registerClass(QLatin1String(key), [](const QVariantList& values) -> QObject* {
-        auto* o = new T();
-        if (!o->init(values)) {
-            delete o;
-            return nullptr;
-        }
-        return o;
-    });
-}
-
 inline void bindRecordingStore()
 {
     sent().clear();
-    bindRecording<Recording<bcProduct>>("webAppProduct");
-    bindRecording<Recording<bcProductVariant>>("webAppProductAttr");
+    storekeys::bind<Recording<bcProduct>>("webAppProduct");
+    storekeys::bind<Recording<bcProductVariant>>("webAppProductAttr");
 }
 
 inline bk::DateTime at(int month, int day, int hour)

@@ -3,6 +3,7 @@
 #include "CatalogSchema.h"
 #include "CatalogTransactions.h"
 #include "SchemaManager.h"
+#include "StoreKeys.h"
 #include "TextCompare.h"
 #include "bcCategory.h"
 #include "bcFamily.h"
@@ -21,38 +22,20 @@
 
 namespace webpushtest {
 
-namespace {
-
-template <typename T>
-void bindKey(const char* key)
-{
-    bkObjectFactory::registerClass(QLatin1String(key), [key](const QVariantList& values) -> QObject* {
-        if (WebPush::missingKeys().count(key)) return nullptr;
-        auto* o = new T();
-        if (!o->init(values)) {
-            delete o;
-            return nullptr;
-        }
-        return o;
-    });
-}
-
-} // namespace
-
 void WebPush::SetUp()
 {
     synctest::SyncTest::SetUp();
     bk::data::registerClasses();
     bk::webapi::registerClasses();
-    bindKey<bcProduct>("webAppProduct");
-    bindKey<bcFamily>("webAppFamily");
-    bindKey<bcProductVariant>("webAppProductAttr");
-    bindKey<bcBrand>("webAppOEM");
-    bindKey<bcCustomer>("webAppCustomer");
-    bindKey<bcCategory>("webAppCategory");
+    storekeys::bind<bcProduct>("webAppProduct");
+    storekeys::bind<bcFamily>("webAppFamily");
+    storekeys::bind<bcProductVariant>("webAppProductAttr");
+    storekeys::bind<bcBrand>("webAppOEM");
+    storekeys::bind<bcCustomer>("webAppCustomer");
+    storekeys::bind<bcCategory>("webAppCategory");
     bkObjectFactory::registerClass(QStringLiteral("imageSyncStandIn"),
                                    [](const QVariantList&) -> QObject* { return new ImageStandIn(); });
-    missingKeys().clear();
+    storekeys::missing().clear();
     ImageStandIn::connectAnswer = true;
     ImageStandIn::syncAnswer = true;
     ImageStandIn::connects = 0;

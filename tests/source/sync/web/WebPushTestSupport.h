@@ -19,7 +19,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -86,15 +85,6 @@ struct Field {
 };
 
 class WebPush : public synctest::SyncTest {
-public:
-    // The "webApp" keys that yield no object, as for a store without that
-    // resource.
-    static std::set<std::string>& missingKeys()
-    {
-        static std::set<std::string> keys;
-        return keys;
-    }
-
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -5,6 +5,7 @@
 #include "WebPushTestSupport.h"
 
 #include "QObjectAdapter.h"
+#include "StoreKeys.h"
 #include "bkwCursorAdapter.h"
 
 using namespace webpushtest;
@@ -93,7 +94,7 @@ TEST_F(WebFrame, TheOrderRunReadsFromTheStoreAndCountsDropShipOrders)
 TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
 {
     app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
-    missingKeys() = {"webAppProduct", "webAppOEM", "webAppCustomer", "webAppProductAttr"};
+    storekeys::missing() = {"webAppProduct", "webAppOEM", "webAppCustomer", "webAppProductAttr"};
     plantCategory(1, 21);
     plantProduct(1, "CAP");
     link("PRODUCT", 1, 1);
