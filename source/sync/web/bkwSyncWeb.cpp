@@ -105,9 +105,15 @@ QObject* bkwSyncWeb::makeMember(const QString& key, const char* name)
 QObject* bkwSyncWeb::required(const char* name, const char* kind, const char* method)
 {
     QObject* o = member(name);
+    const QString store = settingText("oApp", "cWebApp").trimmed();
     if (!o)
-        logInfo(settingText("oApp", "cWebApp").trimmed() + QStringLiteral(" offers no ") + QLatin1String(kind) +
+        logInfo(store + QStringLiteral(" offers no ") + QLatin1String(kind) +
                     QStringLiteral(" object: nothing of that kind was sent."),
+                origin(method));
+    else
+        logInfo(store + QStringLiteral("'s ") + QLatin1String(kind) + QStringLiteral(" object (") +
+                    QString::fromLatin1(o->metaObject()->className()) +
+                    QStringLiteral(") is not one this push can send: nothing of that kind was sent."),
                 origin(method));
     return o;
 }

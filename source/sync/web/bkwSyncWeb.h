@@ -128,8 +128,9 @@ protected:
     int m_nDropShipOrders = 0;
     qlonglong m_nFKInvoiceDropShip = 0;
 
-    // The member of that name, or one info line naming the missing kind of
-    // store object (and null) for a step that cannot go on without it.
+    // For a step that cannot go on without the member: one info line that
+    // names the kind of store object the store lacks, or whose class the
+    // push cannot send; answers the member.
     QObject* required(const char* member, const char* kind, const char* method);
     // "ProductNumber: ...", "SKU: ...", "Name: ..." and the quantity line
     // (or the given line in its place) and the warning, joined by CRLF.

@@ -232,4 +232,47 @@ TEST_F(WebRules, DerivedCustomFieldsAreKnownByTheStartOfTheirNames)
     EXPECT_FALSE(engine()->isImplicitCustomField(record({{"name", Value("Collection Summer")}})));
 }
 
+TEST_F(WebRules, RelatedProductsStatusAndTaxCodeComeFromTheRecordsLinks)
+{
+    plantProduct(1, "CAP", {{"productNumber", Value(int64_t(71))}});
+    plantProduct(2, "HAT", {{"productNumber", Value(int64_t(72))}});
+    plantProduct(3, "LONE");
+    insertRow("productRelated", {{"parent", Value("PRODUCT")}, {"fkParent", Value(int64_t(1))}, {"child", Value("PRODUCT")},
+                                 {"fkChild", Value(int64_t(2))}});
+    // Category 1 has no status and no code; category 2 has both.
+    insertRow("status", {{"pk", Value(int64_t(5))}, {"webPK", Value(int64_t(85))}, {"name", Value("New")}});
+    insertRow("status", {{"pk", Value(int64_t(6))}, {"webPK", Value(int64_t(0))}, {"name", Value("Unsent")}});
+    plantCategory(1, 21);
+    insertRow("category2", {{"pk", Value(int64_t(2))}, {"webPK", Value(int64_t(22))}, {"name", Value("Hats")},
+                            {"fullName", Value("Hats")}, {"fkParent", Value(int64_t(0))}, {"webFKTree", Value(int64_t(1))},
+                            {"fkStatus", Value(int64_t(5))}, {"taxProviderTaxCode", Value("PC040100")}});
+    link("PRODUCT", 1, 1);
+    link("PRODUCT", 1, 2);
+    webApp->setProperty("lSyncProductStatus", true);
+    webApp->setProperty("lUseAutoTax", true);
+    ASSERT_NE(engine(), nullptr);
+
+    bk::RecordPtr cap = record({{"pk", Value(int64_t(1))}, {"fkFamily", Value(int64_t(0))}, {"fkStatus", Value(int64_t(0))},
+                                {"sku", Value("CAP")}, {"name", Value("Cap")}});
+    // The status walk reads the links the category rule left.
+    engine()->prodPopulateCategoryArray(cap, false);
+    engine()->prodGetStatus(cap);
+    EXPECT_EQ(cap->get("fkStatus").toInt(), 5) << "the first linked category with a status";
+    EXPECT_EQ(cap->get("webFKStatus").toInt(), 85);
+    engine()->prodTaxCode(cap);
+    EXPECT_EQ(cap->get("taxProviderTaxCode").toString(), "PC040100");
+    EXPECT_EQ(engine()->prodGetRelated(cap, false), QStringLiteral("72"));
+
+    bk::RecordPtr unsent = record({{"pk", Value(int64_t(3))}, {"fkFamily", Value(int64_t(0))}, {"fkStatus", Value(int64_t(6))},
+                                   {"sku", Value("LONE")}, {"name", Value("Lone")}});
+    const int warnings = engine()->nWarnings();
+    engine()->prodGetStatus(unsent);
+    EXPECT_FALSE(unsent->hasProperty("webFKStatus")) << "sent without a status";
+    EXPECT_EQ(engine()->nWarnings(), warnings + 1);
+    EXPECT_TRUE(messages(1).last().contains(QLatin1String("fkStatus: 6\r\nWarning: assigned Status not yet synced.")));
+    EXPECT_EQ(engine()->prodGetRelated(unsent, false), QString());
+    app.setProperty("lAutoRelateProducts", true);
+    EXPECT_EQ(engine()->prodGetRelated(unsent, false), QStringLiteral("-1")) << "the store relates them itself";
+}
+
 } // namespace
