@@ -64,15 +64,6 @@ std::string control(const std::string& base, const std::string& route, const std
     return body.empty() ? http.httpGet(base + "/_fake/" + route) : http.httpPost(base + "/_fake/" + route);
 }
 
-int64_t apiRequests(const std::string& base)
-{
-    const auto log = nlohmann::json::parse(control(base, "requests"));
-    int64_t n = 0;
-    for (const auto& r : log)
-        if (r["path"].get<std::string>().find("/_fake/") == std::string::npos) ++n;
-    return n;
-}
-
 void reportFloor(const char* what, int64_t requests, double took, double windowSeconds)
 {
     const double floor = (std::ceil(double(requests) / kQuota) - 1) * windowSeconds;
@@ -201,17 +192,19 @@ int main(int argc, char** argv)
             return 1;
         }
         engine->setProperty("lNoImages", true);
-        const int64_t before = apiRequests(base);
+        // The sends the engine counts, one request each: the store's log of
+        // 10,000 requests is too large to read back in one answer.
         auto t0 = std::chrono::steady_clock::now();
         engine->syncProducts(false, qlonglong(0));
         const double pushed = seconds(t0);
-        const int64_t pushRequests = apiRequests(base) - before;
+        const int64_t pushRequests = engine->property("nProductsAdd").toInt() + engine->property("nProductsUpd").toInt();
         reportFloor("product push", pushRequests, pushed, windowMs / 1000.0);
 
         t0 = std::chrono::steady_clock::now();
         engine->syncQuantities(false);
         const double quantities = seconds(t0);
-        reportFloor("quantity push", apiRequests(base) - before - pushRequests, quantities, windowMs / 1000.0);
+        reportFloor("quantity push", engine->property("nQtyUpd").toInt() + engine->nErrors(), quantities,
+                    windowMs / 1000.0);
         bk::MemberKit::release(engine);
     }
 
