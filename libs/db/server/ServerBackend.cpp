@@ -49,7 +49,9 @@ bool sameFamily(FieldType driver, FieldType declared)
 
 std::vector<std::string> tablesRead(const std::string& sql)
 {
-    static const std::regex from(R"(\b(?:from|join)\s+([A-Za-z_][A-Za-z0-9_]*))", std::regex::icase);
+    // A quoted name ("product", [product]) is read as well: the adapters'
+    // own re-reads quote the table.
+    static const std::regex from(R"(\b(?:from|join)\s+["\[`]?([A-Za-z_][A-Za-z0-9_]*))", std::regex::icase);
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(sql.begin(), sql.end(), from); it != std::sregex_iterator(); ++it)
         out.push_back(lower((*it)[1].str()));

@@ -149,6 +149,11 @@ TEST_P(ServerRowsPg, InsertUpdateDeleteByKeyIntoTypedCursors)
     auto r = backend().select("select active, sold from item where pk = ?1", {Value(b)});
     EXPECT_FALSE(r->get("ACTIVE").logical());
     EXPECT_TRUE(r->get("SOLD").date().isEmpty());
+    // A quoted table name keeps the declared types too: through psqlODBC a
+    // logical column reads as a number otherwise.
+    auto quoted = backend().select("SELECT * FROM \"item\" WHERE \"pk\" = ?1", {Value(b)});
+    ASSERT_EQ(quoted->reccount(), 1);
+    EXPECT_TRUE(quoted->get("ACTIVE").isLogical());
 
     EXPECT_EQ(backend().deleteRow("item", a), 1);
     EXPECT_EQ(backend().deleteRow("item", a), 0);

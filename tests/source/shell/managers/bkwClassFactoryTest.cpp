@@ -90,9 +90,9 @@ TEST_F(KeyRewriting, KeysFollowTheActiveProfiles)
 
 TEST_F(KeyRewriting, ProfileKeysAreNeverTriedAsClassNames)
 {
-    EXPECT_EQ(cf->getClass(QStringLiteral("webappProduct")), QStringLiteral("'webappProduct'"));
+    EXPECT_EQ(cf->getClass(QStringLiteral("webappGiftWrap")), QStringLiteral("'webappGiftWrap'"));
     withProfiles(true, true);
-    EXPECT_EQ(cf->getClass(QStringLiteral("webappProduct")), QString());
+    EXPECT_EQ(cf->getClass(QStringLiteral("webappGiftWrap")), QString());
     // A rewritten key the table holds is made as the table says.
     web.setProperty("cClassPrefix", QStringLiteral("Data"));
     EXPECT_EQ(cf->getClass(QStringLiteral("webappMgr")), QStringLiteral("'bkDataMgr'"));

@@ -150,9 +150,9 @@ TEST_F(ProgramExit, UnattendedRunsThatFailSayWhy)
                         "code 9004)"),
          QStringLiteral("Completed web invoice sync")},
         {"sync all without an engine", kProgram, {QStringLiteral("/SyncAll")}, 94,
-         QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
+         QStringLiteral("Back office sync failed: no sync engine is registered for the back office (bkwSyncPOS). (exit "
                         "code 9004)"),
-         QStringLiteral("Completed")},
+         QStringLiteral("Completed back office sync")},
         {"missing script", kSyncProgram, {QStringLiteral("/runScript=missing.scp")}, 93,
          QStringLiteral("Script file not found: ") + missing + QStringLiteral(". (exit code 9003)"),
          QStringLiteral("Running script")},

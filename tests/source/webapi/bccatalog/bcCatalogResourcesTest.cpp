@@ -161,7 +161,12 @@ TEST_F(CatalogResource, TheShippedLookupRowsNameTheStoreClasses)
     struct Row { const char* key; const char* cls; };
     const Row rows[] = {{"bcProductAttr", "bcProductVariant"},
                         {"bcProductMeta", "bcProductMetafield"},
-                        {"bcProductVariantMeta", "bcProductVariantMetafield"}};
+                        {"bcProductVariantMeta", "bcProductVariantMetafield"},
+                        // The web engine's objects, by the keys the profile's prefix makes.
+                        {"bcProduct", "bcProduct"}, {"bcProductSKU", "bcProductSKU"}, {"bcFamily", "bcFamily"},
+                        {"bcCustomer", "bcCustomer"}, {"bcFFLOptions", "bcFFLOptions"}, {"bcCoupon", "bcCoupon"},
+                        {"bcProductCustomField", "bcProductCustomField"}, {"bcProductReview", "bcProductReview"},
+                        {"bcRedirect", "bcRedirect"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
         bool found = false;

@@ -1,0 +1,124 @@
+#pragma once
+
+// What the web engine's tests stand on: the engines' stand-in application
+// object, a catalogue on the native back end in the test's folder, the
+// store's classes under the "webApp" keys (as the class lookup binds them for
+// a BigCommerce profile), the fake store, and stand-ins for the image
+// upload and the supplier quantities, which are reached only by their keys.
+
+#include "../SyncTestSupport.h"
+
+#include "../../catalog/support/SupplierStandIns.h"
+#include "BigCommerceFake.h"
+#include "DataSession.h"
+#include "Record.h"
+#include "SqliteBackend.h"
+#include "bkwSyncWeb.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace webpushtest {
+
+// The image object as the push uses it: connect before the push, sync per
+// record (with the object, or after it), its error text, the force flag.
+class ImageStandIn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString cAltText MEMBER cAltText)
+    Q_PROPERTY(QString cErrorText MEMBER cErrorText)
+    Q_PROPERTY(bool lSyncForce MEMBER lSyncForce)
+    Q_PROPERTY(QObject* oLocal MEMBER oLocal)
+    Q_PROPERTY(QObject* oWeb MEMBER oWeb)
+    Q_PROPERTY(bk::RecordPtr oProductRecord MEMBER oProductRecord)
+public:
+    Q_INVOKABLE bool connect()
+    {
+        ++connects;
+        return connectAnswer;
+    }
+    Q_INVOKABLE bool sync()
+    {
+        syncedAltTexts << cAltText;
+        withRecord << (oProductRecord != nullptr);
+        if (!syncAnswer) cErrorText = QStringLiteral("The share refused the upload.");
+        return syncAnswer;
+    }
+
+    static inline bool connectAnswer = true;
+    static inline bool syncAnswer = true;
+    static inline int connects = 0;
+    static inline QStringList syncedAltTexts;
+    static inline QList<bool> withRecord;
+
+    QString cAltText;
+    QString cErrorText;
+    bool lSyncForce = false;
+    QObject* oLocal = nullptr;
+    QObject* oWeb = nullptr;
+    bk::RecordPtr oProductRecord;
+
+signals:
+    void progressStatus(const QString& text);
+};
+
+// The supplier quantities: pk, active, quantity, in the supplier file.
+class ProdQtyStandIn : public suppliertest::SupplierTable {
+public:
+    ProdQtyStandIn()
+    {
+        m_name = QStringLiteral("wxProdQtyCursorAdapter");
+        m_alias = QStringLiteral("wxcacheprodqty");
+        m_tables = QStringLiteral("prodqty");
+        m_selectCmd = QStringLiteral("select * from prodqty");
+        m_cursorSchema = QStringLiteral("pk I, active L, quantity I");
+        m_updatableFieldList = QStringLiteral("active,quantity");
+    }
+};
+
+struct Field {
+    const char* name;
+    bk::Value value;
+};
+
+class WebPush : public synctest::SyncTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The fake store, started; the profile then points at it.
+    void startStore();
+    // The engine, started; null when it refused.
+    bkwSyncWeb* make();
+
+    // One row written straight into a table, as another program would.
+    void insertRow(const std::string& table, std::vector<Field> fields);
+    // A stand-alone product, due for the push, in one category the store has.
+    void plantProduct(int64_t pk, const char* sku, std::vector<Field> more = {});
+    // A category with its web key, and a product's or family's link to it.
+    void plantCategory(int64_t pk, int64_t webKey);
+    void link(const char* parent, int64_t owner, int64_t category);
+    bk::Value stored(const std::string& sql);
+
+    // The supplier file and its stand-in under "cacheProdQty".
+    void openSupplier();
+    void supplierRow(int64_t pk, bool active, int64_t quantity);
+
+    bigcommercetest::TestHost host;
+    bigcommercetest::FakeStore store;
+    std::unique_ptr<bk::SqliteBackend> catalogue;
+    std::unique_ptr<bk::SqliteBackend> supplier;
+    bk::DateTime clock = bk::DateTime::fromParts(2026, 12, 26, 15, 4, 5);
+    std::vector<int> pauses;
+
+private:
+    bk::DataSession m_session;
+    std::unique_ptr<bk::SessionScope> m_scope;
+};
+
+using WebEnginePtr = std::unique_ptr<bkwSyncWeb, synctest::Released>;
+
+} // namespace webpushtest

@@ -1,0 +1,130 @@
+// The web engine's frame: what start makes and binds, the image upload's
+// connection before a push, the order run's captions and drop-ship line,
+// a store without some kinds of object, and the B2B Wave customer rule.
+
+#include "WebPushTestSupport.h"
+
+#include "QObjectAdapter.h"
+#include "StoreKeys.h"
+#include "bkwCursorAdapter.h"
+
+using namespace webpushtest;
+using bk::Value;
+
+namespace {
+
+class WebFrame : public WebPush {};
+
+TEST_F(WebFrame, StartMakesTheStoresObjectsAndBindsTheirProgress)
+{
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->cType(), QStringLiteral("Web"));
+    EXPECT_EQ(engine->property("cSyncDirection").toString(), QStringLiteral("to BigCommerce"));
+    EXPECT_FALSE(engine->property("lSyncSubCategories").toBool());
+    EXPECT_NE(engine->oWebProducts(), nullptr);
+    EXPECT_NE(engine->oWebFamilies(), nullptr);
+    EXPECT_NE(engine->oWebFamilyProducts(), nullptr);
+    EXPECT_NE(engine->oTextTemplates(), nullptr);
+    EXPECT_NE(engine->oHTTP(), nullptr);
+    EXPECT_EQ(engine->oWebInvoices(), nullptr) << "no order class in this store's build";
+    const QVariantList fields = engine->aMarketPlaceFields();
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields.first().toStringList(), (QStringList{"ASIN", "ASIN"}));
+    EXPECT_EQ(fields[10].toStringList(), (QStringList{"isFFLShipOnly", "isFirearm"}));
+
+    auto* images = qobject_cast<ImageStandIn*>(engine->oImageSync());
+    ASSERT_NE(images, nullptr);
+    QStringList statuses;
+    QObject::connect(engine.get(), &bkwSyncEngine::progressStatus, [&](const QString& s) { statuses << s; });
+    emit images->progressStatus(QStringLiteral("Resizing red.jpg"));
+    EXPECT_EQ(statuses, QStringList{QStringLiteral("Resizing red.jpg")});
+}
+
+TEST_F(WebFrame, ARefusedImageConnectionCancelsThePushWithTheBanner)
+{
+    ImageStandIn::connectAnswer = false;
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_FALSE(engine->sync().isValid());
+    EXPECT_TRUE(engine->lCancel());
+    EXPECT_EQ(ImageStandIn::connects, 1);
+    EXPECT_TRUE(messages(1).join(QLatin1Char('|')).contains(QLatin1String("*****  SYNC CANCELLED PREMATURELY  *****")));
+    EXPECT_FALSE(messages(1).contains(QStringLiteral("----- Begin product sync -----")));
+}
+
+TEST_F(WebFrame, AConnectedImageUploadTakesTheForceFlagAndASyncWithoutImagesConnectsNothing)
+{
+    app.setProperty("lSyncForceImages", true);
+    {
+        WebEnginePtr engine(make());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_TRUE(engine->beforeSync());
+        EXPECT_TRUE(engine->oImageSync()->property("lSyncForce").toBool());
+    }
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    engine->setProperty("lNoImages", true);
+    ImageStandIn::connects = 0;
+    EXPECT_TRUE(engine->beforeSync());
+    EXPECT_EQ(ImageStandIn::connects, 0);
+}
+
+TEST_F(WebFrame, TheOrderRunReadsFromTheStoreAndCountsDropShipOrders)
+{
+    struct Case {
+        int orders;
+        const char* line; // nullptr: no line
+    };
+    const Case cases[] = {{0, nullptr}, {1, "1 drop ship order added."}, {3, "3 drop ship orders added."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orders);
+        WebEnginePtr engine(make());
+        ASSERT_NE(engine, nullptr);
+        ImageStandIn::connects = 0;
+        engine->beforeSync(QStringLiteral("Invoices"));
+        EXPECT_EQ(engine->property("cSyncDirection").toString(), QStringLiteral("from BigCommerce"));
+        EXPECT_EQ(ImageStandIn::connects, 0) << "orders connect no image upload";
+        engine->setProperty("nDropShipOrders", c.orders);
+        engine->afterSync(QStringLiteral("invoices"));
+        EXPECT_EQ(engine->property("cMessage").toString(), c.line ? QString::fromLatin1(c.line) : QString());
+    }
+}
+
+TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
+{
+    app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
+    storekeys::missing() = {"webAppProduct", "webAppOEM", "webAppCustomer", "webAppProductAttr"};
+    plantCategory(1, 21);
+    plantProduct(1, "CAP");
+    link("PRODUCT", 1, 1);
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->oWebProducts(), nullptr);
+    engine->setProperty("lSyncQuantities", true);
+    EXPECT_TRUE(engine->sync().isValid());
+    EXPECT_EQ(engine->nErrors(), 0);
+    const QStringList log = messages(1);
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no product object")).size(), 2) << "quantities and products";
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 1);
+}
+
+TEST_F(WebFrame, OnB2BWaveCustomersWithoutAnAddressAreNeverDue)
+{
+    app.setProperty("cWebApp", QStringLiteral("B2BWave"));
+    insertRow("customer", {{"pk", Value(int64_t(1))}, {"email", Value("a@example.com")}, {"lastSave", Value(clock)}});
+    insertRow("customer", {{"pk", Value(int64_t(2))}, {"email", Value("")}, {"lastSave", Value(clock)}});
+    insertRow("customer", {{"pk", Value(int64_t(3))}, {"email", Value("c@example.com")}, {"lastSave", Value(clock)},
+                           {"lastSync", Value(clock)}});
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    bkwCursorAdapter* customers = engine->oCustomers();
+    ASSERT_NE(customers, nullptr);
+    customers->setLUnsyncedOnly(true);
+    customers->query();
+    std::vector<int64_t> keys;
+    for (customers->goTop(); !customers->eof(); customers->skip()) keys.push_back(customers->getPK());
+    EXPECT_EQ(keys, std::vector<int64_t>{1}) << "the e-mail rule and the table's own due rule";
+}
+
+} // namespace
