@@ -144,15 +144,6 @@ TEST_F(ProgramExit, UnattendedRunsThatFailSayWhy)
         QString reason;        // the sentence of log and standard error
         QString notInTheLog;   // what must not be written
     } cases[] = {
-        // The back office's engine is in the program: its own order step runs.
-        {"orders without an engine", kProgram, {QStringLiteral("/SyncOrdersOnly")}, 94,
-         QStringLiteral("Web invoice sync failed: no sync engine is registered for the web store (bkwSyncWeb). (exit "
-                        "code 9004)"),
-         QStringLiteral("Completed web invoice sync")},
-        {"sync all without an engine", kProgram, {QStringLiteral("/SyncAll")}, 94,
-         QStringLiteral("Back office sync failed: no sync engine is registered for the back office (bkwSyncPOS). (exit "
-                        "code 9004)"),
-         QStringLiteral("Completed back office sync")},
         {"missing script", kSyncProgram, {QStringLiteral("/runScript=missing.scp")}, 93,
          QStringLiteral("Script file not found: ") + missing + QStringLiteral(". (exit code 9003)"),
          QStringLiteral("Running script")},
@@ -175,6 +166,22 @@ TEST_F(ProgramExit, UnattendedRunsThatFailSayWhy)
     EXPECT_EQ(count(dataFolder() + QStringLiteral("bkErrorLog.db"),
                     "SELECT count(*) FROM data WHERE message LIKE '%the order file is gone%'"),
               1);
+    // Both engines are in the program: a run of orders and a whole cycle
+    // with nothing set up to reach complete every step they hold.
+    for (const auto& [args, steps] : std::initializer_list<std::pair<QString, QStringList>>{
+             {QStringLiteral("/SyncOrdersOnly"),
+              {QStringLiteral("Completed back office invoice sync."), QStringLiteral("Completed web invoice sync.")}},
+             {QStringLiteral("/SyncAll"),
+              {QStringLiteral("Completed web sync."), QStringLiteral("Completed back office sync."),
+               QStringLiteral("Completed back office invoice sync."), QStringLiteral("Completed web invoice sync.")}}}) {
+        SCOPED_TRACE(args.toStdString());
+        QFile::remove(autoRunLog());
+        const Outcome r = run(kProgram, {args});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        for (const QString& step : steps)
+            EXPECT_EQ(autoRunLines().filter(step).size(), 1) << step.toStdString() << "\n"
+                                                             << autoRunLines().join('|').toStdString();
+    }
 }
 
 // A mistyped switch would make a nightly run that does nothing and
@@ -372,7 +379,7 @@ TEST_F(ProgramExit, CatalogueFileAloneIsCompleteAfterEveryExit)
         std::function<void()> after;
     } cases[] = {
         {"done", {}, 0, nullptr, nullptr},
-        {"chain step refused", {QStringLiteral("/SyncAll")}, 94, nullptr, nullptr},
+        {"whole cycle", {QStringLiteral("/SyncAll")}, 0, nullptr, nullptr},
         {"script missing", {QStringLiteral("/runScript=none.scp")}, 93, nullptr, nullptr},
         {"shutdown signal", {},
          95,
