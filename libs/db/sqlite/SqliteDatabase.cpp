@@ -139,6 +139,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         // Reading the journal mode is also the first read: a file that is
         // not a database fails here.
         d->scalar(d->m_journal == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+        // With a write-ahead log a commit need not wait for the disk: the
+        // log is synced at each checkpoint, and a program that stops loses
+        // nothing it committed (only a machine that loses power may lose the
+        // last commits, never the file's consistency).
+        if (d->m_journal == JournalMode::Wal) d->execScript("PRAGMA synchronous=NORMAL");
     } catch (const bkRuntimeError& e) {
         if (e.number() == err::FileInUse) throw;
         throw bkRuntimeError(err::FileAccessDenied, "'" + path + "' is not a catalogue database: " + e.message());
