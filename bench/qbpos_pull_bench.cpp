@@ -12,6 +12,7 @@
 #include "QObjectAdapter.h"
 #include "QbDesktopProfile.h"
 #include "QbPosSim.h"
+#include "WebBenchSupport.h"
 #include "bkObjectFactory.h"
 #include "bkQBPOSMasterObject.h"
 #include "bkwQBPOSProductCursorAdapter.h"
@@ -125,10 +126,7 @@ BENCHMARK(BM_PugixmlLoop)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bk::DataSession* previous = bk::DataSession::currentOrNull();
-    bk::DataSession::setCurrent(nullptr);
-    bkObjectFactory::instance();
-    bk::DataSession::setCurrent(previous);
+    makeFactoryOutsideSessions();
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();

@@ -9,6 +9,7 @@
 #include "DataSession.h"
 #include "FakeServer.h"
 #include "WebApiHost.h"
+#include "WebBenchSupport.h"
 #include "bkHTTP.h"
 #include "bkObjectFactory.h"
 #include "quorvelFacetValue.h"
@@ -31,18 +32,6 @@ namespace {
 
 constexpr int kValues = 5000;
 constexpr int kPageSize = 100;
-
-class BenchHost : public bk::webapi::WebApiHost {
-public:
-    void trace(const QString&, const QString&, bool) override {}
-    QString benchmarkStart() override { return {}; }
-    void benchmarkStop(const QString&, const QString&, const QString&) override {}
-};
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 double runCurl(const QString& config)
 {
@@ -69,10 +58,7 @@ int main(int argc, char** argv)
     const std::string base = "https://127.0.0.1:" + std::to_string(fake.port());
     const std::string ca = tls.filePath(QStringLiteral("ca.pem")).toStdString();
 
-    bk::DataSession* previous = bk::DataSession::currentOrNull();
-    bk::DataSession::setCurrent(nullptr);
-    bkObjectFactory::instance();
-    bk::DataSession::setCurrent(previous);
+    makeFactoryOutsideSessions();
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::webapi::registerClasses();

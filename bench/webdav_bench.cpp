@@ -7,6 +7,7 @@
 #include "DataSession.h"
 #include "FakeServer.h"
 #include "WebApiHost.h"
+#include "WebBenchSupport.h"
 #include "bcImageSyncWebDAV.h"
 #include "bkObjectFactory.h"
 #include "registerClasses.h"
@@ -30,18 +31,11 @@ namespace {
 constexpr int kPhotos = 200;
 constexpr const char* kPassword = "bench-secret";
 
-class BenchHost : public bk::webapi::WebApiHost {
+// The share's connection check waits between tries; the bench does not.
+class ShareHost : public BenchHost {
 public:
-    void trace(const QString&, const QString&, bool) override {}
-    QString benchmarkStart() override { return {}; }
-    void benchmarkStop(const QString&, const QString&, const QString&) override {}
     void pause(int) override {}
 };
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // One handle, one PUT a file, Basic authentication, the fake's CA.
 double curlLoop(const std::string& folderUrl, const std::vector<QString>& files, const std::string& ca)
@@ -98,14 +92,11 @@ int main(int argc, char** argv)
         files.push_back(f);
     }
 
-    bk::DataSession* previous = bk::DataSession::currentOrNull();
-    bk::DataSession::setCurrent(nullptr);
-    bkObjectFactory::instance();
-    bk::DataSession::setCurrent(previous);
+    makeFactoryOutsideSessions();
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::webapi::registerClasses();
-    BenchHost host;
+    ShareHost host;
     host.setWebAppSetting(QStringLiteral("cWebDAVURL"), QString::fromStdString(base));
     host.setWebAppSetting(QStringLiteral("cUserWebDAV"), QStringLiteral("dav-user"));
     host.setWebAppSetting(QStringLiteral("cPassword"), QString::fromLatin1(kPassword));

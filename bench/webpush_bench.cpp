@@ -17,6 +17,7 @@
 #include "SchemaManager.h"
 #include "SqliteBackend.h"
 #include "WebApiHost.h"
+#include "WebBenchSupport.h"
 #include "bcProduct.h"
 #include "bkHTTP.h"
 #include "bkObjectFactory.h"
@@ -42,18 +43,6 @@
 namespace {
 
 constexpr int kQuota = 150;
-
-class BenchHost : public bk::webapi::WebApiHost {
-public:
-    void trace(const QString&, const QString&, bool) override {}
-    QString benchmarkStart() override { return {}; }
-    void benchmarkStop(const QString&, const QString&, const QString&) override {}
-};
-
-double seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 std::string control(const std::string& base, const std::string& route, const std::string& body = {})
 {
@@ -140,10 +129,7 @@ int main(int argc, char** argv)
     }
     const std::string base = "http://127.0.0.1:" + std::to_string(fake.port());
 
-    bk::DataSession* previous = bk::DataSession::currentOrNull();
-    bk::DataSession::setCurrent(nullptr);
-    bkObjectFactory::instance();
-    bk::DataSession::setCurrent(previous);
+    makeFactoryOutsideSessions();
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::catalog::registerClasses();

@@ -126,16 +126,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with STORE.lock:
             fault = STORE.fault_for(self.command, url.path + ("?" + url.query if url.query else ""))
         if fault:
-            kind = fault.get("kind", "json")
-            status = int(fault.get("status", 422))
-            if kind == "json":
-                return self.answer(status, fault.get("body", {}))
-            if kind == "empty":
-                return self.answer(status, text="")
-            if kind == "html":
-                page = fault.get("body") or "<html><body><h1>502 Bad Gateway</h1></body></html>"
-                return self.answer(status, text=page, content_type="text/html")
-            return self.answer(status, text=fault.get("body", ""), content_type="text/plain")
+            return fakeutil.answer_fault(self.answer, fault, 422,
+                                         "<html><body><h1>502 Bad Gateway</h1></body></html>")
         try:
             body = json.loads(raw) if raw.strip() else None
         except ValueError:
@@ -199,21 +191,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = json.loads(raw) if raw.strip() else None
         route = url.path[len("/_fake/"):]
         with STORE.lock:
-            if route == "reset":
-                STORE.reset()
-                return self.answer(200, {"ok": True})
-            if route.startswith("seed/"):
-                return self.answer(200, [STORE.add(route[5:], r)["id"] for r in body])
-            if route.startswith("records/"):
-                return self.answer(200, STORE.records[route[8:]])
-            if route == "requests":
-                return self.answer(200, STORE.log)
+            common = STORE.common_control(route, body)
+            if common is not None:
+                return self.answer(200, common)
             if route == "connections":
                 return self.answer(200, {k[len("Bearer "):] if k.startswith("Bearer ") else k: v
                                          for k, v in STORE.connections.items()})
-            if route == "faults":
-                STORE.faults.extend(body)
-                return self.answer(200, {"ok": True})
         return self.answer(404, text="no such control route", content_type="text/plain")
 
     do_GET = do_POST = do_PATCH = do_DELETE = do_PUT = handle_any

@@ -66,9 +66,42 @@ class Records:
                 return r
         return None
 
+    def common_control(self, route, body):
+        """The control routes every such fake has (reset, seed/<kind>,
+        records/<kind>, requests, faults): the answer's payload, or None for
+        a route of the fake's own. The subclass gives reset() and log."""
+        if route == "reset":
+            self.reset()
+            return {"ok": True}
+        if route.startswith("seed/"):
+            return [self.add(route[5:], r)["id"] for r in body]
+        if route.startswith("records/"):
+            return self.records[route[8:]]
+        if route == "requests":
+            return self.log
+        if route == "faults":
+            self.faults.extend(body)
+            return {"ok": True}
+        return None
+
     def fault_for(self, method, target):
         for f in self.faults:
             if f.get("method", method).upper() == method and f.get("path", "") in target and f.get("times", 1) > 0:
                 f["times"] = f.get("times", 1) - 1
                 return dict(f)
         return None
+
+
+def answer_fault(answer, fault, status, page):
+    """Answers a fault a test asked for through the handler's answer(status,
+    payload, text, content_type): "json" with its body, "empty", "html" with
+    its body or the page given, anything else its body as plain text."""
+    kind = fault.get("kind", "json")
+    status = int(fault.get("status", status))
+    if kind == "json":
+        return answer(status, fault.get("body", {}))
+    if kind == "empty":
+        return answer(status, text="")
+    if kind == "html":
+        return answer(status, text=fault.get("body") or page, content_type="text/html")
+    return answer(status, text=fault.get("body", ""), content_type="text/plain")

@@ -42,7 +42,6 @@ import base64
 import http.server
 import json
 import os
-import ssl
 import sys
 import threading
 import urllib.parse
@@ -143,16 +142,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return user == ARGS.dev_user and password == ARGS.dev_pass
 
     def fault(self, fault):
-        kind = fault.get("kind", "json")
-        status = int(fault.get("status", 200))
-        if kind == "json":
-            return self.answer(status, fault.get("body", {}))
-        if kind == "empty":
-            return self.answer(status, text="")
-        if kind == "html":
-            page = fault.get("body") or "<html><body><h1>500 Internal Server Error</h1></body></html>"
-            return self.answer(status, text=page, content_type="text/html")
-        return self.answer(status, text=fault.get("body", ""), content_type="text/plain")
+        return fakeutil.answer_fault(self.answer, fault, 200,
+                                     "<html><body><h1>500 Internal Server Error</h1></body></html>")
 
     def list(self, resource, query):
         try:
@@ -210,21 +201,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = json.loads(raw) if raw.strip() else None
         route = url.path[len("/_fake/"):]
         with SERVICE.lock:
-            if route == "reset":
-                SERVICE.reset()
-                return self.answer(200, {"ok": True})
-            if route.startswith("seed/"):
-                return self.answer(200, [SERVICE.add(route[5:], r)["id"] for r in body])
+            common = SERVICE.common_control(route, body)
+            if common is not None:
+                return self.answer(200, common)
             if route.startswith("bulk/"):
                 kind = route[5:]
                 for i in range(int(body["count"])):
                     SERVICE.add(kind, {"_name": "Value %d" % (i + 1), "facet_id": body.get("facet_id", 1),
                                        "facet_name": "Facet"})
                 return self.answer(200, {"ok": True})
-            if route.startswith("records/"):
-                return self.answer(200, SERVICE.records[route[8:]])
-            if route == "requests":
-                return self.answer(200, SERVICE.log)
             if route == "shape":
                 SERVICE.shape = body["shape"]
                 return self.answer(200, {"ok": True})
@@ -232,19 +217,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 SERVICE.jobs = list(body.get("jobs", []))
                 SERVICE.refusal = body.get("refusal")
                 return self.answer(200, {"ok": True})
-            if route == "faults":
-                SERVICE.faults.extend(body)
-                return self.answer(200, {"ok": True})
         return self.answer(404, text="no such control route", content_type="text/plain")
 
     do_GET = do_POST = do_DELETE = do_PUT = handle_any
-
-
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # clients that hang up are expected
 
 
 def main():
@@ -256,15 +231,7 @@ def main():
     parser.add_argument("--dev-user", default="")
     parser.add_argument("--dev-pass", default="")
     ARGS = parser.parse_args()
-    cert, key = http_fake.make_ca(ARGS.tls_dir)
-    server = Server(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    fakeutil.exit_with_parent()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    fakeutil.report(server.server_address[1])
-    threading.Event().wait()
+    http_fake.serve_https(Handler, ARGS.tls_dir)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,6 @@ import base64
 import http.server
 import json
 import os
-import ssl
 import sys
 import threading
 import urllib.parse
@@ -41,7 +40,6 @@ from xml.sax.saxutils import escape
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fakeutil  # noqa: E402
 import http_fake  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -235,13 +233,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         raise AttributeError(name)
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # clients that hang up are expected
-
-
 def main():
     global USER, PASSWORD
     parser = argparse.ArgumentParser()
@@ -250,15 +241,7 @@ def main():
     parser.add_argument("--password", default="dav-secret")
     args = parser.parse_args()
     USER, PASSWORD = args.user, args.password
-    cert, key = http_fake.make_ca(args.tls_dir)
-    server = Server(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    fakeutil.exit_with_parent()
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    fakeutil.report(server.server_address[1])
-    threading.Event().wait()
+    http_fake.serve_https(Handler, args.tls_dir)
 
 
 if __name__ == "__main__":

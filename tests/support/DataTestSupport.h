@@ -6,10 +6,13 @@
 #include "bkObjectFactory.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -75,6 +78,18 @@ inline std::string readFile(const QString& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Every file of a folder (not its subfolders) as bytes, by file name.
+inline std::map<std::string, std::string> filesByName(const QString& folder)
+{
+    std::map<std::string, std::string> files;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QFileInfo(path).fileName().toStdString()] = readFile(path);
+    }
+    return files;
 }
 
 // Application services that keep the messages instead of showing them.

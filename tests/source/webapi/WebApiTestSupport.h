@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BigCommerceFake.h"
+#include "DataTestSupport.h"
 #include "ReferenceTable.h"
 #include "WebApiHost.h"
 #include "bcBizObjV3.h"
@@ -27,13 +28,8 @@
 
 namespace webapitest {
 
-inline std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using datatest::filesByName;
+using datatest::readFile;
 
 // The shipped reference tables with the test resources' map rows and the
 // store's class-lookup rows appended (those name the resource classes, which

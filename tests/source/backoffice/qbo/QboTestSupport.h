@@ -43,13 +43,8 @@
 
 namespace qbotest {
 
-inline std::string readFile(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using datatest::filesByName;
+using datatest::readFile;
 
 // Objects made by factory key, released at the end of the scope.
 template <typename T>
@@ -150,13 +145,7 @@ protected:
     // Every request copy of the XML folder, by name.
     std::map<std::string, std::string> copies()
     {
-        std::map<std::string, std::string> files;
-        QDirIterator it(host.xmlFolder.path(), QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[QFileInfo(path).fileName().toStdString()] = readFile(path);
-        }
-        return files;
+        return filesByName(host.xmlFolder.path());
     }
 
     template <typename T>

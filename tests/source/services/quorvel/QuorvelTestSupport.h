@@ -65,13 +65,7 @@ protected:
     }
     std::map<std::string, std::string> xmlFiles()
     {
-        std::map<std::string, std::string> files;
-        QDirIterator it(host.xmlFolder.path(), QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[QFileInfo(path).fileName().toStdString()] = readFile(path);
-        }
-        return files;
+        return filesByName(host.xmlFolder.path());
     }
 
     template <typename T>
