@@ -57,8 +57,11 @@ bool QbMessageSchema::load(const std::string& path)
         std::string name, word;
         words >> name;
         pugi::xml_node element = open.back().append_child(name.c_str());
-        while (words >> word)
+        while (words >> word) {
             if (word.size() > 1 && word[0] == '@') element.append_attribute(word.c_str() + 1);
+            // A member of a choice that repeats; kept apart from the attributes a request may carry.
+            if (word.size() > 1 && word[0] == '|') m_choiceOf[element.internal_object()] = word.substr(1);
+        }
         open.push_back(element);
     }
     return true;
@@ -91,9 +94,13 @@ std::string QbMessageSchema::checkElement(const pugi::xml_node& sent, const pugi
         if (c.type() != pugi::node_element) continue;
         if (describedLeaf) return where + ": " + c.name() + " inside a value element";
         // The first description of that name at or after the current place:
-        // repetition stays in place, going back is out of order.
+        // repetition stays in place, going back is out of order, but the
+        // members of a repeating choice come in any order among themselves.
+        std::size_t from = at;
+        if (const std::string choice = choiceOf(allowed.empty() ? pugi::xml_node() : allowed[at]); !choice.empty())
+            while (from > 0 && choiceOf(allowed[from - 1]) == choice) --from;
         std::size_t found = allowed.size();
-        for (std::size_t i = at; i < allowed.size(); ++i)
+        for (std::size_t i = from; i < allowed.size(); ++i)
             if (std::string(allowed[i].name()) == c.name()) {
                 found = i;
                 break;
@@ -108,4 +115,10 @@ std::string QbMessageSchema::checkElement(const pugi::xml_node& sent, const pugi
         if (!inner.empty()) return inner;
     }
     return {};
+}
+
+std::string QbMessageSchema::choiceOf(const pugi::xml_node& described) const
+{
+    const auto it = m_choiceOf.find(described.internal_object());
+    return it == m_choiceOf.end() ? std::string() : it->second;
 }

@@ -10,7 +10,8 @@
 // (tables/qbxmlMN.txt and tables/qbposxml30.txt, which tools/peer_tables.py
 // writes from the processors' own descriptions): every request and response
 // element with its attributes and children in the order the processor
-// requires. The simulators check each request against them and build their
+// requires (the members of a choice that repeats come in any order among
+// themselves). The simulators check each request against them and build their
 // answers' record elements from them, so both sides keep the real order.
 class QbMessageSchema {
 public:
@@ -33,8 +34,11 @@ private:
                                                          const char* responses);
     bool load(const std::string& path);
     std::string checkElement(const pugi::xml_node& sent, const pugi::xml_node& described, const std::string& where) const;
+    // The repeating choice a described element belongs to; empty: none.
+    std::string choiceOf(const pugi::xml_node& described) const;
 
     pugi::xml_document m_doc;
     std::map<std::string, pugi::xml_node> m_requests;
     std::map<std::string, pugi::xml_node> m_responses;
+    std::map<const void*, std::string> m_choiceOf;
 };

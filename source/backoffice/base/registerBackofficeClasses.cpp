@@ -18,6 +18,7 @@
 #include "bkQBXVendor.h"
 #include "bkQuickBooksXML.h"
 #include "bkwQBCategoryCursorAdapter.h"
+#include "bkwQBInvoice.h"
 #include "bkwQBCustomerCursorAdapter.h"
 #include "bkwQBOEMCursorAdapter.h"
 #include "bkwQBProductCursorAdapter.h"
@@ -86,6 +87,8 @@ void registerClasses()
     registerQb<wxQBOSalesReceipt>(QStringLiteral("wxQBOSalesReceipt"), {});
     registerQb<wxQBOSalesReceiptLine>(QStringLiteral("wxQBOSalesReceiptLine"), {});
     registerQb<wxQBOInvoice>(QStringLiteral("wxQBOInvoice"), {});
+    // The QuickBooks desktop order writer; its key "boqb_Invoice" comes from the class table.
+    registerQb<bkwQBInvoice>(QStringLiteral("bkwQBInvoice"), {});
 }
 
 } // namespace bk::backoffice

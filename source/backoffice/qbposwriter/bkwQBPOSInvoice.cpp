@@ -32,15 +32,9 @@ void addText(pugi::xml_node parent, const char* name, const QString& text)
     parent.append_child(name).text().set(s(rtrimmed(text)).c_str());
 }
 
-QString cellText(const bk::Cursor& c, bk::RecNo r, const char* field)
-{
-    const Value v = c.value(r, field);
-    return v.isText() ? rtrimmed(QString::fromStdString(v.text())) : QString();
-}
-
 } // namespace
 
-bkwQBPOSInvoice::bkwQBPOSInvoice(QObject* parent) : bkwInvoiceMulti(parent)
+bkwQBPOSInvoice::bkwQBPOSInvoice(QObject* parent) : bkwQBWriterBase(parent)
 {
     m_name = QStringLiteral("bkwQBPOSInvoice");
 }
@@ -65,7 +59,7 @@ bkQuickBooksPOS* bkwQBPOSInvoice::makePOS(const QString& key)
 
 bool bkwQBPOSInvoice::init(const QVariantList& values)
 {
-    if (!bkwInvoiceMulti::init(values)) return false;
+    if (!bkwQBWriterBase::init(values)) return false;
     m_oQBPOSSalesOrder = makePOS(QStringLiteral("QBPOSSalesOrder"));
     if (m_oQBPOSSalesOrder) m_oQBPOSSalesOrder->lAdd_assign(true);
     m_oQBSOLookup = makePOS(QStringLiteral("QBPOSSalesOrder"));
@@ -82,60 +76,18 @@ bool bkwQBPOSInvoice::init(const QVariantList& values)
 
 void bkwQBPOSInvoice::destroySteps()
 {
-    bkwInvoiceMulti::destroySteps();
+    bkwQBWriterBase::destroySteps();
     for (QPointer<bkQuickBooksPOS>* o : {&m_oQBPOSSalesOrder, &m_oQBSOLookup, &m_oQBCustomer}) {
         if (*o) (*o)->release();
         o->clear();
     }
-    if (m_oProducts) m_oProducts->release();
-    m_oProducts.clear();
-    if (m_oCustomers) m_oCustomers->release();
-    m_oCustomers.clear();
-}
-
-bkwCursorAdapter* bkwQBPOSInvoice::products()
-{
-    if (!m_oProducts) {
-        m_oProducts = qobject_cast<bkwCursorAdapter*>(
-            bkObjectFactory::instance().makeInSession(DataSessionID(), QStringLiteral("product")));
-        if (m_oProducts) m_oProducts->setProperty("lAllProducts", true);
-    }
-    if (m_oProducts && !m_productsQueried) m_productsQueried = m_oProducts->query() >= 0;
-    return m_oProducts;
-}
-
-bkwCustomerCursorAdapter* bkwQBPOSInvoice::customers()
-{
-    if (!m_oCustomers)
-        m_oCustomers = qobject_cast<bkwCustomerCursorAdapter*>(
-            bkObjectFactory::instance().makeInSession(DataSessionID(), QStringLiteral("customer")));
-    if (m_oCustomers && !m_customersQueried) m_customersQueried = m_oCustomers->query() >= 0;
-    return m_oCustomers;
-}
-
-QString bkwQBPOSInvoice::productKey(const QString& search)
-{
-    bkwCursorAdapter* p = products();
-    if (!p || search.trimmed().isEmpty()) return {};
-    const Value key = p->getPOSPK(Value(s(search)));
-    return key.isText() ? rtrimmed(QString::fromStdString(key.text())) : QString();
-}
-
-QString bkwQBPOSInvoice::salesOrderNumber(const pugi::xml_node& invoice)
-{
-    return appText("cSalesOrderPrefix", QStringLiteral("W")) + getNodeValue(invoice, QStringLiteral("InvoiceNumber")).trimmed();
-}
-
-bool bkwQBPOSInvoice::inState(const QString& state) const
-{
-    return rtrimmed(state).startsWith(appText("cHomeState"), Qt::CaseInsensitive);
 }
 
 // ---------------------------------------------------------------- orders
 
 void bkwQBPOSInvoice::addInvoice(const pugi::xml_node& invoice)
 {
-    bkwInvoiceMulti::addInvoice(invoice);
+    bkwQBWriterBase::addInvoice(invoice);
     if (isInQB(invoice)) {
         setProcessed(invoice, true);
         return;
@@ -155,7 +107,7 @@ void bkwQBPOSInvoice::addInvoice(const pugi::xml_node& invoice)
     };
     for (pugi::xml_node detail : invoice.child("Details").children("InvoiceDetail")) {
         const QString sku = getNodeValue(detail, QStringLiteral("SKU"));
-        const QString key = productKey(sku);
+        const QString key = productKey(Value(s(sku)));
         if (key.isEmpty()) {
             setFailed(invoice, QStringLiteral("SKU ") + sku + QStringLiteral(" not found in Wexmora."));
             return;
@@ -165,7 +117,7 @@ void bkwQBPOSInvoice::addInvoice(const pugi::xml_node& invoice)
     const QString shipping = getNodeValue(invoice, QStringLiteral("Shipping"));
     if (!profileFlag("lUseHeaderShipping") && bk::val(s(shipping)) > 0) {
         const QString item = profileText("cShippingItem", QStringLiteral("SHIPPING")).trimmed();
-        const QString key = productKey(item);
+        const QString key = productKey(Value(s(item)));
         // A line without an item would have the processor refuse the order.
         if (key.isEmpty()) {
             setFailed(invoice, QStringLiteral("SKU ") + item + QStringLiteral(" not found in Wexmora."));
@@ -193,11 +145,9 @@ bool bkwQBPOSInvoice::fillInvoiceHeader(pugi::xml_node add, const pugi::xml_node
         const pugi::xml_node country = invoice.child("BillToCountry").child("Name");
         listID = getCustomerListID(invoice.child("Customer"),
                                    country ? getNodeValue(invoice, QStringLiteral("BillToCountry/Name")) : QString());
-    } else if (bkwCustomerCursorAdapter* c = customers()) {
-        const QString number = local ? appText("cCustTax", QStringLiteral("WEBTAX"))
-                                     : appText("cCustNonTax", QStringLiteral("WEBNOTAX"));
-        const Value key = c->getPOSPK(number);
-        listID = key.isText() ? rtrimmed(QString::fromStdString(key.text())) : QString();
+    } else {
+        listID = customerKey(local ? appText("cCustTax", QStringLiteral("WEBTAX"))
+                                   : appText("cCustNonTax", QStringLiteral("WEBNOTAX")));
     }
     if (listID.isEmpty()) return false;
 
@@ -243,45 +193,9 @@ QString bkwQBPOSInvoice::getCustomerListID(const pugi::xml_node& customer, const
     bk::CursorPtr c = m_oQBCustomer->cursor();
     if (!c) return {};
     const auto v = [&](const char* path) { return getNodeValue(customer, QLatin1String(path)); };
-    const QString name = v("FullName").trimmed();
-    const QString email = v("Email").trimmed().toLower();
-    // Whole values only: a stored name or address that merely begins with
-    // the sought one belongs to another customer.
-    const auto byName = [&](const QString& wanted) -> bk::RecNo {
-        for (bk::RecNo r = 1; r <= c->reccount(); ++r)
-            if (!c->isDeleted(r) && cellText(*c, r, "FullName").trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-                return r;
-        return 0;
-    };
-    // The name, or the name numbered by this writer (" 2" ... " 100").
-    const auto isOurName = [&](const QString& stored) {
-        const QString t = stored.trimmed();
-        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
-        if (!t.startsWith(name + QLatin1Char(' '), Qt::CaseInsensitive)) return false;
-        bool ok = false;
-        const int n = t.mid(name.size() + 1).toInt(&ok);
-        return ok && n >= 2 && n <= 100 && t.mid(name.size() + 1) == QString::number(n);
-    };
-    bk::RecNo byEmail = 0;
-    if (!email.isEmpty())
-        for (bk::RecNo r = 1; r <= c->reccount() && !byEmail; ++r)
-            if (!c->isDeleted(r) && cellText(*c, r, "EMail").trimmed().toLower() == email) byEmail = r;
-
-    QString chosen = name;
-    bk::RecNo row = 0;
-    if (byEmail && isOurName(cellText(*c, byEmail, "FullName"))) {
-        row = byEmail;
-        chosen = cellText(*c, byEmail, "FullName").trimmed();
-    } else if (const bk::RecNo found = byName(name); !found) {
-        row = 0;
-    } else if (cellText(*c, found, "EMail").trimmed().toLower() != email) {
-        int n = 2;
-        while (n < 100 && byName(name + QLatin1Char(' ') + QString::number(n))) ++n;
-        chosen = name + QLatin1Char(' ') + QString::number(n);
-        row = 0;
-    } else {
-        row = found;
-    }
+    const CustomerChoice choice = chooseCustomer(*c, v("FullName"), v("Email"), "EMail", "FullName", "FullName");
+    const QString chosen = choice.name;
+    const bk::RecNo row = choice.row;
 
     const bool adding = row == 0;
     if (adding) c->append();
@@ -344,28 +258,12 @@ bool bkwQBPOSInvoice::isInQB(const pugi::xml_node& invoice)
     return false;
 }
 
-void bkwQBPOSInvoice::setProcessed(const pugi::xml_node& invoice, const QVariant& key)
-{
-    bkwInvoiceMulti::setProcessed(invoice);
-    lastRow()[cnInvoiceSuccess - 1] = key;
-}
-
 QString bkwQBPOSInvoice::batchText() const { return bkQuickBooksPOS::documentText(m_oXML); }
 
 bool bkwQBPOSInvoice::sendInvoices()
 {
-    if (m_inBatch == 0) {
-        if (m_oQBCustomer && !m_oQBCustomer->cErrorText().isEmpty()) {
-            m_cErrorText = m_oQBCustomer->cErrorText();
-            return false;
-        }
-        return true;
-    }
-    bkXMLBuilder* builder = oXMLBuilder();
-    const std::string text = s(batchText());
-    m_oQBPOSSalesOrder->setCXMLRequest(QString::fromStdString(builder ? builder->escape(text, true) : text));
-    if (!m_oQBPOSSalesOrder->connect() || !m_oQBPOSSalesOrder->processRequest())
-        m_cErrorText = m_oQBPOSSalesOrder->cErrorText();
+    if (m_inBatch == 0) return emptyBatch(m_oQBCustomer ? m_oQBCustomer->cErrorText() : QString());
+    submitBatch(*m_oQBPOSSalesOrder, batchText());
     return processResponseXML(m_oQBPOSSalesOrder->cResponseXML());
 }
 
@@ -374,7 +272,6 @@ bool bkwQBPOSInvoice::processResponseXML(const QString& response)
     pugi::xml_document doc;
     doc.load_string(s(response).c_str());
     bool any = false;
-    const auto waiting = [](const QVariant& cell) { return cell.typeId() == QMetaType::QString; };
     for (pugi::xml_node rs : doc.child("QBPOSXML").child("QBPOSXMLMsgsRs").children("SalesOrderAddRs")) {
         for (pugi::xml_node ret : rs.children("SalesOrderRet")) {
             const pugi::xml_node number = ret.child("SalesOrderNumber");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bkwInvoiceMulti.h"
+#include "bkwQBWriterBase.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -8,8 +8,6 @@
 #include <pugixml.hpp>
 
 class bkQuickBooksPOS;
-class bkwCursorAdapter;
-class bkwCustomerCursorAdapter;
 
 // Web orders into QuickBooks Point of Sale as sales orders, all of a run in
 // one request document sent once. Every order is first looked up by its
@@ -21,7 +19,7 @@ class bkwCustomerCursorAdapter;
 // While an order waits in the batch, its row's success column holds its
 // sales-order number; processResponseXML turns every such column into a
 // logical.
-class bkwQBPOSInvoice : public bkwInvoiceMulti {
+class bkwQBPOSInvoice : public bkwQBWriterBase {
     Q_OBJECT
     Q_PROPERTY(QObject* oQBPOSSalesOrder READ oQBPOSSalesOrder)
     Q_PROPERTY(QObject* oQBSOLookup READ oQBSOLookup)
@@ -42,14 +40,10 @@ public:
     QString getCustomerListID(const pugi::xml_node& customer, const QString& country);
     // True only when the point of sale answers a sales order of that number.
     bool isInQB(const pugi::xml_node& invoice);
-    // The row of the order, its success column holding the key: true, or
-    // the sales-order number while the order waits in the batch.
-    void setProcessed(const pugi::xml_node& invoice, const QVariant& key);
+    using bkwQBWriterBase::setProcessed;
     bool sendInvoices() override;
     bool processResponseXML(const QString& response);
 
-    // The trimmed cSalesOrderPrefix and the order number.
-    QString salesOrderNumber(const pugi::xml_node& invoice);
     // The batch as it stands (the envelope once an order is in it).
     QString batchText() const;
 
@@ -62,19 +56,10 @@ protected:
 
 private:
     bkQuickBooksPOS* makePOS(const QString& key);
-    bkwCursorAdapter* products();
-    bkwCustomerCursorAdapter* customers();
-    bool inState(const QString& state) const;
-    // The point-of-sale key of the catalogue product found with the text.
-    QString productKey(const QString& search);
 
     QPointer<bkQuickBooksPOS> m_oQBPOSSalesOrder;
     QPointer<bkQuickBooksPOS> m_oQBSOLookup;
     QPointer<bkQuickBooksPOS> m_oQBCustomer;
-    QPointer<bkwCursorAdapter> m_oProducts;
-    QPointer<bkwCustomerCursorAdapter> m_oCustomers;
-    bool m_productsQueried = false;
-    bool m_customersQueried = false;
     pugi::xml_document m_oXML;
     // Where an order's SalesOrderAdd is built until it is known to be whole.
     pugi::xml_document m_building;

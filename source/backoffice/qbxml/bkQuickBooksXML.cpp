@@ -527,10 +527,8 @@ bool bkQuickBooksXML::judgeResponse()
     for (pugi::xml_node rs : m_oXML.child("QBXML").child("QBXMLMsgsRs").children(rsName.c_str())) {
         any = true;
         const QString message = q(rs.attribute("statusMessage").value());
-        // A warned answer that carries its record was written all the same.
-        const bool warned = QString::fromUtf8(rs.attribute("statusSeverity").value()) == QLatin1String("Warn") &&
-                            rs.child(retName.c_str());
-        const bool success = message.startsWith(QLatin1String("Status OK")) || warned;
+        const bool success = qbxml::answerWritten(rs, retName.c_str());
+        const bool warned = success && !message.startsWith(QLatin1String("Status OK"));
         if (pagedQuery) {
             if (firstPage) m_cIteratorID = q(rs.attribute("iteratorID").value());
             const pugi::xml_attribute remaining = rs.attribute("iteratorRemainingCount");

@@ -107,4 +107,10 @@ QString listIDOnSearchTag(bkBizObj& object, const QString& key)
     return QString::fromStdString(text);
 }
 
+bool answerWritten(const pugi::xml_node& rs, const char* retName)
+{
+    if (QString::fromUtf8(rs.attribute("statusMessage").value()).startsWith(QLatin1String("Status OK"))) return true;
+    return QString::fromUtf8(rs.attribute("statusSeverity").value()) == QLatin1String("Warn") && rs.child(retName);
+}
+
 } // namespace bk::qbxml

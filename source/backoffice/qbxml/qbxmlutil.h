@@ -36,5 +36,8 @@ void writeCustomField(bkBizObj& object, const pugi::xml_node& dataExtRet);
 // The ListID of the row that the tag idSearch finds for the key (trailing
 // blanks are no part of a key), the pointer left on it; empty when none.
 QString listIDOnSearchTag(bkBizObj& object, const QString& key);
+// Whether QuickBooks wrote what the answer element (a "...Rs") stands for:
+// its status is OK, or a warning that carries its record all the same.
+bool answerWritten(const pugi::xml_node& rs, const char* retName);
 
 } // namespace bk::qbxml

@@ -1,12 +1,7 @@
 #include "bkQBXSalesOrder.h"
 
-namespace {
-} // namespace
-
-bkQBXSalesOrder::bkQBXSalesOrder(QObject* parent) : bkQuickBooksXML(parent)
+bkQBXSalesOrder::bkQBXSalesOrder(QObject* parent) : bkQBXSalesTxn(parent)
 {
     m_name = QStringLiteral("bkQBXSalesOrder");
     m_cXMLName = QStringLiteral("SalesOrder");
-    m_cObjectType = QStringLiteral("Txn");
-    m_lIncludeInactive = false;
 }

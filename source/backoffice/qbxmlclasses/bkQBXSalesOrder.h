@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bkQuickBooksXML.h"
+#include "bkQBXSalesTxn.h"
 
-// QuickBooks sales orders. The order writer builds their elements itself and sends them with processRequest.
-class bkQBXSalesOrder : public bkQuickBooksXML {
+// QuickBooks sales orders.
+class bkQBXSalesOrder : public bkQBXSalesTxn {
     Q_OBJECT
 
 public:

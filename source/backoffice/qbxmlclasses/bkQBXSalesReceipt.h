@@ -1,14 +1,11 @@
 #pragma once
 
-#include "bkQuickBooksXML.h"
+#include "bkQBXSalesTxn.h"
 
-// QuickBooks sales receipts, written like sales orders; isInQB looks one up by its reference number.
-class bkQBXSalesReceipt : public bkQuickBooksXML {
+// QuickBooks sales receipts, written like sales orders.
+class bkQBXSalesReceipt : public bkQBXSalesTxn {
     Q_OBJECT
 
 public:
     explicit bkQBXSalesReceipt(QObject* parent = nullptr);
-
-    // True only when QuickBooks answers with a receipt of that reference number.
-    bool isInQB(const QString& refNumber);
 };

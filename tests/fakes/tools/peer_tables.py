@@ -342,15 +342,29 @@ def bigcommerce_option_table(peers):
 # ---------------------------------------------------------------- QuickBooks desktop
 
 def message_table(document, sections):
-    root = ET.parse(document).getroot()
+    # The documents mark their choices in comments: a choice that may repeat
+    # ("You may have 1 or more A OR B") lets its elements come in any order,
+    # so its elements carry "|N", N numbering the choices of their parent.
+    root = ET.parse(document, ET.XMLParser(target=ET.TreeBuilder(insert_comments=True))).getroot()
     lines = []
 
-    def walk(element, depth):
+    def walk(element, depth, choice=None):
         words = [element.tag] + ["@" + a for a in element.attrib]
+        if choice:
+            words.append("|" + choice)
         lines.append("  " * depth + " ".join(words))
+        open_choices = []
+        serial = 0
         for child in element:
-            if isinstance(child.tag, str):
-                walk(child, depth + 1)
+            if child.tag is ET.Comment:
+                text = child.text or ""
+                if "BEGIN OR" in text:
+                    serial += 1
+                    open_choices.append(str(serial) if re.search(r"\d+ or more", text) else None)
+                elif "END OR" in text and open_choices:
+                    open_choices.pop()
+            elif isinstance(child.tag, str):
+                walk(child, depth + 1, next((c for c in reversed(open_choices) if c), None))
 
     for section in sections:
         walk(root.find(section), 0)

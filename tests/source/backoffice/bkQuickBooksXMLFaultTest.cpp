@@ -1,3 +1,4 @@
+#include "QbMessageSchema.h"
 #include "QbTestSupport.h"
 #include "bkQBXCustomer.h"
 #include "bkQBXItemInventory.h"
@@ -156,6 +157,41 @@ TEST_F(QbFault, SimulatorRefusesWhatTheDescriptionsDoNotAllow)
         EXPECT_NE(company->lastRefusal().find(c.why), std::string::npos) << company->lastRefusal();
     }
     EXPECT_EQ(company->find("Customer", "X"), nullptr);
+}
+
+// A transaction's lines are a choice that repeats: lines and group lines
+// come in any order, while everything else keeps the described order.
+TEST_F(QbFault, SimulatorTakesTheMembersOfARepeatingChoiceInAnyOrder)
+{
+    const std::shared_ptr<const QbMessageSchema> schema = QbMessageSchema::forVersion(tablesFolder(), "7.0");
+    ASSERT_NE(schema, nullptr);
+    const struct {
+        const char* name;
+        const char* lines;
+        const char* why; // empty: taken
+    } cases[] = {
+        {"lines and group lines mixed",
+         "<SalesOrderLineAdd/><SalesOrderLineGroupAdd/><SalesOrderLineAdd/><SalesOrderLineGroupAdd/>", ""},
+        {"a header element after the lines", "<SalesOrderLineAdd/><Memo>late</Memo>", "Memo out of order"},
+        {"a line's own elements out of order",
+         "<SalesOrderLineGroupAdd/><SalesOrderLineAdd><Amount>1.0000</Amount><ItemRef><ListID>1</ListID></ItemRef>"
+         "</SalesOrderLineAdd>",
+         "ItemRef out of order"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_string((std::string("<SalesOrderAddRq><SalesOrderAdd><CustomerRef><ListID>1</ListID>"
+                                               "</CustomerRef><IsToBePrinted>false</IsToBePrinted>") +
+                                   c.lines + "</SalesOrderAdd></SalesOrderAddRq>")
+                                      .c_str()));
+        const std::string why = schema->check(d.first_child());
+        if (*c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        } else {
+            EXPECT_EQ(why, "");
+        }
+    }
 }
 
 TEST_F(QbFault, NewerVersionIsCheckedAgainstItsOwnDescription)

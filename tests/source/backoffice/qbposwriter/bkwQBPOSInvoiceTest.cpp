@@ -1,4 +1,5 @@
 #include "../QbPosBackOfficeSupport.h"
+#include "../WriterCatalogueSupport.h"
 #include "CatalogSchema.h"
 #include "CatalogTransactions.h"
 #include "DataSession.h"
@@ -61,20 +62,7 @@ protected:
     void SetUp() override
     {
         setUpStore("writer.xml");
-        static const bool registered = [] {
-            bk::catalog::registerClasses();
-            // The class table's keys, as the application's lookup answers them.
-            bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("product"));
-            bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("customer"));
-            bkObjectFactory::registerClass<bkXMLBuilder>(QStringLiteral("xmlBuilder"));
-            return true;
-        }();
-        (void)registered;
-        const std::string path = services.cDatabase().toStdString();
-        catalogue = std::make_unique<bk::SqliteBackend>(path + ".wxdb", bk::SqliteOptions{}, true);
-        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
-        schema.setCurrent(catalogue.get());
-        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        ASSERT_NO_FATAL_FAILURE(openWriterCatalogue(services.cDatabase(), catalogue));
         for (const auto& [sku, key] : std::vector<std::pair<const char*, const char*>>{
                  {"RB-100", "I-RB"}, {"HL-20", "I-HL"}, {"SHIPPING", "I-SHIP"}, {"NOKEY", ""}})
             catalogue->exec("insert into product (sku, name, posPK) values (?1, ?1, ?2)",
