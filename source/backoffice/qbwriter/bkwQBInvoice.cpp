@@ -35,6 +35,13 @@ pugi::xml_node addText(pugi::xml_node parent, const char* name, const QString& t
     return n;
 }
 
+QString xmlText(const pugi::xml_node& n)
+{
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
 void addRef(pugi::xml_node parent, const char* name, const char* key, const QString& text)
 {
     addText(parent.append_child(name), key, text);
@@ -199,9 +206,10 @@ void bkwQBInvoice::addInvoice(const pugi::xml_node& invoice)
 
 bool bkwQBInvoice::fillInvoiceHeader(pugi::xml_node add, const pugi::xml_node& invoice)
 {
-    bk::AppServices::current().runPlugin(QStringLiteral("bkwQBInvoice.fillInvoiceHeader"), this,
-                                         {QVariant::fromValue(QString::fromStdString(add.name())),
-                                          getNodeValue(invoice, QStringLiteral("InvoiceNumber"))});
+    // A plug-in sees the element and the order as their XML texts; it may
+    // give the writer a cDepositToAccount of its own.
+    bk::AppServices::current().runPlugin(QStringLiteral("PROCEDURE bkwQBInvoice.fillInvoiceHeader bkwQBInvoice.cpp"), this,
+                                         {xmlText(add), xmlText(invoice)});
     bkDate date;
     const QString enterDate = getNodeValue(invoice, QStringLiteral("EnterDate"));
     const QString txnDate = date.load(Value(s(enterDate))) ? QString::fromStdString(date.toYYYYMMDD("-")) : QString();
@@ -331,9 +339,7 @@ pugi::xml_node bkwQBInvoice::getLine(const pugi::xml_node& detail)
     const qint64 webPK = getWebPK(detail);
     auto* catalogue = qobject_cast<bkwProductCursorAdapter*>(products());
     const bool group = webPK != 0 && catalogue && catalogue->isQBGroup(Value(int64_t(webPK)), QStringLiteral("productNumber"));
-    std::ostringstream xml;
-    detail.print(xml, "", pugi::format_raw);
-    trace(QStringLiteral("Web detail XML:") + kCRLF + QLatin1Char('\t') + QString::fromStdString(xml.str()));
+    trace(QStringLiteral("Web detail XML:") + kCRLF + QLatin1Char('\t') + xmlText(detail));
     const QString listID = getListID(detail);
     if (listID.isEmpty()) return {};
     pugi::xml_node line = m_lines.append_child(s(m_type + (group ? QStringLiteral("LineGroupAdd") : QStringLiteral("LineAdd"))).c_str());

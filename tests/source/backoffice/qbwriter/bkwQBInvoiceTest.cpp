@@ -75,6 +75,20 @@ std::string text(const pugi::xml_node& n, const char* path) { return n.first_ele
 
 bool endsWith(const QVariant& cell, const QString& tail) { return cell.toString().endsWith(tail); }
 
+// Services whose plug-in for the order header gives the writer a deposit
+// account of its own, as a script may.
+class PluginServices : public PostingServices {
+public:
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values) override
+    {
+        if (!depositAccount.isEmpty() && identity.contains(QLatin1String("bkwQBInvoice.fillInvoiceHeader")) &&
+            values.value(1).toString().contains(QLatin1String("<InvoiceNumber>")))
+            caller->setProperty("cDepositToAccount", depositAccount);
+        return {};
+    }
+    QString depositAccount;
+};
+
 // A QuickBooks desktop company under the simulator, the catalogue whose
 // products and fixed customers carry the company's list ids, and the
 // application, back-office and web-store settings as plain objects.
@@ -192,7 +206,7 @@ protected:
         return holder.append_copy(d.child("QBXML").child("QBXMLMsgsRq").first_child());
     }
 
-    PostingServices messages;
+    PluginServices messages;
     std::shared_ptr<QbSimCompany> company;
     std::optional<QbDesktopSim::Registration> registration;
     std::unique_ptr<bk::SqliteBackend> catalogue;
@@ -431,6 +445,26 @@ TEST_F(QbWriter, ANameInUseIsNumberedAndAnotherRefusalSkipsTheOrder)
             << messages.posted.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(sentAdds().size(), 1u);
     }
+    {
+        // Every name the saves try is taken: the tenth refusal skips the order.
+        std::string name = "Busy";
+        for (int n = 2; n <= 11; ++n) {
+            company->addRecord("Vendor", {{"Name", name}});
+            name += " " + std::to_string(n);
+        }
+        Order o;
+        o.number = "3003";
+        o.customerName = "Busy";
+        messages.posted.clear();
+        const int adds = sent("CustomerAddRq");
+        bkwQBInvoice* w = writer();
+        EXPECT_FALSE(w->sync(ordersXML({o})));
+        EXPECT_EQ(sent("CustomerAddRq") - adds, 10);
+        EXPECT_EQ(messages.posted.filter(QStringLiteral("Invoice skipped.")),
+                  QStringList{QStringLiteral("Busy\r\n\r\nThe name \"Busy 2 3 4 5 6 7 8 9 10\" of the list element is "
+                                             "already in use.\r\n\r\nInvoice skipped.")});
+        EXPECT_EQ(company->find("Customer", "Busy"), nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- lines
@@ -665,9 +699,9 @@ TEST_F(QbWriter, AReceiptCarriesItsPaymentMethodAndDepositAccount)
     int n = 8000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
+        messages.depositAccount = QString::fromLatin1(c.pluginAccount);
         bkwQBInvoice* w = writer();
         ASSERT_NE(w, nullptr);
-        if (*c.pluginAccount) w->setProperty("cDepositToAccount", QString::fromLatin1(c.pluginAccount));
         Order o;
         o.number = std::to_string(++n);
         o.paymentMethod = "Visa Card With A Very Long Method Name";
