@@ -61,6 +61,7 @@ inline int64_t mapRows(CatalogWorld& w, const std::string& where = "1 = 1")
 inline void supplierCategoryMap(CatalogWorld& w)
 {
     bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("cacheCategory"));
+    bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("bkwCacheCategoryCursorAdapter"));
     CacheCategoryStandIn::unreachable = false;
     CacheCategoryStandIn::failsPartWay = false;
     CacheCategoryStandIn::rows = {{101, 5, "Guns:Rifles"}, {102, 5, "Guns:Scopes"}, {103, 5, "Knives"}, {201, 6, "Tents"}};
