@@ -43,6 +43,24 @@ inline std::shared_ptr<bk::Record> cacheSettings(const std::string& qtDriver, co
     return s;
 }
 
+// The supplier catalogue's tables, as the table classes read them.
+inline void createCacheTables(bk::ServerBackend& b)
+{
+    b.exec("CREATE TABLE feed (pk serial PRIMARY KEY, name varchar(100), shortName varchar(3), "
+           "onDemandOrderScript text, active boolean)");
+    b.exec("CREATE TABLE Category (pk serial PRIMARY KEY, fkParent integer, fkFeed integer, firstSave timestamp, "
+           "lastSave timestamp, vendorID varchar(10), name varchar(85), fullName varchar(160))");
+    b.exec("CREATE TABLE Product (pk serial PRIMARY KEY, fkFeed integer, fkCategory integer, firstSave timestamp, "
+           "lastSave timestamp, active boolean, description text, isDropShippable boolean, itemClass varchar(10), "
+           "itemDescription varchar(50), itemGroup integer, itemStatus varchar(50), MAPPrice numeric(19,4), "
+           "MAPType varchar(1), masterModelHeader varchar(50), modelHeader varchar(50), mpn varchar(20), "
+           "name varchar(240), oemName varchar(30), quantity integer, quantityBox integer, quantityCase integer, "
+           "retailPrice numeric(19,4), sku varchar(20), upc varchar(20), vendorGroup varchar(50), "
+           "weight numeric(12,4), wildCatEligible boolean, attributeJSON text)");
+    b.exec("CREATE TABLE Image (pk serial PRIMARY KEY, fkProduct integer, firstSave timestamp, lastSave timestamp, "
+           "url varchar(200), type varchar(10))");
+}
+
 // Feeds 1 Acu, 2 SS, 3 PD; a three-level tree of feed 1 (Guns > Rifles >
 // Bolt Action) beside a top category of feed 2 and one with an empty name;
 // products with 12- and 11-character (stored with its check digit) and
@@ -56,7 +74,7 @@ protected:
         bk::core::registerClasses();
         bk::data::registerClasses();
         bk::dropship::registerClasses();
-        createSchema();
+        createCacheTables(backend());
         m_settings = cacheSettings(GetParam(), m_database);
         m_scope.emplace("oConfigDropShip", bk::Value(std::shared_ptr<bk::Object>(m_settings)));
     }
@@ -66,24 +84,6 @@ protected:
         m_scope.reset();
         if (m_session) m_session->closeAll();
         PgFixture::TearDown();
-    }
-
-    void createSchema()
-    {
-        auto& b = backend();
-        b.exec("CREATE TABLE feed (pk serial PRIMARY KEY, name varchar(100), shortName varchar(3), "
-               "onDemandOrderScript text, active boolean)");
-        b.exec("CREATE TABLE Category (pk serial PRIMARY KEY, fkParent integer, fkFeed integer, firstSave timestamp, "
-               "lastSave timestamp, vendorID varchar(10), name varchar(85), fullName varchar(160))");
-        b.exec("CREATE TABLE Product (pk serial PRIMARY KEY, fkFeed integer, fkCategory integer, firstSave timestamp, "
-               "lastSave timestamp, active boolean, description text, isDropShippable boolean, itemClass varchar(10), "
-               "itemDescription varchar(50), itemGroup integer, itemStatus varchar(50), MAPPrice numeric(19,4), "
-               "MAPType varchar(1), masterModelHeader varchar(50), modelHeader varchar(50), mpn varchar(20), "
-               "name varchar(240), oemName varchar(30), quantity integer, quantityBox integer, quantityCase integer, "
-               "retailPrice numeric(19,4), sku varchar(20), upc varchar(20), vendorGroup varchar(50), "
-               "weight numeric(12,4), wildCatEligible boolean, attributeJSON text)");
-        b.exec("CREATE TABLE Image (pk serial PRIMARY KEY, fkProduct integer, firstSave timestamp, lastSave timestamp, "
-               "url varchar(200), type varchar(10))");
     }
 
     void fillFeeds()

@@ -3,8 +3,7 @@
 
 #include "../../catalog/categories/CategoryCacheMapCases.h"
 
-#include "../../catalog/base/ServerCatalog.h"
-#include "../CacheWorld.h"
+#include "../CacheCatalog.h"
 
 namespace {
 
@@ -30,44 +29,13 @@ private:
     bk::ServerBackend& m_db;
 };
 
-class CategoryCacheMapRealPg : public catalogtest::ServerCatalog {
-protected:
-    void SetUp() override
-    {
-        ServerCatalog::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        bk::core::registerClasses();
-        bk::data::registerClasses();
-        bk::dropship::registerClasses();
-        m_cacheName = m_database + "_cache";
-        admin("CREATE DATABASE " + m_cacheName);
-        std::string why;
-        m_cache = bk::ServerBackend::open(pgtest::connectionString(GetParam(), m_cacheName), why);
-        ASSERT_TRUE(m_cache) << why;
-        m_cache->exec("CREATE TABLE Category (pk serial PRIMARY KEY, fkParent integer, fkFeed integer, "
-                      "firstSave timestamp, lastSave timestamp, vendorID varchar(10), name varchar(85), "
-                      "fullName varchar(160))");
-        m_settings.emplace("oConfigDropShip", bk::Value(std::shared_ptr<bk::Object>(
-                                                  cachetest::cacheSettings(GetParam(), m_cacheName))));
-    }
-    void TearDown() override
-    {
-        m_settings.reset();
-        ServerCatalog::TearDown();
-        m_cache.reset();
-        if (!m_cacheName.empty()) admin("DROP DATABASE IF EXISTS " + m_cacheName + " WITH (FORCE)");
-    }
-
-    std::string m_cacheName;
-    std::unique_ptr<bk::ServerBackend> m_cache;
-    std::optional<bk::GlobalScope> m_settings;
-};
+class CategoryCacheMapRealPg : public cachetest::CacheCatalog {};
 
 } // namespace
 
 TEST_P(CategoryCacheMapRealPg, SupplierCategoryMapKeptComplete)
 {
-    CacheDatabase cache(*m_cache);
+    CacheDatabase cache(cacheDb());
     cachemaptest::supplierCategoryMap(*this, cache);
 }
 
