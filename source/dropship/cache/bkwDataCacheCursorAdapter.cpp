@@ -12,7 +12,6 @@ bkwDataCacheCursorAdapter::bkwDataCacheCursorAdapter(QObject* parent) : bkSQLCur
 {
     m_name = QStringLiteral("bkwDataCacheCursorAdapter");
     m_lAutoQuery = true;
-    m_lGenerateUniqueAlias = true;
 }
 
 QString bkwDataCacheCursorAdapter::buildConnectionString()

@@ -37,6 +37,13 @@ TEST_P(CacheCategoriesPg, QueryTakesTheFeedsNamedRowsAndLooksUpByKeyAndVendorID)
     EXPECT_EQ(c->getFullName(3), padded(10, "Guns:Rifles:Bolt Action"));
     c->setLAllFeeds(true);
     EXPECT_EQ(c->reccount(), 4);
+    // Forms find the first by its alias; a second takes one of its own.
+    EXPECT_EQ(c->alias(), QStringLiteral("wxcachecategory"));
+    auto second = categories();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->reccount(), 3);
+    EXPECT_NE(second->alias(), c->alias());
+    EXPECT_TRUE(second->alias().startsWith(QLatin1String("wxcachecategory")));
 }
 
 TEST_P(CacheCategoriesPg, GetPKByNameMakesTheMissingLevelsAndAlwaysANewLeaf)
