@@ -4,6 +4,7 @@
 #include "bkwErrorMgr.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
+#include "registerDropshipClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerQbPosClasses.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     bk::exchange::registerClasses();
     bk::services::registerClasses();
     bk::sync::registerClasses();
+    bk::dropship::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

@@ -17,6 +17,7 @@
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
+#include "registerDropshipClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerServicesClasses.h"
@@ -83,6 +84,7 @@ inline void registerAll()
     bk::backoffice::registerPointOfSaleClasses();
     bk::sync::registerClasses();
     bk::services::registerClasses();
+    bk::dropship::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

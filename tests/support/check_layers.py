@@ -29,6 +29,7 @@ STANDS_ON = {
     "editors": ["ui", "catalog"],
     "exchange": ["ui", "catalog"],
     "services": ["catalog", "webapi"],
+    "dropship": ["ui", "catalog", "webapi", "backoffice"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")

@@ -1,5 +1,6 @@
 #include "bkFTP.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
@@ -147,6 +148,33 @@ int bkFTP::ftpGetFileEx(std::string_view remoteFile, std::string_view localFile)
         return nError;
     }
     return 0;
+}
+
+int bkFTP::ftpPutFile(std::string_view localFile, std::string_view remoteFile)
+{
+    if (!m_session) return notConnected();
+    if (remoteFile.find_first_of("\r\n") != std::string_view::npos || trimRight(remoteFile).empty()) {
+        nError = static_cast<int>(CURLE_BAD_FUNCTION_ARGUMENT);
+        cErrorMsg = "The remote file name is not valid";
+        return nError;
+    }
+    QFile file(QString::fromUtf8(localFile.data(), static_cast<qsizetype>(localFile.size())));
+    if (!file.open(QIODevice::ReadOnly)) {
+        nError = static_cast<int>(CURLE_READ_ERROR);
+        cErrorMsg = "Cannot read the local file";
+        return nError;
+    }
+    prepare(urlFor(remotePath(remoteFile), false));
+    CURL* c = m_session->get();
+    const auto read = +[](char* buffer, size_t size, size_t count, void* data) -> size_t {
+        const qint64 n = static_cast<QFile*>(data)->read(buffer, static_cast<qint64>(size * count));
+        return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+    };
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, read);
+    curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+    return finish(curl_easy_perform(c));
 }
 
 int bkFTP::ftpDeleteFile(std::string_view remoteFile)

@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE int ftpSetDirectory(std::string_view folder);
     Q_INVOKABLE int ftpGetFileEx(std::string_view remoteFile, std::string_view localFile);
     Q_INVOKABLE int ftpDeleteFile(std::string_view remoteFile);
+    // Stores the local file under the remote name (in the folder set last).
+    Q_INVOKABLE int ftpPutFile(std::string_view localFile, std::string_view remoteFile);
     // The names matching the mask ("*" and "?" wildcards); one empty element
     // when none matches.
     int ftpGetDirectory(std::vector<std::string>& files, std::string_view mask = "*");

@@ -22,6 +22,7 @@
 #include "bkTimerChilkatOAuth2.h"
 #include "bkOAuth2.h"
 #include "bkRest.h"
+#include "bkChilkatFtp.h"
 #include "bkWinAPI.h"
 #include "bkWinApp.h"
 #include "bkWinsock.h"
@@ -94,6 +95,7 @@ void registerClasses()
     registerPlain<bkTimerChilkatOAuth2>(QStringLiteral("bkTimerChilkatOAuth2"));
     registerPlain<bkOAuth2>(QStringLiteral("bkOAuth2"));
     registerPlain<bkRest>(QStringLiteral("bkRest"));
+    registerPlain<bkChilkatFtp>(QStringLiteral("bkChilkatFtp"));
     // Made from the fault being handled: outside a catch block there is
     // none, and the factory answers null.
     bkObjectFactory::registerClass(QStringLiteral("bkException"), [](const QVariantList& v) -> QObject* {

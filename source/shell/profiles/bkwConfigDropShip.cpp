@@ -20,10 +20,24 @@ bkwConfigDropShip::bkwConfigDropShip(QObject* parent) : bkwProfile(parent)
         {"lSpecsAsWarranty", false},
         {"nThresholdPercentage", 50.0},
         {"cOptionsMgrScript", QString()},
+        {"cCacheDriver", QStringLiteral("FreeTDS")},
+        {"cCacheServer", QString()},
+        {"nCachePort", 1433},
+        {"cCacheDatabase", QStringLiteral("wxProductCache")},
+        {"cCacheUsername", QString()},
+        {"cCachePassword", QString()},
+        {"cFTPServer", QString()},
+        {"cFTPUsername", QString()},
+        {"cFTPPassword", QString()},
+        {"cFTPUploadFolder", QStringLiteral("acusport")},
     });
     keep(nameList({"cAcuSportWebServiceRootURL", "cAvailabilityDescription", "cAvailabilityDescFirearms",
                    "cCreateSpecsAs", "cDropShipSKU", "cTextTemplatePosition", "lCreateAsActive", "lEnableDropShip",
                    "lSpecsAsWarranty", "nThresholdPercentage"}));
+    // The supplier catalogue's server and the image server: the installation's values, none built in.
+    keep(nameList({"cCacheDriver", "cCacheServer", "nCachePort", "cCacheDatabase", "cCacheUsername", "cCachePassword",
+                   "cFTPServer", "cFTPUsername", "cFTPPassword", "cFTPUploadFolder"}));
+    keepSecrets(nameList({"cCachePassword", "cFTPPassword"}));
 }
 
 QString bkwConfigDropShip::fileName() const

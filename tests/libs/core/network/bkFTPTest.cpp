@@ -129,6 +129,30 @@ TEST_F(FtpFake, FoldersCommandsAndFiles)
     EXPECT_TRUE(m_ftp.FtpGetFileText("hello.txt").failed);
 }
 
+TEST_F(FtpFake, PutStoresTheWholeFileInTheFolderSetLast)
+{
+    QTemporaryDir local;
+    const std::string bytes(70000, 'p'); // more than one read of the upload
+    const QString source = local.filePath("photo.jpg");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    ASSERT_EQ(m_ftp.ftpConnect(), 0) << m_ftp.cErrorMsg;
+    ASSERT_EQ(m_ftp.ftpSetDirectory("feed"), 0) << m_ftp.cErrorMsg;
+    ASSERT_EQ(m_ftp.ftpPutFile(source.toStdString(), "up.jpg"), 0) << m_ftp.cErrorMsg;
+    QFile landed(m_root.filePath("feed/up.jpg"));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll().toStdString(), bytes);
+
+    EXPECT_NE(m_ftp.ftpPutFile(local.filePath("missing.jpg").toStdString(), "x.jpg"), 0);
+    EXPECT_NE(m_ftp.ftpPutFile(source.toStdString(), "a.jpg\r\nDELE hello.txt"), 0);
+    EXPECT_TRUE(QFile::exists(m_root.filePath("hello.txt")));
+    m_ftp.ftpClose();
+    EXPECT_NE(m_ftp.ftpPutFile(source.toStdString(), "late.jpg"), 0);
+}
+
 TEST_F(FtpFake, WrongPasswordRefused)
 {
     m_ftp.cPassword = "Wrong-Pw-77";

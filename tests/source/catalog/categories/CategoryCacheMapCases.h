@@ -1,7 +1,8 @@
 #pragma once
 
 // The supplier category map's cases, run on each back end, over a stand-in
-// of the supplier catalogue's category object.
+// of the supplier catalogue's category object or over the real one on the
+// supplier catalogue's tables.
 
 #include "../base/CatalogWorld.h"
 #include "AppServices.h"
@@ -53,17 +54,44 @@ public:
     }
 };
 
+// What the cases do to the supplier catalogue's categories.
+class CacheCategories {
+public:
+    using Row = CacheCategoryStandIn::Row;
+    virtual ~CacheCategories() = default;
+    virtual void setRows(const std::vector<Row>& rows) = 0;
+    virtual void setUnreachable(bool on) = 0;
+    // Whether a read can end in an error part way (the stand-in's script).
+    virtual bool canFailPartWay() const { return false; }
+    virtual void setFailsPartWay(bool) {}
+};
+
+// The stand-in under the keys and class name the map makes its member by.
+class StandInCategories : public CacheCategories {
+public:
+    StandInCategories()
+    {
+        bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("cacheCategory"));
+        bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("bkwCacheCategoryCursorAdapter"));
+        CacheCategoryStandIn::unreachable = false;
+        CacheCategoryStandIn::failsPartWay = false;
+    }
+    void setRows(const std::vector<Row>& rows) override { CacheCategoryStandIn::rows = rows; }
+    void setUnreachable(bool on) override { CacheCategoryStandIn::unreachable = on; }
+    bool canFailPartWay() const override { return true; }
+    void setFailsPartWay(bool on) override { CacheCategoryStandIn::failsPartWay = on; }
+};
+
 inline int64_t mapRows(CatalogWorld& w, const std::string& where = "1 = 1")
 {
     return w.stored("select count(*) from CATEGORYCACHEMAP where " + where).toInt();
 }
 
-inline void supplierCategoryMap(CatalogWorld& w)
+inline void supplierCategoryMap(CatalogWorld& w, CacheCategories& cache)
 {
-    bkObjectFactory::registerClass<CacheCategoryStandIn>(QStringLiteral("cacheCategory"));
-    CacheCategoryStandIn::unreachable = false;
-    CacheCategoryStandIn::failsPartWay = false;
-    CacheCategoryStandIn::rows = {{101, 5, "Guns:Rifles"}, {102, 5, "Guns:Scopes"}, {103, 5, "Knives"}, {201, 6, "Tents"}};
+    std::vector<CacheCategories::Row> rows = {
+        {101, 5, "Guns:Rifles"}, {102, 5, "Guns:Scopes"}, {103, 5, "Knives"}, {201, 6, "Tents"}};
+    cache.setRows(rows);
     const std::string long240 = std::string(230, 'x') + ":Rifles12";
     w.insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
                 {bk::Value(int64_t(30)), bk::Value("Rifles"), bk::Value(int64_t(0)), bk::Value(int64_t(1)),
@@ -93,7 +121,8 @@ inline void supplierCategoryMap(CatalogWorld& w)
         ASSERT_TRUE(map->save());
     }
 
-    CacheCategoryStandIn::rows.erase(CacheCategoryStandIn::rows.begin() + 2);
+    rows.erase(rows.begin() + 2);
+    cache.setRows(rows);
     map->setNFKCacheFeed(5);
     EXPECT_EQ(map->query(), 3) << "the count read, before the refresh";
     EXPECT_EQ(mapRows(w), 2) << "the supplier category that left goes";
@@ -107,7 +136,8 @@ inline void supplierCategoryMap(CatalogWorld& w)
     EXPECT_EQ(bk::rtrim(map->getValue(QStringLiteral("cFullname")).toString()), long240.substr(0, 239));
 
     // Without the refresh a query neither adds nor deletes.
-    CacheCategoryStandIn::rows = {{101, 5, "Guns:Rifles"}, {104, 5, "Ammo"}};
+    rows = {{101, 5, "Guns:Rifles"}, {104, 5, "Ammo"}};
+    cache.setRows(rows);
     map->setProperty("lRefreshMap", false);
     map->setNFKCacheFeed(5);
     EXPECT_EQ(map->query(), 2);
@@ -116,29 +146,38 @@ inline void supplierCategoryMap(CatalogWorld& w)
 
     // An unreachable supplier database deletes nothing; the next good read does.
     map->setProperty("lRefreshMap", true);
-    CacheCategoryStandIn::unreachable = true;
+    cache.setUnreachable(true);
     map->setNFKCacheFeed(5);
     EXPECT_EQ(map->query(), 2);
     EXPECT_EQ(mapRows(w), 2);
-    CacheCategoryStandIn::unreachable = false;
+    cache.setUnreachable(false);
     map->setNFKCacheFeed(5);
     map->query();
     EXPECT_EQ(mapRows(w), 2) << "102 goes, 104 comes";
     EXPECT_EQ(mapRows(w, "fkCacheCategory = 104"), 1);
     // A read that fails with an error deletes nothing at the next query
     // either, though an earlier read of the feed went well.
-    CacheCategoryStandIn::failsPartWay = true;
-    EXPECT_ANY_THROW(map->setNFKCacheFeed(5));
-    map->query();
-    EXPECT_EQ(mapRows(w), 2);
-    EXPECT_EQ(mapRows(w, "fkCategory = 30"), 1);
-    CacheCategoryStandIn::failsPartWay = false;
+    if (cache.canFailPartWay()) {
+        cache.setFailsPartWay(true);
+        EXPECT_ANY_THROW(map->setNFKCacheFeed(5));
+        map->query();
+        EXPECT_EQ(mapRows(w), 2);
+        EXPECT_EQ(mapRows(w, "fkCategory = 30"), 1);
+        cache.setFailsPartWay(false);
+    }
 
     // Every feed on both sides.
-    CacheCategoryStandIn::rows.push_back({201, 6, "Tents"});
+    rows.push_back({201, 6, "Tents"});
+    cache.setRows(rows);
     map->setLAllFeeds(true);
     EXPECT_EQ(map->reccount(), 3);
     EXPECT_EQ(mapRows(w, "fkCacheFeed = 6"), 1);
+}
+
+inline void supplierCategoryMap(CatalogWorld& w)
+{
+    StandInCategories standIn;
+    supplierCategoryMap(w, standIn);
 }
 
 } // namespace cachemaptest

@@ -70,13 +70,13 @@ inline void splitOrderParts(CatalogWorld& w, OrderWorld& o)
     EXPECT_EQ(std::distance(parts[4].child("Details").children().begin(), parts[4].child("Details").children().end()), 2);
 
     // Supplier feeds that cannot be read give their parts no suffix.
-    suppliertest::SupplierFile::failReads() = true;
+    o.feeds->failReads(true);
     ASSERT_GE(t->query(), 1);
     t->goTop();
     pugi::xml_document again;
     EXPECT_EQ(numbers(o.partNodes(*t, again)),
               (std::vector<std::string>{"1234-FFL1", "1234-FFL2", "1234", "1234", "1234"}));
-    suppliertest::SupplierFile::failReads() = false;
+    o.feeds->failReads(false);
     (void)w;
 }
 
@@ -120,7 +120,7 @@ inline void partCounts(CatalogWorld& w, OrderWorld& o)
     o.dropShip(24, 4, 8);
     o.line(10, 4, {{"isFFLShipOnly", flag(true)}, {"fkInvoiceDropShip", num(24)}, {"extended", money(10)}});
     // A supplier whose name only begins with AcuSport's is another one.
-    suppliertest::addFeed(*o.suppliers, 9, "AcuSport Wholesale", "AW");
+    o.feeds->add(9, "AcuSport Wholesale", "AW");
     o.order(5, {{"invoiceNumber", num(2004)}, {"subTotal", money(10)}});
     o.dropShip(25, 5, 9);
     o.line(11, 5, {{"fkInvoiceDropShip", num(25)}, {"extended", money(10)}});
@@ -259,10 +259,9 @@ inline void dropShipOrdersAndOnDemandBrands(CatalogWorld& w, OrderWorld& o)
     EXPECT_EQ(t->getInvoiceDropShipPK(7), acu) << "one drop-ship order per order and supplier";
     const qint64 unknown = t->getInvoiceDropShipPK(99);
     EXPECT_NE(unknown, acu);
-    o.suppliers.reset();
-    suppliertest::SupplierFile::failReads() = true;
+    o.feeds->failReads(true);
     const qint64 unread = t->getInvoiceDropShipPK(8);
-    suppliertest::SupplierFile::failReads() = false;
+    o.feeds->failReads(false);
     EXPECT_GT(unread, 0) << "made also when the supplier file cannot be read";
     t->oInvoiceDropShip()->cursorClose();
     EXPECT_EQ(w.stored("select feedName from invoiceDropShip where pk = " + std::to_string(acu)).toString(), "AcuSport");

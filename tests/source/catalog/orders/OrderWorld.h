@@ -33,14 +33,40 @@ inline bk::Value flag(bool b) { return bk::Value(b); }
 
 using Row = std::vector<std::pair<std::string, bk::Value>>;
 
+// The supplier feeds the order classes read: the stand-in's file, or the
+// supplier catalogue's own table where a test gives one.
+class SupplierFeeds {
+public:
+    virtual ~SupplierFeeds() = default;
+    virtual void add(int64_t pk, const std::string& name, const std::string& shortName) = 0;
+    // While on, every read of the feeds fails.
+    virtual void failReads(bool on) = 0;
+};
+
+class StandInFeeds : public SupplierFeeds {
+public:
+    explicit StandInFeeds(const std::string& path) : m_db(suppliertest::openSupplierFile(path)) {}
+    void add(int64_t pk, const std::string& name, const std::string& shortName) override
+    {
+        suppliertest::addFeed(*m_db, pk, name, shortName);
+    }
+    void failReads(bool on) override { suppliertest::SupplierFile::failReads() = on; }
+
+private:
+    std::unique_ptr<bk::SqliteBackend> m_db;
+};
+
 class OrderWorld {
 public:
-    explicit OrderWorld(CatalogWorld& w, const std::string& supplierPath) : w(w)
+    explicit OrderWorld(CatalogWorld& w, const std::string& supplierPath)
+        : OrderWorld(w, std::make_unique<StandInFeeds>(supplierPath))
+    {
+    }
+    OrderWorld(CatalogWorld& w, std::unique_ptr<SupplierFeeds> supplierFeeds) : w(w), feeds(std::move(supplierFeeds))
     {
         bk::core::registerClasses();
-        suppliers = suppliertest::openSupplierFile(supplierPath);
-        suppliertest::addFeed(*suppliers, 7, "AcuSport", "Acu");
-        suppliertest::addFeed(*suppliers, 8, "Sports South", "SS");
+        feeds->add(7, "AcuSport", "Acu");
+        feeds->add(8, "Sports South", "SS");
         w.oApp->set("lEnableFFLFeatures", bk::Value(true));
         w.oApp->set("cCompanyName", bk::Value("Wexmora Outfitters"));
         w.oApp->set("cHomeState", bk::Value("TX"));
@@ -122,7 +148,7 @@ public:
     }
 
     CatalogWorld& w;
-    std::unique_ptr<bk::SqliteBackend> suppliers;
+    std::unique_ptr<SupplierFeeds> feeds;
     bk::RecordPtr remote = bk::Record::make();
     bk::RecordPtr backOffice = bk::Record::make();
 

@@ -116,6 +116,9 @@ inline std::unique_ptr<bk::SqliteBackend> openSupplierFile(const std::string& pa
     db->exec("create table if not exists category (pk integer primary key, fkFeed integer, fullName text)");
     bkObjectFactory::registerClass<FeedStandIn>(QStringLiteral("cacheFeed"));
     bkObjectFactory::registerClass<CategoryStandIn>(QStringLiteral("cacheCategory"));
+    // The class names the shipped lookup rows give those keys.
+    bkObjectFactory::registerClass<FeedStandIn>(QStringLiteral("bkwFeedCursorAdapter"));
+    bkObjectFactory::registerClass<CategoryStandIn>(QStringLiteral("bkwCacheCategoryCursorAdapter"));
     return db;
 }
 

@@ -149,6 +149,24 @@ TEST_F(ProfilesTest, AxisPasswordsAreOnlyEnciphered)
     EXPECT_EQ(prop(make(QStringLiteral("backOfficeAXiS")), "cSQLPassword").toString(), QStringLiteral("sql-pw-2"));
 }
 
+TEST_F(ProfilesTest, DropShipPasswordsAreOnlyEnciphered)
+{
+    QObject* ds = make(QStringLiteral("configDropShip"));
+    EXPECT_EQ(prop(ds, "cCacheDriver").toString(), QStringLiteral("FreeTDS"));
+    EXPECT_EQ(prop(ds, "cFTPUploadFolder").toString(), QStringLiteral("acusport"));
+    QObjectAdapter::writeProperty(ds, "cCachePassword", QStringLiteral("cache-pw-1"));
+    QObjectAdapter::writeProperty(ds, "cFTPPassword", QStringLiteral("ftp-pw-2"));
+    QObjectAdapter::writeProperty(ds, "cCacheServer", QStringLiteral("cache.example"));
+    auto* mgr = qobject_cast<bkOptionsMgr*>(prop(ds, "oOptionsMgr").value<QObject*>());
+    ASSERT_TRUE(mgr->save());
+    const QByteArray text = read(shared + QStringLiteral("configdropship.xml"));
+    EXPECT_FALSE(text.contains("-pw-")) << text.constData();
+    EXPECT_EQ(text.count(">aesgcm:"), 2);
+    QObject* again = make(QStringLiteral("configDropShip"));
+    EXPECT_EQ(prop(again, "cFTPPassword").toString(), QStringLiteral("ftp-pw-2"));
+    EXPECT_EQ(prop(again, "cCacheServer").toString(), QStringLiteral("cache.example"));
+}
+
 // An unattended run never saves the profile: the one load that reads the
 // older file seals its token.
 TEST_F(ProfilesTest, PlainTokenOfAnOldFileIsEncipheredByOneLoad)

@@ -139,6 +139,7 @@ void WebPush::openSupplier()
     supplier = suppliertest::openSupplierFile(folder().toStdString() + "data/supplier");
     supplier->exec("create table if not exists prodqty (pk integer primary key, active integer, quantity integer)");
     bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("cacheProdQty"));
+    bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("bkwProductQuantityCursorAdapter"));
 }
 
 void WebPush::supplierRow(int64_t pk, bool active, int64_t quantity)

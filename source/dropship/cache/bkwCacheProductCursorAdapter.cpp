@@ -1,0 +1,135 @@
+#include "bkwCacheProductCursorAdapter.h"
+
+#include "CacheLookups.h"
+#include "bkHTTP.h"
+#include "bkwImageCursorAdapter.h"
+#include "procutils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QUrl>
+
+using bk::Value;
+
+bkwCacheProductCursorAdapter::bkwCacheProductCursorAdapter(QObject* parent) : bkwDataCacheCursorAdapter(parent)
+{
+    m_name = QStringLiteral("bkwCacheProductCursorAdapter");
+    m_alias = QStringLiteral("wxcacheproduct");
+    m_tables = QStringLiteral("Product");
+    m_cursorSchema = QStringLiteral(
+        "Slctd I, pk I, fkFeed I, fkCategory I, firstSave T, lastSave T, active L, description M, isDropShippable L, "
+        "itemClass C(10), itemDescription C(50), itemGroup I, itemStatus C(50), MAPPrice Y, MAPType C(1), "
+        "masterModelHeader C(50), modelHeader C(50), mpn C(20), name C(240), oemName C(30), quantity I, "
+        "quantityBox I, quantityCase I, retailPrice Y, sku C(20), upc C(20), vendorGroup C(50), weight N(12, 4), "
+        "wildCatEligible L, attributeJSON M");
+    // Slctd is the grid's own mark: no column of the table.
+    m_updatableFieldList = QStringLiteral(
+        "fkFeed, fkCategory, firstSave, lastSave, active, description, isDropShippable, itemClass, itemDescription, "
+        "itemGroup, itemStatus, MAPPrice, MAPType, masterModelHeader, modelHeader, mpn, name, oemName, quantity, "
+        "quantityBox, quantityCase, retailPrice, sku, upc, vendorGroup, weight, wildCatEligible, attributeJSON");
+    setupSelectCmd();
+    setFieldDefault(QStringLiteral("fkFeed"), Value(int64_t(0)));
+    setFieldDefault(QStringLiteral("active"), Value(true));
+}
+
+void bkwCacheProductCursorAdapter::setNFKFeed(qint64 feed)
+{
+    changeSelection("nFKFeed", [&] {
+        m_nFKFeed = feed;
+        setFieldDefault(QStringLiteral("fkFeed"), Value(int64_t(feed)));
+    });
+}
+
+void bkwCacheProductCursorAdapter::setLAllFeeds(bool on)
+{
+    changeSelection("lAllFeeds", [&] { m_lAllFeeds = on; });
+}
+
+void bkwCacheProductCursorAdapter::setNFKCategory(qint64 category)
+{
+    changeSelection("nFKCategory", [&] { m_nFKCategory = category; });
+}
+
+void bkwCacheProductCursorAdapter::setupSelectCmd()
+{
+    QStringList conditions;
+    if (!m_lAllFeeds) conditions << QStringLiteral("fkFeed = %1").arg(m_nFKFeed);
+    if (m_nFKCategory != 0) conditions << QStringLiteral("fkCategory = %1").arg(m_nFKCategory);
+    QString cmd = QStringLiteral("select 0 as Slctd, * from Product");
+    if (!conditions.isEmpty()) cmd += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    setCommand(cmd);
+}
+
+void bkwCacheProductCursorAdapter::addTags()
+{
+    addTag(QStringLiteral("PK"), QStringLiteral("pk"));
+    addTag(QStringLiteral("fkFeed"), QStringLiteral("fkFeed"));
+    addTag(QStringLiteral("SKU"), QStringLiteral("UPPER(sku)"));
+    addTag(QStringLiteral("UPC"), QStringLiteral("UPPER(upc)"));
+    addTag(QStringLiteral("Name"), QStringLiteral("UPPER(name)"));
+    addTag(QStringLiteral("OEMName"), QStringLiteral("UPPER(oemName)"));
+}
+
+void bkwCacheProductCursorAdapter::addGridColumns()
+{
+    addGridColumn(QStringLiteral("Slctd"), QStringLiteral("Selected"), 60, QStringLiteral("chk"));
+    addGridColumn(QStringLiteral("sku"), QStringLiteral("SKU"), 120, {}, QStringLiteral("SKU"));
+    addGridColumn(QStringLiteral("upc"), QStringLiteral("UPC"), 120, {}, QStringLiteral("UPC"));
+    addGridColumn(QStringLiteral("quantity"), QStringLiteral("Qty"), 60, {});
+    addGridColumn(QStringLiteral("oemName"), QStringLiteral("Brand"), 150, {}, QStringLiteral("OEMName"));
+    addGridColumn(QStringLiteral("name"), QStringLiteral("Name"), 300, {}, QStringLiteral("Name"));
+}
+
+int bkwCacheProductCursorAdapter::queryBySKU(const QVariant& sku)
+{
+    return guardOr("queryBySKU", 0, [&] { return bk::dropship::queryBySKU(*this, sku); });
+}
+
+int bkwCacheProductCursorAdapter::queryByUPC(const QVariant& upc)
+{
+    return guardOr("queryByUPC", 0, [&] { return bk::dropship::queryByUPC(*this, upc); });
+}
+
+bkwImageCursorAdapter* bkwCacheProductCursorAdapter::images()
+{
+    const bool made = property("oImage").value<QObject*>() != nullptr;
+    auto* image = qobject_cast<bkwImageCursorAdapter*>(getObjectRef(QStringLiteral("cacheImage"), QStringLiteral("oImage")));
+    if (image && !made) {
+        image->setNFKProduct(0);
+        image->query();
+    }
+    return image;
+}
+
+bool bkwCacheProductCursorAdapter::getImage()
+{
+    return guard("getImage", [&]() -> bool {
+        m_cImageFile.clear();
+        bk::Cursor& c = requireCursor();
+        if (c.eof()) return false;
+        bkwImageCursorAdapter* image = images();
+        if (!image) return false;
+        const QString url = image->urlOfProduct(c.get("pk").toInt());
+        if (url.isEmpty()) return false;
+        // The address comes from the shared database: only a web address is
+        // fetched, never a local file or another scheme.
+        const QString scheme = QUrl(url).scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            traceMsg(QStringLiteral("Image address refused: ") + url, QStringLiteral("getImage"), false);
+            return false;
+        }
+        auto* http = qobject_cast<bkHTTP*>(getObjectRef(QStringLiteral("http"), QStringLiteral("oHTTP")));
+        if (!http) return false;
+        const QString file = QDir::tempPath() + QStringLiteral("/feedImage") + bk::uniqueToken() + QStringLiteral(".jpg");
+        const bool fetched = http->httpGetToFile(url.toStdString(), file.toStdString());
+        // An error page that came with a good status is no product photo.
+        if (!fetched || QImageReader(file).read().isNull()) {
+            QFile::remove(file);
+            traceMsg(QStringLiteral("No image from ") + url, QStringLiteral("getImage"), false);
+            return false;
+        }
+        m_cImageFile = file;
+        return true;
+    });
+}

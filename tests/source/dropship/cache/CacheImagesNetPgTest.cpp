@@ -1,0 +1,127 @@
+#include "CacheWorld.h"
+#include "FakeServer.h"
+
+#include "bkwCacheProductCursorAdapter.h"
+#include "bkwImageCursorAdapter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+using bk::Value;
+using cachetest::Adapter;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Products 1..4 of the cache world, each with one image address: a JPEG of
+// the site, a missing page, an HTML page served as a success, and a local
+// file.
+class CacheImagesPg : public cachetest::CacheWorld {
+protected:
+    void SetUp() override
+    {
+        CacheWorld::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fillProducts();
+        ASSERT_TRUE(m_site.isValid());
+        QImage photo(4, 3, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        ASSERT_TRUE(photo.save(m_site.filePath(QStringLiteral("photo.jpg")), "JPEG"));
+        writeFile(m_site.filePath(QStringLiteral("page.html")), "<html><body>Sorry, no such item</body></html>");
+        ASSERT_TRUE(m_http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), m_site.path()}))
+            << m_http.why().toStdString();
+        const std::string base = "http://127.0.0.1:" + std::to_string(m_http.port());
+        backend().exec("INSERT INTO Image (fkProduct, url, type) VALUES (1, '" + base + "/site/photo.jpg', 'main'), "
+                       "(2, '" + base + "/status/404', 'main'), (3, '" + base + "/site/page.html', 'main'), "
+                       "(4, 'file://" + m_site.filePath(QStringLiteral("photo.jpg")).toStdString() + "', 'main')");
+    }
+
+    static QStringList fetched()
+    {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("feedImage*")}, QDir::Files);
+    }
+
+    QTemporaryDir m_site;
+    FakeServer m_http;
+};
+
+} // namespace
+
+TEST_P(CacheImagesPg, OnlyAWebImageBecomesAFile)
+{
+    auto p = make<bkwCacheProductCursorAdapter>("cacheProduct");
+    ASSERT_TRUE(p);
+    p->setLAllFeeds(true);
+    struct Case { qint64 pk; bool file; };
+    const Case cases[] = {{1, true}, {2, false}, {3, false}, {4, false}};
+    QObject* images = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pk);
+        ASSERT_TRUE(p->seek(Value(int64_t(c.pk)), QStringLiteral("PK")));
+        EXPECT_EQ(p->getImage(), c.file);
+        const QString file = p->cImageFile();
+        if (c.file) {
+            EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("feedImage")));
+            EXPECT_TRUE(file.endsWith(QLatin1String(".jpg")));
+            EXPECT_FALSE(QImage(file).isNull());
+            QFile::remove(file);
+        } else {
+            EXPECT_TRUE(file.isEmpty()) << file.toStdString();
+        }
+        EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
+        // The image rows are read once, on the first call.
+        QObject* now = p->property("oImage").value<QObject*>();
+        if (images) { EXPECT_EQ(now, images); }
+        images = now;
+    }
+    // A product without an image row.
+    backend().exec("DELETE FROM Image WHERE fkProduct = 1");
+    ASSERT_TRUE(p->seek(Value(int64_t(1)), QStringLiteral("PK")));
+    EXPECT_TRUE(p->getImage()); // the rows read at first still hold it
+    QFile::remove(p->cImageFile());
+}
+
+TEST_P(CacheImagesPg, AnUploadLandsInTheUploadFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("acusport")));
+    FakeServer ftp;
+    ASSERT_TRUE(ftp.start(QStringLiteral("ftp_fake.py"), {QStringLiteral("--root"), root.path(), QStringLiteral("--user"),
+                                                           QStringLiteral("images"), QStringLiteral("--password"),
+                                                           QStringLiteral("Ftp-Pw-7")}))
+        << ftp.why().toStdString();
+    m_settings->set("cFTPServer", Value("127.0.0.1:" + std::to_string(ftp.port())));
+    m_settings->set("cFTPUsername", Value("images"));
+    m_settings->set("cFTPPassword", Value("Ftp-Pw-7"));
+    const QString local = m_site.filePath(QStringLiteral("photo.jpg"));
+
+    auto wrong = make<bkwImageCursorAdapter>("cacheImage");
+    ASSERT_TRUE(wrong);
+    wrong->setProperty("cFTPUsername", QStringLiteral("nobody"));
+    EXPECT_FALSE(wrong->ftpUpload(local, QStringLiteral("refused.jpg")));
+    EXPECT_FALSE(wrong->lFTPLoggedIn());
+    EXPECT_FALSE(wrong->getObjectDump().contains(QLatin1String("Ftp-Pw-7")));
+
+    auto images = make<bkwImageCursorAdapter>("cacheImage");
+    ASSERT_TRUE(images);
+    EXPECT_EQ(images->property("cFTPUploadFolder").toString(), QStringLiteral("acusport"));
+    ASSERT_TRUE(images->ftpUpload(local, QStringLiteral("ACU-100.jpg")));
+    EXPECT_TRUE(images->lFTPLoggedIn());
+    QFile landed(root.filePath(QStringLiteral("acusport/ACU-100.jpg")));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    QFile sent(local);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), sent.readAll());
+    EXPECT_EQ(images->ftpSetFolder(QStringLiteral("/missing")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CacheImagesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
