@@ -1,0 +1,217 @@
+// The push of customers, coupons and redirects against the fake store, and
+// of price lists, sales reps and product statuses to stand-ins of the store
+// objects that record what they were sent.
+
+#include "WebPushTestSupport.h"
+
+#include "StoreKeys.h"
+#include "TextCompare.h"
+#include "bkBizObj.h"
+#include "bcStoreResources.h"
+
+using namespace webpushtest;
+using bk::Value;
+using nlohmann::json;
+
+namespace {
+
+// A store object with price lists, sales reps or statuses: it holds rows by
+// id and name, answers the look-ups, and keeps every saved row.
+class NamedStandIn : public bkBizObj {
+    Q_OBJECT
+    Q_PROPERTY(qlonglong nWebPK MEMBER nWebPK)
+    Q_PROPERTY(bool lRequestFailed MEMBER lRequestFailed)
+public:
+    struct Held {
+        qlonglong id;
+        std::string name;
+    };
+    struct Sent {
+        std::string key; // the factory key the object was made by
+        bool add;
+        bk::RecordPtr row;
+    };
+    static inline std::vector<Held> held;
+    static inline std::vector<Sent> sent;
+    static inline qlonglong nextId = 500;
+
+    explicit NamedStandIn(std::string key) : m_key(std::move(key)) {}
+    bool init(const QVariantList& values = {}) override
+    {
+        if (!bkBizObj::init(values)) return false;
+        setAlias(QString::fromStdString("standin" + m_key));
+        createCursor();
+        return true;
+    }
+    QString getFields(const QString& = QStringLiteral(",")) override
+    {
+        return QStringLiteral("webPK I,name C(100),fkPriceList I,webFKPriceList I,webFKProduct I,price Y");
+    }
+    Q_INVOKABLE bool isInStore(const bk::Value& key)
+    {
+        for (const Held& h : held)
+            if ((key.isNumeric() && h.id == key.toInt()) || (key.isText() && h.name == bk::rtrim(key.text()))) {
+                nWebPK = h.id;
+                return true;
+            }
+        return false;
+    }
+    Q_INVOKABLE bool save(const bk::RecordPtr& given = nullptr)
+    {
+        bk::RecordPtr row = given ? given : getRecord(false, true);
+        const bool add = lAdd();
+        nWebPK = add ? ++nextId : row->get("webPK").toInt();
+        if (add) held.push_back({nWebPK, bk::rtrim(row->get("name").toString())});
+        sent.push_back({m_key, add, row});
+        lRequestFailed = false;
+        lAdd_assign(false);
+        return true;
+    }
+
+    qlonglong nWebPK = 0;
+    bool lRequestFailed = false;
+
+private:
+    std::string m_key;
+};
+
+void bindStandIn(const char* key)
+{
+    bkObjectFactory::registerClass(QLatin1String(key), [key](const QVariantList& values) -> QObject* {
+        auto* o = new NamedStandIn(key);
+        if (!o->init(values)) {
+            delete o;
+            return nullptr;
+        }
+        return o;
+    });
+}
+
+class SmallKinds : public WebPush {
+protected:
+    void SetUp() override
+    {
+        WebPush::SetUp();
+        storekeys::bind<bcCoupon>("webAppCoupon");
+        storekeys::bind<bcRedirect>("webAppRedirect");
+        for (const char* key : {"webappPriceList", "webappPriceListPrice", "webappSalesRep", "webappProductStatus"})
+            bindStandIn(key);
+        NamedStandIn::held.clear();
+        NamedStandIn::sent.clear();
+        startStore();
+    }
+    WebEnginePtr engine()
+    {
+        WebEnginePtr e(make());
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+    json records(const std::string& kind) { return store.control("records/" + kind); }
+    std::vector<std::string> writes(const std::string& part)
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : store.requestLines())
+            if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos) out.push_back(line);
+        return out;
+    }
+    bool logged(const QString& text) { return messages(1).join(QLatin1Char('|')).contains(text); }
+};
+
+TEST_F(SmallKinds, ACustomerWithoutAddressIsReportedAndOneWithAnAddressIsAddedAndKeepsItsKey)
+{
+    insertRow("customer", {{"pk", Value(int64_t(1))}, {"company", Value("Nomail Ltd")}, {"email", Value("")},
+                           {"lastSave", Value(clock)}});
+    insertRow("customer", {{"pk", Value(int64_t(2))}, {"company", Value("Mail Ltd")}, {"email", Value("a@b.example")},
+                           {"firstName", Value("Ann")}, {"lastName", Value("Bee")}, {"lastSave", Value(clock)}});
+    {
+        // The table's due rule passes over it; its form sends it by key.
+        auto e = engine();
+        e->syncCustomers(qlonglong(1));
+        EXPECT_TRUE(logged(QStringLiteral("Nomail Ltd: Email is blank, sync aborted.")));
+        EXPECT_EQ(e->nErrors(), 0);
+    }
+    EXPECT_TRUE(records("v2/customers").empty());
+    engine()->syncCustomers(qlonglong(0));
+    const json made = records("v2/customers");
+    ASSERT_EQ(made.size(), 1u) << made.dump();
+    EXPECT_EQ(made[0]["email"], "a@b.example");
+    EXPECT_EQ(stored("select webPK from customer where pk = 2").toInt(), made[0]["id"].get<int64_t>());
+    EXPECT_EQ(stored("select webPK from customer where pk = 1").toInt(), 0);
+
+    // Deleted on the store: the update finds nothing and the customer is
+    // added anew under a new key.
+    const int64_t old = made[0]["id"].get<int64_t>();
+    store.control("reset", json::object());
+    clock.secs += 60;
+    catalogue->exec("update customer set lastSave = ?1 where pk = 2", {Value(clock)});
+    clock.secs += 60;
+    engine()->syncCustomers(qlonglong(2));
+    EXPECT_EQ(records("v2/customers").size(), 1u);
+    EXPECT_NE(writes("/v2/customers/" + std::to_string(old)).size(), 0u) << "tried as an update first";
+    EXPECT_GT(stored("select webPK from customer where pk = 2").toInt(), 0);
+}
+
+TEST_F(SmallKinds, ASalesRepTheStoreHasByNameIsLinkedAndANewOneAdded)
+{
+    NamedStandIn::held.push_back({42, "Rita Rep"});
+    insertRow("salesrep", {{"pk", Value(int64_t(1))}, {"name", Value("Rita Rep")}, {"lastSave", Value(clock)}});
+    insertRow("salesrep", {{"pk", Value(int64_t(2))}, {"name", Value("Ned New")}, {"lastSave", Value(clock)}});
+    engine()->syncSalesReps();
+    EXPECT_EQ(stored("select webPK from salesrep where pk = 1").toInt(), 42);
+    EXPECT_GT(stored("select webPK from salesrep where pk = 2").toInt(), 500);
+    ASSERT_EQ(NamedStandIn::sent.size(), 2u);
+    EXPECT_FALSE(NamedStandIn::sent[0].add) << "linked: an update";
+    EXPECT_TRUE(NamedStandIn::sent[1].add);
+    EXPECT_EQ(NamedStandIn::sent[1].key, "webappSalesRep");
+}
+
+TEST_F(SmallKinds, ANewPriceListIsMadeOnTheStoreBeforeThePriceThatUsesIt)
+{
+    webApp->setProperty("lUsePriceList", true);
+    insertRow("PRICELIST", {{"pk", Value(int64_t(3))}, {"name", Value("Dealers")}, {"lastSave", Value(clock)}});
+    insertRow("PRICELISTPRICE", {{"pk", Value(int64_t(8))}, {"fkProduct", Value(int64_t(1))},
+                                 {"fkPriceList", Value(int64_t(3))}, {"price", Value(bk::Currency::fromDouble(7))},
+                                 {"lastSave", Value(clock)}});
+    auto record = bk::Record::make();
+    record->set("pk", Value(int64_t(1)));
+    record->set("productNumber", Value(int64_t(77)));
+    record->set("fkFamily", Value(int64_t(0)));
+    engine()->syncProductPriceLists(record);
+    ASSERT_EQ(NamedStandIn::sent.size(), 2u);
+    EXPECT_EQ(NamedStandIn::sent[0].key, "webappPriceList");
+    EXPECT_EQ(NamedStandIn::sent[1].key, "webappPriceListPrice");
+    const qlonglong list = stored("select webPK from PRICELIST where pk = 3").toInt();
+    EXPECT_GT(list, 500);
+    EXPECT_EQ(NamedStandIn::sent[1].row->get("webFKPriceList").toInt(), list);
+    EXPECT_EQ(NamedStandIn::sent[1].row->get("webFKProduct").toInt(), 77);
+    EXPECT_EQ(stored("select webFKPriceList from PRICELISTPRICE where pk = 8").toInt(), list);
+    EXPECT_GT(stored("select webPK from PRICELISTPRICE where pk = 8").toInt(), 0);
+}
+
+TEST_F(SmallKinds, ARedirectIsAddedThenUpdatedByItsKey)
+{
+    insertRow("redirect", {{"pk", Value(int64_t(1))}, {"sourcePath", Value("/old-cap/")}, {"type", Value("manual")},
+                           {"targetURL", Value("/caps/")}, {"lastSave", Value(clock)}});
+    engine()->syncRedirects(qlonglong(0));
+    const json made = records("v2/redirects");
+    ASSERT_EQ(made.size(), 1u) << made.dump();
+    const int64_t key = stored("select webPK from redirect where pk = 1").toInt();
+    EXPECT_EQ(key, made[0]["id"].get<int64_t>());
+
+    clock.secs += 60;
+    catalogue->exec("update redirect set targetURL = '/hats/', lastSave = ?1 where pk = 1", {Value(clock)});
+    clock.secs += 60;
+    engine()->syncRedirects(qlonglong(0));
+    EXPECT_EQ(records("v2/redirects").size(), 1u);
+    EXPECT_EQ(writes("/v2/redirects/" + std::to_string(key)).size(), 1u);
+
+    // Nothing due: nothing sent.
+    const std::size_t before = writes("/v2/redirects").size();
+    clock.secs += 60;
+    engine()->syncRedirects(qlonglong(0));
+    EXPECT_EQ(writes("/v2/redirects").size(), before);
+}
+
+} // namespace
+
+#include "bkwSyncWebCustomersTest.moc"
