@@ -9,7 +9,9 @@
 #include "bkBizObj.h"
 #include "bkwCursorAdapter.h"
 
+#include <QDateTime>
 #include <QSet>
+#include <QTimeZone>
 
 using bk::Value;
 
@@ -47,6 +49,30 @@ void leaveSelection(bkwCursorAdapter* table)
 void emptyCursor(QObject* store)
 {
     if (auto* rows = qobject_cast<bkBizObj*>(store)) rows->createCursor();
+}
+
+// The store writes a coupon's expiry as mail-style text ("" for none); the
+// catalogue keeps a date.
+void takeStoreDate(const bk::RecordPtr& coupon, const char* field)
+{
+    const Value v = coupon->get(field);
+    if (!v.isText()) return;
+    const QString text = QString::fromStdString(v.text()).trimmed();
+    QDateTime when = QDateTime::fromString(text, Qt::RFC2822Date);
+    if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
+    const QDate day = when.isValid() ? when.date() : QDate::fromString(text, Qt::ISODate);
+    coupon->set(field, Value(day.isValid() ? bk::Date::fromYmd(day.year(), day.month(), day.day()) : bk::Date{}));
+}
+
+void giveStoreDate(const bk::RecordPtr& coupon, const char* field)
+{
+    const Value v = coupon->get(field);
+    if (!v.isDate()) return;
+    QString text;
+    if (!v.date().isEmpty())
+        text = QDateTime(QDate(v.date().year(), v.date().month(), v.date().day()), QTime(0, 0), QTimeZone::utc())
+                   .toString(Qt::RFC2822Date);
+    coupon->set(field, Value(text.toStdString()));
 }
 
 QString nameAndCode(const bk::RecordPtr& coupon)
@@ -204,13 +230,16 @@ bool bkwSyncWeb::syncCoupons(qlonglong key)
         emit progressCaption(QStringLiteral("Syncing coupons from ") + store + QStringLiteral("..."));
         emit progressStatus(QStringLiteral("Retrieving coupons from ") + store + QStringLiteral("..."));
         rows->query();
-        // A store without coupons answers its first page empty.
-        complete = rows->cErrorText().isEmpty() || web->property("cResultCode").toString() == QLatin1String("204");
+        // Every page answered: a store without coupons answers its first
+        // page empty, and a failed page may carry no text at all.
+        const QString code = web->property("cResultCode").toString();
+        complete = code == QLatin1String("200") || code == QLatin1String("204");
         emit progressStatus(QString());
         emit progressTotal(rows->reccount(), false);
         qint64 done = 0;
         for (rows->goTop(); !rows->eof() && !m_lCancel; rows->skip()) {
             bk::RecordPtr theirs = rows->getRecord(false, true);
+            takeStoreDate(theirs, "expires");
             const qint64 webKey = theirs->get("webPK").toInt();
             if (webKey > 0) onStore.insert(webKey);
             bool write = false;
@@ -269,7 +298,9 @@ bool bkwSyncWeb::syncCoupons(qlonglong key)
         if (savedSinceSync(coupon)) {
             const QString name = trimmedText(coupon->get("name"));
             emit progressStatus(QStringLiteral("Syncing ") + name + QStringLiteral("..."));
-            rows->insert(coupon);
+            bk::RecordPtr sent = coupon->clone();
+            giveStoreDate(sent, "expires");
+            rows->insert(sent);
             rows->lAdd_assign(webKey == 0);
             if (storeSave(web)) {
                 coupons->saveSync(web);

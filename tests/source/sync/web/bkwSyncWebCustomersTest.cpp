@@ -212,6 +212,110 @@ TEST_F(SmallKinds, ARedirectIsAddedThenUpdatedByItsKey)
     EXPECT_EQ(writes("/v2/redirects").size(), before);
 }
 
+// Two coupons on the store, as their records stand there.
+json storeCoupons(const char* firstName, bool withSecond = true)
+{
+    json list = json::array({{{"id", 11}, {"name", firstName}, {"code", "TEN"}, {"type", "percentage_discount"},
+                              {"amount", "10.0000"}, {"enabled", true},
+                              {"applies_to", {{"entity", "categories"}, {"ids", json::array({0})}}}}});
+    if (withSecond)
+        list.push_back({{"id", 12}, {"name", "Free ship"}, {"code", "SHIP"}, {"type", "free_shipping"},
+                        {"amount", "0.0000"}, {"enabled", true},
+                        {"applies_to", {{"entity", "categories"}, {"ids", json::array({0})}}}});
+    return list;
+}
+
+class Coupons : public SmallKinds {
+protected:
+    void reseed(const json& coupons)
+    {
+        store.control("reset", json::object());
+        store.control("seed/v2/coupons", coupons);
+    }
+    void run(qlonglong key = 0)
+    {
+        clock.secs += 60;
+        engine()->syncCoupons(key);
+    }
+    int64_t count() { return stored("select count(*) from coupon").toInt(); }
+    std::vector<std::string> couponWrites() { return writes("/v2/coupons"); }
+};
+
+TEST_F(Coupons, TheStoresChangeWinsAnUnchangedCouponIsLeftAndNothingGoesBack)
+{
+    reseed(storeCoupons("Ten off"));
+    run();
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(stored("select name from coupon where webPK = 11").text(), "Ten off");
+    EXPECT_TRUE(couponWrites().empty()) << "taken from the store: not due";
+    const bk::Value secondSync = stored("select lastSync from coupon where webPK = 12");
+
+    reseed(storeCoupons("Ten percent off"));
+    run();
+    EXPECT_EQ(stored("select name from coupon where webPK = 11").text(), "Ten percent off");
+    EXPECT_EQ(stored("select lastSync from coupon where webPK = 11").dateTime().secs, clock.secs) << "a fresh lastSync";
+    EXPECT_EQ(stored("select lastSync from coupon where webPK = 12").dateTime().secs, secondSync.dateTime().secs)
+        << "unchanged: not touched";
+    EXPECT_TRUE(couponWrites().empty());
+}
+
+struct RemovalCase {
+    const char* what;
+    bool readFails;
+    qlonglong key; // a single-coupon run
+    int64_t left;  // catalogue coupons afterwards
+};
+const RemovalCase kRemovalCases[] = {
+    {"a full run removes the coupon the store lost", false, 0, 1},
+    {"a failed read removes nothing", true, 0, 2},
+    {"a single-coupon run never removes", false, 1, 2},
+};
+
+TEST_F(Coupons, ACouponTheStoreLostLeavesOnlyAfterACompleteFullRead)
+{
+    for (const RemovalCase& c : kRemovalCases) {
+        SCOPED_TRACE(c.what);
+        catalogue->exec("delete from coupon");
+        reseed(storeCoupons("Ten off"));
+        run();
+        ASSERT_EQ(count(), 2);
+        reseed(storeCoupons("Ten off", false));
+        if (c.readFails)
+            store.control("faults", json::array({{{"method", "GET"}, {"path", "v2/coupons"}, {"kind", "status"},
+                                                  {"status", 500}, {"times", 1}}}));
+        // The single run names the coupon the store lost.
+        run(c.key ? stored("select pk from coupon where webPK = 12").toInt() : 0);
+        EXPECT_EQ(count(), c.left);
+    }
+}
+
+TEST_F(Coupons, AStartDateDisablesACouponUntilTheDayAndEachChangeIsSent)
+{
+    reseed(storeCoupons("Ten off", false));
+    run();
+    bk::Date tomorrow = clock.date();
+    tomorrow.days += 1;
+    clock.secs += 60;
+    catalogue->exec("update coupon set startDate = ?1, lastSave = ?2", {Value(tomorrow), Value(clock)});
+    run();
+    EXPECT_FALSE(stored("select enabled from coupon").toBool());
+    auto sent = store.bodies("PUT", "/v2/coupons/11");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["enabled"], false) << sent[0].dump();
+
+    run();
+    EXPECT_EQ(store.bodies("PUT", "/v2/coupons/11").size(), 1u) << "nothing new the day before";
+
+    clock.secs += 24 * 3600;
+    run();
+    EXPECT_TRUE(stored("select enabled from coupon").toBool());
+    sent = store.bodies("PUT", "/v2/coupons/11");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["enabled"], true);
+    EXPECT_TRUE(stored("select startDate from coupon").isDate()) << "the catalogue's own date stays";
+}
+
 } // namespace
+
 
 #include "bkwSyncWebCustomersTest.moc"
