@@ -125,8 +125,8 @@ public:
     // A key sends that one record (0: every one due).
     Q_INVOKABLE bool syncCustomers(qlonglong key);
     bool syncCustomers() override { return syncCustomers(qlonglong(0)); }
-    bool syncSalesReps() override;
-    bool syncProdStatuses() override;
+    Q_INVOKABLE bool syncSalesReps() override;
+    Q_INVOKABLE bool syncProdStatuses() override;
     Q_INVOKABLE bool syncCoupons(qlonglong key);
     bool syncCoupons() override { return syncCoupons(qlonglong(0)); }
     Q_INVOKABLE bool syncRedirects(qlonglong key);

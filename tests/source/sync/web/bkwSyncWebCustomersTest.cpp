@@ -147,22 +147,53 @@ TEST_F(SmallKinds, ACustomerWithoutAddressIsReportedAndOneWithAnAddressIsAddedAn
     clock.secs += 60;
     engine()->syncCustomers(qlonglong(2));
     EXPECT_EQ(records("v2/customers").size(), 1u);
-    EXPECT_NE(writes("/v2/customers/" + std::to_string(old)).size(), 0u) << "tried as an update first";
+    const auto sent = writes("/v2/customers");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "PUT /stores/fakestore/v2/customers/" + std::to_string(old)) << "tried as an update first";
+    EXPECT_EQ(sent[1].rfind("POST /stores/fakestore/v2/customers", 0), 0u) << sent[1];
     EXPECT_GT(stored("select webPK from customer where pk = 2").toInt(), 0);
 }
 
-TEST_F(SmallKinds, ASalesRepTheStoreHasByNameIsLinkedAndANewOneAdded)
+struct NamedCase {
+    const char* step;
+    const char* table;
+    const char* storeKey;
+};
+const NamedCase kNamedCases[] = {
+    {"syncSalesReps", "salesrep", "webappSalesRep"},
+    {"syncProdStatuses", "status", "webappProductStatus"},
+};
+
+TEST_F(SmallKinds, ARowTheStoreHasByNameIsLinkedAndANewOneAdded)
 {
-    NamedStandIn::held.push_back({42, "Rita Rep"});
-    insertRow("salesrep", {{"pk", Value(int64_t(1))}, {"name", Value("Rita Rep")}, {"lastSave", Value(clock)}});
-    insertRow("salesrep", {{"pk", Value(int64_t(2))}, {"name", Value("Ned New")}, {"lastSave", Value(clock)}});
-    engine()->syncSalesReps();
-    EXPECT_EQ(stored("select webPK from salesrep where pk = 1").toInt(), 42);
-    EXPECT_GT(stored("select webPK from salesrep where pk = 2").toInt(), 500);
-    ASSERT_EQ(NamedStandIn::sent.size(), 2u);
-    EXPECT_FALSE(NamedStandIn::sent[0].add) << "linked: an update";
-    EXPECT_TRUE(NamedStandIn::sent[1].add);
-    EXPECT_EQ(NamedStandIn::sent[1].key, "webappSalesRep");
+    for (const NamedCase& c : kNamedCases) {
+        SCOPED_TRACE(c.step);
+        NamedStandIn::held = {{42, "Rita Rep"}};
+        NamedStandIn::sent.clear();
+        const std::string table = c.table;
+        catalogue->exec("delete from " + table);
+        insertRow(table, {{"pk", Value(int64_t(1))}, {"name", Value("Rita Rep")}, {"lastSave", Value(clock)}});
+        insertRow(table, {{"pk", Value(int64_t(2))}, {"name", Value("Ned New")}, {"lastSave", Value(clock)}});
+        {
+            auto e = engine();
+            bool answer = false;
+            // The forms and the run call the steps by name.
+            ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), c.step, Q_RETURN_ARG(bool, answer)));
+            EXPECT_TRUE(answer);
+        }
+        EXPECT_EQ(stored("select webPK from " + table + " where pk = 1").toInt(), 42);
+        EXPECT_GT(stored("select webPK from " + table + " where pk = 2").toInt(), 500);
+        ASSERT_EQ(NamedStandIn::sent.size(), 2u);
+        EXPECT_FALSE(NamedStandIn::sent[0].add) << "linked: an update";
+        EXPECT_TRUE(NamedStandIn::sent[1].add);
+        EXPECT_EQ(NamedStandIn::sent[1].key, c.storeKey);
+
+        // Both sent: a second run has nothing due.
+        clock.secs += 60;
+        auto e = engine();
+        QMetaObject::invokeMethod(e.get(), c.step);
+        EXPECT_EQ(NamedStandIn::sent.size(), 2u);
+    }
 }
 
 TEST_F(SmallKinds, ANewPriceListIsMadeOnTheStoreBeforeThePriceThatUsesIt)

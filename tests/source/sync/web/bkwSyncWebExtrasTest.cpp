@@ -74,9 +74,11 @@ protected:
     }
     void customField(int64_t pk, int64_t product, const char* name, const char* text, bool noSync = false)
     {
-        insertRow("CustomField", {{"pk", Value(pk)}, {"parent", Value("PRODUCT")}, {"fkParent", Value(product)},
-                                  {"name", Value(name)}, {"text", Value(text)}, {"lastSave", Value(clock)},
-                                  {"noSync", Value(noSync)}});
+        std::vector<Field> fields{{"pk", Value(pk)},     {"parent", Value("PRODUCT")}, {"fkParent", Value(product)},
+                                  {"name", Value(name)}, {"text", Value(text)},        {"lastSave", Value(clock)}};
+        // Only where the table has the column.
+        if (noSync) fields.push_back({"noSync", Value(true)});
+        insertRow("CustomField", fields);
     }
 
     QObject remote;
@@ -238,6 +240,38 @@ TEST_F(Extras, AClearedTemplateNameDeletesTheAssociation)
     catalogue->exec("update product set templateName = '' where pk = 1");
     push(1);
     EXPECT_TRUE(records("v3/storefront/custom-template-associations").empty());
+}
+
+TEST_F(Extras, ASecondSendOfTheProductSendsNoExtraAgain)
+{
+    app.setProperty("lShowCustomFields", true);
+    app.setProperty("lShowMarketplace", true);
+    webApp->setProperty("lStencilTemplate", true);
+    remote.setProperty("lCollectionEnabled", true);
+    product(1, "ALL",
+            {{"fkCollectionType", Value(int64_t(1))}, {"templateName", Value("wide.html")}, {"ASIN", Value("B01")},
+             {"isFFLShipOnly", Value(true)}});
+    insertRow("product", {{"pk", Value(int64_t(101))}, {"sku", Value("M101")}, {"productNumber", Value(int64_t(101))},
+                          {"fkCollectionType", Value(int64_t(2))}, {"fkCollectionProduct", Value(int64_t(1))}});
+    customField(1, 1, "Color", "Red");
+    push(1);
+    const std::size_t before = store.requestLines().size();
+    ASSERT_GT(writes("/custom_fields").size(), 0u);
+    ASSERT_GT(writes("/metafields").size(), 0u);
+    ASSERT_GT(writes("/custom-template-associations").size(), 0u);
+    clock.secs += 60;
+    push(1);
+    std::vector<std::string> after = store.requestLines();
+    after.erase(after.begin(), after.begin() + before);
+    std::vector<std::string> written;
+    for (const std::string& line : after)
+        if (line.rfind("GET", 0) != 0) written.push_back(line);
+    // The template association is written with every send of its product;
+    // the store takes it as an update of the one it has.
+    ASSERT_EQ(written.size(), 2u) << testing::PrintToString(written);
+    EXPECT_EQ(written[0].rfind("PUT /stores/fakestore/v2/products/", 0), 0u) << written[0];
+    EXPECT_EQ(written[1], "PUT /stores/fakestore/v3/storefront/custom-template-associations");
+    EXPECT_EQ(records("v3/storefront/custom-template-associations").size(), 1u);
 }
 
 } // namespace
