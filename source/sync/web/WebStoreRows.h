@@ -43,6 +43,15 @@ inline bool savedSinceSync(const bk::RecordPtr& row)
     return save.isDateTime() && !save.isEmpty() && save.dateTime().secs > sync.dateTime().secs;
 }
 
+// The last query of a store object answered every page. A failed read
+// leaves the object without rows, which must not be taken for a parent
+// without any: rows written by key would then be doubled on the store.
+inline bool readAnswered(QObject* store)
+{
+    const QString code = store ? store->property("cResultCode").toString() : QString();
+    return code == QLatin1String("200") || code == QLatin1String("204");
+}
+
 inline qint64 storeKey(QObject* store) { return store ? store->property("nWebPK").toLongLong() : 0; }
 
 // The first row whose field, trimmed, is the text; its row stays current.

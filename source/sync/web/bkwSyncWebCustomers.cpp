@@ -230,10 +230,9 @@ bool bkwSyncWeb::syncCoupons(qlonglong key)
         emit progressCaption(QStringLiteral("Syncing coupons from ") + store + QStringLiteral("..."));
         emit progressStatus(QStringLiteral("Retrieving coupons from ") + store + QStringLiteral("..."));
         rows->query();
-        // Every page answered: a store without coupons answers its first
-        // page empty, and a failed page may carry no text at all.
-        const QString code = web->property("cResultCode").toString();
-        complete = code == QLatin1String("200") || code == QLatin1String("204");
+        // A store without coupons answers its first page empty; a failed
+        // page may carry no text at all, so the answer's code decides.
+        complete = readAnswered(web);
         emit progressStatus(QString());
         emit progressTotal(rows->reccount(), false);
         qint64 done = 0;

@@ -229,6 +229,7 @@ void bkwSyncWeb::syncImplicitCustomFields(const bk::RecordPtr& record)
         isFamilyRecord(record) ? intOf(record, "fkCollectionProduct") : intOf(record, "pk"));
     web->m_nWebFKProduct = intOf(record, "productNumber");
     web->query();
+    if (!readAnswered(web)) return;
     const QString typeText = type == 1 ? QStringLiteral("global")
                              : type == 2 ? QStringLiteral("member product")
                                          : QStringLiteral("preferred");
@@ -257,6 +258,7 @@ void bkwSyncWeb::syncCollectionMetaFields(const bk::RecordPtr& record)
     const qint64 pk = intOf(record, "pk");
     meta->m_nWebFKProduct = intOf(record, "productNumber");
     meta->query();
+    if (!readAnswered(meta)) return;
     const auto write = [&](const char* key, const QString& value, const char* description) {
         writeKeyed(meta, "key", QLatin1String(key), value, QLatin1String(description), WriteRule::Collection, from);
     };
@@ -301,6 +303,7 @@ void bkwSyncWeb::syncMarketplaceMetaFields(const bk::RecordPtr& record, bool var
         meta->m_nWebFKProduct = intOf(record, "productNumber");
     }
     meta->query();
+    if (!readAnswered(meta)) return;
     bool restricted = false;
     if (variant) {
         if (auto* families = qobject_cast<bkwFamilyCursorAdapter*>(onFirstUse("family", "oRestrictedFam")))
@@ -348,6 +351,7 @@ bool bkwSyncWeb::syncProductFFLRule(const bk::RecordPtr& record)
     if (option == 0) return true;
     rules->m_nWebFKProduct = number;
     rules->query();
+    if (!readAnswered(rules)) return true;
     bool found = false;
     for (rules->goTop(); !rules->eof(); rules->skip())
         if (rules->getValue(QStringLiteral("webFKOption")).toInt() == option &&

@@ -274,4 +274,31 @@ TEST_F(Extras, ASecondSendOfTheProductSendsNoExtraAgain)
     EXPECT_EQ(records("v3/storefront/custom-template-associations").size(), 1u);
 }
 
+struct FailedReadCase {
+    const char* what;
+    const char* readPath; // the store's list that fails to answer
+    const char* written;  // what would be doubled
+};
+const FailedReadCase kFailedReads[] = {
+    {"collection and marketplace metafields", "/metafields", "/metafields"},
+    {"implicit custom fields", "/custom_fields", "/custom_fields"},
+};
+
+TEST_F(Extras, AStoreListThatFailsToAnswerIsNotTakenForAnEmptyOne)
+{
+    app.setProperty("lShowMarketplace", true);
+    remote.setProperty("lCollectionEnabled", true);
+    for (const FailedReadCase& c : kFailedReads) {
+        SCOPED_TRACE(c.what);
+        store.control("reset", json::object());
+        catalogue->exec("delete from product");
+        catalogue->exec("delete from catlink");
+        product(1, "FAIL", {{"fkCollectionType", Value(int64_t(1))}, {"ASIN", Value("B02")}});
+        store.control("faults", json::array({{{"method", "GET"}, {"path", c.readPath}, {"kind", "status"},
+                                              {"status", 500}, {"times", 10}}}));
+        push(1);
+        EXPECT_TRUE(writes(c.written).empty()) << testing::PrintToString(writes(c.written));
+    }
+}
+
 } // namespace
