@@ -45,7 +45,8 @@ public:
     }
     QString getFields(const QString& = QStringLiteral(",")) override
     {
-        return QStringLiteral("webPK I,name C(100),fkPriceList I,webFKPriceList I,webFKProduct I,price Y");
+        return QStringLiteral("webPK I,name C(100),fkPriceList I,webFKPriceList I,webFKProduct I,price Y,"
+                              "email C(50),company C(50),webFKSalesRep I");
     }
     Q_INVOKABLE bool isInStore(const bk::Value& key)
     {
@@ -346,7 +347,77 @@ TEST_F(Coupons, AStartDateDisablesACouponUntilTheDayAndEachChangeIsSent)
     EXPECT_TRUE(stored("select startDate from coupon").isDate()) << "the catalogue's own date stays";
 }
 
+TEST_F(SmallKinds, ACustomerGoesWithItsSalesRepsStoreKey)
+{
+    // A store whose customers carry their rep: the stand-in keeps the row.
+    bindStandIn("webAppCustomer");
+    insertRow("salesrep", {{"pk", Value(int64_t(4))}, {"name", Value("Rita Rep")}, {"webPK", Value(int64_t(42))}});
+    insertRow("customer", {{"pk", Value(int64_t(1))}, {"company", Value("Rep Ltd")}, {"email", Value("r@b.example")},
+                           {"fkSalesRep", Value(int64_t(4))}, {"lastSave", Value(clock)}});
+    bool answer = false;
+    auto e = engine();
+    ASSERT_TRUE(QMetaObject::invokeMethod(e.get(), "syncCustomers", Q_RETURN_ARG(bool, answer), Q_ARG(qlonglong, 1)));
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(NamedStandIn::sent.size(), 1u);
+    EXPECT_EQ(NamedStandIn::sent[0].row->get("webFKSalesRep").toInt(), 42);
+    EXPECT_GT(stored("select webPK from customer where pk = 1").toInt(), 500);
+}
+
+struct RefusedCase {
+    const char* what;
+    const char* path; // the store's resource that refuses the write
+    const char* line; // how the error line begins
+};
+const RefusedCase kRefusedCases[] = {
+    {"customer", "v2/customers", "Name: Mail Ltd/Email:a@b.example: "},
+    {"redirect", "v2/redirects", "/old-cap/: "},
+    {"coupon", "v2/coupons", "Ten off: "},
+};
+
+TEST_F(SmallKinds, ARefusedSendIsLoggedWithWhatNamesTheRecordAndStaysDue)
+{
+    insertRow("customer", {{"pk", Value(int64_t(1))}, {"company", Value("Mail Ltd")}, {"email", Value("a@b.example")},
+                           {"lastSave", Value(clock)}});
+    insertRow("redirect", {{"pk", Value(int64_t(1))}, {"sourcePath", Value("/old-cap/")}, {"type", Value("manual")},
+                           {"targetURL", Value("/caps/")}, {"lastSave", Value(clock)}});
+    insertRow("coupon", {{"pk", Value(int64_t(1))}, {"name", Value("Ten off")}, {"code", Value("TEN")},
+                         {"type", Value("percentage_discount")}, {"amount", Value(10.0)}, {"lastSave", Value(clock)}});
+    for (const RefusedCase& c : kRefusedCases) {
+        SCOPED_TRACE(c.what);
+        store.control("reset", json::object());
+        store.control("faults", json::array({{{"method", "POST"}, {"path", c.path}, {"kind", "status"}, {"status", 400},
+                                              {"body", "[{\"status\":400,\"message\":\"Refused by the test.\"}]"},
+                                              {"times", 10}}}));
+        auto e = engine();
+        if (std::string(c.what) == "customer") e->syncCustomers(qlonglong(0));
+        else if (std::string(c.what) == "redirect") e->syncRedirects(qlonglong(0));
+        else e->syncCoupons(qlonglong(0));
+        EXPECT_EQ(e->nErrors(), 1);
+        const QStringList log = messages(1);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& m) { return m.startsWith(QLatin1String(c.line)); }))
+            << log.join(QLatin1Char('|')).toStdString();
+        const std::string table = c.what;
+        EXPECT_EQ(stored("select webPK from " + table + " where pk = 1").toInt(), 0);
+        EXPECT_TRUE(stored("select lastSync from " + table + " where pk = 1").isEmpty()) << "still due";
+    }
+}
+
+TEST_F(Coupons, ACouponMadeInTheCatalogueIsAddedToTheStoreNotRemoved)
+{
+    reseed(storeCoupons("Ten off", false));
+    insertRow("coupon", {{"pk", Value(int64_t(5))}, {"name", Value("New one")}, {"code", Value("NEW")},
+                         {"type", Value("percentage_discount")}, {"amount", Value(5.0)}, {"enabled", Value(true)},
+                         {"lastSave", Value(clock)}});
+    run();
+    EXPECT_EQ(count(), 2);
+    const auto added = store.bodies("POST", "/v2/coupons");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]["code"], "NEW");
+    EXPECT_GT(stored("select webPK from coupon where pk = 5").toInt(), 0);
+}
+
 } // namespace
+
 
 
 #include "bkwSyncWebCustomersTest.moc"
