@@ -201,17 +201,13 @@ bool bkwSyncWeb::syncProductCustomFields(const bk::RecordPtr& record)
     // are the push's own.
     web->query();
     bool removing = false;
-    for (web->goTop(); !web->eof() && !m_lCancel;) {
+    for (web->goTop(); !web->eof() && !m_lCancel; web->skip()) {
         bk::RecordPtr stored = web->getRecord(false, true);
-        if (kept.contains(intOf(stored, "webPK")) || isImplicitOnStore(stored)) {
-            web->skip();
-            continue;
-        }
+        if (kept.contains(intOf(stored, "webPK")) || isImplicitOnStore(stored)) continue;
         if (!removing) emit progressStatus(QStringLiteral("Removing custom fields for ") + name + QStringLiteral("..."));
         removing = true;
         trace(QStringLiteral("Removing custom field ") + trimmedText(stored->get("name")), from);
-        // A deleted row leaves the cursor: the next one takes its place.
-        if (!web->delete_()) web->skip();
+        web->delete_();
     }
     if (removing) emit progressStatus(QString());
     return true;

@@ -93,7 +93,8 @@ TEST_F(Extras, CustomFieldsGoUnlessKeptBackAndTheStoresOthersLeaveButTheImplicit
     insertRow("product", {{"pk", Value(int64_t(9))}, {"name", Value("Hats")}, {"fkCollectionType", Value(int64_t(1))}});
     const int64_t id = product(1, "CF", {{"fkCollectionType", Value(int64_t(2))}, {"fkCollectionProduct", Value(int64_t(9))}});
     store.control("seed/v2/products/custom_fields",
-                  json::array({{{"product_id", id}, {"name", "Old"}, {"text", "gone"}}}));
+                  json::array({{{"product_id", id}, {"name", "Old"}, {"text", "gone"}},
+                               {{"product_id", id}, {"name", "Older"}, {"text", "gone too"}}}));
     customField(1, 1, "Color", "Red");
     customField(2, 1, "Size", "L");
     customField(3, 1, "Secret", "x", true);
@@ -103,6 +104,9 @@ TEST_F(Extras, CustomFieldsGoUnlessKeptBackAndTheStoresOthersLeaveButTheImplicit
     EXPECT_GT(stored("select webPK from CustomField where pk = 1").toInt(), 0);
     EXPECT_EQ(stored("select webFKParent from CustomField where pk = 2").toInt(), id);
     EXPECT_EQ(stored("select webPK from CustomField where pk = 3").toInt(), 0) << "kept back";
+    std::size_t deletes = 0;
+    for (const std::string& line : writes("/custom_fields")) deletes += line.rfind("DELETE", 0) == 0;
+    EXPECT_EQ(deletes, 2u) << "one request for each field the catalogue lacks";
     for (const auto& r : records("v2/products/custom_fields")) {
         if (r["name"] == "Collection") EXPECT_EQ(r["text"], "Hats");
         if (r["name"] == "_collectionType") EXPECT_EQ(r["text"], "member product");
