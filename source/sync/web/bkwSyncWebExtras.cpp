@@ -122,6 +122,9 @@ bool bkwSyncWeb::syncProductPriceLists(const bk::RecordPtr& record)
                 lists->saveSync(webLists);
                 webList = lists->getWebPK(listKey).toInt();
             }
+            // Without its list on the store the price has nowhere to go: it
+            // stays due for the next send.
+            if (webList == 0) continue;
         }
         prices->replace(QStringLiteral("webFKPriceList"), Value(int64_t(webList)));
         prices->replace(QStringLiteral("webFKProduct"), Value(int64_t(productNumber)));

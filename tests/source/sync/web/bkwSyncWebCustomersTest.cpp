@@ -9,6 +9,8 @@
 #include "bkBizObj.h"
 #include "bcStoreResources.h"
 
+#include <set>
+
 using namespace webpushtest;
 using bk::Value;
 using nlohmann::json;
@@ -34,6 +36,7 @@ public:
     static inline std::vector<Held> held;
     static inline std::vector<Sent> sent;
     static inline qlonglong nextId = 500;
+    static inline std::set<std::string> refusing; // keys whose saves fail
 
     explicit NamedStandIn(std::string key) : m_key(std::move(key)) {}
     bool init(const QVariantList& values = {}) override
@@ -60,6 +63,11 @@ public:
     Q_INVOKABLE bool save(const bk::RecordPtr& given = nullptr)
     {
         bk::RecordPtr row = given ? given : getRecord(false, true);
+        if (refusing.count(m_key)) {
+            lRequestFailed = true;
+            setCErrorText(QStringLiteral("The stand-in refused it."));
+            return false;
+        }
         const bool add = lAdd();
         nWebPK = add ? ++nextId : row->get("webPK").toInt();
         if (add) held.push_back({nWebPK, bk::rtrim(row->get("name").toString())});
@@ -99,6 +107,7 @@ protected:
             bindStandIn(key);
         NamedStandIn::held.clear();
         NamedStandIn::sent.clear();
+        NamedStandIn::refusing.clear();
         startStore();
     }
     WebEnginePtr engine()
@@ -159,10 +168,11 @@ struct NamedCase {
     const char* step;
     const char* table;
     const char* storeKey;
+    const char* refusedLine; // the error line of a refused send
 };
 const NamedCase kNamedCases[] = {
-    {"syncSalesReps", "salesrep", "webappSalesRep"},
-    {"syncProdStatuses", "status", "webappProductStatus"},
+    {"syncSalesReps", "salesrep", "webappSalesRep", "Name: Ned New: The stand-in refused it."},
+    {"syncProdStatuses", "status", "webappProductStatus", "Name: Backorder item: The stand-in refused it."},
 };
 
 TEST_F(SmallKinds, ARowTheStoreHasByNameIsLinkedAndANewOneAdded)
@@ -197,6 +207,22 @@ TEST_F(SmallKinds, ARowTheStoreHasByNameIsLinkedAndANewOneAdded)
     }
 }
 
+TEST_F(SmallKinds, ARefusedRepOrStatusIsLoggedByItsNameAndStaysDue)
+{
+    NamedStandIn::refusing = {"webappSalesRep", "webappProductStatus"};
+    for (const NamedCase& c : kNamedCases) {
+        SCOPED_TRACE(c.step);
+        const std::string table = c.table;
+        insertRow(table, {{"pk", Value(int64_t(2))}, {"name", Value("Ned New")}, {"lastSave", Value(clock)}});
+        if (table == "status") catalogue->exec("update status set fullName = 'Backorder item'");
+        auto e = engine();
+        QMetaObject::invokeMethod(e.get(), c.step);
+        EXPECT_EQ(e->nErrors(), 1);
+        EXPECT_TRUE(messages(1).contains(QLatin1String(c.refusedLine))) << messages(1).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(stored("select lastSync from " + table + " where pk = 2").isEmpty());
+    }
+}
+
 TEST_F(SmallKinds, ANewPriceListIsMadeOnTheStoreBeforeThePriceThatUsesIt)
 {
     webApp->setProperty("lUsePriceList", true);
@@ -218,6 +244,21 @@ TEST_F(SmallKinds, ANewPriceListIsMadeOnTheStoreBeforeThePriceThatUsesIt)
     EXPECT_EQ(NamedStandIn::sent[1].row->get("webFKProduct").toInt(), 77);
     EXPECT_EQ(stored("select webFKPriceList from PRICELISTPRICE where pk = 8").toInt(), list);
     EXPECT_GT(stored("select webPK from PRICELISTPRICE where pk = 8").toInt(), 0);
+}
+
+TEST_F(SmallKinds, APriceWaitsWhileItsListCannotBeMadeOnTheStore)
+{
+    webApp->setProperty("lUsePriceList", true);
+    NamedStandIn::refusing = {"webappPriceList"};
+    insertRow("PRICELIST", {{"pk", Value(int64_t(3))}, {"name", Value("Dealers")}, {"lastSave", Value(clock)}});
+    insertRow("PRICELISTPRICE", {{"pk", Value(int64_t(8))}, {"fkProduct", Value(int64_t(1))},
+                                 {"fkPriceList", Value(int64_t(3))}, {"lastSave", Value(clock)}});
+    auto record = bk::Record::make();
+    record->set("pk", Value(int64_t(1)));
+    record->set("productNumber", Value(int64_t(77)));
+    engine()->syncProductPriceLists(record);
+    EXPECT_TRUE(NamedStandIn::sent.empty());
+    EXPECT_TRUE(stored("select lastSync from PRICELISTPRICE where pk = 8").isEmpty()) << "still due";
 }
 
 TEST_F(SmallKinds, ARedirectIsAddedThenUpdatedByItsKey)
