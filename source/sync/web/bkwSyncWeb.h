@@ -64,13 +64,14 @@ public:
     bool syncQuantities(bool families) override;
     bool syncFamilies() override;
 
-    // Filled by the steps of the other kinds of record; each answers true
-    // and sends nothing until then.
-    virtual bool syncProductPriceLists(const bk::RecordPtr& record) { return true; }
-    virtual bool syncProductCustomTemplates(const bk::RecordPtr& record) { return true; }
-    virtual bool syncProductCustomFields(const bk::RecordPtr& record) { return true; }
-    virtual bool syncProductMetaFields(const bk::RecordPtr& record) { return true; }
-    virtual bool syncProductFFLRule(const bk::RecordPtr& record) { return true; }
+    // What hangs off a sent record on the store, in the order the push
+    // calls them. None reports a failure: a failed request leaves the
+    // catalogue row due, and each answers true.
+    Q_INVOKABLE virtual bool syncProductPriceLists(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bool syncProductCustomTemplates(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bool syncProductCustomFields(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bool syncProductMetaFields(const bk::RecordPtr& record);
+    Q_INVOKABLE virtual bool syncProductFFLRule(const bk::RecordPtr& record);
     // The members of one family in one-pass mode.
     virtual bool syncFamilyMembers(qint64 familyKey) { return true; }
 
@@ -114,6 +115,23 @@ public:
     // The disabled store's pause; tests record it instead of waiting.
     void setPause(std::function<void(int seconds)> pause) { m_pause = std::move(pause); }
 
+    // ---- the extras of a sent product ----
+    Q_INVOKABLE void syncImplicitCustomFields(const bk::RecordPtr& record);
+    Q_INVOKABLE void syncCollectionMetaFields(const bk::RecordPtr& record);
+    // A product or, with the flag, a family member on its variant.
+    Q_INVOKABLE void syncMarketplaceMetaFields(const bk::RecordPtr& record, bool variant = false);
+
+    // ---- the smaller kinds of record ----
+    // A key sends that one record (0: every one due).
+    Q_INVOKABLE bool syncCustomers(qlonglong key);
+    bool syncCustomers() override { return syncCustomers(qlonglong(0)); }
+    Q_INVOKABLE bool syncSalesReps() override;
+    Q_INVOKABLE bool syncProdStatuses() override;
+    Q_INVOKABLE bool syncCoupons(qlonglong key);
+    bool syncCoupons() override { return syncCoupons(qlonglong(0)); }
+    Q_INVOKABLE bool syncRedirects(qlonglong key);
+    bool syncRedirects() override { return syncRedirects(qlonglong(0)); }
+
 protected:
     bool m_lProductQtyOnly = false;
     bool m_lFixAttempted = false;
@@ -147,6 +165,14 @@ private:
     // The object of a factory key in the engine's session, held in the
     // property; null when the key yields none (the store has no such resource).
     QObject* makeMember(const QString& key, const char* property);
+    // The member held in the property, made by the key on first use.
+    QObject* onFirstUse(const char* key, const char* property);
+    // isImplicitCustomField of a field as the store holds it, unpadded.
+    bool isImplicitOnStore(const bk::RecordPtr& storeField);
+    // Sales reps and product statuses: by web key, else adopted by name,
+    // else added; the error line names the record by its field.
+    bool pushByName(const char* method, const char* tableKey, const char* tableMember, const char* storeKey,
+                    const char* storeMember, const char* kind, const char* nameField);
     // One image sync of the record: cAltText and oProductRecord set, the
     // failure logged; the image error when it failed, else nothing.
     std::optional<QString> syncImages(const bk::RecordPtr& record, bool withObject);
