@@ -131,7 +131,11 @@ QString bkwSyncPOSPushQuickBooks::syncProduct(const bk::RecordPtr& product)
     items->new_();
     items->setRecord(itemRecord(product));
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (items->save()) return items->cID();
+        if (items->save()) {
+            // A refusal that a later try overcame is no reason any more.
+            m_cErrorText.clear();
+            return items->cID();
+        }
         m_cErrorText = items->cErrorText();
         // Only a list locked for a moment by another user is worth a retry.
         if (!m_cErrorText.contains(QLatin1String(kModifiedByAnotherUser))) return {};
