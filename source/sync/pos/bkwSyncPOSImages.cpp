@@ -82,11 +82,14 @@ bool bkwSyncPOS::dropShipEnhance(const bk::RecordPtr& record)
     m_lGetImageFromCache = true;
     m_nCacheProductKey = rows->getValue(QStringLiteral("pk")).toInt();
     m_lLinkCacheProduct = !m_aEnhanceFeeds.isEmpty();
-    if (QObject* map = member("oCatCacheMap")) {
+    // The map answers its current row for category 0: a supplier product
+    // without a category maps to none.
+    const int64_t supplierCategory = rows->getValue(QStringLiteral("fkCategory")).toInt();
+    QObject* map = member("oCatCacheMap");
+    if (map && supplierCategory > 0) {
         map->setProperty("nFKCacheFeed", qint64(rows->getValue(QStringLiteral("fkFeed")).toInt()));
         callByName(map, "query", {});
-        m_nFKCategoryFromCacheMap =
-            callByName(map, "getFKCategory", {Value(rows->getValue(QStringLiteral("fkCategory")).toInt())}).toInt();
+        m_nFKCategoryFromCacheMap = callByName(map, "getFKCategory", {Value(supplierCategory)}).toInt();
     }
     return true;
 }
