@@ -10,6 +10,7 @@
 #include "RecordInterface.h"
 #include "bkHTTP.h"
 #include "bkImage.h"
+#include "bkwCategoryCacheMapCursorAdapter.h"
 #include "bkwCursorAdapter.h"
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
@@ -34,7 +35,14 @@ Value callByName(QObject* target, const char* method, const std::vector<Value>& 
     if (!target) return Value();
     const Value wrapped = bk::QObjectAdapter::wrap(target);
     if (!wrapped.isObject() || !wrapped.object()) return Value();
-    return wrapped.object()->callMethod(method, args);
+    // A supplier object without the operation leaves the row as it is.
+    try {
+        return wrapped.object()->callMethod(method, args);
+    } catch (const std::exception& e) {
+        bk::AppServices::current().trace(QStringLiteral("Supplier cache: ") + QString::fromUtf8(e.what()),
+                                         QStringLiteral("bkwSyncPOS.dropShipEnhance"));
+        return Value();
+    }
 }
 
 const QStringList kImageTypes{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
@@ -85,11 +93,10 @@ bool bkwSyncPOS::dropShipEnhance(const bk::RecordPtr& record)
     // The map answers its current row for category 0: a supplier product
     // without a category maps to none.
     const int64_t supplierCategory = rows->getValue(QStringLiteral("fkCategory")).toInt();
-    QObject* map = member("oCatCacheMap");
+    auto* map = qobject_cast<bkwCategoryCacheMapCursorAdapter*>(member("oCatCacheMap"));
     if (map && supplierCategory > 0) {
-        map->setProperty("nFKCacheFeed", qint64(rows->getValue(QStringLiteral("fkFeed")).toInt()));
-        callByName(map, "query", {});
-        m_nFKCategoryFromCacheMap = callByName(map, "getFKCategory", {Value(supplierCategory)}).toInt();
+        map->setNFKCacheFeed(rows->getValue(QStringLiteral("fkFeed")).toInt());
+        if (map->query() >= 0) m_nFKCategoryFromCacheMap = map->getFKCategory(supplierCategory);
     }
     return true;
 }

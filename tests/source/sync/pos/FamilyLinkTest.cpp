@@ -155,6 +155,25 @@ TEST_F(FamilyLink, TheOptionUpkeepUnlinksPurgedMembersFirstClearsALostOptionAndA
     EXPECT_EQ(family("keywords"), bk::Value("cotton TEE-S TEE-M"));
 }
 
+TEST_F(FamilyLink, ThePriceUpkeepDeactivatesAFamilyWithoutActiveMembersAndPricesTheOthersFromTheirs)
+{
+    app.setProperty("lAutoLinkFamilies", false);
+    app.setProperty("lAutoMaintainFamilyPrice", true);
+    for (const char* sku : {".Live", ".Gone"})
+        insert("family", {{"sku", bk::Value(sku)}, {"name", bk::Value(sku)}, {"active", bk::Value(true)},
+                          {"basePrice", bk::Value(1.0)}});
+    const bk::Value live = family("pk", "rtrim(sku) = '.Live'");
+    const bk::Value gone = family("pk", "rtrim(sku) = '.Gone'");
+    product({{"sku", bk::Value("L-1")}, {"fkFamily", live}, {"basePrice", bk::Value(12.0)}});
+    product({{"sku", bk::Value("L-2")}, {"fkFamily", live}, {"basePrice", bk::Value(9.0)}});
+    product({{"sku", bk::Value("G-1")}, {"fkFamily", gone}, {"active", bk::Value(false)}, {"basePrice", bk::Value(5.0)}});
+    ASSERT_TRUE(importFile(QStringLiteral("sku,name\nOTHER,Something else\n")));
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("-Maintain family prices complete")));
+    EXPECT_FALSE(family("active", "rtrim(sku) = '.Gone'").toBool());
+    EXPECT_TRUE(family("active", "rtrim(sku) = '.Live'").toBool());
+    EXPECT_DOUBLE_EQ(family("basePrice", "rtrim(sku) = '.Live'").toDouble(), 9.0);
+}
+
 // ---- collections of an import ----
 
 TEST_F(FamilyLink, AnImportRowNamingACollectionCreatesItOnceAndLinksTheProductAsAGlobalMember)

@@ -171,6 +171,29 @@ TEST_F(SupplierContent, ThePriorityListChoosesTheSupplierProductThatEnhancesANew
     EXPECT_TRUE(QFileInfo::exists(picture)) << "the supplier's own file is not the temporary copy";
 }
 
+TEST_F(SupplierContent, AnEnhancedItemTakesTheOwnCategoryMappedFromItsSupplierCategory)
+{
+    remote.setProperty("lDropShipEnabled", true);
+    remote.setProperty("cDropShipEnhanceFeedOrder", QStringLiteral("2"));
+    supplier->exec("insert into category (pk, fkFeed, fullName) values (5, 2, 'Headwear'), (6, 1, 'Hats')");
+    insert("category2", {{"name", bk::Value("Summer hats")}, {"fkParent", bk::Value(0)}, {"webFKTree", bk::Value(1)}});
+    const bk::Value own = value("select pk from category2");
+    insert("CATEGORYCACHEMAP", {{"fkCacheFeed", bk::Value(2)}, {"fkCacheCategory", bk::Value(5)}, {"fkCategory", own}});
+    insert("CATEGORYCACHEMAP", {{"fkCacheFeed", bk::Value(1)}, {"fkCacheCategory", bk::Value(6)}, {"fkCategory", bk::Value(99)}});
+    supplierProduct(10, 1, "Feed one cap", {}, 6);
+    supplierProduct(20, 2, "Feed two cap", {}, 5);
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    // The map as it stands: its refresh from the supplier tree is the map's own concern.
+    ASSERT_NE(pos->member("oCatCacheMap"), nullptr);
+    pos->member("oCatCacheMap")->setProperty("lRefreshMap", false);
+    ASSERT_TRUE(pos->syncProducts()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    const bk::Value cap = value("select pk from product where upc = '012345678905'");
+    EXPECT_EQ(value("select count(*) from CatLink where fkParent = ?1 and fkCategory = ?2", {cap, own}).toInt(), 1);
+    // Items the cache does not enhance get no mapped category.
+    EXPECT_EQ(value("select count(*) from CatLink where fkParent <> ?1", {cap}).toInt(), 0);
+}
+
 TEST_F(SupplierContent, AKnownProductIsNeverEnhanced)
 {
     remote.setProperty("lDropShipEnabled", true);
