@@ -171,7 +171,9 @@ TEST_F(POSPush, TheOtherBackOfficesRefuseThePushSoTheImportStopsBeforeAnyWork)
         app.setProperty("cPOSSystem", QString::fromLatin1(system));
         QString why;
         beforeImport = [&why](bkwSyncPOS* pos) {
-            const bool ok = pos->setPOSPush();
+            // By name, as the import dialog reaches the engine.
+            bool ok = true;
+            EXPECT_TRUE(QMetaObject::invokeMethod(pos, "setPOSPush", Q_RETURN_ARG(bool, ok)));
             why = pos->cErrorText();
             return ok;
         };

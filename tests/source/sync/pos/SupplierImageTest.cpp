@@ -316,6 +316,25 @@ TEST_F(ImageImport, AFamilyMemberImportedWithSwapImageOnlyGetsItsSwapImageAndNoI
     EXPECT_TRUE(field("TEE-S", "photoChanged").toBool());
 }
 
+TEST_F(ImageImport, LocalFilesGoToTheProductOrToAMembersFamilyAndAMissingOneIsAnError)
+{
+    insert("family", {{"sku", bk::Value(".Tee")}, {"name", bk::Value("Tee")}, {"active", bk::Value(true)}});
+    const bk::Value family = value("select pk from family");
+    product({{"sku", bk::Value("TEE-S")}, {"fkFamily", family}});
+    product({{"sku", bk::Value("SOLO")}});
+    const QString local = folder() + QStringLiteral("local/");
+    QDir().mkpath(local);
+    ASSERT_FALSE(writeImage(local + QStringLiteral("front.jpg"), "JPG", Qt::yellow).isEmpty());
+    imageFolder = local;
+    beforeImport = nullptr;
+    ASSERT_TRUE(importFile(QStringLiteral("sku,mediaItem1,mediaItem2\nSOLO,missing.jpg,front.jpg\nTEE-S,front.jpg,\n")));
+    EXPECT_EQ(counter("nErrors"), 1);
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("mediaItem1: ") + local + QStringLiteral("missing.jpg does not exist.")));
+    EXPECT_EQ(photoFiles("SOLO").size(), 1u);
+    EXPECT_EQ(photos("parent = 'PRODUCT' and fk = ?1", {field("TEE-S", "pk")}), 0);
+    EXPECT_EQ(photos("parent = 'FAMILY' and fk = ?1 and impFlag", {family}), 1);
+}
+
 TEST_F(ImageImport, ImageAddressesLoseTheirQueryAndShareLinksGoToTheDirectHost)
 {
     bkwSyncPOS* pos = make();
