@@ -194,6 +194,22 @@ TEST_F(SupplierContent, AnEnhancedItemTakesTheOwnCategoryMappedFromItsSupplierCa
     EXPECT_EQ(value("select count(*) from CatLink where fkParent <> ?1", {cap}).toInt(), 0);
 }
 
+TEST_F(SupplierContent, AnItemAddedInactiveIsEnabledByItsSupplierImageWhenTheSettingSaysSo)
+{
+    remote.setProperty("lDropShipEnabled", true);
+    app.setProperty("lAddProductsInactive", true);
+    const QString picture = writeImage(folder() + QStringLiteral("supplier.jpg"), "JPG", Qt::red);
+    supplierProduct(10, 1, "Feed one cap", picture);
+    for (const bool enable : {false, true}) {
+        SCOPED_TRACE(enable);
+        store->exec("delete from product");
+        remote.setProperty("lAutoEnableEnhanced", enable);
+        ASSERT_TRUE(pull());
+        EXPECT_EQ(value("select active from product where upc = '012345678905'").toBool(), enable);
+        EXPECT_FALSE(field("White Cap", "active").toBool());
+    }
+}
+
 TEST_F(SupplierContent, AKnownProductIsNeverEnhanced)
 {
     remote.setProperty("lDropShipEnabled", true);
