@@ -1,5 +1,7 @@
 #include "QbSimSessions.h"
 
+#include <algorithm>
+
 #include "QbProcessorError.h"
 
 #include <sstream>
@@ -75,7 +77,7 @@ void QbSimSessions::failBeginSession(const std::string& text) { m_failBegin = te
 void QbSimSessions::throwOnCall(int n, const std::string& text) { m_throwOn = Fault{m_calls + n, 0, text}; }
 void QbSimSessions::failStatusOnRequest(int n, int code, const std::string& message)
 {
-    m_statusOn = Fault{m_requests + n, code, message};
+    m_statusOn.push_back(Fault{m_requests + n, code, message});
 }
 void QbSimSessions::loseAnswerOnCall(int n) { m_loseOn = Fault{m_calls + n, 0, m_dialect.answerLost}; }
 
@@ -146,9 +148,10 @@ std::string QbSimSessions::runMessageSet(
         name = name.substr(0, name.size() - 2) + "Rs";
         pugi::xml_node rs = rsMsgs.append_child(name.c_str());
         if (const char* id = rq.attribute("requestID").value(); *id) rs.append_attribute("requestID") = id;
-        if (m_statusOn && m_statusOn->at == requestNo) {
-            status(rs, m_statusOn->code, "Error", m_statusOn->text);
-            m_statusOn.reset();
+        const auto fault = std::find_if(m_statusOn.begin(), m_statusOn.end(), [&](const Fault& f) { return f.at == requestNo; });
+        if (fault != m_statusOn.end()) {
+            status(rs, fault->code, "Error", fault->text);
+            m_statusOn.erase(fault);
         } else {
             answer(rq, rs, requestNo);
         }

@@ -111,6 +111,8 @@ private:
     int m_calls = 0;
     int m_failCreations = 0;
     std::string m_failBegin;
-    std::optional<Fault> m_throwOn, m_statusOn, m_loseOn;
+    std::optional<Fault> m_throwOn, m_loseOn;
+    // Each armed status fault answers its own request; several may wait.
+    std::vector<Fault> m_statusOn;
     bool m_connected = false;
 };

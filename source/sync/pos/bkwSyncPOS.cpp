@@ -1,4 +1,5 @@
 #include "bkwSyncPOS.h"
+#include "bkwSyncPOSRows.h"
 
 #include "AppServices.h"
 #include "CatalogSettings.h"
@@ -66,14 +67,7 @@ bool isTrue(const RecordPtr& record, const char* field)
 // The rows of the cursor whose key in the named tag equals the key.
 std::vector<bk::RecNo> rowsWithKey(bk::Cursor& c, const char* tag, const Value& key)
 {
-    const std::vector<bk::TagInfo> tags = c.tags();
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (QString::fromStdString(tags[i].name).compare(QLatin1String(tag), Qt::CaseInsensitive) != 0) continue;
-        std::vector<bk::RecNo> rows = c.rowsWithKey(static_cast<int>(i), key);
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [&](bk::RecNo r) { return c.isDeleted(r); }), rows.end());
-        return rows;
-    }
-    return {};
+    return bk::syncpos::rowsByTag(c, tag, key);
 }
 
 // The match field of cMatchProductsBy and the key its tag holds for a value.
@@ -519,6 +513,9 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
     context.row = 0;
     context.added = false;
     record->set("nFKCategory", Value(0));
+    m_nFKCategoryFromCacheMap = 0;
+    m_lGetImageFromCache = false;
+    m_lLinkCacheProduct = false;
     // The back office's select answers these flags as 0 and 1; as numbers
     // they would differ from the catalogue's logicals on every pull.
     for (const char* flag : {"taxable", "doNotHideZeroQty", "isQBGroup", "active"})
@@ -614,6 +611,7 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
                                                  settingFlag("oApp", "lSyncCategoriesFromPOS", true);
         QVariant target;
         if (byKey > 0) target = byKey;
+        else if (m_nFKCategoryFromCacheMap > 0) target = m_nFKCategoryFromCacheMap;
         else if (byName && !trimmedField(record, "categoryName").empty()) target = q(trimmedField(record, "categoryName"));
         if (categories && target.isValid() && categories->link(target, products->getRecord(), true)) products->save();
     }

@@ -124,16 +124,16 @@ protected:
     // The steps the course pull, price lists, families, supplier content,
     // image import and the push of imported products fill; here they do
     // nothing and change nothing.
-    virtual void linkCollections(const bk::RecordPtr& record) {}
-    virtual void enhanceFromSupplierCache(const bk::RecordPtr& record) {}
-    virtual void writeSupplierLink(qint64 productKey) {}
-    virtual void addSupplierCacheImage(const bk::RecordPtr& record) {}
-    virtual bool importImages(const bk::RecordPtr& record, bool added) { return false; }
-    virtual void autoLinkFamilies() {}
-    virtual void maintainFamilyOptionValues() {}
-    virtual void maintainFamilyPrices() {}
+    virtual void linkCollections(const bk::RecordPtr& record);
+    virtual void enhanceFromSupplierCache(const bk::RecordPtr& record);
+    virtual void writeSupplierLink(qint64 productKey);
+    virtual void addSupplierCacheImage(const bk::RecordPtr& record);
+    virtual bool importImages(const bk::RecordPtr& record, bool added);
+    virtual void autoLinkFamilies();
+    virtual void maintainFamilyOptionValues();
+    virtual void maintainFamilyPrices();
     // The back office's key of the imported product; empty when the push failed.
-    virtual QString pushImportedProduct(const bk::RecordPtr& record) { return {}; }
+    virtual QString pushImportedProduct(const bk::RecordPtr& record);
 
 private:
     // The reader of a kind by its key; a back office that offers none of
@@ -169,4 +169,61 @@ private:
     QObject* m_oPOSPush = nullptr;
     std::function<void(int)> m_pause;
     QPointer<QObject> m_oPOSSalesReps;
+
+public:
+    // ---- families (after the product loop) and the collections of an import ----
+    // Links eligible products to the family of their back-office name.
+    void linkFamilies(bkwProductCursorAdapter* products);
+    // The family key for the product record; 0 when the user or the
+    // settings decline.
+    qint64 linkFamily(const bk::RecordPtr& record);
+    // One option's value list ("1" to "3") in line with the loaded members;
+    // true when it changed.
+    bool updateOption(const QString& option, const bk::RecordPtr& family);
+    // Unlinks the purged ones of the loaded members.
+    void removePurgeProductsFromFamily();
+    // Adds the loaded members' SKUs to the family's keywords; true when any was added.
+    bool addSKUsToFamilyKeywords(const bk::RecordPtr& family);
+    // Prices and activity of every family (or of the one key) from its members.
+    void maintainFamilyPrices(qint64 familyKey);
+    void importCollection(const bk::RecordPtr& record);
+    void linkCollection(const bk::RecordPtr& record);
+    void setCollectionType(const bk::RecordPtr& record);
+
+    // ---- supplier content and images ----
+    void dropShipPriorityArray();
+    QList<int> aEnhanceFeeds() const { return m_aEnhanceFeeds; }
+    // Enhances a record about to be added from the supplier cache; false
+    // when that does not apply.
+    bool dropShipEnhance(const bk::RecordPtr& record);
+    void dropShipAddImages(const bk::RecordPtr& product);
+    // The images an import row names, for the product at the table's pointer.
+    bool importProductImages(const bk::RecordPtr& record);
+    QString fixImageURL(const QString& address) const;
+    Q_PROPERTY(QString cShareHost MEMBER m_cShareHost)
+    Q_PROPERTY(QString cDirectHost MEMBER m_cDirectHost)
+    Q_PROPERTY(bool lGetImageFromCache MEMBER m_lGetImageFromCache)
+    Q_PROPERTY(qint64 nFKCategoryFromCacheMap MEMBER m_nFKCategoryFromCacheMap)
+
+    // ---- the push of imported products ----
+    // Makes the push object of the back office; false, with its reason in
+    // cErrorText, when it cannot be used.
+    Q_INVOKABLE bool setPOSPush();
+
+private:
+    // The family that holds the key, or the one of the back-office name; 0.
+    bk::RecNo familyRow(qint64 key, const std::string& backOfficeName);
+    // The loaded members' rows (oFamilyProducts) of the family.
+    void loadMembers(qint64 familyKey);
+    // One image file into the target's images and, as asked, the swap image.
+    bool storeImportImage(const QString& file, bool toRows, bool asSwap);
+    QStringList m_declinedFamilies;
+    QList<int> m_aEnhanceFeeds;
+    bool m_lEnhanceFeedsMade = false;
+    bool m_lGetImageFromCache = false;
+    qint64 m_nFKCategoryFromCacheMap = 0;
+    qint64 m_nCacheProductKey = 0;
+    bool m_lLinkCacheProduct = false;
+    QString m_cShareHost = QStringLiteral("www.dropbox.com");
+    QString m_cDirectHost = QStringLiteral("dl.dropboxusercontent.com");
 };

@@ -1,7 +1,5 @@
 #include "ProductPullTestSupport.h"
 
-#include "bkImportCSV.h"
-
 #include <QFile>
 #include <QTimeZone>
 
@@ -433,33 +431,6 @@ TEST_F(ProductPull, AReaderOfChangedRowsAnsweringNoneEndsAtOnceAndKeepsItsStartF
 }
 
 // ---- the import ----
-
-class ProductImport : public ProductPull {
-protected:
-    // The engine as the import dialog drives it: options set, the import
-    // object in place of the product reader, the product pull alone.
-    bool importFile(const QString& csv)
-    {
-        const QString file = folder() + QStringLiteral("import.csv");
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        f.write(csv.toUtf8());
-        f.close();
-        bkwSyncPOS* pos = make();
-        if (!pos) return false;
-        pos->setProperty("cSyncDirection", QString());
-        importer = std::make_unique<bkImportCSV>();
-        if (!importer->init()) return false;
-        importer->m_cImportFile = file;
-        importer->m_oTargetCursor = pos->oProducts();
-        if (!importer->import()) return false;
-        pos->setOPOSProducts(importer.get());
-        const bool ok = pos->syncProducts();
-        pos->setOPOSProducts(nullptr);
-        return ok;
-    }
-    std::unique_ptr<bkImportCSV> importer;
-};
 
 TEST_F(ProductImport, RowsUpdateByKeyOrSkuAddNewOnesAndSkipBlankRows)
 {

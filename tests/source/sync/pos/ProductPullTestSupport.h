@@ -13,6 +13,7 @@
 #include "SchemaManager.h"
 #include "SqliteBackend.h"
 #include "TextCompare.h"
+#include "bkImportCSV.h"
 #include "bkObjectFactory.h"
 #include "bkQBXMasterObject.h"
 #include "bkwCursorAdapter.h"
@@ -24,8 +25,10 @@
 #include "registerBackofficeClasses.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -161,6 +164,38 @@ protected:
     QObject backOffice;
     std::optional<bk::GlobalScope> backOfficeScope;
     synctest::EnginePtr engine;
+};
+
+class ProductImport : public ProductPull {
+protected:
+    // The engine as the import dialog drives it: options set, the import
+    // object in place of the product reader, the product pull alone.
+    bool importFile(const QString& csv)
+    {
+        const QString file = folder() + QStringLiteral("import.csv");
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        f.write(csv.toUtf8());
+        f.close();
+        bkwSyncPOS* pos = make();
+        if (!pos) return false;
+        pos->setProperty("cSyncDirection", QString());
+        importer = std::make_unique<bkImportCSV>();
+        if (!importer->init()) return false;
+        importer->m_cImportFile = file;
+        importer->m_oTargetCursor = pos->oProducts();
+        if (!importer->import()) return false;
+        importer->m_cImageFolder = imageFolder;
+        // As the dialog does after setting its options: a refusal ends the import.
+        if (beforeImport && !beforeImport(pos)) return false;
+        pos->setOPOSProducts(importer.get());
+        const bool ok = pos->syncProducts();
+        pos->setOPOSProducts(nullptr);
+        return ok;
+    }
+    std::unique_ptr<bkImportCSV> importer;
+    std::function<bool(bkwSyncPOS*)> beforeImport;
+    QString imageFolder;
 };
 
 } // namespace pulltest
