@@ -81,6 +81,8 @@ protected:
         supplier->exec("create table cacheProduct (pk integer primary key, fkFeed integer, fkCategory integer, "
                        "upc text, name text, description text, image text)");
         bkObjectFactory::registerClass<CacheProductStandIn>(QStringLiteral("cacheProduct"));
+        // The class name the shipped lookup row gives that key.
+        bkObjectFactory::registerClass<CacheProductStandIn>(QStringLiteral("bkwCacheProductCursorAdapter"));
         images = folder() + QStringLiteral("images/");
         QDir().mkpath(images);
         app.setProperty("cSourceImagesFolder", images);
@@ -90,7 +92,8 @@ protected:
     {
         engine.reset();
         remoteScope.reset();
-        bkObjectFactory::registerClass(QStringLiteral("cacheProduct"), [](const QVariantList&) -> QObject* { return nullptr; });
+        for (const auto* name : {"cacheProduct", "bkwCacheProductCursorAdapter"})
+            bkObjectFactory::registerClass(QLatin1String(name), [](const QVariantList&) -> QObject* { return nullptr; });
         ProductImport::TearDown();
     }
     void supplierProduct(int64_t pk, int64_t feed, const std::string& name, const QString& image = {}, int64_t category = 0)
