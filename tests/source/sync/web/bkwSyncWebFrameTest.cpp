@@ -95,6 +95,8 @@ TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
 {
     app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
     storekeys::missing() = {"webAppProduct", "webAppOEM", "webAppCustomer", "webAppProductAttr"};
+    // The categories the store does have go to it.
+    startStore();
     plantCategory(1, 21);
     plantProduct(1, "CAP");
     link("PRODUCT", 1, 1);
@@ -106,7 +108,8 @@ TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
     EXPECT_EQ(engine->nErrors(), 0);
     const QStringList log = messages(1);
     EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no product object")).size(), 2) << "quantities and products";
-    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 2)
+        << "quantities and members";
 }
 
 TEST_F(WebFrame, OnB2BWaveCustomersWithoutAnAddressAreNeverDue)
