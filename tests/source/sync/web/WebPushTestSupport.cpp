@@ -17,6 +17,7 @@
 #include "registerWebApiClasses.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <filesystem>
 
@@ -139,6 +140,30 @@ void WebPush::openSupplier()
     supplier = suppliertest::openSupplierFile(folder().toStdString() + "data/supplier");
     supplier->exec("create table if not exists prodqty (pk integer primary key, active integer, quantity integer)");
     bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("cacheProdQty"));
+}
+
+void WebPush::startShare()
+{
+    ASSERT_TRUE(share.start()) << share.why().toStdString();
+    const QString sources = folder() + QStringLiteral("Source Images/");
+    const QString resized = folder() + QStringLiteral("Resized Images/");
+    QDir().mkpath(sources);
+    QDir().mkpath(resized);
+    app.setProperty("cSourceImagesFolder", sources);
+    app.setProperty("cResizedImagesFolder", resized);
+    webApp->setProperty("cClassImageSync", QStringLiteral("bcImageSync"));
+    webApp->setProperty("cWebDAVURL", share.base() + QStringLiteral("dav"));
+    webApp->setProperty("cUserWebDAV", QStringLiteral("dav-user"));
+    webApp->setProperty("cPassword", share.password());
+    webApp->setProperty("cWebDAVCAFile", share.ca());
+}
+
+QString WebPush::picture(const QString& name)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    EXPECT_TRUE(img.save(folder() + QStringLiteral("Source Images/") + name)) << name.toStdString();
+    return name;
 }
 
 void WebPush::supplierRow(int64_t pk, bool active, int64_t quantity)

@@ -10,6 +10,7 @@
 
 #include "../../catalog/support/SupplierStandIns.h"
 #include "BigCommerceFake.h"
+#include "WebDavFake.h"
 #include "DataSession.h"
 #include "Record.h"
 #include "SqliteBackend.h"
@@ -107,8 +108,15 @@ protected:
     void openSupplier();
     void supplierRow(int64_t pk, bool active, int64_t quantity);
 
+    // The store's WebDAV share, started, and the real upload class under
+    // the profile's image key, with source and resized folders of the test.
+    void startShare();
+    // A picture in the source folder; answers its name.
+    QString picture(const QString& name);
+
     bigcommercetest::TestHost host;
     bigcommercetest::FakeStore store;
+    webdavtest::Share share;
     std::unique_ptr<bk::SqliteBackend> catalogue;
     std::unique_ptr<bk::SqliteBackend> supplier;
     bk::DateTime clock = bk::DateTime::fromParts(2026, 12, 26, 15, 4, 5);

@@ -6,6 +6,7 @@
 
 #include "AppServices.h"
 #include "FakeServer.h"
+#include "WebDavFake.h"
 #include "bcCategory.h"
 #include "bcImageSyncWebDAV.h"
 #include "bcProduct.h"
@@ -48,40 +49,6 @@ public:
 
 private:
     AppServices* m_previous;
-};
-
-class Share {
-public:
-    bool start()
-    {
-        return m_server.start(QStringLiteral("webdav_fake.py"),
-                              {QStringLiteral("--tls-dir"), tls.path(), QStringLiteral("--password"),
-                               QString::fromLatin1(kPassword)});
-    }
-    QString why() const { return m_server.why(); }
-    QString base() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_server.port()); }
-    QString ca() const { return tls.filePath(QStringLiteral("ca.pem")); }
-    json control(const std::string& route, const json& body = nullptr)
-    {
-        bkHTTP http;
-        http.cCAFile = ca().toStdString();
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = base().toStdString() + "_fake/" + route;
-        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return text.empty() ? json() : json::parse(text);
-    }
-    json files() { return control("files"); }
-    int count(const std::string& method, const std::string& status = {})
-    {
-        int n = 0;
-        for (const auto& r : control("requests")) n += r["method"] == method;
-        return n;
-    }
-    QTemporaryDir tls;
-
-private:
-    FakeServer m_server;
 };
 
 class WebDavUpload : public ImageCatalog {
@@ -147,7 +114,7 @@ public:
         return all;
     }
 
-    Share share;
+    webdavtest::Share share{QString::fromLatin1(kPassword)};
     webapitest::FakeStore store;
     webapitest::TestHost host;
     QString global;
