@@ -6,6 +6,7 @@
 
 #include "AppServices.h"
 #include "CatalogSettings.h"
+#include "StoredRows.h"
 #include "WebPushKit.h"
 #include "bcBizObj.h"
 #include "bkwCursorAdapter.h"
@@ -181,6 +182,17 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
                 if (products->delete_()) {
                     members->replace(QStringLiteral("productNumber"), Value(int64_t(0)));
                     record->set("productNumber", Value(int64_t(0)));
+                    // The member rows leave the product's address out: the
+                    // redirect is made from the stored one.
+                    try {
+                        const bk::CursorPtr address = bk::catalog::readStored(
+                            *members, "select url from product where pk = ?1", {record->get("pk")});
+                        if (address && address->reccount() > 0) record->set("url", address->value(1, 0));
+                    } catch (const std::exception& e) {
+                        trace(QStringLiteral("No redirect: the product's address could not be read: ") +
+                                  QString::fromUtf8(e.what()),
+                              from);
+                    }
                     create301Redirect(record, family);
                 }
             }
