@@ -130,7 +130,12 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
             continue;
         }
         families->recordRefresh();
-        const bk::RecordPtr family = families->getRecord(false, true);
+        bk::RecordPtr family = families->getRecord(false, true);
+        // In one pass the family push stands on the family it has just sent,
+        // whose new store key has not reached the table yet.
+        if (bkwCursorAdapter* pushing = oFamilies(); pushing && pushing->isOpen() && !pushing->eof() &&
+                                                     pushing->getValue(QStringLiteral("pk")).toInt() == familyPK)
+            family = pushing->getRecord(false, true);
         const QString familySku = trimmedText(family->get("sku"));
         const QString familyName = trimmedText(family->get("name"));
         trace(QStringLiteral("Retrieved family record ") + familySku + QStringLiteral("/") + familyName +

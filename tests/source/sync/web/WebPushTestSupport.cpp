@@ -158,6 +158,15 @@ void WebPush::startShare()
     webApp->setProperty("cWebDAVCAFile", share.ca());
 }
 
+std::vector<std::string> WebPush::storeWrites(const std::string& part)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : store.requestLines())
+        if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos)
+            out.push_back(line.substr(0, line.find(' ')) + " " + line.substr(line.find("/v")));
+    return out;
+}
+
 QString WebPush::picture(const QString& name)
 {
     QImage img(40, 30, QImage::Format_RGB32);

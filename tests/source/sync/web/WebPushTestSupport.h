@@ -111,6 +111,9 @@ protected:
     // The store's WebDAV share, started, and the real upload class under
     // the profile's image key, with source and resized folders of the test.
     void startShare();
+    // The requests that changed the store, verb and path after the hash,
+    // of the paths that hold the part.
+    std::vector<std::string> storeWrites(const std::string& part = {});
     // A picture in the source folder; answers its name.
     QString picture(const QString& name);
 

@@ -39,15 +39,6 @@ protected:
         insertRow("OEM", fields);
     }
     int64_t seed(const std::string& kind, json record) { return store.control("seed/" + kind, json::array({record}))[0]; }
-    // The writes of the run: verb and path after the store's hash.
-    std::vector<std::string> writes(const std::string& part = {})
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : store.requestLines())
-            if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos)
-                out.push_back(line.substr(0, line.find(' ')) + " " + line.substr(line.find("/v")));
-        return out;
-    }
 };
 
 TEST_F(CatalogPush, ABlankNameIsLoggedWithItsKeyNotSentAndStaysDueWhileTheOthersAreSentOnce)
@@ -64,7 +55,7 @@ TEST_F(CatalogPush, ABlankNameIsLoggedWithItsKeyNotSentAndStaysDueWhileTheOthers
         EXPECT_TRUE(messages(1).contains(QStringLiteral("PK 5: Category name is blank.")));
         EXPECT_EQ(engine->property("nCategoriesAdd").toInt(), run == 1 ? 1 : 0) << "a second run sends nothing new";
     }
-    EXPECT_EQ(writes(), std::vector<std::string>{"POST /v2/categories"});
+    EXPECT_EQ(storeWrites(), std::vector<std::string>{"POST /v2/categories"});
     EXPECT_GT(stored("select webPK from category2 where pk = 6").toInt(), 0);
     EXPECT_TRUE(stored("select lastSync from category2 where pk = 5").isEmpty());
 }
@@ -89,7 +80,7 @@ TEST_F(CatalogPush, AForcedRunSendsEveryCategoryAndBrandTheOthersOnlyTheChangedO
         engine->syncOEM(qlonglong(0));
         const std::vector<std::string> sent{"PUT /v2/categories/" + std::to_string(hats),
                                             "PUT /v3/catalog/brands/" + std::to_string(acme)};
-        EXPECT_EQ(writes(), force ? sent : std::vector<std::string>{});
+        EXPECT_EQ(storeWrites(), force ? sent : std::vector<std::string>{});
     }
 }
 
@@ -182,7 +173,7 @@ TEST_F(CatalogPush, TheGoogleCategoryMetafieldFollowsTheCategorysValue)
         WebEnginePtr engine(make());
         ASSERT_NE(engine, nullptr);
         engine->syncCategories(qlonglong(0));
-        const auto sent = writes("/metafields");
+        const auto sent = storeWrites("/metafields");
         EXPECT_EQ(sent.size(), std::string(c.write).empty() ? 0u : 1u) << ::testing::PrintToString(sent);
         if (!sent.empty()) EXPECT_EQ(sent[0].rfind(c.write, 0), 0u) << sent[0];
         const json rows = store.control("records/v3/catalog/categories/metafields");
@@ -203,7 +194,7 @@ TEST_F(CatalogPush, ABrandOfTheSameNameOnTheStoreIsAdoptedWithItsKey)
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     engine->syncOEM(qlonglong(0));
-    EXPECT_EQ(writes(), std::vector<std::string>{"PUT /v3/catalog/brands/" + std::to_string(acme)});
+    EXPECT_EQ(storeWrites(), std::vector<std::string>{"PUT /v3/catalog/brands/" + std::to_string(acme)});
     EXPECT_EQ(stored("select oemID from OEM where pk = 4").toInt(), acme);
     EXPECT_EQ(store.control("records/v3/catalog/brands").size(), 1u) << "no duplicate";
     EXPECT_EQ(engine->property("nOEMUpd").toInt(), 1);
@@ -258,7 +249,7 @@ TEST_F(CatalogPush, ABrandWithoutStockIsRemovedFromTheStoreAndNotSent)
         engine->syncOEM(qlonglong(0));
         const std::string path = "/v3/catalog/brands/" + std::to_string(acme);
         const bool kept = c.quantities[0] > 0;
-        EXPECT_EQ(writes(), std::vector<std::string>{(kept ? "PUT " : "DELETE ") + path});
+        EXPECT_EQ(storeWrites(), std::vector<std::string>{(kept ? "PUT " : "DELETE ") + path});
         EXPECT_EQ(store.control("records/v3/catalog/brands").size(), c.removed ? 0u : 1u);
         EXPECT_EQ(stored("select oemID from OEM where pk = 2").toInt(), c.removed ? 0 : acme);
         EXPECT_EQ(engine->property("nOEMUpd").toInt(), kept ? 1 : 0);

@@ -30,7 +30,7 @@ protected:
     {
         std::vector<Field> fields{{"pk", Value(pk)},
                                   {"sku", Value("FAM" + std::to_string(pk))},
-                                  {"name", Value("Family cap")},
+                                  {"name", Value("Family cap " + std::to_string(pk))},
                                   {"active", Value(true)},
                                   {"productNumber", Value(productNumber)},
                                   {"basePrice", Value(bk::Currency::fromDouble(12))},
@@ -57,15 +57,6 @@ protected:
         if (size) values.push_back({{"label", size}, {"option_display_name", "Size"}, {"id", 1}, {"option_id", 1}});
         return store.control("seed/v3/catalog/products/variants",
                              json::array({{{"product_id", product}, {"sku", sku}, {"option_values", values}}}))[0];
-    }
-    // The requests that change the store, verb and path after the hash.
-    std::vector<std::string> writes(const std::string& part = {})
-    {
-        std::vector<std::string> out;
-        for (const std::string& line : store.requestLines())
-            if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos)
-                out.push_back(line.substr(0, line.find(' ')) + " " + line.substr(line.find("/v")));
-        return out;
     }
     static bool has(const std::vector<std::string>& lines, const std::string& line)
     {
@@ -106,7 +97,7 @@ TEST_F(MemberPush, AMembersOwnProductIsHiddenWhileTheFamilyIsAwayThenDeletedWith
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->syncFamilyProducts(qlonglong(7)));
-    const auto sent = writes();
+    const auto sent = storeWrites();
     EXPECT_TRUE(has(sent, "DELETE /v2/products/" + std::to_string(own))) << ::testing::PrintToString(sent);
     EXPECT_EQ(stored("select productNumber from product where pk = 8").toInt(), 0);
     const json reviews = store.control("records/v2/products/reviews");
@@ -133,7 +124,7 @@ TEST_F(MemberPush, InactiveMembersKeepAListedVariantWithoutStockAndLoseOneTheFam
     ASSERT_NE(engine, nullptr);
     engine->syncFamilyProducts(qlonglong(7));
     const std::string rows = "/v3/catalog/products/" + std::to_string(product) + "/variants/";
-    EXPECT_EQ(writes(), (std::vector<std::string>{"PUT " + rows + std::to_string(small), "DELETE " + rows + std::to_string(huge)}));
+    EXPECT_EQ(storeWrites(), (std::vector<std::string>{"PUT " + rows + std::to_string(small), "DELETE " + rows + std::to_string(huge)}));
     const auto kept = store.bodies("PUT", rows + std::to_string(small));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].value("inventory_level", -1), 0) << kept[0].dump();
@@ -151,7 +142,7 @@ TEST_F(MemberPush, AMemberStepForOneFamilyWhoseMembersAreAllInactiveWithoutVaria
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_FALSE(engine->syncFamilyProducts(qlonglong(7)));
-    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(storeWrites().empty());
 }
 
 TEST_F(MemberPush, AMemberWhoseVariantKeyWasLostAdoptsTheRowHoldingItsSku)
@@ -163,7 +154,7 @@ TEST_F(MemberPush, AMemberWhoseVariantKeyWasLostAdoptsTheRowHoldingItsSku)
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->syncFamilyProducts(qlonglong(7)));
-    EXPECT_EQ(writes(), std::vector<std::string>{"PUT /v3/catalog/products/" + std::to_string(product) + "/variants/" +
+    EXPECT_EQ(storeWrites(), std::vector<std::string>{"PUT /v3/catalog/products/" + std::to_string(product) + "/variants/" +
                                                  std::to_string(row)});
     EXPECT_EQ(stored("select attributeID from product where pk = 1").toInt(), row);
     EXPECT_EQ(engine->property("nProductsUpd").toInt(), 1);
@@ -178,7 +169,7 @@ TEST_F(MemberPush, AMemberOfADeletedFamilyLosesItsVariantAndItsFamilyLinkWithAWa
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->syncFamilyProducts());
-    EXPECT_EQ(writes(), std::vector<std::string>{"DELETE /v3/catalog/products/" + std::to_string(product) +
+    EXPECT_EQ(storeWrites(), std::vector<std::string>{"DELETE /v3/catalog/products/" + std::to_string(product) +
                                                  "/variants/" + std::to_string(row)});
     EXPECT_EQ(stored("select fkFamily from product where pk = 1").toInt(), 0);
     EXPECT_EQ(stored("select attributeID from product where pk = 1").toInt(), 0);
@@ -195,7 +186,7 @@ TEST_F(MemberPush, TheFirstMemberOfAProductWithOnlyItsBaseVariantIsMadeAsAVersio
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     engine->syncFamilyProducts(qlonglong(7));
-    const auto sent = writes();
+    const auto sent = storeWrites();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].rfind("POST /v2/products/" + std::to_string(product) + "/skus", 0), 0u)
         << ::testing::PrintToString(sent);
@@ -229,6 +220,109 @@ TEST_F(MemberPush, ARefusedFirstMemberMarksItsFamilyInactiveWithTheNoteAtTheHead
                m.contains(QLatin1String("\r\nSKU: BAD-M\r\nQuantity: 4\r\nError: ")) &&
                m.contains(QLatin1String("The option value is not the product's."));
     })) << log.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class MemberRuns : public MemberPush {
+protected:
+    void SetUp() override
+    {
+        MemberPush::SetUp();
+        plantCategory(1, 21);
+    }
+    // A family due for the push with two active members, in the category.
+    void dueFamily(int64_t pk)
+    {
+        family(pk, 0, "S,M", {{"categoryCount", Value(int64_t(1))}});
+        link("FAMILY", pk, 1);
+        member(pk * 10 + 1, pk, ("F" + std::to_string(pk) + "-S").c_str(), "S");
+        member(pk * 10 + 2, pk, ("F" + std::to_string(pk) + "-M").c_str(), "M");
+    }
+};
+
+TEST_F(MemberRuns, InOnePassModeEachFamilyTakesItsMembersAlongAndTheProgressCountsFamilies)
+{
+    webApp->setProperty("lSyncFamiliesOnePass", true);
+    dueFamily(7);
+    dueFamily(8);
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    std::vector<qint64> totals, updates;
+    QObject::connect(engine.get(), &bkwSyncEngine::progressTotal, [&](qint64 n, bool) { totals.push_back(n); });
+    QObject::connect(engine.get(), &bkwSyncEngine::progressUpdate, [&](qint64 n) { updates.push_back(n); });
+    EXPECT_TRUE(engine->syncProducts(true, qlonglong(0))) << messages(1).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(totals, std::vector<qint64>{2});
+    EXPECT_EQ(updates, (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(messages(1).filter(QStringLiteral("----- Begin family product sync -----")).size(), 1);
+    for (int64_t pk : {71, 72, 81, 82})
+        EXPECT_GT(stored("select attributeID from product where pk = " + std::to_string(pk)).toInt(), 0) << pk;
+}
+
+TEST_F(MemberRuns, MembersSharingASwapImageUploadItOnceAndAllTakeItsName)
+{
+    startShare();
+    const int64_t product = storeProduct("Family cap", "FAM7");
+    family(7, product, "S,M");
+    const std::string source = picture(QStringLiteral("cap.jpg")).toStdString();
+    for (int64_t pk : {1, 2})
+        member(pk, 7, pk == 1 ? "SW-S" : "SW-M", pk == 1 ? "S" : "M",
+               {{"photoImageSource", Value(source)}, {"photoChanged", Value(true)}});
+    // The storefront serves the share's content folder: the store's
+    // content host holds the file the share is given.
+    store.control("files", {{"sku_images/sw-s-sku.jpg", "picture"}});
+    host.setAPIPath(store.base() + QStringLiteral("stores/fakestore/"));
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->syncFamilyProducts(qlonglong(7)));
+    std::vector<std::string> uploaded;
+    const json files = share.files();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        if (it.key().rfind("content/sku_images/", 0) == 0 && it.value().get<int64_t>() > 0) uploaded.push_back(it.key());
+    ASSERT_EQ(uploaded.size(), 1u) << share.files().dump();
+    const std::string name = uploaded[0].substr(std::string("content/sku_images/").size());
+    EXPECT_EQ(share.count("PUT"), 1);
+    for (int64_t pk : {1, 2}) {
+        SCOPED_TRACE(pk);
+        EXPECT_NE(stored("select photoImageName from product where pk = " + std::to_string(pk)).toString().find(name),
+                  std::string::npos);
+        EXPECT_FALSE(stored("select photoChanged from product where pk = " + std::to_string(pk)).toBool());
+    }
+    const auto added = store.bodies("POST", "/variants");
+    ASSERT_EQ(added.size(), 2u);
+    for (const json& body : added)
+        EXPECT_NE(body.value("image_url", "").find(name), std::string::npos) << body.dump();
+}
+
+TEST_F(MemberRuns, AFullPushFollowedByASecondSendsNothingNew)
+{
+    insertRow("OEM", {{"pk", Value(int64_t(3))}, {"name", Value("Acme")}, {"lastSave", Value(clock)}});
+    insertRow("category2", {{"pk", Value(int64_t(2))}, {"name", Value("Hats")}, {"fullName", Value("Hats")},
+                            {"fkParent", Value(int64_t(0))}, {"webFKTree", Value(int64_t(1))}, {"lastSave", Value(clock)}});
+    plantProduct(5, "LONE", {{"fkOEM", Value(int64_t(3))}, {"oem", Value("Acme")}});
+    link("PRODUCT", 5, 1);
+    dueFamily(7);
+    catalogue->exec("update category2 set lastSave = ?1", {Value(clock)});
+    std::size_t first = 0;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        WebEnginePtr engine(make());
+        ASSERT_NE(engine, nullptr);
+        for (const char* step : {"lSyncCategories", "lSyncOEM", "lSyncProducts", "lSyncFamilies"})
+            engine->setProperty(step, true);
+        EXPECT_TRUE(engine->sync().isValid());
+        EXPECT_EQ(engine->nErrors(), 0) << messages(1).join(QLatin1Char('|')).toStdString();
+        const auto sent = storeWrites();
+        if (run == 1) first = sent.size();
+        else EXPECT_EQ(sent.size(), first) << ::testing::PrintToString(sent);
+        clock.secs += 60;
+    }
+    EXPECT_GT(stored("select webPK from category2 where pk = 2").toInt(), 0);
+    EXPECT_GT(stored("select oemID from OEM where pk = 3").toInt(), 0);
+    EXPECT_GT(stored("select productNumber from product where pk = 5").toInt(), 0);
+    EXPECT_GT(stored("select attributeID from product where pk = 71").toInt(), 0);
 }
 
 } // namespace
