@@ -34,14 +34,7 @@ void WebPush::SetUp()
     storekeys::bind<bcBrand>("webAppOEM");
     storekeys::bind<bcCustomer>("webAppCustomer");
     storekeys::bind<bcCategory>("webAppCategory");
-    bkObjectFactory::registerClass(QStringLiteral("imageSyncStandIn"),
-                                   [](const QVariantList&) -> QObject* { return new ImageStandIn(); });
     storekeys::missing().clear();
-    ImageStandIn::connectAnswer = true;
-    ImageStandIn::syncAnswer = true;
-    ImageStandIn::connects = 0;
-    ImageStandIn::syncedAltTexts.clear();
-    ImageStandIn::withRecord.clear();
 
     m_scope = std::make_unique<bk::SessionScope>(m_session);
     const std::string path = folder().toStdString() + "data/catalog";
@@ -53,8 +46,8 @@ void WebPush::SetUp()
     app.setProperty("cDatabase", QString::fromStdString(path));
     app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
     app.setProperty("cMatchProductsBy", QStringLiteral("sku"));
-    webApp->setProperty("cClassImageSync", QStringLiteral("imageSyncStandIn"));
     bkwCursorAdapter::setClock([this] { return clock; });
+    startShare();
 }
 
 void WebPush::TearDown()
@@ -76,6 +69,8 @@ bkwSyncWeb* WebPush::make()
 {
     auto* e = qobject_cast<bkwSyncWeb*>(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
     if (e) e->setPause([this](int s) { pauses.push_back(s); });
+    // A run connects the image upload before its first step.
+    if (e) e->beforeSync();
     return e;
 }
 

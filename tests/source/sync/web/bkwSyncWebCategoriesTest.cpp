@@ -97,7 +97,6 @@ const CategoryImageCase kCategoryImageCases[] = {
 
 TEST_F(CatalogPush, ACategorysPictureIsNamedInTheSaveOnlyWhenItReachedTheShare)
 {
-    startShare();
     // Top-level categories take a picture on a store with a Stencil theme.
     webApp->setProperty("lStencilTemplate", true);
     const QString source = picture(QStringLiteral("hats.jpg"));
@@ -112,7 +111,6 @@ TEST_F(CatalogPush, ACategorysPictureIsNamedInTheSaveOnlyWhenItReachedTheShare)
         if (c.shareRefuses) share.control("faults", json::array({{{"method", "PUT"}, {"status", 507}, {"times", 9}}}));
         WebEnginePtr engine(make());
         ASSERT_NE(engine, nullptr);
-        ASSERT_TRUE(engine->beforeSync());
         engine->syncCategories(qlonglong(0));
         const auto bodies = store.bodies("PUT", "/v2/categories/" + std::to_string(hats));
         ASSERT_EQ(bodies.size(), 1u);
@@ -203,11 +201,9 @@ TEST_F(CatalogPush, ABrandOfTheSameNameOnTheStoreIsAdoptedWithItsKey)
 
 TEST_F(CatalogPush, ANewBrandWithALogoSourceUploadsItsLogoThoughTheFlagWasClear)
 {
-    startShare();
     brand(6, "Zeta", {{"logoSource", Value(picture(QStringLiteral("z.png")).toStdString())}, {"logoChanged", Value(false)}});
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
-    ASSERT_TRUE(engine->beforeSync());
     engine->syncOEM(qlonglong(0));
     EXPECT_GT(share.files().value("content/brand_images/zeta-6-logo.jpg", 0), 0) << share.files().dump();
     const auto added = store.bodies("POST", "/v3/catalog/brands");

@@ -248,9 +248,9 @@ TEST_F(MemberRuns, InOnePassModeEachFamilyTakesItsMembersAlongAndTheProgressCoun
     webApp->setProperty("lSyncFamiliesOnePass", true);
     dueFamily(7);
     dueFamily(8);
+    std::vector<qint64> totals, updates;
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
-    std::vector<qint64> totals, updates;
     QObject::connect(engine.get(), &bkwSyncEngine::progressTotal, [&](qint64 n, bool) { totals.push_back(n); });
     QObject::connect(engine.get(), &bkwSyncEngine::progressUpdate, [&](qint64 n) { updates.push_back(n); });
     EXPECT_TRUE(engine->syncProducts(true, qlonglong(0))) << messages(1).join(QLatin1Char('|')).toStdString();
@@ -263,7 +263,6 @@ TEST_F(MemberRuns, InOnePassModeEachFamilyTakesItsMembersAlongAndTheProgressCoun
 
 TEST_F(MemberRuns, MembersSharingASwapImageUploadItOnceAndAllTakeItsName)
 {
-    startShare();
     const int64_t product = storeProduct("Family cap", "FAM7");
     family(7, product, "S,M");
     const std::string source = picture(QStringLiteral("cap.jpg")).toStdString();
