@@ -189,9 +189,12 @@ TEST_F(CatalogPush, ABrandOfTheSameNameOnTheStoreIsAdoptedWithItsKey)
 {
     const int64_t acme = seed("v3/catalog/brands", {{"name", "Acme Tools"}});
     brand(4, "Acme Tools");
+    brand(5, "Other");  // due as well, but not the one asked for
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
-    engine->syncOEM(qlonglong(0));
+    // The brand form sends its one record by name.
+    bool answer = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(engine.get(), "syncOEM", Q_RETURN_ARG(bool, answer), Q_ARG(qlonglong, 4)));
     EXPECT_EQ(storeWrites(), std::vector<std::string>{"PUT /v3/catalog/brands/" + std::to_string(acme)});
     EXPECT_EQ(stored("select oemID from OEM where pk = 4").toInt(), acme);
     EXPECT_EQ(store.control("records/v3/catalog/brands").size(), 1u) << "no duplicate";
