@@ -118,7 +118,9 @@ QString bkwOEMCursorAdapter::getName(qint64 key)
 Value bkwOEMCursorAdapter::getActiveProductQuantity(qint64 key, bool count)
 {
     return guard("getActiveProductQuantity", [&]() -> Value {
-        const std::string what = count ? "count(*)" : "sum(quantity)";
+        // Only stock counts: an oversold product's negative quantity must not
+        // cancel another's goods and make the brand look empty.
+        const std::string what = count ? "count(*)" : "sum(case when quantity > 0 then quantity else 0 end)";
         try {
             const bk::CursorPtr rows = bk::catalog::readStored(
                 *this, "select " + what + " from product where fkOEM = ?1 and active = ?2",

@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE virtual bool syncProductMetaFields(const bk::RecordPtr& record);
     Q_INVOKABLE virtual bool syncProductFFLRule(const bk::RecordPtr& record);
     // The members of one family in one-pass mode.
-    virtual bool syncFamilyMembers(qint64 familyKey) { return true; }
+    virtual bool syncFamilyMembers(qint64 familyKey);
 
     // ---- per-record rules ----
     bool prodPopulateCategoryArray(const bk::RecordPtr& record, bool families);
@@ -131,6 +131,18 @@ public:
     bool syncCoupons() override { return syncCoupons(qlonglong(0)); }
     Q_INVOKABLE bool syncRedirects(qlonglong key);
     bool syncRedirects() override { return syncRedirects(qlonglong(0)); }
+    // ---- categories, brands and family members ----
+    // A key sends that record whatever its stamps; the forms call them by name.
+    bool syncCategories() override { return syncCategories(qlonglong(0)); }
+    Q_INVOKABLE bool syncCategories(qlonglong key);
+    Q_INVOKABLE void syncCategoryMarketplaceMetaFields(const bk::RecordPtr& category);
+    bool syncOEM() override { return syncOEM(qlonglong(0)); }
+    Q_INVOKABLE bool syncOEM(qlonglong key);
+    // With a family key: that family's members, answering the last send's
+    // outcome (false when none was sent); without one true.
+    bool syncFamilyProducts() override { return syncFamilyProducts(qlonglong(0)); }
+    Q_INVOKABLE bool syncFamilyProducts(qlonglong familyKey);
+    Q_INVOKABLE void unlinkFamilyMember(QObject* members, const bk::RecordPtr& member, QObject* variants);
 
 protected:
     bool m_lProductQtyOnly = false;

@@ -9,6 +9,7 @@
 #include "AppServices.h"
 #include "CatalogSettings.h"
 #include "QObjectAdapter.h"
+#include "StoredRows.h"
 #include "WebPushKit.h"
 #include "bcBizObj.h"
 #include "bkObjectFactory.h"
@@ -374,7 +375,8 @@ void bkwSyncWeb::refreshDropShipQuantities(qint64 productKey)
 void bkwSyncWeb::create301Redirect(const bk::RecordPtr& oldRecord, const bk::RecordPtr& newRecord)
 {
     const QString from = origin("create301Redirect");
-    const QString oldUrl = trimmedText(oldRecord->get("url"));
+    // A record without an address has nothing to redirect from.
+    const QString oldUrl = bk::catalog::storedText(oldRecord->get("url")).trimmed();
     if (oldUrl.isEmpty()) return;
     QObject* target = webFlag("lSyncRedirects") ? static_cast<QObject*>(oRedirects()) : oWebRedirect();
     if (oldUrl == trimmedText(newRecord->get("url"))) {
@@ -400,10 +402,10 @@ void bkwSyncWeb::create301Redirect(const bk::RecordPtr& oldRecord, const bk::Rec
     rows->new_();
     rows->replace(QStringLiteral("sourcepath"), Value(path.toStdString()));
     rows->replace(QStringLiteral("type"), Value("product"));
-    // The local table keeps the target as text; the store's object takes the number.
+    // Text in both: the local table keeps it so, and the store's object
+    // holds it as text too and sends a number as the store's id.
     const int64_t ref = newRecord->get("productNumber").toInt();
-    const bool local = qobject_cast<bkCursorAdapter*>(rows) != nullptr;
-    rows->replace(QStringLiteral("ref"), local ? Value(std::to_string(ref)) : Value(ref));
+    rows->replace(QStringLiteral("ref"), Value(std::to_string(ref)));
     if (auto* table = qobject_cast<bkCursorAdapter*>(rows)) table->save();
     else if (auto* web = qobject_cast<bcBizObj*>(rows)) web->save();
 }

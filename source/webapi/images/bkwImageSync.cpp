@@ -130,7 +130,8 @@ bool bkwImageSync::sync()
         } else if (cls.contains(QLatin1String("sku")) || cls.contains(QLatin1String("variant"))) {
             trace(QStringLiteral("Syncing sku image for: ") + name + QLatin1Char('.'));
             result = syncSKU();
-        } else if (cls.contains(QLatin1String("product"))) {
+        } else if (cls.contains(QLatin1String("product")) || cls.contains(QLatin1String("family"))) {
+            // A family's photos are a product's: its store object is one.
             trace(QStringLiteral("Syncing product images for SKU #: ") + localText("sku") + QLatin1Char('.'));
             result = syncProduct();
         } else if (cls.contains(QLatin1String("oem")) || cls.contains(QLatin1String("brand"))) {

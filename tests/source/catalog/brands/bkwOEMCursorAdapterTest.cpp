@@ -80,13 +80,17 @@ TEST_F(Brand, ActiveProductQuantityFromTheTable)
     put(*this, "product", 21, {{"fkOEM", Value(5)}, {"active", on}, {"quantity", Value(4)}, {"fkFamily", Value(1)}});
     put(*this, "product", 22, {{"fkOEM", Value(5)}, {"active", off}, {"quantity", Value(10)}});
     put(*this, "product", 23, {{"fkOEM", Value(6)}, {"active", off}, {"quantity", Value(10)}});
+    // Oversold beside stock: the stock stands.
+    put(*this, "product", 24, {{"fkOEM", Value(7)}, {"active", on}, {"quantity", Value(3)}});
+    put(*this, "product", 25, {{"fkOEM", Value(7)}, {"active", on}, {"quantity", Value(-3)}});
     auto b = brands();
     struct Case {
         int64_t brand;
         bool count;
         int64_t want;
     };
-    for (const Case& c : {Case{5, false, 7}, Case{5, true, 2}, Case{6, false, 0}, Case{6, true, 0}, Case{8, false, 0}}) {
+    for (const Case& c : {Case{5, false, 7}, Case{5, true, 2}, Case{6, false, 0}, Case{6, true, 0}, Case{8, false, 0},
+                         Case{7, false, 3}, Case{7, true, 2}}) {
         SCOPED_TRACE(c.brand);
         const Value got = b->getActiveProductQuantity(c.brand, c.count);
         ASSERT_FALSE(got.isNull());

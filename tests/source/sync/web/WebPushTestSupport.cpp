@@ -17,6 +17,7 @@
 #include "registerWebApiClasses.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <filesystem>
 
@@ -33,14 +34,7 @@ void WebPush::SetUp()
     storekeys::bind<bcBrand>("webAppOEM");
     storekeys::bind<bcCustomer>("webAppCustomer");
     storekeys::bind<bcCategory>("webAppCategory");
-    bkObjectFactory::registerClass(QStringLiteral("imageSyncStandIn"),
-                                   [](const QVariantList&) -> QObject* { return new ImageStandIn(); });
     storekeys::missing().clear();
-    ImageStandIn::connectAnswer = true;
-    ImageStandIn::syncAnswer = true;
-    ImageStandIn::connects = 0;
-    ImageStandIn::syncedAltTexts.clear();
-    ImageStandIn::withRecord.clear();
 
     m_scope = std::make_unique<bk::SessionScope>(m_session);
     const std::string path = folder().toStdString() + "data/catalog";
@@ -52,8 +46,8 @@ void WebPush::SetUp()
     app.setProperty("cDatabase", QString::fromStdString(path));
     app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
     app.setProperty("cMatchProductsBy", QStringLiteral("sku"));
-    webApp->setProperty("cClassImageSync", QStringLiteral("imageSyncStandIn"));
     bkwCursorAdapter::setClock([this] { return clock; });
+    startShare();
 }
 
 void WebPush::TearDown()
@@ -75,6 +69,8 @@ bkwSyncWeb* WebPush::make()
 {
     auto* e = qobject_cast<bkwSyncWeb*>(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
     if (e) e->setPause([this](int s) { pauses.push_back(s); });
+    // A run connects the image upload before its first step.
+    if (e) e->beforeSync();
     return e;
 }
 
@@ -140,6 +136,39 @@ void WebPush::openSupplier()
     supplier->exec("create table if not exists prodqty (pk integer primary key, active integer, quantity integer)");
     bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("cacheProdQty"));
     bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("bkwProductQuantityCursorAdapter"));
+}
+
+void WebPush::startShare()
+{
+    ASSERT_TRUE(share.start()) << share.why().toStdString();
+    const QString sources = folder() + QStringLiteral("Source Images/");
+    const QString resized = folder() + QStringLiteral("Resized Images/");
+    QDir().mkpath(sources);
+    QDir().mkpath(resized);
+    app.setProperty("cSourceImagesFolder", sources);
+    app.setProperty("cResizedImagesFolder", resized);
+    webApp->setProperty("cClassImageSync", QStringLiteral("bcImageSync"));
+    webApp->setProperty("cWebDAVURL", share.base() + QStringLiteral("dav"));
+    webApp->setProperty("cUserWebDAV", QStringLiteral("dav-user"));
+    webApp->setProperty("cPassword", share.password());
+    webApp->setProperty("cWebDAVCAFile", share.ca());
+}
+
+std::vector<std::string> WebPush::storeWrites(const std::string& part)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : store.requestLines())
+        if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos)
+            out.push_back(line.substr(0, line.find(' ')) + " " + line.substr(line.find("/v")));
+    return out;
+}
+
+QString WebPush::picture(const QString& name)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    EXPECT_TRUE(img.save(folder() + QStringLiteral("Source Images/") + name)) << name.toStdString();
+    return name;
 }
 
 void WebPush::supplierRow(int64_t pk, bool active, int64_t quantity)

@@ -3,13 +3,15 @@
 // What the web engine's tests stand on: the engines' stand-in application
 // object, a catalogue on the native back end in the test's folder, the
 // store's classes under the "webApp" keys (as the class lookup binds them for
-// a BigCommerce profile), the fake store, and stand-ins for the image
-// upload and the supplier quantities, which are reached only by their keys.
+// a BigCommerce profile), the fake store, the store's WebDAV share with the
+// real image upload, and a stand-in for the supplier quantities, which are
+// reached only by their key.
 
 #include "../SyncTestSupport.h"
 
 #include "../../catalog/support/SupplierStandIns.h"
 #include "BigCommerceFake.h"
+#include "WebDavFake.h"
 #include "DataSession.h"
 #include "Record.h"
 #include "SqliteBackend.h"
@@ -23,47 +25,6 @@
 #include <vector>
 
 namespace webpushtest {
-
-// The image object as the push uses it: connect before the push, sync per
-// record (with the object, or after it), its error text, the force flag.
-class ImageStandIn : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString cAltText MEMBER cAltText)
-    Q_PROPERTY(QString cErrorText MEMBER cErrorText)
-    Q_PROPERTY(bool lSyncForce MEMBER lSyncForce)
-    Q_PROPERTY(QObject* oLocal MEMBER oLocal)
-    Q_PROPERTY(QObject* oWeb MEMBER oWeb)
-    Q_PROPERTY(bk::RecordPtr oProductRecord MEMBER oProductRecord)
-public:
-    Q_INVOKABLE bool connect()
-    {
-        ++connects;
-        return connectAnswer;
-    }
-    Q_INVOKABLE bool sync()
-    {
-        syncedAltTexts << cAltText;
-        withRecord << (oProductRecord != nullptr);
-        if (!syncAnswer) cErrorText = QStringLiteral("The share refused the upload.");
-        return syncAnswer;
-    }
-
-    static inline bool connectAnswer = true;
-    static inline bool syncAnswer = true;
-    static inline int connects = 0;
-    static inline QStringList syncedAltTexts;
-    static inline QList<bool> withRecord;
-
-    QString cAltText;
-    QString cErrorText;
-    bool lSyncForce = false;
-    QObject* oLocal = nullptr;
-    QObject* oWeb = nullptr;
-    bk::RecordPtr oProductRecord;
-
-signals:
-    void progressStatus(const QString& text);
-};
 
 // The supplier quantities: pk, active, quantity, in the supplier file.
 class ProdQtyStandIn : public suppliertest::SupplierTable {
@@ -91,7 +52,7 @@ protected:
 
     // The fake store, started; the profile then points at it.
     void startStore();
-    // The engine, started; null when it refused.
+    // The engine, started and its image upload connected; null when it refused.
     bkwSyncWeb* make();
 
     // One row written straight into a table, as another program would.
@@ -107,8 +68,18 @@ protected:
     void openSupplier();
     void supplierRow(int64_t pk, bool active, int64_t quantity);
 
+    // The store's WebDAV share, started by SetUp, and the real upload class
+    // under the profile's image key, with source and resized folders of the test.
+    void startShare();
+    // The requests that changed the store, verb and path after the hash,
+    // of the paths that hold the part.
+    std::vector<std::string> storeWrites(const std::string& part = {});
+    // A picture in the source folder; answers its name.
+    QString picture(const QString& name);
+
     bigcommercetest::TestHost host;
     bigcommercetest::FakeStore store;
+    webdavtest::Share share;
     std::unique_ptr<bk::SqliteBackend> catalogue;
     std::unique_ptr<bk::SqliteBackend> supplier;
     bk::DateTime clock = bk::DateTime::fromParts(2026, 12, 26, 15, 4, 5);

@@ -6,6 +6,7 @@
 
 #include "QObjectAdapter.h"
 #include "StoreKeys.h"
+#include "bcImageSyncWebDAV.h"
 #include "bkwCursorAdapter.h"
 
 using namespace webpushtest;
@@ -17,6 +18,8 @@ class WebFrame : public WebPush {};
 
 TEST_F(WebFrame, StartMakesTheStoresObjectsAndBindsTheirProgress)
 {
+    // Before the engine: the upload still reports while the engine goes.
+    QStringList statuses;
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->cType(), QStringLiteral("Web"));
@@ -33,9 +36,8 @@ TEST_F(WebFrame, StartMakesTheStoresObjectsAndBindsTheirProgress)
     EXPECT_EQ(fields.first().toStringList(), (QStringList{"ASIN", "ASIN"}));
     EXPECT_EQ(fields[10].toStringList(), (QStringList{"isFFLShipOnly", "isFirearm"}));
 
-    auto* images = qobject_cast<ImageStandIn*>(engine->oImageSync());
-    ASSERT_NE(images, nullptr);
-    QStringList statuses;
+    auto* images = qobject_cast<bcImageSyncWebDAV*>(engine->oImageSync());
+    ASSERT_NE(images, nullptr) << "the profile's upload class";
     QObject::connect(engine.get(), &bkwSyncEngine::progressStatus, [&](const QString& s) { statuses << s; });
     emit images->progressStatus(QStringLiteral("Resizing red.jpg"));
     EXPECT_EQ(statuses, QStringList{QStringLiteral("Resizing red.jpg")});
@@ -43,12 +45,13 @@ TEST_F(WebFrame, StartMakesTheStoresObjectsAndBindsTheirProgress)
 
 TEST_F(WebFrame, ARefusedImageConnectionCancelsThePushWithTheBanner)
 {
-    ImageStandIn::connectAnswer = false;
+    webApp->setProperty("cPassword", QStringLiteral("not-the-password"));
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_FALSE(engine->sync().isValid());
     EXPECT_TRUE(engine->lCancel());
-    EXPECT_EQ(ImageStandIn::connects, 1);
+    EXPECT_GT(share.count("PROPFIND"), 0) << "the share was asked";
+    EXPECT_EQ(share.count("MKCOL"), 0) << "and refused";
     EXPECT_TRUE(messages(1).join(QLatin1Char('|')).contains(QLatin1String("*****  SYNC CANCELLED PREMATURELY  *****")));
     EXPECT_FALSE(messages(1).contains(QStringLiteral("----- Begin product sync -----")));
 }
@@ -65,9 +68,9 @@ TEST_F(WebFrame, AConnectedImageUploadTakesTheForceFlagAndASyncWithoutImagesConn
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     engine->setProperty("lNoImages", true);
-    ImageStandIn::connects = 0;
+    share.control("reset", nlohmann::json::object());
     EXPECT_TRUE(engine->beforeSync());
-    EXPECT_EQ(ImageStandIn::connects, 0);
+    EXPECT_TRUE(share.control("requests").empty());
 }
 
 TEST_F(WebFrame, TheOrderRunReadsFromTheStoreAndCountsDropShipOrders)
@@ -81,10 +84,10 @@ TEST_F(WebFrame, TheOrderRunReadsFromTheStoreAndCountsDropShipOrders)
         SCOPED_TRACE(c.orders);
         WebEnginePtr engine(make());
         ASSERT_NE(engine, nullptr);
-        ImageStandIn::connects = 0;
+        share.control("reset", nlohmann::json::object());
         engine->beforeSync(QStringLiteral("Invoices"));
         EXPECT_EQ(engine->property("cSyncDirection").toString(), QStringLiteral("from BigCommerce"));
-        EXPECT_EQ(ImageStandIn::connects, 0) << "orders connect no image upload";
+        EXPECT_TRUE(share.control("requests").empty()) << "orders connect no image upload";
         engine->setProperty("nDropShipOrders", c.orders);
         engine->afterSync(QStringLiteral("invoices"));
         EXPECT_EQ(engine->property("cMessage").toString(), c.line ? QString::fromLatin1(c.line) : QString());
@@ -95,6 +98,8 @@ TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
 {
     app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
     storekeys::missing() = {"webAppProduct", "webAppOEM", "webAppCustomer", "webAppProductAttr"};
+    // The categories the store does have go to it.
+    startStore();
     plantCategory(1, 21);
     plantProduct(1, "CAP");
     link("PRODUCT", 1, 1);
@@ -106,7 +111,8 @@ TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
     EXPECT_EQ(engine->nErrors(), 0);
     const QStringList log = messages(1);
     EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no product object")).size(), 2) << "quantities and products";
-    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 2)
+        << "quantities and members";
 }
 
 TEST_F(WebFrame, OnB2BWaveCustomersWithoutAnAddressAreNeverDue)

@@ -203,35 +203,43 @@ struct ImageCase {
     const char* what;
     bool withObject;
     bool uploads;
-    bool answer;        // the step's answer for the record
-    bool recordInHand;  // the image object got the record to fill
+    bool answer;  // the step's answer for the record
 };
 const ImageCase kImageCases[] = {
-    {"with the object, uploaded", true, true, true, true},
-    {"with the object, refused: still sent", true, false, true, true},
-    {"after the object, uploaded", false, true, true, false},
-    {"after the object, refused: the answer is false", false, false, false, false},
+    {"with the object, uploaded", true, true, true},
+    {"with the object, refused: still sent", true, false, true},
+    {"after the object, uploaded", false, true, true},
+    {"after the object, refused: the answer is false", false, false, false},
 };
 
 TEST_F(ProductPush, ImagesGoWithOrAfterTheObjectAndAFailureIsLoggedWithTheRecord)
 {
+    webApp->setProperty("lUseMultiImage", true);
+    const QString source = picture(QStringLiteral("cap.jpg"));
     for (const ImageCase& c : kImageCases) {
         SCOPED_TRACE(c.what);
         store.control("reset", json::object());
+        share.control("reset", json::object());
         catalogue->exec("delete from product");
         catalogue->exec("delete from catlink");
-        product(1, "IMG", {{"upc", Value("0123")}, {"matchByChecked", Value(true)}});
+        catalogue->exec("delete from photo");
+        const int64_t key = store.control("seed/v2/products", json::array({{{"name", "Cap IMG"}, {"sku", "IMG"}}}))[0];
+        product(1, "IMG", {{"upc", Value("0123")}, {"productNumber", Value(key)}});
+        insertRow("photo", {{"pk", Value(int64_t(41))}, {"parent", Value("PRODUCT")}, {"fk", Value(int64_t(1))},
+                            {"ordinal", Value(int64_t(1))}, {"imageSource", Value(source.toStdString())},
+                            {"changed", Value(true)}});
         webApp->setProperty("lSyncImagesWithObject", c.withObject);
-        ImageStandIn::syncAnswer = c.uploads;
-        ImageStandIn::syncedAltTexts.clear();
-        ImageStandIn::withRecord.clear();
+        if (!c.uploads) share.control("faults", json::array({{{"method", "PUT"}, {"status", 507}, {"times", 9}}}));
         services.plugins.clear();
         WebEnginePtr engine(make());
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->syncProducts(false, qlonglong(0)), c.answer);
-        EXPECT_GT(stored("select productNumber from product where pk = 1").toInt(), 0) << "the product went";
-        EXPECT_EQ(ImageStandIn::syncedAltTexts, QStringList{QStringLiteral("Cap IMG - 0123")});
-        EXPECT_EQ(ImageStandIn::withRecord, QList<bool>{c.recordInHand});
+        EXPECT_EQ(store.bodies("PUT", "/v2/products/" + std::to_string(key)).size(), 1u) << "the product went";
+        EXPECT_EQ(engine->oImageSync()->property("cAltText").toString(), QStringLiteral("Cap IMG - 0123"));
+        const auto linked = store.bodies("POST", "/images");
+        EXPECT_EQ(linked.size(), c.uploads ? 1u : 0u);
+        if (c.uploads) EXPECT_EQ(linked[0]["description"], "Cap IMG - 0123");
+        EXPECT_EQ(stored("select changed from photo where pk = 41").toBool(), !c.uploads) << "sent again next time";
         EXPECT_EQ(engine->nErrors(), c.uploads ? 0 : 1);
         if (!c.uploads)
             EXPECT_TRUE(messages(1).join(QLatin1Char('|')).contains(

@@ -6,12 +6,15 @@
 
 #include "AppServices.h"
 #include "FakeServer.h"
+#include "WebDavFake.h"
 #include "bcCategory.h"
+#include "bcFamily.h"
 #include "bcImageSyncWebDAV.h"
 #include "bcProduct.h"
 #include "bcProductSKU.h"
 #include "bcStoreResources.h"
 #include "bcTemplateBackup.h"
+#include "bkwFamilyCursorAdapter.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -48,40 +51,6 @@ public:
 
 private:
     AppServices* m_previous;
-};
-
-class Share {
-public:
-    bool start()
-    {
-        return m_server.start(QStringLiteral("webdav_fake.py"),
-                              {QStringLiteral("--tls-dir"), tls.path(), QStringLiteral("--password"),
-                               QString::fromLatin1(kPassword)});
-    }
-    QString why() const { return m_server.why(); }
-    QString base() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_server.port()); }
-    QString ca() const { return tls.filePath(QStringLiteral("ca.pem")); }
-    json control(const std::string& route, const json& body = nullptr)
-    {
-        bkHTTP http;
-        http.cCAFile = ca().toStdString();
-        http.cHTTPVerb = body.is_null() ? "GET" : "POST";
-        http.cPostBuffer = body.is_null() ? std::string() : body.dump();
-        const std::string url = base().toStdString() + "_fake/" + route;
-        const std::string text = body.is_null() ? http.httpGet(url) : http.httpPost(url);
-        return text.empty() ? json() : json::parse(text);
-    }
-    json files() { return control("files"); }
-    int count(const std::string& method, const std::string& status = {})
-    {
-        int n = 0;
-        for (const auto& r : control("requests")) n += r["method"] == method;
-        return n;
-    }
-    QTemporaryDir tls;
-
-private:
-    FakeServer m_server;
 };
 
 class WebDavUpload : public ImageCatalog {
@@ -147,7 +116,7 @@ public:
         return all;
     }
 
-    Share share;
+    webdavtest::Share share{QString::fromLatin1(kPassword)};
     webapitest::FakeStore store;
     webapitest::TestHost host;
     QString global;
@@ -283,6 +252,26 @@ TEST_F(WebDavUpload, PhotosAreLinkedAsWexmoraFilesAndStrayStoreImagesGo)
     const json files = share.files();
     for (auto it = files.begin(); it != files.end(); ++it)
         EXPECT_FALSE(it.key().rfind("product_images/import/wexmora/", 0) == 0 && it.value() != -1) << it.key();
+}
+
+TEST_F(WebDavUpload, AFamilysPhotosGoAsAProductsDo)
+{
+    insertRow("family", {"pk", "name", "sku", "productNumber"},
+              {Value(int64_t(7)), Value("Blue Widget 2.0"), Value("BW-20"), Value(int64_t(12))});
+    insertRow("photo", {"pk", "parent", "fk", "ordinal", "imageSource", "changed", "webPK"},
+              {Value(int64_t(51)), Value("FAMILY"), Value(int64_t(7)), Value(1),
+               Value(picture("f1.jpg", 30, 20).toStdString()), Value(true), Value(int64_t(0))});
+    Engine<bcImageSyncWebDAV> sync;
+    ASSERT_TRUE(sync->connect());
+    auto family = table<bkwFamilyCursorAdapter>(7);
+    bcFamily web;
+    sync->oLocal = family.get();
+    sync->oWeb = &web;
+    EXPECT_TRUE(sync->sync()) << sync->cErrorText.toStdString();
+    const auto posts = store.bodies("POST", "/v2/products/12/images");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["image_file"], "wexmora/blue-widget-2-0-bw-20-image1.jpg");
+    EXPECT_EQ(stored("select changed from photo where pk = 51").toBool(), false);
 }
 
 TEST_F(WebDavUpload, APhotoWhoseLinkFailsKeepsTheStoresOldImage)
