@@ -39,7 +39,12 @@ const QStringList kColumns{
     QStringLiteral("quantity"), QStringLiteral("retailPrice"), QStringLiteral("saleAllowBOChange"),
     QStringLiteral("saleEndDate"), QStringLiteral("salePrice"), QStringLiteral("saleStartDate"),
     QStringLiteral("shippingCost"), QStringLiteral("sku"), QStringLiteral("upc"), QStringLiteral("useFamilyPrice"),
-    QStringLiteral("useFamilyShippingMetrics"), QStringLiteral("weight"), QStringLiteral("width")};
+    QStringLiteral("useFamilyShippingMetrics"), QStringLiteral("weight"), QStringLiteral("width"),
+    // A member's marketplace values travel as metafields of its variant.
+    QStringLiteral("ASIN"), QStringLiteral("isMarketplaceEnabled"), QStringLiteral("marketplace"),
+    QStringLiteral("marketplacePrice"), QStringLiteral("productHeight"), QStringLiteral("productLength"),
+    QStringLiteral("productWeight"), QStringLiteral("productWidth"), QStringLiteral("googleCategory"),
+    QStringLiteral("googleGender"), QStringLiteral("isFFLShipOnly")};
 
 bool emptyDate(const Value& v) { return v.isNull() || v.isEmpty(); }
 

@@ -8,6 +8,7 @@
 
 #include "StoreKeys.h"
 #include "bcProductReview.h"
+#include "bcProductVariantMetafield.h"
 #include "bcStoreResources.h"
 
 using namespace webpushtest;
@@ -159,6 +160,24 @@ TEST_F(MemberPush, AMemberWhoseVariantKeyWasLostAdoptsTheRowHoldingItsSku)
     EXPECT_EQ(stored("select attributeID from product where pk = 1").toInt(), row);
     EXPECT_EQ(engine->property("nProductsUpd").toInt(), 1);
     EXPECT_EQ(engine->property("nProductsAdd").toInt(), 0);
+}
+
+TEST_F(MemberPush, ASentMemberTakesItsMarketplaceMetafieldToItsVariant)
+{
+    app.setProperty("lShowMarketplace", true);
+    storekeys::bind<bcProductVariantMetafield>("bcProductVariantMeta");
+    const int64_t product = storeProduct("Family cap", "FAM7");
+    const int64_t row = variant(product, "CAP-L", "L");
+    family(7, product);
+    member(1, 7, "cap-l", "L", {{"attributeID", Value(row)}, {"ASIN", Value("B0VAR")}});
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->syncFamilyProducts(qlonglong(7)));
+    const json made = store.control("records/v3/catalog/products/variants/metafields");
+    ASSERT_EQ(made.size(), 1u) << made.dump();
+    EXPECT_EQ(made[0]["key"], "ASIN");
+    EXPECT_EQ(made[0]["product_id"], product);
+    EXPECT_EQ(made[0]["variant_id"], row);
 }
 
 TEST_F(MemberPush, AMemberOfADeletedFamilyLosesItsVariantAndItsFamilyLinkWithAWarning)
