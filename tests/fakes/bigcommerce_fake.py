@@ -494,7 +494,7 @@ def seed_order(order):
     order = dict(order)
     children = {name: order.pop(name, []) for name in ("products", "coupons", "taxes", "shipping_addresses")}
     with STORE.lock:
-        if not order.get("id"):
+        if order.get("id") is None:  # an id of 0 is kept: the store's data may hold one
             order["id"] = STORE.next_id["v2/orders"]
         STORE.next_id["v2/orders"] = max(STORE.next_id["v2/orders"], int(order["id"])) + 1
         stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
