@@ -18,6 +18,14 @@ using nlohmann::json;
 
 namespace {
 
+// The open forms: which ones the step closes.
+class Forms : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void closeFormByName(const QString& name) { closed << name; }
+    QStringList closed;
+};
+
 json address(const char* street, const char* phone)
 {
     return {{"first_name", "Ann"}, {"last_name", "Lee"}, {"street_1", street}, {"street_2", ""},
@@ -131,8 +139,11 @@ TEST_F(OrdersIn, NewOrdersAreStoredWithTheirLinesAndKnownOnesOnlyUpdated)
                       order(12, json::array({line(1, "CAP1"), line(2, "DUP"), line(3, "GONE"), line(4, "ZERO", 0),
                                              line(5, "PRE")}),
                             {{"payment_method", ""}})}));
+    Forms forms;
+    bk::GlobalScope formsScope("oForms", bk::QObjectAdapter::wrap(&forms));
     WebEnginePtr engine = run();
     ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(forms.closed, QStringList{QStringLiteral("bkwInvoiceForm")}) << "the orders form never shows half a run";
     EXPECT_EQ(numbers(), (std::vector<int64_t>{10, 11, 12})) << "number 0 skipped, known ones not stored again";
     EXPECT_EQ(engine->property("nInvoiceAdd").toInt(), 1);
     EXPECT_EQ(engine->property("nInvoiceUpd").toInt(), 1) << "status and channel changed: counted once";
@@ -341,3 +352,5 @@ TEST_F(OrdersIn, ARecordWithoutAnOrderNumberEndsTheRunWithAMessage)
 }
 
 } // namespace
+
+#include "bkwSyncWebOrdersTest.moc"
