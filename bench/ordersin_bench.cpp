@@ -42,15 +42,6 @@ namespace {
 
 constexpr int kQuota = 150;
 
-std::string control(const std::string& base, const std::string& route, const std::string& body = {})
-{
-    bkHTTP http;
-    http.cContentType = "application/json";
-    http.cHTTPVerb = body.empty() ? "GET" : "POST";
-    http.cPostBuffer = body;
-    return body.empty() ? http.httpGet(base + "/_fake/" + route) : http.httpPost(base + "/_fake/" + route);
-}
-
 nlohmann::json order(int id)
 {
     const nlohmann::json address = {{"first_name", "Ann"}, {"last_name", "Lee"}, {"street_1", "1 Main St"},
@@ -75,19 +66,6 @@ nlohmann::json order(int id)
             {"billing_address", address},
             {"products", lines},
             {"shipping_addresses", nlohmann::json::array({shipTo})}};
-}
-
-template <typename T>
-void bindKey(const char* key)
-{
-    bkObjectFactory::registerClass(QLatin1String(key), [](const QVariantList& values) -> QObject* {
-        auto* o = new T();
-        if (!o->init(values)) {
-            delete o;
-            return nullptr;
-        }
-        return o;
-    });
 }
 
 } // namespace
@@ -116,14 +94,10 @@ int main(int argc, char** argv)
     bk::webapi::registerClasses();
     bk::sync::registerClasses();
     // Without the shell's class lookup, the profile's key is bound here.
-    bindKey<bcOrder>("webAppInvoice");
+    bindStoreKey<bcOrder>("webAppInvoice");
 
     BenchHost host;
-    host.setXMLPath(folder.path() + QLatin1Char('/'));
-    host.setAPIHost(QString::fromStdString(base) + QLatin1Char('/'));
-    host.setStoreHash(QStringLiteral("fakestore"));
-    host.setClientID(QStringLiteral("fake-client"));
-    host.setAccessToken(QStringLiteral("fake-token"));
+    pointAtFakeStore(host, folder.path(), base);
     bk::webapi::WebApiHost::install(&host);
     bk::AppServices services;
     services.setGlobalPath(folder.path() + QLatin1Char('/'));
@@ -153,8 +127,8 @@ int main(int argc, char** argv)
 
     nlohmann::json seed = nlohmann::json::array();
     for (int id = 1; id <= orders; ++id) seed.push_back(order(id));
-    control(base, "seed/v2/orders", seed.dump());
-    control(base, "rate", nlohmann::json({{"quota", kQuota}, {"window_ms", windowMs}}).dump());
+    storeControl(base, "seed/v2/orders", seed.dump());
+    storeControl(base, "rate", nlohmann::json({{"quota", kQuota}, {"window_ms", windowMs}}).dump());
 
     auto* engine = qobject_cast<bkwSyncWeb*>(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
     if (!engine) {
@@ -167,8 +141,9 @@ int main(int argc, char** argv)
     const int added = engine->property("nInvoiceAdd").toInt();
     bk::MemberKit::release(engine);
 
-    const auto log = nlohmann::json::parse(control(base, "requests"));
-    const int64_t requests = static_cast<int64_t>(log.size());
+    // Counted by the store: its log of thousands of requests is too large to read back.
+    const auto counted = nlohmann::json::parse(storeControl(base, "requests/count"));
+    const int64_t requests = counted.value("count", int64_t(0));
     const double windowSeconds = windowMs / 1000.0;
     const double floor = (std::ceil(double(requests) / kQuota) - 1) * windowSeconds;
     std::printf("orders in: %d of %d orders stored, %lld requests in %.1f s, floor %.1f s, ratio %.2fx "

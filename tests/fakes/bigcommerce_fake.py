@@ -77,6 +77,7 @@ Control routes (no rate limit, no credentials):
   POST /_fake/files                  {"sku_images/<name>": "<content>"}: files
                                      of the storefront's content folder
   GET  /_fake/requests               the request log
+  GET  /_fake/requests/count         {"count"}: how many requests the log holds
   POST /_fake/rate                   {"quota", "window_ms", "manual_clock"}
   POST /_fake/advance                {"ms"}: moves the store's clock
   POST /_fake/faults                 list of {"method", "path" (a part of the
@@ -1102,6 +1103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, {"ok": True})
             if route == "requests":
                 return self.answer(200, STORE.log)
+            if route == "requests/count":
+                return self.answer(200, {"count": len(STORE.log)})
             if route == "rate":
                 STORE.quota = int(body.get("quota", STORE.quota))
                 STORE.window_ms = int(body.get("window_ms", STORE.window_ms))
