@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--orders")) orders = std::atoi(argv[i + 1]);
     }
     QTemporaryDir folder;
+    // Twenty windows of 30 s outlast a fake's usual life.
+    qputenv("WEXMORA_FAKE_LIFETIME_SECONDS", "3600");
     FakeServer fake;
     if (!fake.start(QStringLiteral("bigcommerce_fake.py"), {})) {
         std::fprintf(stderr, "%s\n", fake.why().toStdString().c_str());
