@@ -213,6 +213,25 @@ TEST_F(OrdersIn, SpecialLinesCarryGiftCertificatesStoreCreditAndTax)
     }
 }
 
+TEST_F(OrdersIn, AGiftCertificatePurchaseIsLinkedToTheGiftCertificateProductUnderEveryRule)
+{
+    plantProduct(1, "WebGift", {{"name", Value("Gift Card")}, {"upc", Value("WebGift")}});
+    json gift = line(1, "", 1, "25.0000");
+    gift["name"] = "Gift Certificate for Bo";
+    for (const char* rule : {"SKU", "UPC", "Name"}) {
+        SCOPED_TRACE(rule);
+        catalogue->exec("delete from invoice");
+        catalogue->exec("delete from invoiceDetail");
+        store.control("reset", json::object());
+        store.control("rate", {{"quota", 5000}});
+        app.setProperty("cMatchProductsBy", QString::fromLatin1(rule));
+        seed(json::array({order(50, json::array({gift}))}));
+        run();
+        EXPECT_EQ(count("select fkProduct from invoiceDetail where webOrderFK = 50"), 1);
+        EXPECT_EQ(textOf("select sku from invoiceDetail where webOrderFK = 50"), "WebGift");
+    }
+}
+
 TEST_F(OrdersIn, AnEmptyShipToIsTheBillToWhenTheBackOfficeNeedsOne)
 {
     backOffice->set("lRequireShipToAddress", Value(true));
