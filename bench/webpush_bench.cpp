@@ -44,33 +44,11 @@ namespace {
 
 constexpr int kQuota = 150;
 
-std::string control(const std::string& base, const std::string& route, const std::string& body = {})
-{
-    bkHTTP http;
-    http.cContentType = "application/json";
-    http.cHTTPVerb = body.empty() ? "GET" : "POST";
-    http.cPostBuffer = body;
-    return body.empty() ? http.httpGet(base + "/_fake/" + route) : http.httpPost(base + "/_fake/" + route);
-}
-
 void reportFloor(const char* what, int64_t requests, double took, double windowSeconds)
 {
     const double floor = (std::ceil(double(requests) / kQuota) - 1) * windowSeconds;
     std::printf("%s: %lld requests in %.1f s, floor %.1f s, ratio %.2fx (target within 1.2x)\n", what,
                 static_cast<long long>(requests), took, floor, floor > 0 ? took / floor : 0.0);
-}
-
-template <typename T>
-void bindKey(const char* key)
-{
-    bkObjectFactory::registerClass(QLatin1String(key), [](const QVariantList& values) -> QObject* {
-        auto* o = new T();
-        if (!o->init(values)) {
-            delete o;
-            return nullptr;
-        }
-        return o;
-    });
 }
 
 // One catalogue file with its schema; every row a stand-alone product in
@@ -136,14 +114,10 @@ int main(int argc, char** argv)
     bk::webapi::registerClasses();
     bk::sync::registerClasses();
     // Without the shell's class lookup, the profile's keys are bound here.
-    bindKey<bcProduct>("webAppProduct");
+    bindStoreKey<bcProduct>("webAppProduct");
 
     BenchHost host;
-    host.setXMLPath(folder.path() + QLatin1Char('/'));
-    host.setAPIHost(QString::fromStdString(base) + QLatin1Char('/'));
-    host.setStoreHash(QStringLiteral("fakestore"));
-    host.setClientID(QStringLiteral("fake-client"));
-    host.setAccessToken(QStringLiteral("fake-token"));
+    pointAtFakeStore(host, folder.path(), base);
     bk::webapi::WebApiHost::install(&host);
     bk::AppServices services;
     services.setGlobalPath(folder.path() + QLatin1Char('/'));
@@ -164,13 +138,13 @@ int main(int argc, char** argv)
         nlohmann::json seed = nlohmann::json::array();
         for (int i = 1; i <= products; ++i)
             seed.push_back({{"name", "Cap SKU" + std::to_string(i)}, {"sku", "SKU" + std::to_string(i)}});
-        const auto ids = nlohmann::json::parse(control(base, "seed/v2/products", seed.dump()));
+        const auto ids = nlohmann::json::parse(storeControl(base, "seed/v2/products", seed.dump()));
         std::vector<int64_t> keys;
         for (const auto& id : ids) keys.push_back(id.get<int64_t>());
         Catalogue cat(folder.filePath(QStringLiteral("push")).toStdString());
         cat.products(products, keys, true);
         oApp.setProperty("cDatabase", QString::fromStdString(cat.path));
-        control(base, "rate", nlohmann::json({{"quota", kQuota}, {"window_ms", windowMs}}).dump());
+        storeControl(base, "rate", nlohmann::json({{"quota", kQuota}, {"window_ms", windowMs}}).dump());
 
         auto* engine = qobject_cast<bkwSyncWeb*>(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncWeb)));
         if (!engine) {

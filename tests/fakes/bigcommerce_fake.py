@@ -44,6 +44,18 @@ which tools/peer_tables.py writes from those documents):
                          option, one default value an option, at most 250
                          values an option (403)
 
+  v2 orders              /v2/orders[.json] sorted by ascending id, filtered
+                         by min_id, max_id, status_id, min_date_modified and
+                         is_deleted, paged by limit and page (204 for an
+                         empty page); /v2/orders/<id> (GET; PUT of the
+                         members an update may carry); /v2/orders/<id>/
+                         <products | coupons | taxes | shipping_addresses
+                         (also shippingaddresses, as the order's link spells
+                         it) | shipments>; a new shipment needs its required
+                         members, a shipping address of the order and a
+                         known carrier; /v2/order_statuses (also
+                         orderstatuses) answers the statuses every store has
+
 Every API answer carries the rate-limit headers; a spent window answers 429.
 Requests need X-Auth-Client and X-Auth-Token (401 without). /content/<name>
 stands for the storefront's content host (images, downloads); its
@@ -52,6 +64,10 @@ content/sku_images/ folder serves only the files put there (404 otherwise).
 Control routes (no rate limit, no credentials):
   POST /_fake/reset                  empty store, log and faults
   POST /_fake/seed/<v2/products>     body: list of records; answers the ids
+  POST /_fake/seed/v2/orders         body: list of orders, each with its
+                                     "products", "coupons", "taxes" and
+                                     "shipping_addresses" as lists; the order
+                                     then links them as the store does
   GET  /_fake/records/<v3/catalog/brands>
                                      (a product's resources under their kind:
                                      v2/products/skus, v3/catalog/products/
@@ -61,6 +77,7 @@ Control routes (no rate limit, no credentials):
   POST /_fake/files                  {"sku_images/<name>": "<content>"}: files
                                      of the storefront's content folder
   GET  /_fake/requests               the request log
+  GET  /_fake/requests/count         {"count"}: how many requests the log holds
   POST /_fake/rate                   {"quota", "window_ms", "manual_clock"}
   POST /_fake/advance                {"ms"}: moves the store's clock
   POST /_fake/faults                 list of {"method", "path" (a part of the
@@ -112,6 +129,11 @@ class Store:
         for kind, spec in STORE_KINDS.items():
             self.kinds[kind] = dict(store_members.get(kind, {"members": None, "ro_add": set(), "ro_update": set()}),
                                     version=2 if kind.startswith("v2/") else 3, unique=None, **spec)
+        with open(os.path.join(tables, "bigcommerce_orders.json"), encoding="utf-8") as f:
+            self.order_facts = json.load(f)
+        for kind in ORDER_KINDS:
+            self.kinds[kind] = {"version": 2, "unique": None, "parent": "order", "members": None,
+                                "ro_add": set(), "ro_update": set()}
         self.lock = threading.RLock()
         self.reset()
 
@@ -454,6 +476,84 @@ def option_child_route(parts):
     return None
 
 
+# ---------------------------------------------------------------- orders
+#
+# An order's lines, coupons, taxes, shipping addresses and shipments are
+# records of their own kinds holding order_id; the order carries link
+# objects to them, as the store answers them.
+
+ORDER_KINDS = ("v2/orders", "v2/orders/products", "v2/orders/coupons", "v2/orders/taxes",
+               "v2/orders/shipping_addresses", "v2/orders/shipments")
+ORDER_CHILDREN = {"products": "v2/orders/products", "coupons": "v2/orders/coupons", "taxes": "v2/orders/taxes",
+                  "shipping_addresses": "v2/orders/shipping_addresses",
+                  "shippingaddresses": "v2/orders/shipping_addresses", "shipments": "v2/orders/shipments"}
+LINKED = ("products", "coupons", "shipping_addresses")
+
+
+def seed_order(order):
+    """Stores an order and its sub-records; answers the order's id."""
+    order = dict(order)
+    children = {name: order.pop(name, []) for name in ("products", "coupons", "taxes", "shipping_addresses")}
+    with STORE.lock:
+        if order.get("id") is None:  # an id of 0 is kept: the store's data may hold one
+            order["id"] = STORE.next_id["v2/orders"]
+        STORE.next_id["v2/orders"] = max(STORE.next_id["v2/orders"], int(order["id"])) + 1
+        stamp = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
+        order.setdefault("date_created", stamp)
+        order.setdefault("date_modified", stamp)
+        order.setdefault("is_deleted", False)
+        for name in LINKED:
+            spelt = "shippingaddresses" if name == "shipping_addresses" else name
+            order[name] = {"url": "https://api.bigcommerce.com/stores/%s/v2/orders/%s/%s" % (HASH, order["id"], spelt),
+                           "resource": "/orders/%s/%s" % (order["id"], spelt)}
+        STORE.records["v2/orders"].append(order)
+        for name, rows in children.items():
+            for row in rows:
+                STORE.add("v2/orders/" + name, dict(row, order_id=order["id"]))
+        return order["id"]
+
+
+def stamp_of(text):
+    """Seconds of an RFC 2822 or ISO 8601 stamp, or of a date; None when unreadable."""
+    import email.utils
+    import datetime
+    text = str(text).strip()
+    try:
+        parsed = email.utils.parsedate_to_datetime(text)
+        if parsed is not None:
+            return parsed.timestamp()
+    except (TypeError, ValueError):
+        pass
+    try:
+        parsed = datetime.datetime.fromisoformat(text)
+    except ValueError:
+        return None
+    if parsed.tzinfo is None:
+        parsed = parsed.replace(tzinfo=datetime.timezone.utc)
+    return parsed.timestamp()
+
+
+def order_rows(query):
+    """The orders a list request selects, by ascending id; None and the
+    reason when a filter cannot be read."""
+    rows = sorted(STORE.records["v2/orders"], key=lambda r: int(r["id"]))
+    for name, test in (("min_id", lambda r, v: int(r["id"]) >= int(v)),
+                       ("max_id", lambda r, v: int(r["id"]) <= int(v)),
+                       ("status_id", lambda r, v: int(r.get("status_id", 0)) == int(v)),
+                       ("is_deleted", lambda r, v: bool(r.get("is_deleted")) == (v == "true"))):
+        if name in query:
+            try:
+                rows = [r for r in rows if test(r, query[name][0])]
+            except ValueError:
+                return None, "The filter '%s' is invalid." % name
+    if "min_date_modified" in query:
+        bound = stamp_of(query["min_date_modified"][0])
+        if bound is None:
+            return None, "The filter 'min_date_modified' is not a date."
+        rows = [r for r in rows if (stamp_of(r.get("date_modified", "")) or 0) >= bound]
+    return rows, None
+
+
 STORE = None
 HASH = None
 CLIENT = None
@@ -555,6 +655,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def api(self, version, rest, query, body, rate, drop):
         parts = [p for p in rest.split("/") if p]
         parts = [p[:-5] if p.endswith(".json") and version == 2 else p for p in parts]
+        if version == 2 and len(parts) > 1 and parts[1] in ("orders", "order_statuses", "orderstatuses"):
+            return self.orders(parts[1:], query, body, rate)
         if version == 2 and len(parts) > 1 and parts[1] == "optionsets":
             parts[1] = "option_sets"
         child = child_route(version, parts[1:]) or (option_child_route(parts[1:]) if version == 2 else None)
@@ -892,6 +994,94 @@ class Handler(http.server.BaseHTTPRequestHandler):
         shown = self.shown(saved)
         return self.answer(status, shown if version == 2 else {"data": shown, "meta": {}}, rate=rate)
 
+    # ---- orders ----
+    def orders(self, parts, query, body, rate):
+        facts = STORE.order_facts
+        with STORE.lock:
+            if parts[0] != "orders":
+                if len(parts) == 1 and self.command == "GET":
+                    return self.answer(200, [{"id": i, "name": n, "system_label": n, "custom_label": n,
+                                              "system_description": "", "order": i} for i, n in facts["order_statuses"]],
+                                       rate=rate)
+                return self.v2_error(405, "The method is not allowed for this resource.", rate)
+            if len(parts) == 1:
+                if self.command != "GET":
+                    return self.v2_error(405, "The method is not allowed for this resource.", rate)
+                rows, problem = order_rows(query)
+                if rows is None:
+                    return self.v2_error(400, problem, rate)
+                return self.paged(rows, query, rate, 250)
+            order = STORE.find("v2/orders", parts[1])
+            if order is None:
+                return self.v2_error(404, "The requested resource was not found.", rate)
+            if len(parts) == 2:
+                if self.command == "GET":
+                    return self.answer(200, order, rate=rate)
+                if self.command == "PUT":
+                    if not isinstance(body, dict):
+                        return self.v2_error(400, "The request body must be an object.", rate)
+                    for name in sorted(body):
+                        if name not in facts["v2/orders"]["members"]:
+                            return self.v2_error(400, "The field '%s' is not supported by this resource." % name, rate)
+                        if name in facts["v2/orders"]["ro_update"]:
+                            return self.v2_error(400, "The field '%s' cannot be written to." % name, rate)
+                    if "status_id" in body:
+                        names = dict((i, n) for i, n in facts["order_statuses"])
+                        if int(body["status_id"]) not in names:
+                            return self.v2_error(400, "The status_id is not a status of the store.", rate)
+                        body = dict(body, status=names[int(body["status_id"])])
+                    order.update(body)
+                    order["date_modified"] = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
+                    return self.answer(200, order, rate=rate)
+                return self.v2_error(405, "The method is not allowed for this resource.", rate)
+            kind = ORDER_CHILDREN.get(parts[2])
+            if kind is None or len(parts) > 4:
+                return self.v2_error(404, "The requested resource was not found.", rate)
+            rows = [r for r in STORE.records[kind] if str(r.get("order_id")) == str(order["id"])]
+            if len(parts) == 4:
+                record = next((r for r in rows if str(r["id"]) == parts[3]), None)
+                if record is None or self.command != "GET":
+                    return self.v2_error(404, "The requested resource was not found.", rate)
+                return self.answer(200, record, rate=rate)
+            if self.command == "GET":
+                return self.paged(rows, query, rate, 250)
+            if self.command == "POST" and kind == "v2/orders/shipments":
+                return self.add_shipment(order, rows, body, rate)
+            return self.v2_error(405, "The method is not allowed for this resource.", rate)
+
+    def paged(self, rows, query, rate, most):
+        limit = min(int(query.get("limit", ["50"])[0]), most)
+        page = int(query.get("page", ["1"])[0])
+        chunk = rows[(page - 1) * limit:page * limit]
+        return self.answer(200, chunk, rate=rate) if chunk else self.answer(204, rate=rate)
+
+    def add_shipment(self, order, rows, body, rate):
+        facts = STORE.order_facts["v2/orders/shipments"]
+        if not isinstance(body, dict):
+            return self.v2_error(400, "The request body must be an object.", rate)
+        for name in sorted(body):
+            if name not in facts["members"]:
+                return self.v2_error(400, "The field '%s' is not supported by this resource." % name, rate)
+            if name in facts["ro_add"]:
+                return self.v2_error(400, "The field '%s' cannot be written to." % name, rate)
+        missing = [name for name in facts["required"] if name not in body]
+        if missing:
+            return self.v2_error(400, "The field '%s' is required." % missing[0], rate)
+        addresses = [r for r in STORE.records["v2/orders/shipping_addresses"] if str(r.get("order_id")) == str(order["id"])]
+        if not any(str(a["id"]) == str(body["order_address_id"]) for a in addresses):
+            return self.v2_error(400, "The order_address_id is not a shipping address of the order.", rate)
+        provider = body.get("shipping_provider", "")
+        if provider not in facts["providers"] and not str(provider).startswith("carrier_"):
+            return self.v2_error(400, "The shipping_provider '%s' is not a known carrier." % provider, rate)
+        items = body["items"]
+        lines = [r for r in STORE.records["v2/orders/products"] if str(r.get("order_id")) == str(order["id"])]
+        if not isinstance(items, list) or not items or not all(
+                isinstance(i, dict) and any(str(l["id"]) == str(i.get("order_product_id")) for l in lines)
+                and int(i.get("quantity", 0)) > 0 for i in items):
+            return self.v2_error(400, "The items must name lines of the order with their quantities.", rate)
+        saved = STORE.add("v2/orders/shipments", dict(body, order_id=order["id"]))
+        return self.answer(201, saved, rate=rate)
+
     # ---- control ----
     def control(self, url, raw):
         body = json.loads(raw) if raw.strip() else None
@@ -900,6 +1090,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if route == "reset":
                 STORE.reset()
                 return self.answer(200, {"ok": True})
+            if route == "seed/v2/orders":
+                return self.answer(200, [seed_order(r) for r in body])
             if route.startswith("seed/"):
                 kind = route[5:]
                 ids = [STORE.add(kind, r)["id"] for r in body]
@@ -911,6 +1103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, {"ok": True})
             if route == "requests":
                 return self.answer(200, STORE.log)
+            if route == "requests/count":
+                return self.answer(200, {"count": len(STORE.log)})
             if route == "rate":
                 STORE.quota = int(body.get("quota", STORE.quota))
                 STORE.window_ms = int(body.get("window_ms", STORE.window_ms))

@@ -5,7 +5,8 @@ import os
 import sys
 import threading
 
-LIFETIME_SECONDS = 600
+# A fake never outlives a forgotten test run; a bench that runs longer says so.
+LIFETIME_SECONDS = int(os.environ.get("WEXMORA_FAKE_LIFETIME_SECONDS", "600"))
 
 
 def report(*ports):

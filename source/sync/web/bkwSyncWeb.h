@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 class bcBizObj;
 class bkwCursorAdapter;
@@ -190,4 +191,17 @@ private:
     std::optional<QString> syncImages(const bk::RecordPtr& record, bool withObject);
 
     std::function<void(int)> m_pause;
+
+public:
+    // ---- the order step ----
+    bool syncInvoices() override;
+    // The gift-certificate, store-credit and tax lines of a new order.
+    void addSpecialSKUs(const bk::RecordPtr& order);
+    // An empty ship-to address from the bill-to one, when the back office needs one.
+    void checkOrderShipTo(const bk::RecordPtr& order);
+    // Counts a drop-ship order the first time its key is assigned.
+    void setNFKInvoiceDropShip(qlonglong key);
+
+private:
+    std::set<qlonglong> m_dropShipKeys;
 };

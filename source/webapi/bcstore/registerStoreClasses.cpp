@@ -2,6 +2,7 @@
 
 #include "bcCategory.h"
 #include "bcCategoryTree.h"
+#include "bcOrders.h"
 #include "bcStoreResources.h"
 #include "bkObjectFactory.h"
 
@@ -26,6 +27,12 @@ void registerStoreClasses()
     bkObjectFactory::registerClass<bcTaxZone>(QStringLiteral("bcTaxZone"));
     bkObjectFactory::registerClass<bcWebhook>(QStringLiteral("bcWebhook"));
     bkObjectFactory::registerClass<bcSubcategory>(QStringLiteral("bcSubcategory"));
+    bkObjectFactory::registerClass<bcOrder>(QStringLiteral("bcOrder"));
+    bkObjectFactory::registerClass<bcOrderProduct>(QStringLiteral("bcOrderProduct"));
+    bkObjectFactory::registerClass<bcOrderCoupon>(QStringLiteral("bcOrderCoupon"));
+    bkObjectFactory::registerClass<bcOrderTax>(QStringLiteral("bcOrderTax"));
+    bkObjectFactory::registerClass<bcOrderStatus>(QStringLiteral("bcOrderStatus"));
+    bkObjectFactory::registerClass<bcShipment>(QStringLiteral("bcShipment"));
 }
 
 } // namespace bk::webapi

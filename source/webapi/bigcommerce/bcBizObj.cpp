@@ -353,15 +353,15 @@ int bcBizObj::query(bool additive, const Value& id)
                 ok = true;
                 break;
             }
-            if (m_cResultCode == QLatin1String("204") && m_nIterations > 1) {
-                // The page after an exactly full one is empty: the store has
-                // no more records, which is the normal end of the query.
+            if (m_cResultCode == QLatin1String("204")) {
+                // An empty store, or the page after an exactly full one: the
+                // store has no more records, which is the normal end of the query.
                 ok = true;
                 break;
             }
             if (m_cResultCode != QLatin1String("200")) {
                 // Without any answer the client's reason is all there is to say.
-                m_cErrorText = m_cResultCode.isEmpty() ? httpMessage() : q(response);
+                m_cErrorText = m_cResultCode.isEmpty() || response.empty() ? httpMessage() : q(response);
                 ok = false;
             } else {
                 answer = deserialize(response);
@@ -376,6 +376,8 @@ int bcBizObj::query(bool additive, const Value& id)
             if (!m_lIterateQueries || !id.isNull() || countComplete(answer)) break;
             parms = getQueryIterationParms(parms, answer);
         }
+        // Whether every page was read: the records of the earlier pages stay.
+        m_lRequestFailed = !ok;
         if (ok) postQueryHook(answer);
         if (!cFilter().isEmpty()) setFilter(cFilter());
         recount();

@@ -13,6 +13,11 @@ tests/fakes/tables/, made by this script from those documents:
                              other resources beside its products
   bigcommerce_options.json   the same for the store's shared options, their
                              values, option sets and the sets' options
+  bigcommerce_orders.json    the store's orders: the members of an order and
+                             the read-only ones of an update, the parameters
+                             of the order list, the members, required ones
+                             and carriers of a new shipment, and the order
+                             statuses (id and name) every store has
   qbxmlNN.txt                per qbXML version, every request and response
                              element with its attributes and children in the
                              processor's order, one element a line, indented
@@ -298,6 +303,64 @@ def store_table(peers):
           "CustomTemplateAssociation", "CustomTemplateAssociationUpsert", "CustomTemplateAssociationUpsert")
     out = {k: {m: sorted(v) for m, v in kinds.items()} for k, kinds in sorted(table.items())}
     return json.dumps(out, indent=1) + "\n"
+# ---------------------------------------------------------------- BigCommerce orders
+
+def described_bullets(text, heading):
+    """The names a description lists as "* name" under a bold heading."""
+    out = []
+    lines = text.split("**" + heading + "**", 1)[1].splitlines() if ("**" + heading + "**") in text else []
+    for line in lines[1:]:
+        body = line.strip()
+        if not body:
+            if out:
+                break
+            continue
+        if not body.startswith("*"):
+            break
+        out.append(body.lstrip("*").strip().strip("`"))
+    return out
+
+
+def order_table(peers):
+    import yaml  # python3-yaml
+    orders = os.path.join(peers, "bigcommerce", "v2", "orders.v2.oas2.yml")
+    with open(orders, encoding="utf-8") as f:
+        doc = yaml.safe_load(f)
+    schemas = doc["components"]["schemas"]
+    parameters = doc["components"].get("parameters") or {}
+    paths = doc["paths"]
+    order, _ = openapi_members(orders, "order_Resp")
+    put, _ = openapi_members(orders, "order_Put")
+
+    def parameter_names(operation):
+        names = []
+        for p in operation.get("parameters") or []:
+            if "$ref" in p:
+                p = parameters.get(p["$ref"].rsplit("/", 1)[1], {})
+            if p.get("in") == "query":
+                names.append(p["name"])
+        return sorted(names)
+
+    post_shipment = paths["/orders/{order_id}/shipments"]["post"]
+    shipment_post, _ = openapi_members(orders, "orderShipment_Post")
+    shipment, _ = openapi_members(orders, "orderShipment")
+    statuses = []
+    for line in paths["/order_statuses"]["get"]["description"].splitlines():
+        m = re.match(r"^\|\s*(\d+)\s*\|\s*([^|]+?)\s*\|", line)
+        if m:
+            statuses.append([int(m.group(1)), m.group(2)])
+    table = {
+        "v2/orders": {"members": sorted(order), "ro_update": sorted(order - put),
+                      "list_parameters": parameter_names(paths["/orders"]["get"])},
+        "v2/orders/shipments": {"members": sorted(shipment | shipment_post),
+                                "ro_add": sorted((shipment | shipment_post) - shipment_post),
+                                "required": sorted(described_bullets(post_shipment["description"], "Required Fields")),
+                                "providers": sorted(schemas["shipping_provider_standard"]["enum"])},
+        "order_statuses": statuses,
+    }
+    return json.dumps(table, indent=1, sort_keys=True) + "\n"
+
+
 # ---------------------------------------------------------------- BigCommerce shared options
 #
 # The guides of the shared options name their members in the object table
@@ -489,6 +552,7 @@ def tables(peers):
     yield "bigcommerce_members.json", lambda: bigcommerce_table(peers)
     yield "bigcommerce_store_members.json", lambda: store_table(peers)
     yield "bigcommerce_options.json", lambda: bigcommerce_option_table(peers)
+    yield "bigcommerce_orders.json", lambda: order_table(peers)
     for v in QBXML_VERSIONS:
         yield "qbxml%s.txt" % v, lambda v=v: qbxml_table(peers, v)
     yield "qbposxml%s.txt" % QBPOSXML_VERSION, lambda: qbposxml_table(peers, QBPOSXML_VERSION)

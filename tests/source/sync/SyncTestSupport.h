@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
         plugins << identity;
         pluginCallers << caller;
         pluginValues << values;
+        if (onPlugin) onPlugin(identity, values);
         return {};
     }
     bool lQuiet() const override { return quiet; }
@@ -47,6 +49,8 @@ public:
     QStringList plugins;
     QList<QObject*> pluginCallers;
     QList<QVariantList> pluginValues;
+    // What a plug-in does at its point, for the tests that need one.
+    std::function<void(const QString& identity, const QVariantList& values)> onPlugin;
     bool quiet = false;
     QString company = QStringLiteral("Acme Arms");
 };

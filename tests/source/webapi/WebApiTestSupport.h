@@ -31,9 +31,8 @@ namespace webapitest {
 using datatest::filesByName;
 using datatest::readFile;
 
-// The shipped reference tables with the test resources' map rows and the
-// store's class-lookup rows appended (those name the resource classes, which
-// ship with their own rows), in a folder of their own for the whole program.
+// The shipped reference tables with the test resources' map rows appended,
+// in a folder of their own for the whole program.
 // The test products of the v2 base have a map table of their own
 // (bcTestMap), so the shipped "Products" rows and theirs never mix.
 inline void ensureTables()
@@ -54,7 +53,6 @@ inline void ensureTables()
         }
         append(QStringLiteral("bcTestMap.csv"), QStringLiteral("bcMapRows.csv"));
         append(QStringLiteral("dataMap.csv"), QStringLiteral("dataMapRows.csv"));
-        append(QStringLiteral("classFactory.csv"), QStringLiteral("classFactoryRows.csv"));
         bk::ReferenceTables::setFolder(folder.path().toStdString());
         return true;
     }();
