@@ -337,8 +337,9 @@ void destroyAux(void* p) { delete static_cast<ModuleAux*>(p); }
 
 } // namespace
 
-void CursorVTable::sync(sqlite3* db, DataSession* session)
+std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
 {
+    std::vector<std::string> removed;
     std::vector<std::string> open;
     if (session) open = session->aliases();
 
@@ -352,6 +353,7 @@ void CursorVTable::sync(sqlite3* db, DataSession* session)
         // Removing the module disconnects its cached table, so a replaced
         // cursor is declared afresh below.
         sqlite3_create_module_v2(db, it->first.c_str(), nullptr, nullptr, nullptr);
+        removed.push_back(it->first);
         it = m_registered.erase(it);
     }
     for (const std::string& alias : open) {
@@ -362,6 +364,7 @@ void CursorVTable::sync(sqlite3* db, DataSession* session)
         if (sqlite3_create_module_v2(db, alias.c_str(), &kModule, aux, destroyAux) != SQLITE_OK) continue;
         m_registered.emplace(alias, Entry{c, c->schema().schemaText()});
     }
+    return removed;
 }
 
 void CursorVTable::clear(sqlite3* db)

@@ -95,7 +95,144 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void destroyFunctionAux(void* p) { delete static_cast<FunctionAux*>(p); }
 
+// Enough for the statements one program runs over and over (a table's
+// insert, update and reads by key); past it the idle ones are dropped.
+constexpr std::size_t kCachedStatementLimit = 256;
+
+std::string_view firstWord(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n' || sql[i] == '(')) ++i;
+    std::size_t j = i;
+    while (j < sql.size() && ((sql[j] >= 'A' && sql[j] <= 'Z') || (sql[j] >= 'a' && sql[j] <= 'z'))) ++j;
+    return sql.substr(i, j - i);
+}
+
+// Statements that read or write rows are kept; those that change the
+// schema or the connection (DDL, pragmas, attach) run once, and drop what
+// is kept.
+bool keepsSchema(std::string_view sql)
+{
+    const std::string_view w = firstWord(sql);
+    for (const char* k : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES"})
+        if (iequals(w, k)) return true;
+    return false;
+}
+
+bool isTransactionControl(std::string_view sql)
+{
+    const std::string_view w = firstWord(sql);
+    for (const char* k : {"BEGIN", "COMMIT", "END", "SAVEPOINT", "RELEASE", "ROLLBACK"})
+        if (iequals(w, k)) return true;
+    return false;
+}
+
+// Whether the statement's text names the identifier (bare or quoted).
+bool namesIdentifier(std::string_view sql, std::string_view name)
+{
+    const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    for (std::size_t i = 0; i < sql.size();) {
+        if (!word(sql[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < sql.size() && word(sql[j])) ++j;
+        if (iequals(sql.substr(i, j - i), name)) return true;
+        i = j;
+    }
+    return false;
+}
+
 } // namespace
+
+// The statement for one run of a text: the kept one when it is idle, else
+// one prepared now and kept (a text that changes the schema is never kept,
+// and one asked for while its kept statement runs, from a function inside
+// it, gets its own). Given back reset, its values cleared; a statement
+// whose run failed is dropped, so the next run prepares it again.
+class SqliteDatabase::Lease {
+public:
+    Lease(SqliteDatabase& db, const std::string& sql)
+        : m_db(db), m_exceptions(std::uncaught_exceptions()), m_changesSchema(!keepsSchema(sql))
+    {
+        if (!m_changesSchema) {
+            auto it = db.m_cache.find(sql);
+            if (it == db.m_cache.end()) {
+                if (db.m_cache.size() >= kCachedStatementLimit) db.clearStatementCache();
+                auto st = std::make_unique<SqliteStatement>(db.m_db, sql);
+                it = db.m_cache.emplace(sql, Cached{std::move(st)}).first;
+            }
+            if (!it->second.inUse) {
+                it->second.inUse = true;
+                m_key = &it->first;
+                m_statement = it->second.statement.get();
+                return;
+            }
+        }
+        m_own = std::make_unique<SqliteStatement>(db.m_db, sql);
+        m_statement = m_own.get();
+    }
+    ~Lease()
+    {
+        if (!m_key) return;
+        auto it = m_db.m_cache.find(*m_key);
+        if (it == m_db.m_cache.end()) return;
+        if (it->second.stale || std::uncaught_exceptions() > m_exceptions) {
+            m_db.m_cache.erase(it);
+            return;
+        }
+        it->second.statement->reset();
+        it->second.inUse = false;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    SqliteStatement& operator*() const { return *m_statement; }
+    SqliteStatement* operator->() const { return m_statement; }
+    // After such a text ran nothing kept may stay.
+    bool changesSchema() const { return m_changesSchema; }
+
+private:
+    SqliteDatabase& m_db;
+    int m_exceptions;
+    bool m_changesSchema;
+    const std::string* m_key = nullptr; // the cache's own copy of the text
+    SqliteStatement* m_statement = nullptr;
+    std::unique_ptr<SqliteStatement> m_own;
+};
+
+void SqliteDatabase::clearStatementCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.inUse) {
+            it->second.stale = true;
+            ++it;
+        } else {
+            it = m_cache.erase(it);
+        }
+    }
+}
+
+void SqliteDatabase::dropStatementsReading(const std::vector<std::string>& aliases)
+{
+    for (const std::string& alias : aliases) {
+        // A table of that name is what the statements read, not the cursor.
+        if (sqlite3_table_column_metadata(m_db, nullptr, alias.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK)
+            continue;
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            if (!namesIdentifier(it->first, alias)) {
+                ++it;
+            } else if (it->second.inUse) {
+                it->second.stale = true;
+                ++it;
+            } else {
+                it = m_cache.erase(it);
+            }
+        }
+    }
+}
 
 bool SqliteDatabase::isNetworkFileSystem(long fsType)
 {
@@ -155,6 +292,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
 SqliteDatabase::~SqliteDatabase()
 {
     m_kept.clear();
+    m_cache.clear();
     if (!m_db) return;
     OpenDatabases::remove(m_db);
     m_cursors.clear(m_db);
@@ -194,6 +332,7 @@ void SqliteDatabase::registerFunctions()
         return aggregates.count({name, n}) > 0 || aggregates.count({name, -1}) > 0;
     };
 
+    clearStatementCache();
     const auto defs = Functions::all();
     m_functionCount = defs.size();
     for (const FunctionDef* def : defs) {
@@ -216,7 +355,8 @@ void SqliteDatabase::prepareForStatement()
 {
     m_pendingError.reset();
     if (Functions::all().size() != m_functionCount) registerFunctions();
-    m_cursors.sync(m_db, DataSession::byId(m_sessionId));
+    const std::vector<std::string> removed = m_cursors.sync(m_db, DataSession::byId(m_sessionId));
+    if (!removed.empty() && !m_cache.empty()) dropStatementsReading(removed);
 }
 
 void SqliteDatabase::setPendingError(int number, std::string message)
@@ -239,9 +379,10 @@ bool SqliteDatabase::inTransaction() const { return !sqlite3_get_autocommit(m_db
 int64_t SqliteDatabase::exec(const std::string& sql, const std::vector<Value>& args, const Params* named)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    const int rc = sqlite3_step(st.get());
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    const int rc = sqlite3_step(st->get());
+    if (st.changesSchema()) clearStatementCache();
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) failStep(rc, sql);
     return sqlite3_changes64(m_db);
 }
@@ -251,6 +392,7 @@ void SqliteDatabase::execScript(const std::string& sql)
     prepareForStatement();
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
+    if (!isTransactionControl(sql)) clearStatementCache();
     if (rc != SQLITE_OK) {
         sqlite3_free(msg);
         failStep(rc, sql);
@@ -260,10 +402,11 @@ void SqliteDatabase::execScript(const std::string& sql)
 Value SqliteDatabase::scalar(const std::string& sql, const std::vector<Value>& args, const Params* named)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) return SqliteTypes::readRaw(st.get(), 0);
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    const int rc = sqlite3_step(st->get());
+    if (st.changesSchema()) clearStatementCache();
+    if (rc == SQLITE_ROW) return SqliteTypes::readRaw(st->get(), 0);
     if (rc != SQLITE_DONE) failStep(rc, sql);
     return Value();
 }
@@ -272,9 +415,11 @@ CursorPtr SqliteDatabase::select(const std::string& sql, const std::vector<Value
                                  const std::string& alias)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    return SqlSelect::fill(*this, st, sql, alias);
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    CursorPtr out = SqlSelect::fill(*this, *st, sql, alias);
+    if (st.changesSchema()) clearStatementCache();
+    return out;
 }
 
 void SqliteDatabase::eachRow(const std::string& sql, const std::vector<Value>& args,

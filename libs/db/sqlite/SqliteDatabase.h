@@ -73,6 +73,10 @@ public:
     // statement is thrown again with its own number; otherwise the SQLite fault.
     [[noreturn]] void failStep(int rc, const std::string& sql);
     void setPendingError(int number, std::string message);
+    // Statements prepared and kept for their text (see Lease); a change of
+    // the schema, of the functions or of a cursor they read drops them.
+    std::size_t cachedStatements() const { return m_cache.size(); }
+    void clearStatementCache();
 
     // The journal mode fit for a folder: WAL on a local disk, DELETE on a
     // network file system, where WAL's shared memory is not safe.
@@ -97,6 +101,15 @@ public:
 
 private:
     SqliteDatabase() = default;
+    class Lease;
+    struct Cached {
+        std::unique_ptr<SqliteStatement> statement;
+        bool inUse = false;
+        bool stale = false; // dropped while in use: finalized when given back
+    };
+    // Drops the kept statements that may read one of the cursors whose
+    // modules went (a name that is a table of the file reads the table).
+    void dropStatementsReading(const std::vector<std::string>& aliases);
     void registerFunctions();
     static int busyHandler(void* self, int count);
 
@@ -111,6 +124,7 @@ private:
     int64_t m_busySince = 0;
     std::optional<std::pair<int, std::string>> m_pendingError;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_kept;
+    std::unordered_map<std::string, Cached> m_cache;
 };
 
 } // namespace bk
