@@ -346,7 +346,9 @@ std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
     for (auto it = m_registered.begin(); it != m_registered.end();) {
         CursorPtr now = session ? session->find(it->first) : nullptr;
         const auto was = it->second.cursor.lock();
-        if (now && now == was && now->schema().schemaText() == it->second.schemaText) {
+        // A cursor's structure is fixed when it is made: the same cursor
+        // needs no new declaration.
+        if (now && now == was) {
             ++it;
             continue;
         }
@@ -362,7 +364,7 @@ std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
         if (!c) continue;
         auto* aux = new ModuleAux{session->id(), alias};
         if (sqlite3_create_module_v2(db, alias.c_str(), &kModule, aux, destroyAux) != SQLITE_OK) continue;
-        m_registered.emplace(alias, Entry{c, c->schema().schemaText()});
+        m_registered.emplace(alias, Entry{c});
     }
     return removed;
 }

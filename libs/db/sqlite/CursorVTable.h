@@ -36,7 +36,6 @@ public:
 private:
     struct Entry {
         std::weak_ptr<Cursor> cursor;
-        std::string schemaText;
     };
     std::map<std::string, Entry, INameLess> m_registered;
 };

@@ -1,3 +1,6 @@
+// The pre-update hook sees every row written, also by a DELETE without a
+// condition (which the update hook misses); Debian's library has it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "SqliteDatabase.h"
 #include "OpenDatabases.h"
 
@@ -268,6 +271,14 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
     OpenDatabases::add(d->m_db);
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_handler(d->m_db, &SqliteDatabase::busyHandler, d.get());
+    sqlite3_preupdate_hook(
+        d->m_db,
+        [](void* self, sqlite3*, int, const char* schema, const char* table, sqlite3_int64, sqlite3_int64) {
+            static_cast<SqliteDatabase*>(self)->rowWillChange(schema, table);
+        },
+        d.get());
+    sqlite3_rollback_hook(
+        d->m_db, [](void* self) { static_cast<SqliteDatabase*>(self)->everyTableChanged(); }, d.get());
 
     const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
     d->m_journal = journalModeForFolder(folder);
@@ -307,6 +318,31 @@ int SqliteDatabase::busyHandler(void* self, int count)
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 2 : 10));
     return 1;
+}
+
+void SqliteDatabase::rowWillChange(const char* schema, const char* table)
+{
+    // A temporary table is the connection's own and may share a name.
+    if (schema && std::string_view(schema) != "main") {
+        everyTableChanged();
+        return;
+    }
+    m_tableWrittenAt[lower(table ? table : "")] = ++m_writes;
+}
+
+uint64_t SqliteDatabase::tableVersion(const std::string& table)
+{
+    const Value data = [&] {
+        Value v;
+        eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });
+        return v;
+    }();
+    if (data.toInt() != m_dataVersion) {
+        m_dataVersion = data.toInt();
+        everyTableChanged();
+    }
+    const auto it = m_tableWrittenAt.find(lower(table));
+    return std::max(m_everyTableAt, it == m_tableWrittenAt.end() ? uint64_t{0} : it->second);
 }
 
 void SqliteDatabase::registerFunctions()
@@ -393,6 +429,7 @@ void SqliteDatabase::execScript(const std::string& sql)
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
     if (!isTransactionControl(sql)) clearStatementCache();
+    else if (iequals(firstWord(sql), "ROLLBACK")) everyTableChanged();
     if (rc != SQLITE_OK) {
         sqlite3_free(msg);
         failStep(rc, sql);
@@ -466,6 +503,8 @@ SqliteDatabase::Transaction::~Transaction()
     } else {
         const std::string sql = "ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint;
         sqlite3_exec(m_db.m_db, sql.c_str(), nullptr, nullptr, nullptr);
+        // No rollback hook tells of a savepoint's.
+        m_db.everyTableChanged();
     }
 }
 

@@ -78,6 +78,12 @@ public:
     std::size_t cachedStatements() const { return m_cache.size(); }
     void clearStatementCache();
 
+    // A number that moves whenever the rows of the table may have changed:
+    // a row written on this connection, a rollback (also to a savepoint),
+    // a commit by another connection to the file. What was read of the
+    // table at one number still holds while the number stays.
+    uint64_t tableVersion(const std::string& table);
+
     // The journal mode fit for a folder: WAL on a local disk, DELETE on a
     // network file system, where WAL's shared memory is not safe.
     static JournalMode journalModeForFolder(const std::string& folder);
@@ -112,6 +118,8 @@ private:
     void dropStatementsReading(const std::vector<std::string>& aliases);
     void registerFunctions();
     static int busyHandler(void* self, int count);
+    void rowWillChange(const char* schema, const char* table);
+    void everyTableChanged() { m_everyTableAt = ++m_writes; }
 
     sqlite3* m_db = nullptr;
     std::string m_path;
@@ -125,6 +133,10 @@ private:
     std::optional<std::pair<int, std::string>> m_pendingError;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_kept;
     std::unordered_map<std::string, Cached> m_cache;
+    uint64_t m_writes = 0;        // moves at each row written
+    uint64_t m_everyTableAt = 0;  // the count at the last change of every table
+    int64_t m_dataVersion = -1;   // the file's, as commits by others move it
+    std::unordered_map<std::string, uint64_t> m_tableWrittenAt; // by lower-case name
 };
 
 } // namespace bk
