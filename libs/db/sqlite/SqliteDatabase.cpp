@@ -130,10 +130,12 @@ bool isTransactionControl(std::string_view sql)
     return false;
 }
 
-// Whether the statement's text names the identifier (bare or quoted).
-bool namesIdentifier(std::string_view sql, std::string_view name)
+// The identifiers of a statement's text (bare or quoted), lower case,
+// sorted, once each.
+std::vector<std::string> identifiers(std::string_view sql)
 {
     const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    std::vector<std::string> out;
     for (std::size_t i = 0; i < sql.size();) {
         if (!word(sql[i])) {
             ++i;
@@ -141,10 +143,12 @@ bool namesIdentifier(std::string_view sql, std::string_view name)
         }
         std::size_t j = i;
         while (j < sql.size() && word(sql[j])) ++j;
-        if (iequals(sql.substr(i, j - i), name)) return true;
+        out.push_back(lower(sql.substr(i, j - i)));
         i = j;
     }
-    return false;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 } // namespace
@@ -162,9 +166,11 @@ public:
         if (!m_changesSchema) {
             auto it = db.m_cache.find(sql);
             if (it == db.m_cache.end()) {
-                if (db.m_cache.size() >= kCachedStatementLimit) db.clearStatementCache();
+                if (db.m_cache.size() >= kCachedStatementLimit) db.trimStatementCache();
                 auto st = std::make_unique<SqliteStatement>(db.m_db, sql);
                 it = db.m_cache.emplace(sql, Cached{std::move(st)}).first;
+            } else {
+                it->second.reused = true;
             }
             if (!it->second.inUse) {
                 it->second.inUse = true;
@@ -217,6 +223,13 @@ void SqliteDatabase::clearStatementCache()
     }
 }
 
+void SqliteDatabase::trimStatementCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = it->second.inUse || it->second.reused ? std::next(it) : m_cache.erase(it);
+    if (m_cache.size() >= kCachedStatementLimit * 3 / 4) clearStatementCache();
+}
+
 void SqliteDatabase::dropStatementsReading(const std::vector<std::string>& aliases)
 {
     for (const std::string& alias : aliases) {
@@ -224,8 +237,10 @@ void SqliteDatabase::dropStatementsReading(const std::vector<std::string>& alias
         if (sqlite3_table_column_metadata(m_db, nullptr, alias.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                           nullptr) == SQLITE_OK)
             continue;
+        const std::string name = lower(alias);
         for (auto it = m_cache.begin(); it != m_cache.end();) {
-            if (!namesIdentifier(it->first, alias)) {
+            if (it->second.names.empty()) it->second.names = identifiers(it->first);
+            if (!std::binary_search(it->second.names.begin(), it->second.names.end(), name)) {
                 ++it;
             } else if (it->second.inUse) {
                 it->second.stale = true;

@@ -77,6 +77,9 @@ public:
     // the schema, of the functions or of a cursor they read drops them.
     std::size_t cachedStatements() const { return m_cache.size(); }
     void clearStatementCache();
+    // Makes room: the statements run only once go (texts with values pasted
+    // in are never run again), then, when that is not enough, every idle one.
+    void trimStatementCache();
 
     // A number that moves whenever the rows of the table may have changed:
     // a row written on this connection, a rollback (also to a savepoint),
@@ -111,6 +114,8 @@ private:
     struct Cached {
         std::unique_ptr<SqliteStatement> statement;
         bool inUse = false;
+        bool reused = false; // run more than once: kept when the cache is full
+        std::vector<std::string> names; // the text's identifiers, lower case, sorted; made on first need
         bool stale = false; // dropped while in use: finalized when given back
     };
     // Drops the kept statements that may read one of the cursors whose

@@ -25,26 +25,36 @@
 #include "bkwProductCursorAdapter.h"
 
 #include <exception>
+#include <vector>
 
 namespace {
 
 constexpr int kRowsPerBatch = 250;
 
-// The pending rows of the session's cursors written, as moving off them
-// would write them, so a batch begins and ends with nothing pending.
-void writePending(bk::DataSession& session)
+// The cursors whose pending rows are written when the pointer leaves them;
+// a table-buffered cursor holds its changes for its owner's save or cancel
+// and is left alone.
+std::vector<bk::CursorPtr> rowBuffered(bk::DataSession& session)
 {
-    for (const std::string& alias : session.aliases()) {
-        const bk::CursorPtr c = session.find(alias);
-        if (!c || !c->hasPendingChanges()) continue;
-        for (bk::RecNo r : c->pendingRows()) c->commitRow(r);
-    }
+    std::vector<bk::CursorPtr> out;
+    for (const std::string& alias : session.aliases())
+        if (bk::CursorPtr c = session.find(alias); c && c->buffering() == bk::Buffering::Row && c->hasPendingChanges())
+            out.push_back(std::move(c));
+    return out;
 }
 
+// The pending rows written, as moving off them would write them, so a batch
+// begins and ends with nothing pending that belongs to another batch.
+void writePending(bk::DataSession& session)
+{
+    for (const bk::CursorPtr& c : rowBuffered(session))
+        for (bk::RecNo r : c->pendingRows()) c->commitRow(r);
+}
+
+// After a rollback: what is pending is what the rolled-back writes put back.
 void revertPending(bk::DataSession& session)
 {
-    for (const std::string& alias : session.aliases())
-        if (const bk::CursorPtr c = session.find(alias); c && c->hasPendingChanges()) c->revertAll();
+    for (const bk::CursorPtr& c : rowBuffered(session)) c->revertAll();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace bk;
 
@@ -405,4 +406,47 @@ TEST_F(SqliteSelectTest, FaultsOfKeptStatementsAreStillReported)
     EXPECT_EQ(db->scalar(chr, {Value(65)}), Value("A"));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT nosuchcolumn FROM products"); }), err::SyntaxError);
+}
+
+TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE notes (\"pk\" INTEGER PRIMARY KEY, \"TEXT\" TEXT C(10) DEFAULT '')");
+    const std::string file = (dir / "riRadUdira.wxdb").string();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool productsMove;
+        bool notesMove;
+    };
+    const Case cases[] = {
+        {"a read", [&] { db->scalar("SELECT count(*) FROM products"); }, false, false},
+        {"a row of the other table", [&] { db->exec("INSERT INTO notes (text) VALUES ('x')"); }, false, true},
+        {"an update", [&] { db->exec("UPDATE products SET name = 'Cap' WHERE sku = 'A-1'"); }, true, false},
+        {"a delete without condition", [&] { db->exec("DELETE FROM notes"); }, false, true},
+        {"a rollback to a savepoint",
+         [&] {
+             SqliteDatabase::Transaction outer(*db);
+             {
+                 SqliteDatabase::Transaction inner(*db);
+             }
+             outer.commit();
+         },
+         true, true},
+        {"a commit by another connection",
+         [&] {
+             DataSession other;
+             auto second = SqliteDatabase::open(file, other.id());
+             second->exec("INSERT INTO notes (text) VALUES ('y')");
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t products = db->tableVersion("products");
+        const uint64_t notes = db->tableVersion("NOTES");
+        c.change();
+        EXPECT_EQ(db->tableVersion("Products") != products, c.productsMove);
+        EXPECT_EQ(db->tableVersion("notes") != notes, c.notesMove);
+    }
 }
