@@ -541,10 +541,11 @@ int bkCursorAdapter::query()
             m_lastParams = m_whereParams;
             prepareCursor(filled);
             openCursor(filled);
-            if (transactionLevel() == 0) {
-                addTags();
-                setOrder();
-            }
+            // The tags are the cursor's own, built in memory: a fill inside a
+            // transaction gets them too, so a look-up by tag finds the rows
+            // written earlier in that transaction.
+            addTags();
+            setOrder();
             traceMsg(QStringLiteral("After addTags() (") + m_name + QStringLiteral(")"), QStringLiteral("query"));
             postQueryHook();
             if (!m_cFilter.empty()) setFilter(cFilter());

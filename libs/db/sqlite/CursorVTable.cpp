@@ -337,21 +337,25 @@ void destroyAux(void* p) { delete static_cast<ModuleAux*>(p); }
 
 } // namespace
 
-void CursorVTable::sync(sqlite3* db, DataSession* session)
+std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
 {
+    std::vector<std::string> removed;
     std::vector<std::string> open;
     if (session) open = session->aliases();
 
     for (auto it = m_registered.begin(); it != m_registered.end();) {
         CursorPtr now = session ? session->find(it->first) : nullptr;
         const auto was = it->second.cursor.lock();
-        if (now && now == was && now->schema().schemaText() == it->second.schemaText) {
+        // A cursor's structure is fixed when it is made: the same cursor
+        // needs no new declaration.
+        if (now && now == was) {
             ++it;
             continue;
         }
         // Removing the module disconnects its cached table, so a replaced
         // cursor is declared afresh below.
         sqlite3_create_module_v2(db, it->first.c_str(), nullptr, nullptr, nullptr);
+        removed.push_back(it->first);
         it = m_registered.erase(it);
     }
     for (const std::string& alias : open) {
@@ -360,8 +364,9 @@ void CursorVTable::sync(sqlite3* db, DataSession* session)
         if (!c) continue;
         auto* aux = new ModuleAux{session->id(), alias};
         if (sqlite3_create_module_v2(db, alias.c_str(), &kModule, aux, destroyAux) != SQLITE_OK) continue;
-        m_registered.emplace(alias, Entry{c, c->schema().schemaText()});
+        m_registered.emplace(alias, Entry{c});
     }
+    return removed;
 }
 
 void CursorVTable::clear(sqlite3* db)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -26,14 +27,15 @@ class DataSession;
 class CursorVTable {
 public:
     // Registers the session's cursors that are not yet, or no longer the same,
-    // and removes the modules of aliases that were closed.
-    void sync(sqlite3* db, DataSession* session);
+    // and removes the modules of aliases that were closed. Answers the
+    // aliases whose modules were removed (replaced ones among them), so that
+    // statements prepared over them are not run again.
+    std::vector<std::string> sync(sqlite3* db, DataSession* session);
     void clear(sqlite3* db);
 
 private:
     struct Entry {
         std::weak_ptr<Cursor> cursor;
-        std::string schemaText;
     };
     std::map<std::string, Entry, INameLess> m_registered;
 };

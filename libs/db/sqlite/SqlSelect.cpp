@@ -259,8 +259,13 @@ std::vector<std::string> SqlSelect::fieldNames(const std::vector<std::string>& c
 CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::string& sql, const std::string& alias)
 {
     sqlite3_stmt* s = st.get();
+    if (sqlite3_column_count(s) == 0)
+        throw bkRuntimeError(err::InvalidOperation, "The statement selects no columns: " + sql);
+    // The columns are read after the first step: a schema changed by another
+    // connection is seen only when the step prepares the statement again.
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) db.failStep(rc, sql);
     const int n = sqlite3_column_count(s);
-    if (n == 0) throw bkRuntimeError(err::InvalidOperation, "The statement selects no columns: " + sql);
 
     std::vector<std::string> columnNames;
     std::vector<std::optional<Field>> declared(static_cast<std::size_t>(n));
@@ -279,9 +284,7 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     // Row by row, so that a growing result moves rows, not every value.
     std::vector<std::vector<Value>> raw;
     std::vector<ColumnStats> stats(static_cast<std::size_t>(n));
-    for (;;) {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) break;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(s)) {
         if (rc != SQLITE_ROW) db.failStep(rc, sql);
         std::vector<Value>& row = raw.emplace_back();
         row.reserve(static_cast<std::size_t>(n));

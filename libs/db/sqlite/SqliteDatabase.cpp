@@ -1,3 +1,6 @@
+// The pre-update hook sees every row written, also by a DELETE without a
+// condition (which the update hook misses); Debian's library has it.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "SqliteDatabase.h"
 #include "OpenDatabases.h"
 
@@ -95,7 +98,159 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void destroyFunctionAux(void* p) { delete static_cast<FunctionAux*>(p); }
 
+// Enough for the statements one program runs over and over (a table's
+// insert, update and reads by key); past it the idle ones are dropped.
+constexpr std::size_t kCachedStatementLimit = 256;
+
+std::string_view firstWord(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n' || sql[i] == '(')) ++i;
+    std::size_t j = i;
+    while (j < sql.size() && ((sql[j] >= 'A' && sql[j] <= 'Z') || (sql[j] >= 'a' && sql[j] <= 'z'))) ++j;
+    return sql.substr(i, j - i);
+}
+
+// Statements that read or write rows are kept; those that change the
+// schema or the connection (DDL, pragmas, attach) run once, and drop what
+// is kept.
+bool keepsSchema(std::string_view sql)
+{
+    const std::string_view w = firstWord(sql);
+    for (const char* k : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES"})
+        if (iequals(w, k)) return true;
+    return false;
+}
+
+bool isTransactionControl(std::string_view sql)
+{
+    const std::string_view w = firstWord(sql);
+    for (const char* k : {"BEGIN", "COMMIT", "END", "SAVEPOINT", "RELEASE", "ROLLBACK"})
+        if (iequals(w, k)) return true;
+    return false;
+}
+
+// The identifiers of a statement's text (bare or quoted), lower case,
+// sorted, once each.
+std::vector<std::string> identifiers(std::string_view sql)
+{
+    const auto word = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < sql.size();) {
+        if (!word(sql[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < sql.size() && word(sql[j])) ++j;
+        out.push_back(lower(sql.substr(i, j - i)));
+        i = j;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 } // namespace
+
+// The statement for one run of a text: the kept one when it is idle, else
+// one prepared now and kept (a text that changes the schema is never kept,
+// and one asked for while its kept statement runs, from a function inside
+// it, gets its own). Given back reset, its values cleared; a statement
+// whose run failed is dropped, so the next run prepares it again.
+class SqliteDatabase::Lease {
+public:
+    Lease(SqliteDatabase& db, const std::string& sql)
+        : m_db(db), m_exceptions(std::uncaught_exceptions()), m_changesSchema(!keepsSchema(sql))
+    {
+        if (!m_changesSchema) {
+            auto it = db.m_cache.find(sql);
+            if (it == db.m_cache.end()) {
+                if (db.m_cache.size() >= kCachedStatementLimit) db.trimStatementCache();
+                auto st = std::make_unique<SqliteStatement>(db.m_db, sql);
+                it = db.m_cache.emplace(sql, Cached{std::move(st)}).first;
+            } else {
+                it->second.reused = true;
+            }
+            if (!it->second.inUse) {
+                it->second.inUse = true;
+                m_key = &it->first;
+                m_statement = it->second.statement.get();
+                return;
+            }
+        }
+        m_own = std::make_unique<SqliteStatement>(db.m_db, sql);
+        m_statement = m_own.get();
+    }
+    ~Lease()
+    {
+        if (!m_key) return;
+        auto it = m_db.m_cache.find(*m_key);
+        if (it == m_db.m_cache.end()) return;
+        if (it->second.stale || std::uncaught_exceptions() > m_exceptions) {
+            m_db.m_cache.erase(it);
+            return;
+        }
+        it->second.statement->reset();
+        it->second.inUse = false;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    SqliteStatement& operator*() const { return *m_statement; }
+    SqliteStatement* operator->() const { return m_statement; }
+    // After such a text ran nothing kept may stay.
+    bool changesSchema() const { return m_changesSchema; }
+
+private:
+    SqliteDatabase& m_db;
+    int m_exceptions;
+    bool m_changesSchema;
+    const std::string* m_key = nullptr; // the cache's own copy of the text
+    SqliteStatement* m_statement = nullptr;
+    std::unique_ptr<SqliteStatement> m_own;
+};
+
+void SqliteDatabase::clearStatementCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.inUse) {
+            it->second.stale = true;
+            ++it;
+        } else {
+            it = m_cache.erase(it);
+        }
+    }
+}
+
+void SqliteDatabase::trimStatementCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end();)
+        it = it->second.inUse || it->second.reused ? std::next(it) : m_cache.erase(it);
+    if (m_cache.size() >= kCachedStatementLimit * 3 / 4) clearStatementCache();
+}
+
+void SqliteDatabase::dropStatementsReading(const std::vector<std::string>& aliases)
+{
+    for (const std::string& alias : aliases) {
+        // A table of that name is what the statements read, not the cursor.
+        if (sqlite3_table_column_metadata(m_db, nullptr, alias.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK)
+            continue;
+        const std::string name = lower(alias);
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            if (it->second.names.empty()) it->second.names = identifiers(it->first);
+            if (!std::binary_search(it->second.names.begin(), it->second.names.end(), name)) {
+                ++it;
+            } else if (it->second.inUse) {
+                it->second.stale = true;
+                ++it;
+            } else {
+                it = m_cache.erase(it);
+            }
+        }
+    }
+}
 
 bool SqliteDatabase::isNetworkFileSystem(long fsType)
 {
@@ -131,6 +286,14 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
     OpenDatabases::add(d->m_db);
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_handler(d->m_db, &SqliteDatabase::busyHandler, d.get());
+    sqlite3_preupdate_hook(
+        d->m_db,
+        [](void* self, sqlite3*, int, const char* schema, const char* table, sqlite3_int64, sqlite3_int64) {
+            static_cast<SqliteDatabase*>(self)->rowWillChange(schema, table);
+        },
+        d.get());
+    sqlite3_rollback_hook(
+        d->m_db, [](void* self) { static_cast<SqliteDatabase*>(self)->everyTableChanged(); }, d.get());
 
     const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
     d->m_journal = journalModeForFolder(folder);
@@ -155,6 +318,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
 SqliteDatabase::~SqliteDatabase()
 {
     m_kept.clear();
+    m_cache.clear();
     if (!m_db) return;
     OpenDatabases::remove(m_db);
     m_cursors.clear(m_db);
@@ -169,6 +333,31 @@ int SqliteDatabase::busyHandler(void* self, int count)
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 2 : 10));
     return 1;
+}
+
+void SqliteDatabase::rowWillChange(const char* schema, const char* table)
+{
+    // A temporary table is the connection's own and may share a name.
+    if (schema && std::string_view(schema) != "main") {
+        everyTableChanged();
+        return;
+    }
+    m_tableWrittenAt[lower(table ? table : "")] = ++m_writes;
+}
+
+uint64_t SqliteDatabase::tableVersion(const std::string& table)
+{
+    const Value data = [&] {
+        Value v;
+        eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });
+        return v;
+    }();
+    if (data.toInt() != m_dataVersion) {
+        m_dataVersion = data.toInt();
+        everyTableChanged();
+    }
+    const auto it = m_tableWrittenAt.find(lower(table));
+    return std::max(m_everyTableAt, it == m_tableWrittenAt.end() ? uint64_t{0} : it->second);
 }
 
 void SqliteDatabase::registerFunctions()
@@ -194,6 +383,7 @@ void SqliteDatabase::registerFunctions()
         return aggregates.count({name, n}) > 0 || aggregates.count({name, -1}) > 0;
     };
 
+    clearStatementCache();
     const auto defs = Functions::all();
     m_functionCount = defs.size();
     for (const FunctionDef* def : defs) {
@@ -216,7 +406,8 @@ void SqliteDatabase::prepareForStatement()
 {
     m_pendingError.reset();
     if (Functions::all().size() != m_functionCount) registerFunctions();
-    m_cursors.sync(m_db, DataSession::byId(m_sessionId));
+    const std::vector<std::string> removed = m_cursors.sync(m_db, DataSession::byId(m_sessionId));
+    if (!removed.empty() && !m_cache.empty()) dropStatementsReading(removed);
 }
 
 void SqliteDatabase::setPendingError(int number, std::string message)
@@ -239,9 +430,10 @@ bool SqliteDatabase::inTransaction() const { return !sqlite3_get_autocommit(m_db
 int64_t SqliteDatabase::exec(const std::string& sql, const std::vector<Value>& args, const Params* named)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    const int rc = sqlite3_step(st.get());
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    const int rc = sqlite3_step(st->get());
+    if (st.changesSchema()) clearStatementCache();
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) failStep(rc, sql);
     return sqlite3_changes64(m_db);
 }
@@ -251,6 +443,8 @@ void SqliteDatabase::execScript(const std::string& sql)
     prepareForStatement();
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
+    if (!isTransactionControl(sql)) clearStatementCache();
+    else if (iequals(firstWord(sql), "ROLLBACK")) everyTableChanged();
     if (rc != SQLITE_OK) {
         sqlite3_free(msg);
         failStep(rc, sql);
@@ -260,10 +454,11 @@ void SqliteDatabase::execScript(const std::string& sql)
 Value SqliteDatabase::scalar(const std::string& sql, const std::vector<Value>& args, const Params* named)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) return SqliteTypes::readRaw(st.get(), 0);
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    const int rc = sqlite3_step(st->get());
+    if (st.changesSchema()) clearStatementCache();
+    if (rc == SQLITE_ROW) return SqliteTypes::readRaw(st->get(), 0);
     if (rc != SQLITE_DONE) failStep(rc, sql);
     return Value();
 }
@@ -272,9 +467,11 @@ CursorPtr SqliteDatabase::select(const std::string& sql, const std::vector<Value
                                  const std::string& alias)
 {
     prepareForStatement();
-    SqliteStatement st(m_db, sql);
-    st.bindAll(args, named);
-    return SqlSelect::fill(*this, st, sql, alias);
+    Lease st(*this, sql);
+    st->bindAll(args, named);
+    CursorPtr out = SqlSelect::fill(*this, *st, sql, alias);
+    if (st.changesSchema()) clearStatementCache();
+    return out;
 }
 
 void SqliteDatabase::eachRow(const std::string& sql, const std::vector<Value>& args,
@@ -321,6 +518,8 @@ SqliteDatabase::Transaction::~Transaction()
     } else {
         const std::string sql = "ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint;
         sqlite3_exec(m_db.m_db, sql.c_str(), nullptr, nullptr, nullptr);
+        // No rollback hook tells of a savepoint's.
+        m_db.everyTableChanged();
     }
 }
 

@@ -73,6 +73,19 @@ public:
     // statement is thrown again with its own number; otherwise the SQLite fault.
     [[noreturn]] void failStep(int rc, const std::string& sql);
     void setPendingError(int number, std::string message);
+    // Statements prepared and kept for their text (see Lease); a change of
+    // the schema, of the functions or of a cursor they read drops them.
+    std::size_t cachedStatements() const { return m_cache.size(); }
+    void clearStatementCache();
+    // Makes room: the statements run only once go (texts with values pasted
+    // in are never run again), then, when that is not enough, every idle one.
+    void trimStatementCache();
+
+    // A number that moves whenever the rows of the table may have changed:
+    // a row written on this connection, a rollback (also to a savepoint),
+    // a commit by another connection to the file. What was read of the
+    // table at one number still holds while the number stays.
+    uint64_t tableVersion(const std::string& table);
 
     // The journal mode fit for a folder: WAL on a local disk, DELETE on a
     // network file system, where WAL's shared memory is not safe.
@@ -97,8 +110,21 @@ public:
 
 private:
     SqliteDatabase() = default;
+    class Lease;
+    struct Cached {
+        std::unique_ptr<SqliteStatement> statement;
+        bool inUse = false;
+        bool reused = false; // run more than once: kept when the cache is full
+        std::vector<std::string> names; // the text's identifiers, lower case, sorted; made on first need
+        bool stale = false; // dropped while in use: finalized when given back
+    };
+    // Drops the kept statements that may read one of the cursors whose
+    // modules went (a name that is a table of the file reads the table).
+    void dropStatementsReading(const std::vector<std::string>& aliases);
     void registerFunctions();
     static int busyHandler(void* self, int count);
+    void rowWillChange(const char* schema, const char* table);
+    void everyTableChanged() { m_everyTableAt = ++m_writes; }
 
     sqlite3* m_db = nullptr;
     std::string m_path;
@@ -111,6 +137,11 @@ private:
     int64_t m_busySince = 0;
     std::optional<std::pair<int, std::string>> m_pendingError;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_kept;
+    std::unordered_map<std::string, Cached> m_cache;
+    uint64_t m_writes = 0;        // moves at each row written
+    uint64_t m_everyTableAt = 0;  // the count at the last change of every table
+    int64_t m_dataVersion = -1;   // the file's, as commits by others move it
+    std::unordered_map<std::string, uint64_t> m_tableWrittenAt; // by lower-case name
 };
 
 } // namespace bk

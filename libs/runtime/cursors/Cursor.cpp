@@ -412,7 +412,9 @@ RecordPtr Cursor::toRecord(bool blank) const
 RecordPtr Cursor::rowRecord(RecNo r) const
 {
     auto rec = Record::make();
-    for (std::size_t i = 0; i < m_schema.size(); ++i) rec->set(m_schema[i].name, value(r, static_cast<int>(i)));
+    rec->reserve(m_schema.size());
+    // A schema's field names differ already.
+    for (std::size_t i = 0; i < m_schema.size(); ++i) rec->appendDistinct(m_schema[i].name, value(r, static_cast<int>(i)));
     return rec;
 }
 

@@ -45,6 +45,11 @@ public:
     void set(std::string_view name, Value value) { setProperty(name, std::move(value)); }
     Value get(std::string_view name) const { return getProperty(name); }
     bool remove(std::string_view name);
+    // Adds without looking for the name: for names known to differ from
+    // every one there (the fields of one schema), so a wide row becomes a
+    // record without a search per field.
+    void appendDistinct(std::string name, Value value) { m_props.emplace_back(std::move(name), std::move(value)); }
+    void reserve(std::size_t n) { m_props.reserve(n); }
     int indexOf(std::string_view name) const; // -1 when missing
     std::size_t size() const { return m_props.size(); }
     bool empty() const { return m_props.empty(); }

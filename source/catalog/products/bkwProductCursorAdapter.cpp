@@ -18,6 +18,7 @@
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "StoredRows.h"
+#include "SqliteDatabase.h"
 
 #include <cmath>
 #include <map>
@@ -274,19 +275,35 @@ void bkwProductCursorAdapter::postSaveHook()
     // product out of every push.
     if (auto* photos = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("photo")))) {
         photos->setProperty("nFK", qint64(pk));
-        const int n = photos->query();
+        const int n = countOf(*photos, m_photoCount, pk);
         if (n >= 0) c.replace("imageCount", Value(int64_t(n)));
         photos->setProperty("nFK", qint64(0));
     }
     if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(getObjectRef(QStringLiteral("catLink")))) {
         links->setCParent(QStringLiteral("PRODUCT"));
         links->setNParentPK(pk);
-        const int n = links->query();
+        const int n = countOf(*links, m_linkCount, pk);
         if (n >= 0) c.replace("categoryCount", Value(int64_t(n)));
         links->setCParent(QString());
         links->setNParentPK(0);
     }
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
+}
+
+int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, int64_t pk)
+{
+    uint64_t version = 0;
+    if (!table.isServer()) {
+        try {
+            version = table.connection().tableVersion(toStd(table.getTable()));
+        } catch (const bkRuntimeError&) {
+            version = 0;
+        }
+    }
+    if (version != 0 && last.version == version && last.pk == pk && last.count >= 0) return last.count;
+    const int n = table.query();
+    last = CountRead{pk, n >= 0 ? version : 0, n};
+    return n;
 }
 
 void bkwProductCursorAdapter::cascadeSave(int64_t)

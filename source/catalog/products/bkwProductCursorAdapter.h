@@ -146,6 +146,18 @@ private:
     // each with its parent-key property.
     std::vector<std::pair<QString, const char*>> dependentSteps() const;
     bool deleteDependents(const QString& key, const char* parentKeyProperty, int64_t pk);
+    // The count of a member table's rows of the product, read again only
+    // when a row of that table may have changed since it was read for the
+    // same product (a new product is saved several times in a row, with
+    // nothing written between); -1 when the query fails.
+    struct CountRead {
+        int64_t pk = 0;
+        uint64_t version = 0; // 0: not known, read again
+        int count = -1;
+    };
+    int countOf(bkCursorAdapter& table, CountRead& last, int64_t pk);
+    CountRead m_photoCount;
+    CountRead m_linkCount;
 
     bool m_lAllProducts = false;
     qint64 m_nFKCategory = 0;

@@ -455,11 +455,7 @@ bool bkwSyncPOS::syncProducts(bool, bool)
     emit progressStatus(QString());
     emit progressTotal(reader->nFilterCount(), false);
     qint64 done = 0;
-    for (reader->goTop(); !reader->eof() && !m_lCancel; reader->skip()) {
-        const RecordPtr record = reader->getRecord();
-        if (record) syncProductRow(context, record);
-        emit progressUpdate(++done);
-    }
+    pullRows(context, reader, context.products, done);
     // A change written without a save stamp waits in its row until the
     // pointer leaves it.
     context.products->goBottom();

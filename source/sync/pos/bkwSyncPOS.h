@@ -154,6 +154,9 @@ private:
     struct ListPull;
     bool pullList(const ListPull& pull);
     void traceRow(const QString& message) const;
+    // The reader's rows through syncProductRow, written in batches (see
+    // bkwSyncPOSBatches.cpp); done counts the rows for the progress.
+    void pullRows(RowContext& context, bkRecordInterface* reader, bkwProductCursorAdapter* products, qint64& done);
 
     QPointer<QObject> m_oPOSCategories;
     QPointer<QObject> m_oPOSSubCategories;

@@ -524,6 +524,36 @@ TEST_F(CursorAdapterTest, RollbackPutsCommittedRowsBackAsPending)
     EXPECT_FALSE(c.hasPendingChanges());
 }
 
+TEST_F(CursorAdapterTest, AQueryInsideATransactionFindsItsRowsByTag)
+{
+    auto writer = make();
+    auto reader = make();
+    ASSERT_EQ(writer->query(), 3);
+    writer->beginTransaction();
+    writer->new_();
+    writer->replace(QStringLiteral("sku"), Value("N1"));
+    ASSERT_TRUE(writer->save());
+    writer->goto_(Value(int64_t(2)));
+    writer->replace(QStringLiteral("sku"), Value("B9"));
+    ASSERT_TRUE(writer->save());
+
+    // Filled at level 1 and again at level 2: each fill has its tags.
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "inner level" : "outer level");
+        if (inner) reader->beginTransaction();
+        ASSERT_EQ(reader->query(), 4);
+        EXPECT_TRUE(reader->isTag(QStringLiteral("sku")).toBool());
+        ASSERT_TRUE(reader->seek(Value("N1"), QStringLiteral("sku")));
+        EXPECT_EQ(reader->getPK(), 4);
+        EXPECT_TRUE(reader->seek(Value("B9"), QStringLiteral("sku")));
+        EXPECT_FALSE(reader->seek(Value("B2"), QStringLiteral("sku")));
+        EXPECT_TRUE(reader->find(Value("4")));
+    }
+    reader->endTransaction();
+    writer->endTransaction();
+    EXPECT_EQ(stored("SELECT count(*) FROM products WHERE sku IN ('N1', 'B9')"), Value(int64_t(2)));
+}
+
 TEST_F(CursorAdapterTest, InnerLevelsAreSavepoints)
 {
     auto a = make();

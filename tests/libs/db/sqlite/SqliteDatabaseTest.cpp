@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace bk;
 
@@ -306,4 +307,146 @@ TEST(SqliteTypes, DeclaredTypesRoundTrip)
     }
     EXPECT_FALSE(SqliteTypes::fieldFromDeclaredType("TEXT", "x").has_value());
     EXPECT_EQ(SqliteTypes::fieldFromDeclaredType("INTEGER", "pk")->type, FieldType::Integer);
+}
+
+// ---- statements kept for their text ----
+
+TEST_F(SqliteSelectTest, AKeptStatementRunsWithEachCallsValues)
+{
+    SessionScope scope(session);
+    const std::string bySku = "SELECT name FROM products WHERE sku = ?1";
+    const struct {
+        const char* sku;
+        Value name;
+    } cases[] = {{"A-1", Value("Coat")}, {"B-2", Value("Sock")}, {"none", Value()}, {"00123", Value("Hat")}};
+    for (const auto& c : cases) EXPECT_EQ(db->scalar(bySku, {Value(c.sku)}), c.name) << c.sku;
+    // The values of one run are gone in the next: a missing one is refused,
+    // not taken from before.
+    EXPECT_EQ(test::errorNumber([&] { db->scalar(bySku); }), err::VariableNotFound);
+
+    const std::string insert = "INSERT INTO products (sku, name) VALUES (?1, ?2)";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(db->exec(insert, {Value("N-" + std::to_string(i)), Value("New " + std::to_string(i))}), 1);
+    auto added = db->select("SELECT sku, name FROM products WHERE sku LIKE 'N-%' ORDER BY sku", {}, nullptr, "n");
+    ASSERT_EQ(added->reccount(), 3);
+    EXPECT_EQ(rtrim(added->value(3, 1).text()), "New 2");
+    db->scalar(bySku, {Value("A-1")});
+    const std::size_t kept = db->cachedStatements();
+    for (int i = 0; i < 5; ++i) db->scalar(bySku, {Value("A-1")});
+    EXPECT_EQ(db->cachedStatements(), kept);
+}
+
+TEST_F(SqliteSelectTest, AKeptStatementFollowsSchemaChanges)
+{
+    SessionScope scope(session);
+    const std::string row = "SELECT * FROM products WHERE pk = ?1";
+    EXPECT_EQ(db->select(row, {Value(1)})->schema().size(), 5u);
+
+    // A column added on this connection, and one by another connection to the file.
+    db->execScript("ALTER TABLE products ADD COLUMN \"NOTE\" TEXT C(10) DEFAULT ''");
+    EXPECT_EQ(db->select(row, {Value(1)})->schema().size(), 6u);
+    {
+        DataSession other;
+        auto second = SqliteDatabase::open((dir / "riRadUdira.wxdb").string(), other.id());
+        second->execScript("ALTER TABLE products ADD COLUMN \"SHELF\" TEXT C(4) DEFAULT 'B7'");
+    }
+    auto c = db->select(row, {Value(2)});
+    ASSERT_EQ(c->schema().size(), 7u);
+    EXPECT_EQ(rtrim(c->value(1, 6).text()), "B7");
+
+    // The table made anew with other columns; then gone, which is a fault again.
+    db->exec("DROP TABLE products");
+    db->execScript("CREATE TABLE products (\"pk\" INTEGER PRIMARY KEY, \"CODE\" TEXT C(4) DEFAULT '')");
+    db->exec("INSERT INTO products (pk, code) VALUES (1, 'X1')");
+    c = db->select(row, {Value(1)});
+    ASSERT_EQ(c->schema().size(), 2u);
+    EXPECT_EQ(rtrim(c->value(1, 1).text()), "X1");
+    db->execScript("DROP TABLE products");
+    EXPECT_EQ(test::errorNumber([&] { db->select(row, {Value(1)}); }), err::SyntaxError);
+}
+
+TEST_F(SqliteSelectTest, AKeptStatementReadsTheCursorNowUnderItsAlias)
+{
+    SessionScope scope(session);
+    const std::string all = "SELECT * FROM tmp";
+    openCursor("n I", "tmp", {{1}, {2}});
+    EXPECT_EQ(db->select(all)->reccount(), 2);
+    session.close("tmp");
+    openCursor("n I, m C(3)", "tmp", {{5, "x"}});
+    auto c = db->select(all);
+    ASSERT_EQ(c->schema().size(), 2u);
+    ASSERT_EQ(c->reccount(), 1);
+    EXPECT_EQ(c->value(1, 0), Value(int64_t{5}));
+    session.close("tmp");
+    EXPECT_EQ(test::errorNumber([&] { db->select(all); }), err::SyntaxError);
+}
+
+TEST_F(SqliteSelectTest, FaultsOfKeptStatementsAreStillReported)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE UNIQUE INDEX ix_products_sku ON products (sku)");
+    const std::string insert = "INSERT INTO products (sku, name) VALUES (?1, ?2)";
+    const struct {
+        const char* sku;
+        int error; // 0: written
+    } runs[] = {{"A-1", err::FileAccessDenied}, {"C-3", 0}, {"C-3", err::FileAccessDenied}, {"D-4", 0}};
+    for (const auto& r : runs) {
+        const int n = test::errorNumber([&] { db->exec(insert, {Value(r.sku), Value("Any")}); });
+        EXPECT_EQ(n, r.error) << r.sku;
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM products"), Value(int64_t{5}));
+
+    // A fault of the language inside the statement keeps its own number at
+    // every run, and the same text runs with good values after it.
+    const std::string chr = "SELECT chr(?1)";
+    const int first = test::errorNumber([&] { db->scalar(chr, {Value("x")}); });
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, err::FileAccessDenied);
+    EXPECT_EQ(test::errorNumber([&] { db->scalar(chr, {Value("y")}); }), first);
+    EXPECT_EQ(db->scalar(chr, {Value(65)}), Value("A"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT nosuchcolumn FROM products"); }), err::SyntaxError);
+}
+
+TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE notes (\"pk\" INTEGER PRIMARY KEY, \"TEXT\" TEXT C(10) DEFAULT '')");
+    const std::string file = (dir / "riRadUdira.wxdb").string();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool productsMove;
+        bool notesMove;
+    };
+    const Case cases[] = {
+        {"a read", [&] { db->scalar("SELECT count(*) FROM products"); }, false, false},
+        {"a row of the other table", [&] { db->exec("INSERT INTO notes (text) VALUES ('x')"); }, false, true},
+        {"an update", [&] { db->exec("UPDATE products SET name = 'Cap' WHERE sku = 'A-1'"); }, true, false},
+        {"a delete without condition", [&] { db->exec("DELETE FROM notes"); }, false, true},
+        {"a rollback to a savepoint",
+         [&] {
+             SqliteDatabase::Transaction outer(*db);
+             {
+                 SqliteDatabase::Transaction inner(*db);
+             }
+             outer.commit();
+         },
+         true, true},
+        {"a commit by another connection",
+         [&] {
+             DataSession other;
+             auto second = SqliteDatabase::open(file, other.id());
+             second->exec("INSERT INTO notes (text) VALUES ('y')");
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t products = db->tableVersion("products");
+        const uint64_t notes = db->tableVersion("NOTES");
+        c.change();
+        EXPECT_EQ(db->tableVersion("Products") != products, c.productsMove);
+        EXPECT_EQ(db->tableVersion("notes") != notes, c.notesMove);
+    }
 }

@@ -1,5 +1,8 @@
 #include "ProductPullTestSupport.h"
 
+#include "bkImportCSV.h"
+#include "bkRuntimeError.h"
+
 #include <QFile>
 #include <QTimeZone>
 
@@ -392,6 +395,55 @@ TEST_F(ProductPull, HooksSeeEachRowAndAScriptMayChangeTheRecordBeforeItIsWritten
                                             QStringLiteral("bkwSyncPOS.prodPreSaveHook"),
                                             QStringLiteral("bkwSyncPOS.prodPostSaveHook")}));
     EXPECT_EQ(scripted.pluginCallers.value(0), engine.get());
+}
+
+// A plug-in whose post-save script fails at the second product, after that
+// product's row was written and before its category link is.
+class FailingServices : public synctest::Services {
+public:
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values) override
+    {
+        Services::runPlugin(identity, caller, values);
+        if (!identity.contains(QLatin1String("prodPostSaveHook")) || ++saves != 2) return {};
+        const bk::Value record = bk::QObjectAdapter::toValue(values.value(0));
+        if (record.isObject() && record.object()) failed = bk::rtrim(record.object()->getProperty("sku").toString());
+        throw bkRuntimeError(bk::err::InvalidOperation, "The script failed.");
+    }
+    int saves = 0;
+    std::string failed;
+};
+
+TEST_F(ProductPull, AProductThatFailsPartWayIsNotWrittenAndThoseBeforeItAreKept)
+{
+    insert("category2", {{"name", bk::Value("Caps")}, {"posPK", bk::Value(listID("ItemInventory", "Hats:Caps"))},
+                         {"fkParent", bk::Value(0)}, {"webFKTree", bk::Value(1)}});
+    const auto linked = [&] {
+        return value("select count(*) from CatLink where fkParent in (select pk from product)").toInt();
+    };
+    FailingServices failing;
+    failing.setGlobalPath(folder());
+    failing.setDatabase(QString::fromStdString(path));
+    bk::AppServices::install(&failing);
+    bkwSyncPOS* pos = make();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_THROW(pos->syncProducts(), bkRuntimeError);
+    bk::AppServices::install(&services);
+    ASSERT_FALSE(failing.failed.empty());
+
+    // The first product whole, with its link; of the failing one nothing.
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(counter("nProductsAdd"), 1);
+    EXPECT_EQ(count("rtrim(sku) = ?1", {bk::Value(failing.failed)}), 0);
+    EXPECT_EQ(value("select count(*) from CatLink").toInt(), linked());
+    EXPECT_EQ(linked(), 1);
+
+    // The next pull adds the rest, each with its link, the first not twice.
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(counter("nProductsAdd"), 3);
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(count("rtrim(sku) = ?1", {bk::Value(failing.failed)}), 1);
+    EXPECT_EQ(linked(), 4);
+    EXPECT_EQ(value("select count(*) from CatLink").toInt(), 4);
 }
 
 // ---- a reader of changed rows only ----
