@@ -43,6 +43,10 @@ public:
 
     // Adds or replaces; the stored spelling of an existing name is kept.
     void set(std::string_view name, Value value) { setProperty(name, std::move(value)); }
+    // Adds a property the caller knows the record does not have yet (the
+    // fields of one schema): no search of the names already there.
+    void addNew(std::string name, Value value) { m_props.emplace_back(std::move(name), std::move(value)); }
+    void reserve(std::size_t n) { m_props.reserve(n); }
     Value get(std::string_view name) const { return getProperty(name); }
     bool remove(std::string_view name);
     int indexOf(std::string_view name) const; // -1 when missing
