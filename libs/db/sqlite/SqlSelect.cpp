@@ -57,6 +57,18 @@ bool validName(const std::string& n)
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// The length of the integer's decimal text, its sign included.
+int decimalLength(int64_t v)
+{
+    uint64_t a = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    int n = 1;
+    while (a >= 10) {
+        a /= 10;
+        ++n;
+    }
+    return n + (v < 0 ? 1 : 0);
+}
+
 } // namespace
 
 void SqlSelect::ColumnStats::add(const Value& raw)
@@ -67,7 +79,7 @@ void SqlSelect::ColumnStats::add(const Value& raw)
         ++ints;
         if (raw.integer() < Schema::kMinInteger || raw.integer() > Schema::kMaxInteger) intsFitInteger = false;
         intDigits = std::max(intDigits, digitsOf(static_cast<double>(raw.integer())));
-        const int len = static_cast<int>(std::to_string(raw.integer()).size());
+        const int len = decimalLength(raw.integer());
         maxNumberTextLen = std::max(maxNumberTextLen, len);
         return;
     }
@@ -301,8 +313,11 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     }
     auto cursor = Cursor::create(Schema(fields), alias);
     for (std::vector<Value>& row : raw) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            // A text that fits a character field goes in as read: the cursor pads it when it is read.
+            if (fields[i].type == FieldType::Character && row[i].isText()) continue;
             row[i] = SqliteTypes::toField(fields[i], std::move(row[i]));
+        }
         cursor->append(std::move(row));
         row = {};
     }

@@ -7,7 +7,9 @@
 #include "bkRuntimeError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace bk {
 
@@ -63,18 +65,68 @@ int compareKeys(const Value& a, const Value& b)
     }
 }
 
-struct KeyEntry {
-    Value key;
+// A place in a tag's order that no row holds: where a searched key goes.
+struct KeyProbe {
+    const Value& key;
     RecNo rec;
 };
 
+// A tag entry is the row number; its key stays in the tag's per-row keys,
+// so building a tag copies no key and the sort moves numbers.
 struct KeyLess {
-    bool operator()(const KeyEntry& a, const KeyEntry& b) const
+    using is_transparent = void;
+    const std::vector<Value>* keys;
+
+    const Value& keyOf(RecNo r) const { return (*keys)[static_cast<std::size_t>(r - 1)]; }
+    static bool less(const Value& ka, RecNo ra, const Value& kb, RecNo rb)
     {
-        const int c = compareKeys(a.key, b.key);
-        return c != 0 ? c < 0 : a.rec < b.rec;
+        const int c = compareKeys(ka, kb);
+        return c != 0 ? c < 0 : ra < rb;
     }
+    bool operator()(RecNo a, RecNo b) const { return less(keyOf(a), a, keyOf(b), b); }
+    bool operator()(const KeyProbe& a, RecNo b) const { return less(a.key, a.rec, keyOf(b), b); }
+    bool operator()(RecNo a, const KeyProbe& b) const { return less(keyOf(a), a, b.key, b.rec); }
 };
+
+using KeySet = std::set<RecNo, KeyLess>;
+
+// Keys that are a field, or its text without trailing blanks and in upper
+// case, are read straight from the row: the blanks a character field is
+// padded with never count in a key, so such a key is kept without them.
+struct FieldKey {
+    int field = -1;
+    bool trimmed = false; // rtrim() applied, or a character field
+    bool upperCase = false;
+};
+
+FieldKey fieldKeyOf(std::string_view text, const Schema& schema)
+{
+    std::string k;
+    for (char c : text)
+        if (c != ' ' && c != '\t') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    FieldKey fk;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (const char* fn : {"rtrim(", "trim(", "upper("}) {
+            const std::size_t n = std::strlen(fn);
+            if (k.size() > n + 1 && k.compare(0, n, fn) == 0 && k.back() == ')') {
+                k = k.substr(n, k.size() - n - 1);
+                (fn[0] == 'u' ? fk.upperCase : fk.trimmed) = true;
+                changed = true;
+            }
+        }
+    }
+    const int f = schema.indexOf(k);
+    if (f < 0 || k.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return {};
+    const FieldType type = schema[static_cast<std::size_t>(f)].type;
+    const bool isText = type == FieldType::Character || type == FieldType::Memo;
+    if ((fk.trimmed || fk.upperCase) && !isText) return {};
+    if (type == FieldType::General) return {};
+    fk.field = f;
+    fk.trimmed = fk.trimmed || type == FieldType::Character;
+    return fk;
+}
 
 bool typesFit(char keyType, const Value& v)
 {
@@ -102,27 +154,29 @@ struct Cursor::Tag {
     bool descending = false;
     char keyType = 'C';
     std::shared_ptr<const Expr> key;
+    FieldKey fieldKey;
     std::shared_ptr<const Expr> forCond;
-    std::set<KeyEntry, KeyLess> entries;
     // Per row (index recno - 1): its key, and whether it meets the for-condition.
+    // A row's key changes only while the row is out of the entries.
     std::vector<Value> keyOf;
     std::vector<char> inTag;
+    KeySet entries{KeyLess{&keyOf}};
     uint64_t version = 0;
 
     // The position of the row last visited, valid while the version holds.
     mutable uint64_t cacheVersion = ~0ull;
     mutable RecNo cacheRec = 0;
-    mutable std::set<KeyEntry, KeyLess>::const_iterator cacheIt;
+    mutable KeySet::const_iterator cacheIt;
 
-    std::set<KeyEntry, KeyLess>::const_iterator locateRow(RecNo r) const
+    KeySet::const_iterator locateRow(RecNo r) const
     {
         if (cacheVersion == version && cacheRec == r) return cacheIt;
         // Rows outside the for-condition still have a key: their place in the order.
-        auto it = entries.lower_bound(KeyEntry{keyOf[static_cast<std::size_t>(r - 1)], r});
+        auto it = entries.lower_bound(KeyProbe{keyOf[static_cast<std::size_t>(r - 1)], r});
         remember(r, it);
         return it;
     }
-    void remember(RecNo r, std::set<KeyEntry, KeyLess>::const_iterator it) const
+    void remember(RecNo r, KeySet::const_iterator it) const
     {
         cacheVersion = version;
         cacheRec = r;
@@ -152,6 +206,18 @@ std::shared_ptr<Cursor> Cursor::create(Schema schema, std::string alias)
 
 Cursor::Row& Cursor::row(RecNo r) { return m_rows[static_cast<std::size_t>(r - 1)]; }
 const Cursor::Row& Cursor::row(RecNo r) const { return m_rows[static_cast<std::size_t>(r - 1)]; }
+
+// A row keeps the text of a character field as it came and pads it to the
+// width the first time it is read: a fill of a wide table pays for the
+// blanks of the cells that are looked at only. The cell is the cursor's own,
+// so the padding is done in place, as a cache.
+const Value& Cursor::padded(const Value& cell, std::size_t field) const
+{
+    const Field& f = m_schema[field];
+    if (f.type == FieldType::Character && cell.isText() && cell.text().size() < std::size_t(f.width))
+        const_cast<Value&>(cell).text().resize(std::size_t(f.width), ' ');
+    return cell;
+}
 
 // ---- settings ----
 
@@ -223,7 +289,13 @@ RecNo Cursor::append(std::vector<Value>&& values)
         throw bkRuntimeError(err::InvalidArgument, "Too many values for the fields of " + upper(m_alias) + ".");
     Row row;
     row.v = std::move(values);
-    for (std::size_t i = 0; i < row.v.size(); ++i) row.v[i] = Schema::coerce(m_schema[i], std::move(row.v[i]));
+    for (std::size_t i = 0; i < row.v.size(); ++i) {
+        const Field& f = m_schema[i];
+        // A fitting text of a character field is padded when it is read.
+        if (f.type == FieldType::Character && row.v[i].isText() && row.v[i].text().size() <= std::size_t(f.width))
+            continue;
+        row.v[i] = Schema::coerce(f, std::move(row.v[i]));
+    }
     for (std::size_t i = row.v.size(); i < m_schema.size(); ++i) row.v.push_back(m_emptyRow[i]);
     row.added = m_buffering != Buffering::None;
     row.dirty = row.added;
@@ -276,6 +348,7 @@ void Cursor::deleteRow(RecNo r)
     if (row(r).deleted) return;
     touchRow(r);
     row(r).deleted = true;
+    ++m_deletedRows;
 }
 
 void Cursor::recall(RecNo r)
@@ -285,6 +358,7 @@ void Cursor::recall(RecNo r)
     if (!row(r).deleted) return;
     touchRow(r);
     row(r).deleted = false;
+    --m_deletedRows;
 }
 
 void Cursor::deleteCurrent()
@@ -303,6 +377,7 @@ void Cursor::zap()
 {
     checkWritable(*this);
     m_rows.clear();
+    m_deletedRows = 0;
     for (auto& t : m_tags) {
         t->entries.clear();
         t->keyOf.clear();
@@ -323,12 +398,14 @@ void Cursor::pack()
     for (auto& r : m_rows)
         if (!r.deleted) kept.push_back(std::move(r));
     m_rows = std::move(kept);
+    m_deletedRows = 0;
     for (auto& t : m_tags) rebuildTag(*t);
     goTop();
 }
 
 void Cursor::removeRow(RecNo r)
 {
+    if (row(r).deleted) --m_deletedRows;
     m_rows.erase(m_rows.begin() + (r - 1));
     for (auto& t : m_tags) rebuildTag(*t);
     if (m_cur == r)
@@ -344,7 +421,7 @@ const Value& Cursor::value(RecNo r, int field) const
     if (field < 0 || field >= static_cast<int>(m_schema.size()))
         throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
     if (r < 1 || r > reccount()) return m_emptyRow[static_cast<std::size_t>(field)];
-    return row(r).v[static_cast<std::size_t>(field)];
+    return padded(row(r).v[static_cast<std::size_t>(field)], static_cast<std::size_t>(field));
 }
 
 namespace {
@@ -373,7 +450,7 @@ void Cursor::setValue(RecNo r, int field, const Value& v)
     if (v.isNull() && !f.nullable)
         throw bkRuntimeError(1581, "Field " + f.name + " does not accept null values.");
     Value c = Schema::coerce(f, v);
-    if (row(r).v[static_cast<std::size_t>(field)] == c) return;
+    if (value(r, field) == c) return;
     touchRow(r);
     row(r).v[static_cast<std::size_t>(field)] = std::move(c);
     updateKeys(r);
@@ -463,8 +540,8 @@ int64_t Cursor::count() const
 {
     int64_t n = 0;
     if (const Tag* t = currentTag()) {
-        for (const auto& e : t->entries)
-            if (isVisible(e.rec)) ++n;
+        for (const RecNo r : t->entries)
+            if (isVisible(r)) ++n;
         return n;
     }
     for (RecNo r = 1; r <= reccount(); ++r)
@@ -477,6 +554,9 @@ int64_t Cursor::countFor(std::string_view condition) const
     std::shared_ptr<const Expr> cond =
         condition.find_first_not_of(" \t\r\n") == std::string_view::npos ? nullptr : compile(condition);
     const bool hide = deletedHidden();
+    // Without a condition the count is kept: a walk that replaces every row
+    // recounts after each replace.
+    if (!cond) return reccount() - (hide ? m_deletedRows : 0);
     int64_t n = 0;
     for (RecNo r = 1; r <= reccount(); ++r) {
         if (hide && row(r).deleted) continue;
@@ -524,16 +604,16 @@ RecNo Cursor::firstVisible(bool fromEnd) const
         const bool ascending = (t->descending == m_orderDescending) != fromEnd;
         if (ascending) {
             for (auto it = t->entries.begin(); it != t->entries.end(); ++it)
-                if (isVisible(it->rec)) {
-                    t->remember(it->rec, it);
-                    return it->rec;
+                if (isVisible((*it))) {
+                    t->remember((*it), it);
+                    return (*it);
                 }
         } else {
             for (auto it = t->entries.end(); it != t->entries.begin();) {
                 --it;
-                if (isVisible(it->rec)) {
-                    t->remember(it->rec, it);
-                    return it->rec;
+                if (isVisible((*it))) {
+                    t->remember((*it), it);
+                    return (*it);
                 }
             }
         }
@@ -554,20 +634,20 @@ RecNo Cursor::nextVisible(RecNo from, bool forward) const
     if (const Tag* t = currentTag()) {
         const bool ascending = (t->descending == m_orderDescending) == forward;
         auto it = t->locateRow(from);
-        const bool exact = it != t->entries.end() && it->rec == from;
+        const bool exact = it != t->entries.end() && (*it) == from;
         if (ascending) {
             if (exact) ++it; // lower_bound already stands past a row outside the tag
             for (; it != t->entries.end(); ++it)
-                if (isVisible(it->rec)) {
-                    t->remember(it->rec, it);
-                    return it->rec;
+                if (isVisible((*it))) {
+                    t->remember((*it), it);
+                    return (*it);
                 }
         } else {
             while (it != t->entries.begin()) {
                 --it;
-                if (isVisible(it->rec)) {
-                    t->remember(it->rec, it);
-                    return it->rec;
+                if (isVisible((*it))) {
+                    t->remember((*it), it);
+                    return (*it);
                 }
             }
         }
@@ -709,6 +789,18 @@ void Cursor::setKeyType(Tag& t, const Value& key)
         throw bkRuntimeError(err::InvalidArgument, "The key of tag " + upper(t.name) + " must be a simple value.");
 }
 
+Value Cursor::tagKey(const Tag& t, const EvalEnv& env) const
+{
+    const FieldKey& fk = t.fieldKey;
+    if (fk.field < 0) return t.key->eval(env);
+    const Value& v = env.row >= 1 && env.row <= reccount()
+                         ? row(env.row).v[static_cast<std::size_t>(fk.field)]
+                         : m_emptyRow[static_cast<std::size_t>(fk.field)];
+    if (!v.isText() || !(fk.trimmed || fk.upperCase)) return v;
+    const std::string_view text = fk.trimmed ? rtrimView(v.text()) : std::string_view(v.text());
+    return Value(fk.upperCase ? upper(text) : std::string(text));
+}
+
 void Cursor::insertKey(Tag& t, RecNo r)
 {
     EvalEnv env;
@@ -716,17 +808,17 @@ void Cursor::insertKey(Tag& t, RecNo r)
     env.row = r;
     env.session = m_session;
     const std::size_t i = static_cast<std::size_t>(r - 1);
-    t.keyOf[i] = t.key->eval(env);
+    t.keyOf[i] = tagKey(t, env);
     if (t.keyType == kUnknownKeyType && !t.keyOf[i].isNull()) setKeyType(t, t.keyOf[i]);
     t.inTag[i] = !t.forCond || t.forCond->test(env);
-    if (t.inTag[i]) t.entries.insert(KeyEntry{t.keyOf[i], r});
+    if (t.inTag[i]) t.entries.insert(r);
     ++t.version;
 }
 
 void Cursor::eraseKey(Tag& t, RecNo r)
 {
     const std::size_t i = static_cast<std::size_t>(r - 1);
-    if (t.inTag[i]) t.entries.erase(KeyEntry{t.keyOf[i], r});
+    if (t.inTag[i]) t.entries.erase(r);
     t.inTag[i] = 0;
     ++t.version;
 }
@@ -740,13 +832,13 @@ void Cursor::updateKeys(RecNo r)
     const std::size_t i = static_cast<std::size_t>(r - 1);
     for (auto& tp : m_tags) {
         Tag& t = *tp;
-        Value k = t.key->eval(env);
+        Value k = tagKey(t, env);
         const bool in = !t.forCond || t.forCond->test(env);
         if (in == static_cast<bool>(t.inTag[i]) && k == t.keyOf[i]) continue;
         eraseKey(t, r);
         t.keyOf[i] = std::move(k);
         t.inTag[i] = in;
-        if (in) t.entries.insert(KeyEntry{t.keyOf[i], r});
+        if (in) t.entries.insert(r);
     }
 }
 
@@ -759,17 +851,19 @@ void Cursor::rebuildTag(Tag& t)
     EvalEnv env;
     env.cursor = this;
     env.session = m_session;
-    std::vector<KeyEntry> sorted;
+    std::vector<RecNo> sorted;
     sorted.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         env.row = static_cast<RecNo>(i + 1);
-        t.keyOf[i] = t.key->eval(env);
+        t.keyOf[i] = tagKey(t, env);
         if (t.keyType == kUnknownKeyType && !t.keyOf[i].isNull()) setKeyType(t, t.keyOf[i]);
         t.inTag[i] = !t.forCond || t.forCond->test(env);
-        if (t.inTag[i]) sorted.push_back(KeyEntry{t.keyOf[i], env.row});
+        if (t.inTag[i]) sorted.push_back(env.row);
     }
-    std::sort(sorted.begin(), sorted.end(), KeyLess{});
-    for (auto& e : sorted) t.entries.emplace_hint(t.entries.end(), std::move(e));
+    // Keys on the row number, or on a value most rows share, come in order.
+    const KeyLess less{&t.keyOf};
+    if (!std::is_sorted(sorted.begin(), sorted.end(), less)) std::sort(sorted.begin(), sorted.end(), less);
+    for (RecNo r : sorted) t.entries.emplace_hint(t.entries.end(), r);
     ++t.version;
 }
 
@@ -783,6 +877,7 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
     t->forText = std::string(forExpr);
     t->descending = descending;
     t->key = compile(keyExpr);
+    t->fieldKey = fieldKeyOf(keyExpr, m_schema);
     if (forExpr.find_first_not_of(" \t\r\n") != std::string_view::npos) t->forCond = compile(forExpr);
     {
         // The key's type is what it gives for the first row, or for a blank
@@ -796,7 +891,7 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
         Value probe;
         if (!m_rows.empty()) {
             env.row = 1;
-            probe = t->key->eval(env);
+            probe = tagKey(*t, env);
         }
         if (probe.isNull()) {
             env.row = 0;
@@ -842,9 +937,9 @@ std::vector<RecNo> Cursor::rowsWithKey(int tag, const Value& key) const
     if (tag < 0 || tag >= static_cast<int>(m_tags.size()) || key.isNull()) return rows;
     const Tag& t = *m_tags[static_cast<std::size_t>(tag)];
     if (!typesFit(t.keyType, key)) return rows;
-    for (auto it = t.entries.lower_bound(KeyEntry{key, 0}); it != t.entries.end() && compareKeys(it->key, key) == 0;
-         ++it)
-        rows.push_back(it->rec);
+    for (auto it = t.entries.lower_bound(KeyProbe{key, 0});
+         it != t.entries.end() && compareKeys(t.keyOf[std::size_t(*it - 1)], key) == 0; ++it)
+        rows.push_back((*it));
     return rows;
 }
 
@@ -940,21 +1035,23 @@ bool Cursor::seek(const Value& key, std::string_view tagName, int exact)
             moveTo(Pos::PastLast, 0);
             return false;
         }
-        auto it = t->entries.lower_bound(KeyEntry{Value(std::string(trimmed)), 0});
+        const Value probe{std::string(trimmed)};
+        auto it = t->entries.lower_bound(KeyProbe{probe, 0});
         for (; it != t->entries.end(); ++it) {
-            const std::string_view k = it->key.isText() ? std::string_view(it->key.text()) : std::string_view();
+            const Value& itKey = t->keyOf[std::size_t(*it - 1)];
+            const std::string_view k = itKey.isText() ? std::string_view(itKey.text()) : std::string_view();
             // Keys that begin with the trimmed value are contiguous from here.
             if (rtrimView(k).substr(0, trimmed.size()) != trimmed && !(trimmed.empty() && rtrimView(k).empty()))
                 break;
-            if (!keyMatches(k, key.text(), isExact) || !visibleHere(it->rec)) continue;
-            found = it->rec;
+            if (!keyMatches(k, key.text(), isExact) || !visibleHere((*it))) continue;
+            found = (*it);
             if (!descending) break;
         }
     } else {
-        for (auto it = t->entries.lower_bound(KeyEntry{key, 0}); it != t->entries.end(); ++it) {
-            if (compareKeys(it->key, key) != 0) break;
-            if (!visibleHere(it->rec)) continue;
-            found = it->rec;
+        for (auto it = t->entries.lower_bound(KeyProbe{key, 0}); it != t->entries.end(); ++it) {
+            if (compareKeys(t->keyOf[std::size_t(*it - 1)], key) != 0) break;
+            if (!visibleHere((*it))) continue;
+            found = (*it);
             if (!descending) break;
         }
     }
@@ -1020,7 +1117,7 @@ Value Cursor::oldValue(RecNo r, int field) const
     if (r < 1 || r > reccount()) return value(r, field);
     const Row& rw = row(r);
     if (rw.added) return Value();
-    if (rw.orig) return (*rw.orig)[static_cast<std::size_t>(field)];
+    if (rw.orig) return padded((*rw.orig)[static_cast<std::size_t>(field)], static_cast<std::size_t>(field));
     return value(r, field);
 }
 
@@ -1036,7 +1133,8 @@ bool Cursor::fieldChanged(RecNo r, int field) const
     if (r < 1 || r > reccount()) return false;
     const Row& rw = row(r);
     if (rw.added) return true;
-    return rw.orig && !((*rw.orig)[static_cast<std::size_t>(field)] == rw.v[static_cast<std::size_t>(field)]);
+    const auto f = static_cast<std::size_t>(field);
+    return rw.orig && !(padded((*rw.orig)[f], f) == padded(rw.v[f], f));
 }
 
 bool Cursor::commitRow(RecNo r)
@@ -1070,6 +1168,7 @@ void Cursor::revertRow(RecNo r)
     }
     if (rw.orig) rw.v = std::move(*rw.orig);
     rw.orig.reset();
+    if (rw.deleted != rw.origDeleted) m_deletedRows += rw.origDeleted ? 1 : -1;
     rw.deleted = rw.origDeleted;
     rw.dirty = false;
     updateKeys(r);

@@ -17,6 +17,7 @@ namespace bk {
 
 class DataSession;
 class Expr;
+struct EvalEnv;
 class Params;
 
 using RecNo = int64_t; // physical row number, 1-based, in order of appending
@@ -247,16 +248,19 @@ private:
     void updateKeys(RecNo r);
     void rebuildTag(Tag& t);
     void insertKey(Tag& t, RecNo r);
+    Value tagKey(const Tag& t, const EvalEnv& env) const;
     void eraseKey(Tag& t, RecNo r);
     void removeRow(RecNo r);
     Row& row(RecNo r);
     const Row& row(RecNo r) const;
+    const Value& padded(const Value& cell, std::size_t field) const;
 
     Schema m_schema;
     std::string m_alias;
     DataSession* m_session = nullptr;
     bool m_readOnly = false;
     std::vector<Row> m_rows;
+    int64_t m_deletedRows = 0; // rows marked deleted
     uint64_t m_lastRowId = 0;
     std::vector<Value> m_emptyRow;
 

@@ -11,6 +11,9 @@
 #include "TextCompare.h"
 #include "bkRuntimeError.h"
 #include "bkwCatLinkCursorAdapter.h"
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -539,7 +542,50 @@ namespace {
 constexpr int kMaxChainLevels = 1000;
 } // namespace
 
+std::optional<std::pair<qint64, qint64>> bkwCategory2CursorAdapter::storedVersion()
+{
+    if (isServer()) return std::nullopt;
+    bk::SessionScope scope(workSession());
+    bk::SqliteDatabase& db = connection();
+    const qint64 own = sqlite3_total_changes64(db.handle());
+    // Another connection's commits move the data version, this one's own
+    // changes its change count.
+    qint64 others = 0;
+    db.eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { others = row[0].toInt(); });
+    return std::pair<qint64, qint64>{others, own};
+}
+
 bkwCategory2CursorAdapter::ParentChain bkwCategory2CursorAdapter::storedChain(qint64 key, bool upwards)
+{
+    ChainCache& cache = m_chainCache;
+    const auto version = storedVersion();
+    if (!version || version != cache.version) {
+        cache.links.clear();
+        cache.absent.clear();
+        cache.version = version;
+    }
+    if (!version) return readChain(key, upwards);
+    // The chain is put together from the rows met before, as the read
+    // would return it; a row not met yet is read with its ancestors.
+    ParentChain chain;
+    for (qint64 k = key; k != 0 && !chain.count(k);) {
+        auto it = cache.links.find(k);
+        if (it == cache.links.end()) {
+            if (cache.absent.count(k)) break;
+            const ParentChain read = readChain(k, upwards);
+            if (!read.count(k)) cache.absent.insert(k);
+            cache.links.insert(read.begin(), read.end());
+            it = cache.links.find(k);
+            if (it == cache.links.end()) break;
+        }
+        chain.emplace(k, it->second);
+        if (!upwards || it->second.hidden) break;
+        k = it->second.parent;
+    }
+    return chain;
+}
+
+bkwCategory2CursorAdapter::ParentChain bkwCategory2CursorAdapter::readChain(qint64 key, bool upwards)
 {
     // One bound read that reaches one row per level, from the key upwards;
     // it ends at the top, at a key not in the table, or at a hidden

@@ -3,7 +3,9 @@
 #include "bkwCursorAdapter.h"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 // The store's category tree: every row names its parent by key (0 at the
@@ -152,6 +154,18 @@ private:
     // The category with that key, read from the table, and with upwards its
     // ancestors up to the first hidden one.
     ParentChain storedChain(qint64 key, bool upwards);
+    // The rows of the stored table read by storedChain, kept while the
+    // catalogue file holds what it held at the reads: a walk reads each
+    // category once, not once per row that names it.
+    struct ChainCache {
+        std::optional<std::pair<qint64, qint64>> version;
+        std::map<qint64, Link> links;
+        std::set<qint64> absent;
+    };
+    // The file's change counters: another connection's commits, then this
+    // connection's own changes; none on a server.
+    std::optional<std::pair<qint64, qint64>> storedVersion();
+    ParentChain readChain(qint64 key, bool upwards);
     static Nodes nodesOf(bkwCategory2CursorAdapter& t);
     Nodes tableNodes();
     // Whether an ancestor of self is hidden; true when self is not a node.
@@ -171,4 +185,5 @@ private:
     int m_defaultTree = 1;
     bool m_lUpdateChildren = false;
     bool m_helper = false;
+    ChainCache m_chainCache;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -625,4 +626,170 @@ TEST_F(CursorTest, NoVisibleRowIsBofAndEofAtOnce)
     hidden->skip();
     EXPECT_FALSE(hidden->bof());
     EXPECT_TRUE(hidden->eof());
+}
+
+namespace {
+
+// Rows of one cursor in the order of a tag, deleted rows hidden.
+std::vector<RecNo> order(Cursor& c, const std::string& tag, bool descending = false)
+{
+    c.setOrder(tag, descending);
+    std::vector<RecNo> rows;
+    for (c.goTop(); !c.eof(); c.skip()) rows.push_back(c.recno());
+    return rows;
+}
+
+// Names with duplicates once case and trailing blanks are ignored, a null,
+// and a blank.
+CursorPtr namesWithDuplicates()
+{
+    auto c = Cursor::create("name C(12) NULL,note M,qty I,added D", "names");
+    for (const char* n : {"cap", "Belt", "CAP", "Cap  ", "", "boots", "Belt"})
+        c->append({Value(n), Value(std::string(n) + "  "), Value(int(std::strlen(n)) % 3), Value(Date::fromYmd(2024, 1, 1 + int(std::strlen(n))))});
+    c->append({Value(), Value("x"), Value(7), Value(Date{})});
+    return c;
+}
+
+} // namespace
+
+// A key that is a field, or its text trimmed or upper-cased, is read from
+// the row without the expression; it must order, seek and follow changes as
+// the expression does. The same key in parentheses is evaluated.
+TEST_F(CursorTest, FieldKeysOrderAndSeekAsTheirExpressions)
+{
+    const std::vector<std::string> keys{"name",       "rtrim(name)", "upper(rtrim(name))", "rtrim(upper(name))",
+                                        "upper(name)", "trim(note)",  "note",               "qty",
+                                        "added"};
+    auto c = namesWithDuplicates();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        c->addTag("f" + std::to_string(i), keys[i]);
+        c->addTag("e" + std::to_string(i), "(" + keys[i] + ")");
+    }
+    auto sameAsExpression = [&](const std::string& step) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(step + ": " + keys[i]);
+            const std::string f = "f" + std::to_string(i), e = "e" + std::to_string(i);
+            EXPECT_EQ(order(*c, f), order(*c, e));
+            EXPECT_EQ(order(*c, f, true), order(*c, e, true));
+            EXPECT_EQ(c->tagInfo(f).keyType, c->tagInfo(e).keyType);
+        }
+        for (const char* text : {"CAP", "cap", "Cap ", "Be", "B", "", "boots      x"})
+            for (int exact : {0, 1}) {
+                SCOPED_TRACE(step + ": seek '" + std::string(text) + "' exact " + std::to_string(exact));
+                for (std::size_t i : {0, 1, 2, 4}) {
+                    const bool found = c->seek(Value(text), "e" + std::to_string(i), exact);
+                    const RecNo at = c->recno();
+                    EXPECT_EQ(c->seek(Value(text), "f" + std::to_string(i), exact), found) << keys[i];
+                    EXPECT_EQ(c->recno(), at) << keys[i];
+                }
+            }
+    };
+    sameAsExpression("filled");
+    c->append({Value("Apron"), Value("a"), Value(1), Value(Date::fromYmd(2020, 5, 5))});
+    c->goTo(2);
+    c->replace("name", Value("cap"));
+    c->replace("qty", Value(0));
+    c->deleteRow(3);
+    c->goTo(8);
+    c->replace("name", Value("Zed"));
+    sameAsExpression("after an append, replaces and a delete");
+    c->pack();
+    sameAsExpression("packed");
+}
+
+TEST_F(CursorTest, EqualKeysKeepRecordOrderAndSeekFindsTheFirstInTheOrder)
+{
+    auto c = namesWithDuplicates();
+    c->addTag("name", "upper(rtrim(name))");
+    // "cap", "CAP" and "Cap  " are one key: record order among them.
+    EXPECT_EQ(order(*c, "name"), (std::vector<RecNo>{8, 5, 2, 7, 6, 1, 3, 4}));
+    EXPECT_EQ(order(*c, "name", true), (std::vector<RecNo>{4, 3, 1, 6, 7, 2, 5, 8}));
+    c->setOrder("name");
+    ASSERT_TRUE(c->seek(Value("CAP")));
+    EXPECT_EQ(c->recno(), 1);
+    c->setOrder("name", true);
+    ASSERT_TRUE(c->seek(Value("CAP")));
+    EXPECT_EQ(c->recno(), 4) << "the first of the equal keys in descending order";
+    c->deleteRow(4);
+    ASSERT_TRUE(c->seek(Value("CAP "), {}, 1));
+    EXPECT_EQ(c->recno(), 3);
+    EXPECT_FALSE(c->seek(Value("cap"))) << "keys are upper case";
+    c->setOrder("name");
+    c->goTo(2);
+    c->replace("name", Value("Cap"));
+    EXPECT_EQ(order(*c, "name"), (std::vector<RecNo>{8, 5, 7, 6, 1, 2, 3}));
+    ASSERT_TRUE(c->seek(Value("CAP")));
+    EXPECT_EQ(c->recno(), 1);
+    EXPECT_EQ(c->rowsWithKey(0, Value("CAP")), (std::vector<RecNo>{1, 2, 3, 4}));
+}
+
+// A cell of a character field comes in as given and is padded when read:
+// every way of reading it, comparing it or telling a change sees the padded
+// text.
+TEST_F(CursorTest, CharacterCellsReadPaddedHoweverTheyCameIn)
+{
+    auto c = Cursor::create("sku C(6),name C(4),qty I", "short");
+    c->append({Value("AB"), Value("Cap")});       // qty missing
+    c->append(std::vector<Value>{Value("AB    ")}); // padded already, the rest missing
+    auto rec = Record::make();
+    rec->set("SKU", Value("AB"));
+    c->appendRecord(*rec);
+    for (RecNo r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(c->value(r, "sku").text(), "AB    ");
+        EXPECT_EQ(c->eval("len(sku)", r).toInt(), 6);
+        EXPECT_TRUE(c->eval("sku == 'AB    '", r).toBool());
+        EXPECT_EQ(c->rowRecord(r)->get("NAME").text().size(), 4u);
+    }
+    c->setBuffering(Buffering::Table);
+    c->goTo(1);
+    c->replace("sku", Value("AB"));
+    c->replace("name", Value("Cap "));
+    EXPECT_EQ(c->rowState(1), RowState::Unchanged) << "the same text padded or not is no change";
+    // A row none of whose text cells was read yet when it changed.
+    c->commitAll();
+    c->append({Value("CD")});
+    c->commitAll();
+    c->replace("qty", Value(5));
+    EXPECT_EQ(c->rowState(4), RowState::Modified);
+    EXPECT_FALSE(c->fieldChanged(4, c->fieldIndex("sku")));
+    EXPECT_FALSE(c->fieldChanged(4, c->fieldIndex("name")));
+    EXPECT_EQ(c->oldValue(4, "name").text(), "    ");
+    c->replace("sku", Value("XY"));
+    EXPECT_TRUE(c->fieldChanged(4, c->fieldIndex("sku")));
+    EXPECT_EQ(c->oldValue(4, "sku").text(), "CD    ");
+    c->revertAll();
+    EXPECT_EQ(c->value(4, "sku").text(), "CD    ");
+    EXPECT_EQ(c->countFor("sku = 'AB    '"), 3);
+}
+
+// The count without a condition is kept as rows are deleted, recalled,
+// reverted, packed and removed; it must stay what counting the rows gives.
+TEST_F(CursorTest, CountWithoutAConditionFollowsDeletes)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"delete", [&] { c->deleteRow(1); }},
+        {"delete again", [&] { c->deleteRow(1); }},
+        {"delete another", [&] { c->deleteRow(3); }},
+        {"recall", [&] { c->recall(3); }},
+        {"append and delete", [&] { c->deleteRow(c->append()); }},
+        {"revert the deleted append", [&] { c->revertRow(5); }},
+        {"delete then revert", [&] { c->deleteRow(2); c->revertRow(2); }},
+        {"commit", [&] { c->commitAll(); }},
+        {"revert a committed delete's recall", [&] { c->recall(1); c->revertRow(1); }},
+        {"pack", [&] { c->pack(); }},
+        {"delete after the pack", [&] { c->deleteRow(1); }},
+        {"zap", [&] { c->commitAll(); c->zap(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        for (bool hide : {true, false}) {
+            session.settings().deleted = hide;
+            EXPECT_EQ(c->countFor(""), c->countFor(".T.")) << what << (hide ? ", deleted hidden" : ", deleted shown");
+        }
+        session.settings().deleted = true;
+    }
+    EXPECT_EQ(c->countFor(""), 0);
 }

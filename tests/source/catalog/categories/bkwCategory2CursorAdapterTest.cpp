@@ -5,9 +5,13 @@
 #include "../base/NativeCatalog.h"
 #include "../support/CatalogRecorders.h"
 #include "QObjectAdapter.h"
+#include "SqliteDatabase.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
+
+#include <functional>
+#include <vector>
 
 using namespace catalogtest;
 
@@ -179,4 +183,58 @@ TEST_F(Categories2, PushRecordIsNotMadeWhenTheTableCannotBeRead)
     EXPECT_GT(em->faults, 0);
     store().exec("alter table category2_away rename to category2", {});
     em->release();
+}
+
+// A walk reads each category of the parent chains once and keeps it; what
+// another connection, or another table object on the walk's own connection,
+// writes meanwhile is in the next push record.
+TEST_F(Categories2, PushRecordsOfAWalkSeeWritesMadeMeanwhile)
+{
+    auto t = w();
+    const int64_t top = addCategory(*t, "Top");
+    const int64_t mid = addCategory(*t, "Mid", top);
+    const int64_t leaf = addCategory(*t, "Leaf", mid);
+    store().exec("update category2 set webPK = pk + 100", {});
+    ASSERT_EQ(t->query(), 3);
+    auto leafRecord = [&] {
+        for (t->goTop(); !t->eof(); t->skip()) EXPECT_TRUE(t->getRecord()); // the walk fills what is kept
+        EXPECT_TRUE(t->seek(bk::Value(leaf), QStringLiteral("PK")));
+        return t->getRecord();
+    };
+    bk::RecordPtr rec = leafRecord();
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->get("webFKParent").toInt(), mid + 100);
+    EXPECT_FALSE(rec->get("hideOnStoreFront").toBool());
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int64_t webFKParent;
+        bool hidden;
+    };
+    auto sibling = w();
+    const std::vector<Case> cases{
+        {"another connection sets the parent's web key",
+         [&] { store().exec("update category2 set webPK = 7 where pk = ?1", {bk::Value(mid)}); }, 7, false},
+        {"another connection hides the grandparent",
+         [&] { store().exec("update category2 set hideOnStoreFront = 1 where pk = ?1", {bk::Value(top)}); }, 7, true},
+        {"a table object of the session shows it again",
+         [&] {
+             ASSERT_EQ(sibling->query(), 3) << "it reads the hidden flag written above";
+             ASSERT_TRUE(sibling->seek(bk::Value(top), QStringLiteral("PK")));
+             sibling->replace(QStringLiteral("hideOnStoreFront"), bk::Value(false));
+             ASSERT_TRUE(sibling->save()) << sibling->cErrorText().toStdString();
+         },
+         7, false},
+        {"a write on the session's connection changes the parent's web key",
+         [&] { t->connection().exec("update category2 set webPK = 8 where pk = ?1", {bk::Value(mid)}); }, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        rec = leafRecord();
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->get("webFKParent").toInt(), c.webFKParent);
+        EXPECT_EQ(rec->get("hideOnStoreFront").toBool(), c.hidden);
+    }
 }
