@@ -17,6 +17,9 @@
 #include "quorvelFacetValue.h"
 #include "quorvelLandingPage.h"
 #include "quorvelUserJob.h"
+#include "wxFBDisposition.h"
+#include "wxFBItem.h"
+#include "wxOptionsFastBound.h"
 
 namespace bk::services {
 
@@ -39,6 +42,9 @@ void registerClasses()
     bkObjectFactory::registerClass<quorvelFacetValue>(QStringLiteral("quorvelFacetValue"));
     bkObjectFactory::registerClass<quorvelLandingPage>(QStringLiteral("quorvelLandingPage"));
     bkObjectFactory::registerClass<quorvelUserJob>(QStringLiteral("quorvelUserJob"));
+    bkObjectFactory::registerClass<wxFBDisposition>(QStringLiteral("wxFBDisposition"));
+    bkObjectFactory::registerClass<wxFBItem>(QStringLiteral("wxFBItem"));
+    bkObjectFactory::registerClass<wxOptionsFastBound>(QStringLiteral("wxOptionsFastBound"));
 }
 
 } // namespace bk::services
