@@ -30,19 +30,15 @@ Control routes (no credentials):
                                     target), "status", "kind": json | text |
                                     empty | html, "body", "times"}
 """
-import argparse
 import base64
-import http.server
 import json
 import os
 import sys
 import threading
-import urllib.parse
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fakeutil  # noqa: E402
-import http_fake  # noqa: E402
 
 KINDS = ("Items", "Dispositions")
 
@@ -60,45 +56,18 @@ class Account(fakeutil.Records):
 
 
 ACCOUNT = Account()
-KEY = None
 
 
-def first(query, name, default):
-    return query.get(name, [default])[0]
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):
-        pass
-
-    def answer(self, status, payload=None, text=None, content_type="application/json"):
-        body = json.dumps(payload).encode() if payload is not None else (text or "").encode()
-        self.send_response(status)
-        if status != 204:
-            self.send_header("Content-Type", content_type)
-            self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        if status != 204:
-            self.wfile.write(body)
-
+class Handler(fakeutil.JSONHandler):
     def handle_any(self):
-        url = urllib.parse.urlsplit(self.path)
-        length = int(self.headers.get("Content-Length") or 0)
-        raw = self.rfile.read(length) if length else b""
+        url, query, raw = self.read_request()
         if url.path.startswith("/_fake/"):
-            return self.control(url, raw)
-        query = urllib.parse.parse_qs(url.query)
-        with ACCOUNT.lock:
-            ACCOUNT.log.append({"method": self.command, "path": url.path,
-                                "query": {k: v[0] for k, v in query.items()},
-                                "headers": {k: v for k, v in self.headers.items()},
-                                "body": raw.decode("utf-8", "replace")})
+            return self.control_of(ACCOUNT, url, raw, getattr(self, "own_control", None))
+        self.log_request_to(ACCOUNT, url, query, raw)
         parts = [p for p in url.path.split("/") if p]
         if len(parts) < 3 or parts[1] != "api":
             return self.answer(404, {"message": "Not found"})
-        expected = "Basic " + base64.b64encode((":" + KEY).encode()).decode()
+        expected = "Basic " + base64.b64encode((":" + self.key).encode()).decode()
         if self.headers.get("Authorization") != expected:
             return self.answer(401, {"message": "Unauthorized"})
         with ACCOUNT.lock:
@@ -109,8 +78,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.api(parts[2], parts[3:], query, raw)
 
     def listing(self, kind, rows, query):
-        skip = int(first(query, "skip", "0"))
-        take = int(first(query, "take", "100"))
+        skip = int(query.get("skip", "0"))
+        take = int(query.get("take", "100"))
         payload = {kind.lower(): rows[skip:skip + take]}
         if ACCOUNT.with_records:
             payload["records"] = len(rows)
@@ -149,35 +118,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(204)
         return self.answer(405, {"message": "Method not allowed"})
 
-    def control(self, url, raw):
-        body = json.loads(raw) if raw.strip() else None
-        route = url.path[len("/_fake/"):]
-        with ACCOUNT.lock:
-            common = ACCOUNT.common_control(route, body)
-            if common is not None:
-                return self.answer(200, common)
-            if route == "bulk/Items":
-                for n in range(1, int(body["count"]) + 1):
-                    ACCOUNT.add("Items", {"id": n, "serial": "SN%05d" % n, "manufacturer": "Maker",
-                                          "model": "M%d" % n, "cost": None})
-                return self.answer(200, {"ok": True})
-            if route == "options":
-                ACCOUNT.with_records = bool(body.get("records", True))
-                return self.answer(200, {"ok": True})
-        return self.answer(404, text="no such control route", content_type="text/plain")
+    def own_control(self, route, body):
+        if route == "bulk/Items":
+            for n in range(1, int(body["count"]) + 1):
+                ACCOUNT.add("Items", {"id": n, "serial": "SN%05d" % n, "manufacturer": "Maker",
+                                      "model": "M%d" % n, "cost": None})
+            return {"ok": True}
+        if route == "options":
+            ACCOUNT.with_records = bool(body.get("records", True))
+            return {"ok": True}
+        return None
 
     do_GET = do_POST = do_PATCH = do_DELETE = do_PUT = handle_any
 
 
-def main():
-    global KEY
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tls-dir", required=True)
-    parser.add_argument("--key", default="fake-key")
-    args = parser.parse_args()
-    KEY = args.key
-    http_fake.serve_https(Handler, args.tls_dir)
-
-
 if __name__ == "__main__":
-    main()
+    fakeutil.serve_keyed(Handler)

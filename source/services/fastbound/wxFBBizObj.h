@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bkAPIBizObj.h"
+#include "wxServiceBizObj.h"
 
 // The base of the objects that read and write a FastBound account: the
 // account's REST API under "<service>/{accountNum}/api/", the API key as the
@@ -8,12 +8,11 @@
 // paged by take and skip, and updates by PUT that name the auditing user.
 // The account number, key and auditing user come from FastBound.json in the
 // shared folder (wxOptionsFastBound), read once when the object is made.
-class wxFBBizObj : public bkAPIBizObj {
+class wxFBBizObj : public wxServiceBizObj {
     Q_OBJECT
     Q_PROPERTY(QString cAccountNum MEMBER m_cAccountNum)
     Q_PROPERTY(QString cAPIKey MEMBER m_cAPIKey)
     Q_PROPERTY(QString cAuditUser MEMBER m_cAuditUser)
-    Q_PROPERTY(QObject* oOptions READ oOptions)
 
 public:
     explicit wxFBBizObj(QObject* parent = nullptr);
@@ -24,33 +23,25 @@ public:
     // The service's address (WEXMORA_FASTBOUND_API_URL, never stored) with
     // "/{accountNum}/api/" after it.
     static QString defaultAPIPath();
-    // The API base with the account number in place of "{accountNum}".
-    QString apiBase() const;
     QString cEndPoint() const override { return m_cResource; }
 
     // "?take=" + page size, and "&skip=" + the records asked for so far once
     // a page has been read.
     QString getQueryParms() override;
-    void addSaveHeaders();
-    void removeSaveHeaders();
-
-    int query() override { return query(QString(), false); }
-    virtual int query(const QString& id, bool append);
-    bool save(const bk::RecordPtr& given = nullptr);
-
-    QObject* oOptions() const { return m_oOptions; }
+    void addSaveHeaders() override;
+    void removeSaveHeaders() override;
 
     QString m_cAccountNum;
     QString m_cAPIKey;
     QString m_cAuditUser;
 
 protected:
+    // The API base with the account number in place of "{accountNum}".
+    QString apiBase() const override;
+    // An empty page, an answer without "records", or the cursor holding
+    // "records" rows.
+    bool lastPage(const bk::RecordPtr& answer, const bk::CollectionPtr& list) override;
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
-    // "FastBound" + cResource + ending.
-    QString logName(const QString& ending) const;
 
     QString m_cAPIPathPattern;
-    QObject* m_oOptions = nullptr;
-    // Pages read by the query under way.
-    int m_pagesRead = 0;
 };

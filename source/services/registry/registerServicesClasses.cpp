@@ -20,6 +20,9 @@
 #include "wxFBDisposition.h"
 #include "wxFBItem.h"
 #include "wxOptionsFastBound.h"
+#include "wxKVList.h"
+#include "wxKVPerson.h"
+#include "wxOptionsKlaviyo.h"
 
 namespace bk::services {
 
@@ -45,6 +48,9 @@ void registerClasses()
     bkObjectFactory::registerClass<wxFBDisposition>(QStringLiteral("wxFBDisposition"));
     bkObjectFactory::registerClass<wxFBItem>(QStringLiteral("wxFBItem"));
     bkObjectFactory::registerClass<wxOptionsFastBound>(QStringLiteral("wxOptionsFastBound"));
+    bkObjectFactory::registerClass<wxKVList>(QStringLiteral("wxKVList"));
+    bkObjectFactory::registerClass<wxKVPerson>(QStringLiteral("wxKVPerson"));
+    bkObjectFactory::registerClass<wxOptionsKlaviyo>(QStringLiteral("wxOptionsKlaviyo"));
 }
 
 } // namespace bk::services

@@ -11,23 +11,6 @@
 using namespace fastboundtest;
 using bk::Value;
 
-namespace {
-
-// A field of the current row as text, without the padding of its width.
-std::string field(bkAPIBizObj* client, const char* name)
-{
-    return QString::fromStdString(client->getValue(QString::fromLatin1(name)).toString()).trimmed().toStdString();
-}
-
-// A member of the options file; the store writes names in lower case.
-nlohmann::json member(const nlohmann::json& file, const char* name)
-{
-    for (const auto& [key, value] : file.items())
-        if (QString::fromStdString(key).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return value;
-    return nullptr;
-}
-
-} // namespace
 
 TEST_F(FastBoundFake, ItemQueriesPageByTakeAndSkipUntilAStopRule)
 {

@@ -1,31 +1,34 @@
-#include "wxOptionsFastBound.h"
+#include "wxOptionsService.h"
 
 #include "AppServices.h"
 #include "QObjectAdapter.h"
+#include "bkObjectFactory.h"
 
 #include <QDir>
 
 using namespace bk;
 
-wxOptionsFastBound::wxOptionsFastBound(QObject* parent) : bkOptionsJSON(parent)
+wxOptionsService::wxOptionsService(QObject* parent) : bkOptionsJSON(parent) { setNoDefaults(true); }
+
+QObject* wxOptionsService::makeFor(QObject* client, const QString& key)
 {
-    m_name = QStringLiteral("wxOptionsFastBound");
-    setNoDefaults(true);
+    QObject* options = bkObjectFactory::instance().make(key, {}, {}, {QObjectAdapter::fromObject(client)});
+    if (!options) return nullptr;
+    if (!options->parent()) options->setParent(client);
+    QMetaObject::invokeMethod(options, "load", Q_ARG(QString, QString()));
+    return options;
 }
 
-void wxOptionsFastBound::registerOptions()
+void wxOptionsService::registerOptions()
 {
     bkOptionsJSON::registerOptions();
     trace(QStringLiteral("Registering options..."));
     const QStringList sealed = sealedNames();
-    for (const char* name : {"cAccountNum", "cAPIKey", "cAuditUser"}) {
-        const QString n = QString::fromLatin1(name);
-        registerOption(n, QString(), false, sealed.contains(n));
-    }
+    for (const QString& name : optionNames()) registerOption(name, QString(), false, sealed.contains(name));
     trace(QStringLiteral("Options registered"));
 }
 
-void wxOptionsFastBound::nameFiles()
+void wxOptionsService::nameFiles()
 {
     if (!cFileGlobal().isEmpty() || !cFileUser().isEmpty()) return;
     const AppServices& app = AppServices::current();
@@ -35,7 +38,7 @@ void wxOptionsFastBound::nameFiles()
     setFiles(in(app.getAppHome()), in(app.cGlobalPath()));
 }
 
-void wxOptionsFastBound::sealPlainValues()
+void wxOptionsService::sealPlainValues()
 {
     const RecordPtr file = readOptionsFile(QStringLiteral("global"));
     if (!file || lNoFile()) return;
@@ -53,7 +56,7 @@ void wxOptionsFastBound::sealPlainValues()
     if (changed) writeOptionsFile(file, QStringLiteral("global"));
 }
 
-bool wxOptionsFastBound::load(const QString& scope)
+bool wxOptionsService::load(const QString& scope)
 {
     nameFiles();
     if (scope.isEmpty() || scope.compare(QLatin1String("global"), Qt::CaseInsensitive) == 0) sealPlainValues();
