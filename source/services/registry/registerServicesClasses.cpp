@@ -23,6 +23,9 @@
 #include "wxKVList.h"
 #include "wxKVPerson.h"
 #include "wxOptionsKlaviyo.h"
+#include "sqLocation.h"
+#include "sqPayment.h"
+#include "wxOptionsSquare.h"
 
 namespace bk::services {
 
@@ -51,6 +54,12 @@ void registerClasses()
     bkObjectFactory::registerClass<wxKVList>(QStringLiteral("wxKVList"));
     bkObjectFactory::registerClass<wxKVPerson>(QStringLiteral("wxKVPerson"));
     bkObjectFactory::registerClass<wxOptionsKlaviyo>(QStringLiteral("wxOptionsKlaviyo"));
+    bkObjectFactory::registerClass<sqLocation>(QStringLiteral("sqLocation"));
+    bkObjectFactory::registerClass<sqOrder>(QStringLiteral("sqOrder"));
+    bkObjectFactory::registerClass<sqPayment>(QStringLiteral("sqPayment"));
+    bkObjectFactory::registerClass<sqPaymentItem>(QStringLiteral("sqPaymentItem"));
+    bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
+    bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
 }
 
 } // namespace bk::services
