@@ -1,9 +1,12 @@
 """Shared bits of the test fakes: they listen on 127.0.0.1 only, report
 their ports on the first line of standard output, and end when the test
 that started them goes away (standard input closes) or after a time limit."""
+import http.server
+import json
 import os
 import sys
 import threading
+import urllib.parse
 
 # A fake never outlives a forgotten test run; a bench that runs longer says so.
 LIFETIME_SECONDS = int(os.environ.get("WEXMORA_FAKE_LIFETIME_SECONDS", "600"))
@@ -106,3 +109,62 @@ def answer_fault(answer, fault, status, page):
     if kind == "html":
         return answer(status, text=fault.get("body") or page, content_type="text/html")
     return answer(status, text=fault.get("body", ""), content_type="text/plain")
+
+
+class JSONHandler(http.server.BaseHTTPRequestHandler):
+    """A handler of a JSON fake: quiet, HTTP/1.1, with answer() and the
+    reading and logging of one request into a Records store's log."""
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def answer(self, status, payload=None, text=None, content_type="application/json"):
+        body = json.dumps(payload).encode() if payload is not None else (text or "").encode()
+        self.send_response(status)
+        if status != 204:
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if status != 204:
+            self.wfile.write(body)
+
+    def read_request(self):
+        """The split target, the query by name (first values) and the body."""
+        url = urllib.parse.urlsplit(self.path)
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length else b""
+        query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query).items()}
+        return url, query, raw
+
+    def log_request_to(self, store, url, query, raw):
+        with store.lock:
+            store.log.append({"method": self.command, "path": url.path, "query": query,
+                              "headers": {k: v for k, v in self.headers.items()},
+                              "body": raw.decode("utf-8", "replace")})
+
+    def control_of(self, store, url, raw, own=None):
+        """The control routes: the common ones, then own(route, body) (None:
+        no such route)."""
+        body = json.loads(raw) if raw.strip() else None
+        route = url.path[len("/_fake/"):]
+        with store.lock:
+            result = store.common_control(route, body)
+            if result is None and own:
+                result = own(route, body)
+        if result is None:
+            return self.answer(404, text="no such control route", content_type="text/plain")
+        return self.answer(200, result)
+
+
+def serve_keyed(handler):
+    """Parses --tls-dir and --key and serves the handler over HTTPS until the
+    test goes; the key becomes the handler class's attribute key."""
+    import argparse
+    import http_fake
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tls-dir", required=True)
+    parser.add_argument("--key", default="fake-key")
+    args = parser.parse_args()
+    handler.key = args.key
+    http_fake.serve_https(handler, args.tls_dir)

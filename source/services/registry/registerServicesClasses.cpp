@@ -17,6 +17,15 @@
 #include "quorvelFacetValue.h"
 #include "quorvelLandingPage.h"
 #include "quorvelUserJob.h"
+#include "wxFBDisposition.h"
+#include "wxFBItem.h"
+#include "wxOptionsFastBound.h"
+#include "wxKVList.h"
+#include "wxKVPerson.h"
+#include "wxOptionsKlaviyo.h"
+#include "sqLocation.h"
+#include "sqPayment.h"
+#include "wxOptionsSquare.h"
 
 namespace bk::services {
 
@@ -39,6 +48,18 @@ void registerClasses()
     bkObjectFactory::registerClass<quorvelFacetValue>(QStringLiteral("quorvelFacetValue"));
     bkObjectFactory::registerClass<quorvelLandingPage>(QStringLiteral("quorvelLandingPage"));
     bkObjectFactory::registerClass<quorvelUserJob>(QStringLiteral("quorvelUserJob"));
+    bkObjectFactory::registerClass<wxFBDisposition>(QStringLiteral("wxFBDisposition"));
+    bkObjectFactory::registerClass<wxFBItem>(QStringLiteral("wxFBItem"));
+    bkObjectFactory::registerClass<wxOptionsFastBound>(QStringLiteral("wxOptionsFastBound"));
+    bkObjectFactory::registerClass<wxKVList>(QStringLiteral("wxKVList"));
+    bkObjectFactory::registerClass<wxKVPerson>(QStringLiteral("wxKVPerson"));
+    bkObjectFactory::registerClass<wxOptionsKlaviyo>(QStringLiteral("wxOptionsKlaviyo"));
+    bkObjectFactory::registerClass<sqLocation>(QStringLiteral("sqLocation"));
+    bkObjectFactory::registerClass<sqOrder>(QStringLiteral("sqOrder"));
+    bkObjectFactory::registerClass<sqPayment>(QStringLiteral("sqPayment"));
+    bkObjectFactory::registerClass<sqPaymentItem>(QStringLiteral("sqPaymentItem"));
+    bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
+    bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
 }
 
 } // namespace bk::services
