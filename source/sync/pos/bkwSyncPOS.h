@@ -229,4 +229,11 @@ private:
     bool m_lLinkCacheProduct = false;
     QString m_cShareHost = QStringLiteral("www.dropbox.com");
     QString m_cDirectHost = QStringLiteral("dl.dropboxusercontent.com");
+
+public:
+    // ---- the orders to the back office ----
+    // Writes the unsynced web orders, part by part, through the back office's
+    // order writer and marks each order from the writer's rows; false only
+    // when no writer could be made.
+    bool syncInvoices() override;
 };
