@@ -6,6 +6,7 @@
 #include "registerCatalogClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
+#include "registerFormsClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     bk::exchange::registerClasses();
     bk::services::registerClasses();
     bk::sync::registerClasses();
+    bk::forms::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

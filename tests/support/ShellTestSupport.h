@@ -19,6 +19,7 @@
 #include "registerDataClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
+#include "registerFormsClasses.h"
 #include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
@@ -83,6 +84,7 @@ inline void registerAll()
     bk::backoffice::registerPointOfSaleClasses();
     bk::sync::registerClasses();
     bk::services::registerClasses();
+    bk::forms::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

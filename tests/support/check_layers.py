@@ -29,6 +29,7 @@ STANDS_ON = {
     "editors": ["ui", "catalog"],
     "exchange": ["ui", "catalog"],
     "services": ["catalog", "webapi"],
+    "forms": ["ui", "catalog", "editors", "webapi"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")
