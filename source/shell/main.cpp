@@ -7,6 +7,7 @@
 #include "registerDropshipClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
+#include "registerFormsClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     bk::services::registerClasses();
     bk::sync::registerClasses();
     bk::dropship::registerClasses();
+    bk::forms::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

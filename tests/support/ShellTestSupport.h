@@ -20,6 +20,7 @@
 #include "registerDropshipClasses.h"
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
+#include "registerFormsClasses.h"
 #include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
@@ -85,6 +86,7 @@ inline void registerAll()
     bk::sync::registerClasses();
     bk::services::registerClasses();
     bk::dropship::registerClasses();
+    bk::forms::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

@@ -224,6 +224,12 @@ bool bkMaintForm::query(const QString& alias)
             }
             if (!alias.isEmpty() && !r.adapter->alias().startsWith(alias, Qt::CaseInsensitive)) continue;
             r.adapter->query();
+            // A table that could not be read is a form without its data, not
+            // one without records; it has nothing to order or move in.
+            if (!r.adapter->isOpen()) {
+                m_lDataOpenFailed = true;
+                continue;
+            }
             if (!r.order.isEmpty()) r.adapter->setOrder(r.order, r.descending);
             r.adapter->goTop();
         }

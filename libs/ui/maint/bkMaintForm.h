@@ -99,7 +99,7 @@ public:
     Q_INVOKABLE void cancel() override;
     Q_INVOKABLE void resetFormState();
     // The Grid page's controls again: grid rows, buttons, the count.
-    Q_INVOKABLE void refreshGridPage();
+    Q_INVOKABLE virtual void refreshGridPage();
 
     // ---- editing ----
     Q_INVOKABLE void edit(bool add = false);

@@ -31,7 +31,7 @@ void openForm(const QString& className)
 std::function<void()> withTimerOff(std::function<void()> action)
 {
     return [action = std::move(action)] {
-        RefreshTimerOff off;
+        bk::ui::RefreshTimerOff off;
         action();
     };
 }

@@ -313,7 +313,7 @@ bool bkwMainMenu::closeFormsAndOpen(const QString& question, const QString& clas
         auto* a = qobject_cast<bkApplication*>(app());
         if (!a || !a->yesNo(question)) return false;
     }
-    bk::shell::RefreshTimerOff off;
+    bk::ui::RefreshTimerOff off;
     if (forms) QMetaObject::invokeMethod(forms, "closeAll");
     bk::shell::openForm(className);
     return true;
@@ -408,7 +408,7 @@ bool bkwMainMenu::snapshot()
 
 void bkwMainMenu::viewSyncLog()
 {
-    bk::shell::RefreshTimerOff off;
+    bk::ui::RefreshTimerOff off;
     const std::optional<QString> answer =
         bk::shell::inputBox(QStringLiteral("Specify log number to display (1-20):"),
                             QStringLiteral("Wexmora") + QString(37, QLatin1Char(' ')) +

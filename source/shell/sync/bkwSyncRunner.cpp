@@ -299,7 +299,7 @@ bool bkwSyncRunner::syncWeb(bool quietWithProgress)
 bool bkwSyncRunner::syncAll()
 {
     bk::ui::JobGuard job;
-    bk::shell::RefreshTimerOff timerOff;
+    bk::ui::RefreshTimerOff timerOff;
     const auto log = [this](const QString& line) {
         if (m_app) m_app->logAutoRun(line);
     };

@@ -416,7 +416,7 @@ void bkWexmora::executeCommandLine()
         // The buttons' own clicks: the refresh timer off around each; the
         // second is pressed whatever the first achieved.
         const auto press = [&](bool (bkwSyncRunner::*direction)(bool), const char* step) {
-            shell::RefreshTimerOff off;
+            ui::RefreshTimerOff off;
             const QString name = QString::fromLatin1(step);
             if ((runner.*direction)(false)) {
                 logAutoRun(QStringLiteral("Completed ") + name.toLower() + QStringLiteral("."));

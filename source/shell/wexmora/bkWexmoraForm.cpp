@@ -440,7 +440,7 @@ bool bkWexmoraForm::eventFilter(QObject* watched, QEvent* event)
 
 void bkWexmoraForm::press(bool (bkWexmoraForm::*direction)(bool))
 {
-    bk::shell::RefreshTimerOff off;
+    bk::ui::RefreshTimerOff off;
     (this->*direction)(false);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-namespace bk::shell {
+namespace bk::ui {
 
 // The main window's refresh timer (oRefreshTimer) off for a long action: a
 // tick reloads every option store, which must not fall inside a run. The
@@ -30,4 +30,4 @@ private:
     bool m_wasOn = false;
 };
 
-} // namespace bk::shell
+} // namespace bk::ui

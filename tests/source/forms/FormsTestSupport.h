@@ -1,0 +1,209 @@
+#pragma once
+
+// The forms' tests: a catalogue on the native back end, the framework's,
+// the editors' and the forms' classes known to the factory, an application
+// object whose settings the forms read and write, an application whose
+// messages and questions are recorded, a recording engine in the web
+// engine's place and a stand-in web object for the brands.
+
+#include "AppServices.h"
+#include "ControlKit.h"
+#include "Globals.h"
+#include "NativeCatalog.h"
+#include "QObjectAdapter.h"
+#include "RecordInterface.h"
+#include "bkForm.h"
+#include "bkRuntimeError.h"
+#include "bkwSyncEngine.h"
+#include "registerClasses.h"
+#include "registerEditorsClasses.h"
+#include "registerFormsClasses.h"
+#include "registerUiClasses.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace formstest {
+
+class RecordingServices : public bk::AppServices {
+public:
+    int postMessage(const QString& text, bool waitNotice, int, int, bool) override
+    {
+        if (!waitNotice) messages << text;
+        return 1;
+    }
+    int messageBox(const QString& text, const QString&, int, int) override
+    {
+        messages << text;
+        return 1;
+    }
+    bool yesNo(const QString& text, int, bool) override
+    {
+        questions << text;
+        return answerYes;
+    }
+    QString cSourceImagesFolder() const override { return imagesFolder; }
+    QStringList messages, questions;
+    bool answerYes = true;
+    QString imagesFolder;
+};
+
+// What the engine was told and asked, and how it answers.
+struct EngineScript {
+    bool answer = true;
+    QString errorText;
+    bool throws = false;
+    // Seen at the operation.
+    QStringList calls;
+    QVariant key;
+    bool lForce = false, lNoLog = false, lNoImages = false, lForceQty = false;
+    bool appForce = false, appForceImages = false;
+    std::optional<bool> timerOn;
+    int made = 0;
+};
+
+inline EngineScript& engine()
+{
+    static EngineScript s;
+    return s;
+}
+
+class RecordingWebEngine : public bkwSyncEngine {
+    Q_OBJECT
+public:
+    RecordingWebEngine() { ++engine().made; }
+    bool start() override
+    {
+        engine().calls << QStringLiteral("start");
+        return true;
+    }
+    bool beforeSync(const QString&) override
+    {
+        engine().calls << QStringLiteral("beforeSync");
+        return true;
+    }
+    QDateTime sync(const QString&) override { return {}; }
+    Q_INVOKABLE bool syncOEM(qint64 key)
+    {
+        EngineScript& s = engine();
+        s.calls << QStringLiteral("syncOEM");
+        s.key = key;
+        s.lForce = m_lForce;
+        s.lNoLog = m_lNoLog;
+        s.lNoImages = m_lNoImages;
+        s.lForceQty = m_lForceQty;
+        QObject* app = bk::QObjectAdapter::globalObject("oApp");
+        s.appForce = app->property("lSyncForce").toBool();
+        s.appForceImages = app->property("lSyncForceImages").toBool();
+        if (QObject* t = bk::QObjectAdapter::globalObject("oRefreshTimer")) s.timerOn = t->property("enabled").toBool();
+        if (s.throws) throw bkRuntimeError(12, "Variable 'NOSUCH' is not found.");
+        m_cErrorText = s.errorText;
+        return s.answer;
+    }
+};
+
+// The web store's side of one delete.
+struct WebScript {
+    bool answer = true;
+    QString errorText;
+    bool notFound = false;
+    int deletes = 0;
+    bk::RecordPtr record;
+};
+
+inline WebScript& web()
+{
+    static WebScript s;
+    return s;
+}
+
+class StandInWebObject : public bkRecordInterface {
+    Q_OBJECT
+public:
+    bk::RecordPtr appendBlank() override { return bk::Record::make(); }
+    bk::RecordPtr setRecord(const bk::RecordPtr& r) override
+    {
+        web().record = r;
+        return r;
+    }
+    bool delete_() override
+    {
+        WebScript& s = web();
+        ++s.deletes;
+        setCErrorText(s.errorText);
+        setProperty("lDeleteNotFound", s.notFound);
+        return s.answer;
+    }
+};
+
+class FormsTest : public catalogtest::CatalogBase {
+protected:
+    void SetUp() override
+    {
+        catalogtest::CatalogBase::SetUp();
+        engine() = EngineScript{};
+        web() = WebScript{};
+        bk::ui::setPauseScale(0);
+        bk::core::registerClasses();
+        bk::ui::registerClasses();
+        bk::editors::registerClasses();
+        bk::forms::registerClasses();
+        bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
+        bkObjectFactory::registerClass(QStringLiteral("webAppOEM"), [](const QVariantList& v) -> QObject* {
+            auto* o = new StandInWebObject();
+            o->init(v);
+            return o;
+        });
+        bk::AppServices::install(&services);
+        app.setProperty("cDatabase", QString::fromStdString(path));
+        app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
+        app.setProperty("lConfirmDeletes", true);
+        app.setProperty("lSyncForce", false);
+        app.setProperty("lSyncForceImages", false);
+        m_app.emplace("oApp", bk::QObjectAdapter::wrap(&app));
+        timer.setInterval(60000);
+        timer.start();
+        m_timer.emplace("oRefreshTimer", bk::QObjectAdapter::wrap(&timer));
+    }
+    void TearDown() override
+    {
+        for (auto& f : opened)
+            if (f) {
+                f->setHideOnClose(false);
+                f->release();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_timer.reset();
+        m_app.reset();
+        bk::AppServices::install(nullptr);
+        bk::ui::setPauseScale(1);
+        catalogtest::CatalogBase::TearDown();
+    }
+    void brands(const QStringList& names)
+    {
+        for (const QString& n : names) insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
+    }
+    // The window drawn offscreen into the screenshots folder.
+    static void screenshot(QWidget* w, const QString& name)
+    {
+        const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().toImage().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    RecordingServices services;
+    QObject app;
+    QTimer timer;
+    QList<QPointer<bkForm>> opened;
+
+private:
+    std::optional<bk::GlobalScope> m_app;
+    std::optional<bk::GlobalScope> m_timer;
+};
+
+} // namespace formstest
