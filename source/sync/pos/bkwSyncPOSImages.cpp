@@ -17,6 +17,7 @@
 #include "procutils.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -234,17 +235,24 @@ bool bkwSyncPOS::importProductImages(const bk::RecordPtr& record)
                             QStringLiteral("..."));
         QString type = address.mid(address.lastIndexOf(QLatin1Char('.')) + 1).toLower();
         if (!kImageTypes.contains(type)) type = QStringLiteral("jpg");
-        const QString temp = QDir::temp().filePath(QStringLiteral("importImage") + bk::uniqueToken() + QLatin1Char('.') + type);
+        // The name is claimed in the folder, so another program downloading
+        // at the same moment never shares it.
+        QTemporaryFile claim(QDir::temp().filePath(QStringLiteral("importImageXXXXXX.") + type));
+        claim.setAutoRemove(false);
+        const QString temp = claim.open() ? claim.fileName() : QString();
+        claim.close();
         bkHTTP http;
-        if (http.httpGetToFile(address.toStdString(), temp.toStdString())) {
+        const bool fetched = !temp.isEmpty() && http.httpGetToFile(address.toStdString(), temp.toStdString());
+        if (fetched) {
             if (app.lTraceEnabled()) {
                 app.trace(QStringLiteral("Downloaded ") + address, origin("importProductImages"));
                 app.trace(QStringLiteral("Wrote file ") + temp, origin("importProductImages"));
             }
-        } else if (app.lTraceEnabled()) {
-            app.trace(QStringLiteral("Download failed for ") + address, origin("importProductImages"));
+        } else {
+            if (!temp.isEmpty()) QFile::remove(temp);
+            if (app.lTraceEnabled()) app.trace(QStringLiteral("Download failed for ") + address, origin("importProductImages"));
         }
-        if (QFileInfo(temp).isFile()) {
+        if (fetched && QFileInfo(temp).isFile()) {
             const bool asSwap = m_lImportImagesAsSwap && member && n == 1;
             if ((toRows || asSwap) && storeImportImage(temp, toRows, asSwap)) {
                 stored = stored || toRows;
