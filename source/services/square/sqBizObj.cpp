@@ -194,7 +194,8 @@ int sqBizObj::query(bool additive)
             if (!page) break;
             const QString next = nextLink();
             if (next.isEmpty()) {
-                QFile::remove(logPath(m_name + QStringLiteral(".txt")));
+                // A short page is the service's last one: the object's marker file goes with it.
+                if (page->count() < m_nIterationBlockSize) QFile::remove(logPath(m_name + QStringLiteral(".txt")));
                 break;
             }
             url = next;

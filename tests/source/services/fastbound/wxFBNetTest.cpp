@@ -36,6 +36,7 @@ TEST_F(FastBoundFake, ItemQueriesPageByTakeAndSkipUntilAStopRule)
         auto items = make<wxFBItem>();
         ASSERT_TRUE(items);
         EXPECT_EQ(items->query(), c.rows);
+        EXPECT_EQ(items->nFilterCount(), c.rows);
         EXPECT_FALSE(items->m_lRequestFailed);
         EXPECT_EQ(requestLines(), c.lines);
         const std::string basic = "Basic " + QByteArray((":" + kKey).toUtf8()).toBase64().toStdString();

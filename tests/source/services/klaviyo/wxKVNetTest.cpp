@@ -41,6 +41,7 @@ TEST_F(KlaviyoFake, TheKeyReachesTheServiceAndNoCopyTraceOrKeptAddress)
     ASSERT_TRUE(lists);
     EXPECT_EQ(lists->cPackage(), QStringLiteral("V2/"));
     ASSERT_EQ(lists->query(), 2);
+    EXPECT_EQ(lists->nFilterCount(), 2);
     EXPECT_EQ(field(lists.p, "listName"), "News");
     lists->goTop();
     auto row = lists->getRecord();

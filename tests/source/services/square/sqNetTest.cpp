@@ -152,19 +152,27 @@ TEST_F(SquareFake, TransactionsTakeTheFirstTenderAndRefundsShowAsRefunded)
 
 TEST_F(SquareFake, V1PagesFollowTheLinkHeaderOnly)
 {
-    struct Case { const char* name; int payments; std::vector<std::string> tokens; };
+    // The object's marker file in the XML folder goes only when the last page was short.
+    struct Case { const char* name; int payments; std::vector<std::string> tokens; bool markerKept; };
     const Case cases[] = {
-        {"40 in one request", 40, {"-"}},
-        {"150 in two", 150, {"-", "100"}},
-        {"a full page without a link ends", 100, {"-"}},
+        {"40 in one request", 40, {"-"}, false},
+        {"150 in two", 150, {"-", "100"}, false},
+        {"a full page without a link ends", 100, {"-"}, true},
     };
+    const QString marker = host.xmlFolder.filePath(QStringLiteral("sqPayment.txt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         control("reset", nlohmann::json::object());
         control("seed/locations", {{{"id", "LFRONT"}, {"name", "Front Desk"}}});
         control("bulk/payments", {{"count", c.payments}, {"location_id", "LFRONT"}});
+        {
+            QFile f(marker);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
         auto payments = windowed<sqPayment>();
         EXPECT_EQ(payments->query(), c.payments);
+        EXPECT_EQ(payments->nFilterCount(), c.payments);
+        EXPECT_EQ(QFile::exists(marker), c.markerKept);
         std::vector<std::string> tokens;
         for (const auto& r : requests())
             if (r["path"] == "/v1/LFRONT/payments") tokens.push_back(r["query"].value("batch_token", "-"));
