@@ -1,9 +1,10 @@
 // Walking the category tree's table object over 5,000 categories of a
-// four-level tree (each move reads the push record: the parent's web key and
-// the hidden flag inherited from the ancestors), then refreshing every full
-// name as the menu's reindex does, against a plain table object over the
-// same rows walked with a replace of each row's full name and the same save,
-// in the same run. The ratio is printed at the end (target: within 3x).
+// four-level tree (a move builds no push record: the parent's web key and the
+// inherited hidden flag are read only when the record is asked for), then
+// refreshing every full name as the menu's reindex does, against a plain
+// table object over the same rows walked with a replace of each row's full
+// name and the same save, in the same run. The ratio is printed at the end
+// (target: within 3x).
 
 #include "CatalogBenchWorld.h"
 #include "SqliteDatabase.h"

@@ -670,7 +670,13 @@ RecordPtr bkCursorAdapter::readRecord(bool blank, bool trim, int64_t key)
     }
     if (isServer()) nullsToEmpty(r);
     getRecordHook(r);
-    if (!blank) m_oRecord = r->clone();
+    if (!blank && key != 0) {
+        // A row read by key is not the row under the pointer: keep it as read.
+        m_oRecord = r->clone();
+        m_recordStale = false;
+    } else if (!blank) {
+        reload();
+    }
     return trim ? trimnameobj(r) : r;
 }
 

@@ -283,9 +283,20 @@ RecordPtr bkRecordInterface::getRecord(bool blank, bool trim)
     return guard("getRecord", [&]() -> RecordPtr {
         Cursor& c = requireCursor();
         RecordPtr r = c.toRecord(blank);
-        if (!blank) m_oRecord = r->clone();
+        if (!blank) reload();
         return trim ? trimnameobj(r) : r;
     });
+}
+
+RecordPtr bkRecordInterface::oRecord()
+{
+    if (m_recordStale) {
+        CursorPtr c = cursor();
+        RecordPtr r = c && !c->eof() ? getRecord() : nullptr;
+        m_oRecord = r;
+        m_recordStale = false;
+    }
+    return m_oRecord;
 }
 
 RecordPtr bkRecordInterface::setRecord(const RecordPtr& record)

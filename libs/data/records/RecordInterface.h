@@ -66,7 +66,9 @@ public:
     void setNFilterCount(int n);
     bool lAdd() const { return m_lAdd; }
     virtual void lAdd_assign(bool value) { m_lAdd = value; }
-    bk::RecordPtr oRecord() const { return m_oRecord; }
+    // The current row as a record, built when first asked for after a move or
+    // a read: a walk over the rows builds no record it does not use.
+    bk::RecordPtr oRecord();
 
     // The session the cursor lives in: the private one unless another was joined.
     bk::DataSession& workSession();
@@ -194,8 +196,12 @@ protected:
     void openCursor(const bk::CursorPtr& c);
     // Counts the rows that are not deleted and meet cFilter.
     void recount();
-    // Reloads oRecord from the current row.
-    void reload() { getRecord(); }
+    // The row under the pointer changed: oRecord is built again when asked for.
+    void reload()
+    {
+        m_oRecord.reset();
+        m_recordStale = true;
+    }
     // Puts the pointer back where recno() said it was; past the end stays there.
     void restorePointer(int64_t recno);
     // The default's value now: "@@" texts are evaluated with "this" bound.
@@ -218,6 +224,7 @@ protected:
     bool m_oldPastEnd = false;
     bool m_lAdd = false;
     bk::RecordPtr m_oRecord;
+    bool m_recordStale = false;
     std::vector<std::pair<std::string, bk::Value>> m_defaults;
     // A data session joined at init instead of the private one (0: none).
     int m_joinedSession = 0;

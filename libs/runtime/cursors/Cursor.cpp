@@ -943,6 +943,21 @@ std::vector<RecNo> Cursor::rowsWithKey(int tag, const Value& key) const
     return rows;
 }
 
+RecNo Cursor::soleVisibleRowWithKey(int tag, const Value& key) const
+{
+    if (tag < 0 || tag >= static_cast<int>(m_tags.size()) || key.isNull()) return 0;
+    const Tag& t = *m_tags[static_cast<std::size_t>(tag)];
+    if (!typesFit(t.keyType, key)) return 0;
+    RecNo found = 0;
+    for (auto it = t.entries.lower_bound(KeyProbe{key, 0});
+         it != t.entries.end() && compareKeys(t.keyOf[std::size_t(*it - 1)], key) == 0; ++it) {
+        if (!isVisible(*it)) continue;
+        if (found) return 0;
+        found = *it;
+    }
+    return found;
+}
+
 bool Cursor::deleteTag(std::string_view name)
 {
     for (std::size_t i = 0; i < m_tags.size(); ++i) {

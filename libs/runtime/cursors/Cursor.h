@@ -184,6 +184,9 @@ public:
     // without trailing blanks), in key order.
     int tagOfField(int field) const;
     std::vector<RecNo> rowsWithKey(int tag, const Value& key) const;
+    // The one row with the key that is visible under the filter and the
+    // deleted-rows setting; 0 when there is none or more than one.
+    RecNo soleVisibleRowWithKey(int tag, const Value& key) const;
 
     // ---- change buffer ----
     Buffering buffering() const { return m_buffering; }

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -128,11 +130,25 @@ void bkwCategory2CursorAdapter::setFieldDefaults()
         setFieldDefault(QStringLiteral("template"), Value(std::string("category.html")));
 }
 
+namespace {
+// Top level first, each level below indented by kIndent, cut to the field.
+template <typename It>
+QString fullPath(It first, It last, std::size_t levels)
+{
+    std::string path(std::size_t(bkwCategory2CursorAdapter::kIndent) * (levels ? levels - 1 : 0), ' ');
+    for (It it = first; it != last; ++it) {
+        if (it != first) path += ':';
+        path.append(std::string_view(*it));
+    }
+    return QString::fromStdString(path).left(bkwCategory2CursorAdapter::kFullNameLength);
+}
+} // namespace
+
 QString bkwCategory2CursorAdapter::composeFullName(const QStringList& namesTopDown)
 {
-    const QString path = QString(kIndent * (namesTopDown.size() - 1), QLatin1Char(' ')) +
-                         namesTopDown.join(QLatin1Char(':'));
-    return path.left(kFullNameLength);
+    std::vector<std::string> names;
+    for (const QString& n : namesTopDown) names.push_back(n.toStdString());
+    return fullPath(names.begin(), names.end(), names.size());
 }
 
 QString bkwCategory2CursorAdapter::getFullName(qint64 key)
@@ -154,40 +170,44 @@ QString bkwCategory2CursorAdapter::getFullName(qint64 key)
                 auto it = scanned.find(k);
                 return it == scanned.end() ? 0 : it->second;
             }
-            bk::RecNo found = 0;
-            for (bk::RecNo r : c.rowsWithKey(pkTag, Value(int64_t(k))))
-                if (c.isVisible(r)) {
-                    if (found) return 0;
-                    found = r;
-                }
-            return found;
+            return c.soleVisibleRowWithKey(pkTag, Value(int64_t(k)));
         };
+        // The names are read in place from the rows (they stay put for the
+        // call); only a name that is not text is converted.
+        std::vector<std::string> converted;
+        const auto nameOf = [&](const Value& v) -> std::string_view {
+            if (v.isText()) return bk::rtrimView(v.text());
+            converted.push_back(bk::rtrim(v.isNull() ? std::string() : v.toString()));
+            return converted.back();
+        };
+        converted.reserve(8);
         qint64 self = key;
-        QString name;
+        std::vector<std::string_view> names;
         qint64 parent = 0;
         if (!self) {
             if (c.eof()) return QString();
             self = c.get(pkField).toInt();
-            name = rtrimQ(c.get(nameField));
+            names.push_back(nameOf(c.value(c.current(), nameField)));
             parent = c.get(parentField).toInt();
         } else {
             const bk::RecNo r = rowOf(self);
             if (!r) return QString();
-            name = rtrimQ(c.value(r, nameField));
+            names.push_back(nameOf(c.value(r, nameField)));
             parent = c.value(r, parentField).toInt();
         }
-        traceMsg(QStringLiteral("Building fullname for ") + name + QStringLiteral(" (PK=") + QString::number(self) +
-                     QLatin1Char(')'),
-                 QStringLiteral("getFullName"));
-        QStringList names{name};
-        std::set<qint64> met{self};
+        if (isSignalConnected(QMetaMethod::fromSignal(&bkRecordInterface::trace)))
+            traceMsg(QStringLiteral("Building fullname for ") + QString::fromUtf8(names.front().data(), qsizetype(names.front().size())) +
+                         QStringLiteral(" (PK=") + QString::number(self) + QLatin1Char(')'),
+                     QStringLiteral("getFullName"));
+        std::vector<qint64> met{self};
         while (parent != 0) {
             const bk::RecNo r = rowOf(parent);
-            if (!r || !met.insert(parent).second) return QString();
-            names.prepend(rtrimQ(c.value(r, nameField)));
+            if (!r || std::find(met.begin(), met.end(), parent) != met.end()) return QString();
+            met.push_back(parent);
+            names.push_back(nameOf(c.value(r, nameField)));
             parent = c.value(r, parentField).toInt();
         }
-        return composeFullName(names);
+        return fullPath(names.rbegin(), names.rend(), names.size());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "bkSpreadsheet.h"
 
+#include "Names.h"
 #include "RecordInterface.h"
 #include "bkBizObj.h"
 #include "bkObjectFactory.h"
@@ -11,6 +12,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using bk::Value;
 
@@ -394,12 +397,24 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
     emit progressTotal(int(source.reccount()), false);
     emit progressStatus(status);
 
+    std::vector<std::string> names;
+    for (const QString& f : fields) names.push_back(toStd(f));
+    // Every row's record has the same properties in the same places: where a
+    // name was found last time is checked first.
+    std::vector<int> at(names.size(), -1);
+    const auto valueOf = [&](const bk::Record& record, std::size_t n) -> Value {
+        const int i = at[n];
+        if (i >= 0 && std::size_t(i) < record.size() && bk::iequals(record.nameAt(std::size_t(i)), names[n]))
+            return record.valueAt(std::size_t(i));
+        at[n] = record.indexOf(names[n]);
+        return at[n] >= 0 ? record.valueAt(std::size_t(at[n])) : Value();
+    };
     int row = 1;
     for (source.goTop(); !source.eof(); source.skip()) {
         ++row;
         const bk::RecordPtr record = source.getRecord();
         for (int n = 0; n < fields.size(); ++n)
-            writeCell(row, n + 1, textForm(record ? record->get(toStd(fields[n])) : Value(), decimals[n]));
+            writeCell(row, n + 1, textForm(record ? valueOf(*record, std::size_t(n)) : Value(), decimals[n]));
         emit progressUpdate(row - 1);
     }
     if (m_lFreezeBeforeSave) freezeRows(1);
