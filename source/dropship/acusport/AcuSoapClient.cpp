@@ -104,16 +104,23 @@ RecordPtr AcuSoapClient::call(const QString& operation, const std::vector<std::p
     pugi::xml_document parsed;
     const bool xml = !answer.empty() && parsed.load_buffer(answer.data(), answer.size());
     const pugi::xml_node answerBody = xml ? childNamed(parsed.document_element(), "Body") : pugi::xml_node();
+    // A service may quote the login back in its fault: the secret arguments
+    // are hidden wherever they stand, besides the usual rules.
+    const auto hidden = [&](QString text) {
+        for (const auto& [name, value] : arguments)
+            if (!value.isEmpty() && isSecretName(name.toStdString())) text.replace(value, QString::fromLatin1(kRedacted));
+        return redactSecrets(text);
+    };
     if (const pugi::xml_node fault = childNamed(answerBody, "Fault")) {
         const pugi::xml_node why = childNamed(fault, "faultstring");
-        m_errorText = redactSecrets(QStringLiteral("SOAP Fault: ") + QString::fromUtf8(why ? why.text().get() : fault.text().get()));
+        m_errorText = hidden(QStringLiteral("SOAP Fault: ") + QString::fromUtf8(why ? why.text().get() : fault.text().get()));
         return nullptr;
     }
     if (!http.cErrorMsg.empty() || http.cResultCode != "200" || !answerBody) {
         const std::string why = !http.cErrorMsg.empty() ? http.cErrorMsg
                                 : http.cResultCode != "200" ? "HTTP " + http.cResultCode + " " + http.cResultCodeMessage
                                                              : std::string("The answer is no SOAP envelope.");
-        m_errorText = redactSecrets(QString::fromStdString(why));
+        m_errorText = hidden(QString::fromStdString(why));
         return nullptr;
     }
     // <OperationResponse><OperationResult>fields</OperationResult></OperationResponse>
