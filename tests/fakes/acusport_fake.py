@@ -17,7 +17,6 @@ Control routes:
   GET  /_fake/requests  the log: {"path", "query", "contentType", "action",
                          "arguments": [[name, text], ...]}
 """
-import argparse
 import http.server
 import json
 import os
@@ -104,16 +103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--namespace", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    args = parser.parse_args()
-    CONFIG.update({"namespace": args.namespace, "user": args.user, "password": args.password})
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    fakeutil.exit_with_parent()
-    fakeutil.report(server.server_address[1])
-    server.serve_forever()
+    CONFIG.update(fakeutil.login_args("namespace"))
+    fakeutil.serve_plain_http(Handler)
 
 
 if __name__ == "__main__":

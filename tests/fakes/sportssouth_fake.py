@@ -29,7 +29,6 @@ Control routes (no account):
   GET  /_fake/requests  the log: {"operation", "query" (as sent), "params"
                          (decoded, each name once)}
 """
-import argparse
 import http.server
 import json
 import os
@@ -128,17 +127,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--customer", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    args = parser.parse_args()
-    ACCOUNT.update({"customer": args.customer, "user": args.user, "password": args.password})
+    ACCOUNT.update(fakeutil.login_args("customer"))
     reset()
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    fakeutil.exit_with_parent()
-    fakeutil.report(server.server_address[1])
-    server.serve_forever()
+    fakeutil.serve_plain_http(Handler)
 
 
 if __name__ == "__main__":
