@@ -1,6 +1,7 @@
 """Shared bits of the test fakes: they listen on 127.0.0.1 only, report
 their ports on the first line of standard output, and end when the test
 that started them goes away (standard input closes) or after a time limit."""
+import argparse
 import http.server
 import json
 import os
@@ -168,3 +169,20 @@ def serve_keyed(handler):
     args = parser.parse_args()
     handler.key = args.key
     http_fake.serve_https(handler, args.tls_dir)
+
+
+def login_args(*extra):
+    """The account a supplier fake accepts: --user, --password and the
+    fake's own required options."""
+    parser = argparse.ArgumentParser()
+    for name in extra + ("user", "password"):
+        parser.add_argument("--" + name, required=True)
+    return vars(parser.parse_args())
+
+
+def serve_plain_http(handler):
+    """Serves plain HTTP on 127.0.0.1 until the test goes away."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    exit_with_parent()
+    report(server.server_address[1])
+    server.serve_forever()

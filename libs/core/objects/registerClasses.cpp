@@ -32,6 +32,7 @@
 #include "bkXMLSerializer.h"
 #include "bkXMLBuilder.h"
 #include "bkXML.h"
+#include "bkChilkatJSON.h"
 #include "bkChilkatXML.h"
 #include "bkZipArchive.h"
 #include "bkwJSONSerializer.h"
@@ -81,6 +82,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkXMLBuilder>(QStringLiteral("bkXMLBuilder"));
     bkObjectFactory::registerClass<bkXML>(QStringLiteral("bkXML"));
     bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
+    bkObjectFactory::registerClass<bkChilkatJSON>(QStringLiteral("bkChilkatJSON"));
     registerPlain<bkZipArchive>(QStringLiteral("bkZipArchive"));
     bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
     bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));

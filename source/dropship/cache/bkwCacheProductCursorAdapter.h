@@ -3,6 +3,10 @@
 #include "bkwDataCacheCursorAdapter.h"
 
 class bkwImageCursorAdapter;
+class bkwProductCursorAdapter;
+class bkwOEMCursorAdapter;
+class bkwCategoryCacheMapCursorAdapter;
+class bkwFeedCursorAdapter;
 
 // The suppliers' products of the shared catalogue, with the browse grid's
 // selection mark Slctd (0 from every query, never written).
@@ -38,6 +42,27 @@ public:
     // came does not read as an image (nothing is left behind then).
     Q_INVOKABLE bool getImage();
 
+    // ---- supplier products as catalogue products (bkwCacheProductPrep.cpp) ----
+    // The current row's supplier product ready to be written into a new
+    // catalogue product (create mode; the record is the row's getRecord()),
+    // or its name, description and specifications put into a record the
+    // caller has (enhance-only). Nothing is saved but a brand linkOEM adds.
+    // Null, with cErrorText, when no unique SKU is left.
+    Q_INVOKABLE bk::RecordPtr prepRecord(const bk::RecordPtr& record, const QString& textTemplateLink = {},
+                                         bool enhanceOnly = false);
+    // The current row's attributes as an HTML table or list, also put into
+    // the record's description or warranty; empty when there are none.
+    Q_INVOKABLE QString buildSpecs(const bk::RecordPtr& record);
+    // fkOEM of the brand named oemName, added (proper case, impFlag) when
+    // the catalogue has none of that name in any letter case.
+    Q_INVOKABLE void linkOEM(const bk::RecordPtr& record);
+
+    // The SKU candidates tried, the cache SKU first.
+    static constexpr int kMaxSKUCandidates = 1000;
+    // Candidate n (from 1): the SKU, then the trimmed SKU + "-DS", "-DS2",
+    // "-DS3" and so on.
+    static QString skuCandidate(const QString& sku, int n);
+
 protected:
     void setupSelectCmd() override;
     void addTags() override;
@@ -45,6 +70,16 @@ protected:
 
 private:
     bkwImageCursorAdapter* images();
+    // The catalogue's tables and the supplier table, made on first use.
+    bkwProductCursorAdapter* catalogProducts();
+    bkwOEMCursorAdapter* brands();
+    bkwCategoryCacheMapCursorAdapter* categoryMap();
+    bkwFeedCursorAdapter* feeds();
+    // The first candidate no catalogue product of any kind has; empty, with
+    // cErrorText, when every one is taken or the look-up failed.
+    QString uniqueSKU(const QString& sku);
+    // Puts the supplier's cost lookup's answer and the pricing link in.
+    double supplierCost(const bk::RecordPtr& record);
 
     qint64 m_nFKFeed = 0;
     bool m_lAllFeeds = false;

@@ -7,6 +7,8 @@
 #include "bkwFeedCursorAdapter.h"
 #include "bkwImageCursorAdapter.h"
 #include "bkwProductQuantityCursorAdapter.h"
+#include "bkwCacheCost.h"
+#include "ssObjects.h"
 
 namespace bk::dropship {
 
@@ -18,6 +20,14 @@ void registerClasses()
     bkObjectFactory::registerClass<bkwImageCursorAdapter>(QStringLiteral("bkwImageCursorAdapter"));
     bkObjectFactory::registerClass<bkwProductQuantityCursorAdapter>(QStringLiteral("bkwProductQuantityCursorAdapter"));
     bkObjectFactory::registerClass<bkwAcuItemCatDescCursorAdapter>(QStringLiteral("bkwAcuItemCatDescCursorAdapter"));
+    bkObjectFactory::registerClass<bkwCacheCost>(QStringLiteral("bkwCacheCost"));
+    bkObjectFactory::registerClass<bkwCacheCostAcu>(QStringLiteral("bkwCacheCostAcu"));
+    bkObjectFactory::registerClass<bkwCacheCostSS>(QStringLiteral("bkwCacheCostSS"));
+    bkObjectFactory::registerClass<ssOnhandInquiry>(QStringLiteral("ssOnhandInquiry"));
+    bkObjectFactory::registerClass<ssInvoiceGetTrackingByPO>(QStringLiteral("ssInvoiceGetTrackingByPO"));
+    bkObjectFactory::registerClass<ssOrderAddHeader>(QStringLiteral("ssOrderAddHeader"));
+    bkObjectFactory::registerClass<ssOrderAddDetail>(QStringLiteral("ssOrderAddDetail"));
+    bkObjectFactory::registerClass<ssOrderSubmit>(QStringLiteral("ssOrderSubmit"));
 }
 
 } // namespace bk::dropship

@@ -30,6 +30,9 @@ bkwConfigDropShip::bkwConfigDropShip(QObject* parent) : bkwProfile(parent)
         {"cFTPUsername", QString()},
         {"cFTPPassword", QString()},
         {"cFTPUploadFolder", QStringLiteral("acusport")},
+        {"cAcuSportSoapNamespace", QStringLiteral("urn:AcuWebService")},
+        {"cAcuSportSoapAction", QString()},
+        {"cSportsSouthAPIPath", qEnvironmentVariable("WEXMORA_SPORTSSOUTH_ROOT_URL")},
     });
     keep(nameList({"cAcuSportWebServiceRootURL", "cAvailabilityDescription", "cAvailabilityDescFirearms",
                    "cCreateSpecsAs", "cDropShipSKU", "cTextTemplatePosition", "lCreateAsActive", "lEnableDropShip",
@@ -38,6 +41,8 @@ bkwConfigDropShip::bkwConfigDropShip(QObject* parent) : bkwProfile(parent)
     keep(nameList({"cCacheDriver", "cCacheServer", "nCachePort", "cCacheDatabase", "cCacheUsername", "cCachePassword",
                    "cFTPServer", "cFTPUsername", "cFTPPassword", "cFTPUploadFolder"}));
     keepSecrets(nameList({"cCachePassword", "cFTPPassword"}));
+    // The supplier services' addresses and the names their SOAP calls need.
+    keep(nameList({"cAcuSportSoapNamespace", "cAcuSportSoapAction", "cSportsSouthAPIPath"}));
 }
 
 QString bkwConfigDropShip::fileName() const
