@@ -12,6 +12,8 @@
 #include "NativeCatalog.h"
 #include "QObjectAdapter.h"
 #include "RecordInterface.h"
+#include "FreeTable.h"
+#include "Schema.h"
 #include "bkForm.h"
 #include "bkRuntimeError.h"
 #include "bkwSyncEngine.h"
@@ -22,9 +24,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace formstest {
@@ -64,6 +69,8 @@ struct EngineScript {
     bool appForce = false, appForceImages = false;
     std::optional<bool> timerOn;
     int made = 0;
+    // The newest sync log, which an engine that logs holds while it exists.
+    QString syncLog;
 };
 
 inline EngineScript& engine()
@@ -76,10 +83,22 @@ class RecordingWebEngine : public bkwSyncEngine {
     Q_OBJECT
 public:
     RecordingWebEngine() { ++engine().made; }
+    // As the real engine starts: one that logs takes the newest sync log and
+    // is refused while another holder has it.
     bool start() override
     {
         engine().calls << QStringLiteral("start");
-        return true;
+        if (m_lNoLog) return true;
+        try {
+            const std::string log = engine().syncLog.toStdString();
+            if (!QFileInfo::exists(engine().syncLog)) bk::FreeTable::create(log, bk::Schema::parse("request M, response M"));
+            m_log = bk::FreeTable::open(log, true);
+            return true;
+        } catch (const bkRuntimeError&) {
+            refusedForRunningSync();
+            bk::AppServices::current().postMessage(QStringLiteral("Sync running on another workstation."));
+            return false;
+        }
     }
     bool beforeSync(const QString&) override
     {
@@ -87,10 +106,14 @@ public:
         return true;
     }
     QDateTime sync(const QString&) override { return {}; }
-    Q_INVOKABLE bool syncOEM(qint64 key)
+    Q_INVOKABLE bool syncOEM(qint64 key) { return record("syncOEM", key); }
+    Q_INVOKABLE bool syncCategories(qint64 key) { return record("syncCategories", key); }
+
+private:
+    bool record(const char* operation, qint64 key)
     {
         EngineScript& s = engine();
-        s.calls << QStringLiteral("syncOEM");
+        s.calls << QString::fromLatin1(operation);
         s.key = key;
         s.lForce = m_lForce;
         s.lNoLog = m_lNoLog;
@@ -104,6 +127,7 @@ public:
         m_cErrorText = s.errorText;
         return s.answer;
     }
+    std::unique_ptr<bk::FreeTable> m_log;
 };
 
 // The web store's side of one delete.
@@ -153,11 +177,13 @@ protected:
         bk::editors::registerClasses();
         bk::forms::registerClasses();
         bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
-        bkObjectFactory::registerClass(QStringLiteral("webAppOEM"), [](const QVariantList& v) -> QObject* {
-            auto* o = new StandInWebObject();
-            o->init(v);
-            return o;
-        });
+        for (const char* key : {"webAppOEM", "webAppCategory"})
+            bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
+                auto* o = new StandInWebObject();
+                o->init(v);
+                return o;
+            });
+        engine().syncLog = QFileInfo(QString::fromStdString(path)).absolutePath() + QStringLiteral("/SyncLog1.db");
         bk::AppServices::install(&services);
         app.setProperty("cDatabase", QString::fromStdString(path));
         app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
@@ -187,6 +213,18 @@ protected:
     {
         for (const QString& n : names) insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
     }
+    // Opened and kept for the tear-down; its wait bar's texts go to bar.
+    template <typename Form>
+    Form* open(Form* f)
+    {
+        opened << f;
+        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
+        EXPECT_TRUE(f->init());
+        f->resize(640, 420);
+        return f;
+    }
+    bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }
+
     // The window drawn offscreen into the screenshots folder.
     static void screenshot(QWidget* w, const QString& name)
     {
@@ -200,6 +238,7 @@ protected:
     QObject app;
     QTimer timer;
     QList<QPointer<bkForm>> opened;
+    QStringList bar;
 
 private:
     std::optional<bk::GlobalScope> m_app;
