@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,6 +53,7 @@ public:
         return answerYes;
     }
     QString cSourceImagesFolder() const override { return imagesFolder; }
+    QString cCompanyName() const override { return QStringLiteral("Ridgeline"); }
     QStringList messages, questions;
     bool answerYes = true;
     QString imagesFolder;
@@ -164,11 +166,15 @@ public:
     }
 };
 
-class FormsTest : public catalogtest::CatalogBase {
+// The forms over the catalogue of World: the native file (FormsTest) or a
+// server with the supplier catalogue beside it.
+template <typename World>
+class FormsFixture : public World {
 protected:
     void SetUp() override
     {
-        catalogtest::CatalogBase::SetUp();
+        World::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
         engine() = EngineScript{};
         web() = WebScript{};
         bk::ui::setPauseScale(0);
@@ -183,9 +189,13 @@ protected:
                 o->init(v);
                 return o;
             });
-        engine().syncLog = QFileInfo(QString::fromStdString(path)).absolutePath() + QStringLiteral("/SyncLog1.db");
+        engine().syncLog = logFolder.filePath(QStringLiteral("SyncLog1.db"));
         bk::AppServices::install(&services);
-        app.setProperty("cDatabase", QString::fromStdString(path));
+        // The forms read the catalogue's settings from the application object.
+        if constexpr (requires { this->path; }) app.setProperty("cDatabase", QString::fromStdString(this->path));
+        for (const char* setting : {"cDBType", "cDBConnectionString"})
+            if (this->oApp->hasProperty(setting))
+                app.setProperty(setting, QString::fromStdString(this->oApp->getProperty(setting).toString()));
         app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
         app.setProperty("lConfirmDeletes", true);
         app.setProperty("lSyncForce", false);
@@ -207,11 +217,11 @@ protected:
         m_app.reset();
         bk::AppServices::install(nullptr);
         bk::ui::setPauseScale(1);
-        catalogtest::CatalogBase::TearDown();
+        World::TearDown();
     }
     void brands(const QStringList& names)
     {
-        for (const QString& n : names) insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
+        for (const QString& n : names) this->insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
     }
     // Opened and kept for the tear-down; its wait bar's texts go to bar.
     template <typename Form>
@@ -234,6 +244,7 @@ protected:
         EXPECT_TRUE(w->grab().toImage().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    QTemporaryDir logFolder;
     RecordingServices services;
     QObject app;
     QTimer timer;
@@ -244,5 +255,7 @@ private:
     std::optional<bk::GlobalScope> m_app;
     std::optional<bk::GlobalScope> m_timer;
 };
+
+using FormsTest = FormsFixture<catalogtest::CatalogBase>;
 
 } // namespace formstest

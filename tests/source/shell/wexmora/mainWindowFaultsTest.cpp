@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <map>
+
 using menutest::MenuWorld;
 
 namespace {
@@ -39,6 +41,10 @@ const char* const kReached[] = {
     "bkwCacheSportsSouthForm", "bkwCategoryCacheMapForm", "bkwDropShipOrderConsoleForm", "quorvelUserJob",
     "bkwQuorvelRefreshStatus",
 };
+
+// The supplier catalogue is set up by its administrator: on a new
+// installation the map form cannot make its supplier category table.
+const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"}};
 
 QStringList& raised()
 {
@@ -149,10 +155,18 @@ protected:
         ASSERT_FALSE(app.isNull());
         EXPECT_FALSE(app->lExiting());
         const auto rows = logRows();
-        ASSERT_EQ(rows->reccount() - before, raised().size()) << raised().join(',').toStdString();
+        // A real form whose data a new installation does not have refuses
+        // with one row of its own, after the raises.
+        const auto refusal = kRefusals.find(what);
+        const bool refuses = refusal != kRefusals.end();
+        ASSERT_EQ(rows->reccount() - before, raised().size() + (refuses ? 1 : 0)) << raised().join(',').toStdString();
         for (qsizetype i = 0; i < raised().size(); ++i) {
             const QString message = QString::fromStdString(rows->value(before + 1 + i, "message").toString());
             EXPECT_TRUE(message.contains(raised()[i].toUpper())) << message.toStdString();
+        }
+        if (refuses) {
+            const QString message = QString::fromStdString(rows->value(rows->reccount(), "message").toString());
+            EXPECT_TRUE(message.contains(QLatin1String(refusal->second))) << message.toStdString();
         }
         reached += raised();
     }
