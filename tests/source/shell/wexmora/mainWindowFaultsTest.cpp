@@ -13,7 +13,18 @@
 #include "bkWaitMessage.h"
 #include "bkwMainFormControls.h"
 
+#include "CatalogSchema.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
+#include "bkCursorAdapter.h"
+#include "bkDisappearingCommandButton.h"
+#include "bkGridCells.h"
+#include "bkTextBox.h"
+#include "bkwOEMForm.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -246,4 +257,45 @@ TEST_F(MainWindowFaults, OrdersOnANewInstallationSaysWhyAndTheWindowStays)
         << boxTexts()[0].toStdString();
     // The strip the opening put up goes with the opening that failed.
     EXPECT_FALSE(form->oWait->isVisible());
+}
+
+// "Brands" opens the brand form of the build over the catalogue, its grid
+// listing every brand with "Sync" and its pop-up above it.
+TEST_F(MainWindowFaults, BrandsOpensTheBrandFormOverTheCatalogue)
+{
+    openEverything();
+    // A catalogue with three brands where the installation keeps it.
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        for (const char* name : {"Crane", "Acme", "Bolt"})
+            catalogue.exec("insert into OEM (name) values (?1)", {bk::Value(name)});
+    }
+    const auto brandForm = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<bkwOEMForm*>(w); f && f->isVisible()) return f;
+        return static_cast<bkwOEMForm*>(nullptr);
+    };
+    QTest::mouseClick(form->cmdEditOEM, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bkwOEMForm* f = brandForm();
+    ASSERT_NE(f, nullptr);
+    const QAbstractItemModel* rows = f->grdSelect->model();
+    QStringList shown;
+    for (int r = 0; r < rows->rowCount(); ++r) shown << rows->index(r, 0).data().toString().trimmed();
+    EXPECT_EQ(shown, (QStringList{"Acme", "Bolt", "Crane"}));
+    ASSERT_NE(f->cmdSync, nullptr);
+    EXPECT_TRUE(f->cmdSync->isEnabled());
+    f->cmdSyncImages->show();
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-grid.png")));
+    f->edit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->txtName->text().trimmed(), QStringLiteral("Acme"));
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-edit.png")));
+    f->cancelEdit();
 }
