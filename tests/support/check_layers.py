@@ -30,7 +30,7 @@ STANDS_ON = {
     "exchange": ["ui", "catalog"],
     "services": ["catalog", "webapi"],
     "dropship": ["ui", "catalog", "webapi", "backoffice"],
-    "forms": ["ui", "catalog", "editors", "webapi"],
+    "forms": ["ui", "catalog", "editors", "webapi", "dropship"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")

@@ -104,10 +104,13 @@ bkColumn* bkGrid::setupColumn(int column, const QString& controlSource, const QS
         const int dot = int(controlSource.lastIndexOf(QLatin1Char('.')));
         const QString alias = dot < 0 ? QString() : controlSource.left(dot);
         const QString field = fieldOf(controlSource);
-        // Setting the same record source again would rebuild the columns.
-        if (alias.compare(m_recordSource, Qt::CaseInsensitive) != 0 || !m_model->cursor()) {
+        // Setting the same record source again would rebuild the columns;
+        // the same alias queried anew is another cursor, which the rows must
+        // come from (the old one no longer changes).
+        const bk::CursorPtr now = DataSession::current().find(alias.toStdString());
+        if (alias.compare(m_recordSource, Qt::CaseInsensitive) != 0 || !m_model->cursor() || (now && now != m_model->cursor())) {
             m_recordSource = alias;
-            m_model->setCursor(DataSession::current().find(alias.toStdString()));
+            m_model->setCursor(now);
         }
         if (columnCount() < column) {
             m_model->beginResetModelFor([&] { m_columns.push_back(new bkColumn(this)); });

@@ -2,20 +2,19 @@
 
 #include "bkMaintForm.h"
 #include "bkwSyncCall.h"
+#include "bkwWebFormParts.h"
 
 #include "Record.h"
 
 #include <QPointer>
 
-class bkCommandButton;
-class bkDisappearingCommandButton;
 class bkwSyncEngine;
 
 // The maintenance form of one kind of record that also lives on the web
 // store: the record is synced on demand through a web engine made for that
 // one call, and deleted on the store before it is deleted here. A form sets
 // the configuration below and, where it must, overrides presync/postsync.
-class bkwMaintForm : public bkMaintForm {
+class bkwMaintForm : public bkMaintForm, public bk::forms::WebButtons {
     Q_OBJECT
     Q_PROPERTY(QString cSyncClass MEMBER m_cSyncClass)
     Q_PROPERTY(QString cSyncLib MEMBER m_cSyncLib)
@@ -46,11 +45,6 @@ public:
     QString cSyncMethodCall() const;
     const bkwSyncCall& syncCall() const { return m_syncCall; }
 
-    bkCommandButton* cmdSync = nullptr;
-    bkDisappearingCommandButton* cmdSyncImages = nullptr;
-    bkCommandButton* cmdActivate = nullptr;
-    QWidget* cmdViewOnline = nullptr;
-
 protected:
     // Before the engine's operation; false skips it (the hook says why).
     virtual bool presync(bkCursorAdapter* main, bkwSyncEngine* engine);
@@ -69,9 +63,5 @@ protected:
 private:
     // The button-started sync: the refresh timer is off while it runs.
     void syncFromButton(bool withImages);
-    bool runOperation(bkwSyncEngine* engine, bkCursorAdapter* main);
-    bool webObjectGone(QObject* web) const;
     void addWebButtons();
-    void placeWebButtons();
-    bool hasField(const char* name, const char* type = nullptr) const;
 };

@@ -1,6 +1,7 @@
 #include "registerFormsClasses.h"
 
 #include "bkwOEMForm.h"
+#include "bkwCategoryCacheMapForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -8,6 +9,7 @@ namespace bk::forms {
 void registerClasses()
 {
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
+    bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
 }
 
 } // namespace bk::forms

@@ -12,6 +12,8 @@
 #include "NativeCatalog.h"
 #include "QObjectAdapter.h"
 #include "RecordInterface.h"
+#include "FreeTable.h"
+#include "Schema.h"
 #include "bkForm.h"
 #include "bkRuntimeError.h"
 #include "bkwSyncEngine.h"
@@ -22,9 +24,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace formstest {
@@ -47,6 +53,7 @@ public:
         return answerYes;
     }
     QString cSourceImagesFolder() const override { return imagesFolder; }
+    QString cCompanyName() const override { return QStringLiteral("Ridgeline"); }
     QStringList messages, questions;
     bool answerYes = true;
     QString imagesFolder;
@@ -64,6 +71,8 @@ struct EngineScript {
     bool appForce = false, appForceImages = false;
     std::optional<bool> timerOn;
     int made = 0;
+    // The newest sync log, which an engine that logs holds while it exists.
+    QString syncLog;
 };
 
 inline EngineScript& engine()
@@ -76,10 +85,22 @@ class RecordingWebEngine : public bkwSyncEngine {
     Q_OBJECT
 public:
     RecordingWebEngine() { ++engine().made; }
+    // As the real engine starts: one that logs takes the newest sync log and
+    // is refused while another holder has it.
     bool start() override
     {
         engine().calls << QStringLiteral("start");
-        return true;
+        if (m_lNoLog) return true;
+        try {
+            const std::string log = engine().syncLog.toStdString();
+            if (!QFileInfo::exists(engine().syncLog)) bk::FreeTable::create(log, bk::Schema::parse("request M, response M"));
+            m_log = bk::FreeTable::open(log, true);
+            return true;
+        } catch (const bkRuntimeError&) {
+            refusedForRunningSync();
+            bk::AppServices::current().postMessage(QStringLiteral("Sync running on another workstation."));
+            return false;
+        }
     }
     bool beforeSync(const QString&) override
     {
@@ -87,10 +108,14 @@ public:
         return true;
     }
     QDateTime sync(const QString&) override { return {}; }
-    Q_INVOKABLE bool syncOEM(qint64 key)
+    Q_INVOKABLE bool syncOEM(qint64 key) { return record("syncOEM", key); }
+    Q_INVOKABLE bool syncCategories(qint64 key) { return record("syncCategories", key); }
+
+private:
+    bool record(const char* operation, qint64 key)
     {
         EngineScript& s = engine();
-        s.calls << QStringLiteral("syncOEM");
+        s.calls << QString::fromLatin1(operation);
         s.key = key;
         s.lForce = m_lForce;
         s.lNoLog = m_lNoLog;
@@ -104,6 +129,7 @@ public:
         m_cErrorText = s.errorText;
         return s.answer;
     }
+    std::unique_ptr<bk::FreeTable> m_log;
 };
 
 // The web store's side of one delete.
@@ -140,11 +166,15 @@ public:
     }
 };
 
-class FormsTest : public catalogtest::CatalogBase {
+// The forms over the catalogue of World: the native file (FormsTest) or a
+// server with the supplier catalogue beside it.
+template <typename World>
+class FormsFixture : public World {
 protected:
     void SetUp() override
     {
-        catalogtest::CatalogBase::SetUp();
+        World::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
         engine() = EngineScript{};
         web() = WebScript{};
         bk::ui::setPauseScale(0);
@@ -153,13 +183,19 @@ protected:
         bk::editors::registerClasses();
         bk::forms::registerClasses();
         bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
-        bkObjectFactory::registerClass(QStringLiteral("webAppOEM"), [](const QVariantList& v) -> QObject* {
-            auto* o = new StandInWebObject();
-            o->init(v);
-            return o;
-        });
+        for (const char* key : {"webAppOEM", "webAppCategory"})
+            bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
+                auto* o = new StandInWebObject();
+                o->init(v);
+                return o;
+            });
+        engine().syncLog = logFolder.filePath(QStringLiteral("SyncLog1.db"));
         bk::AppServices::install(&services);
-        app.setProperty("cDatabase", QString::fromStdString(path));
+        // The forms read the catalogue's settings from the application object.
+        if constexpr (requires { this->path; }) app.setProperty("cDatabase", QString::fromStdString(this->path));
+        for (const char* setting : {"cDBType", "cDBConnectionString"})
+            if (this->oApp->hasProperty(setting))
+                app.setProperty(setting, QString::fromStdString(this->oApp->getProperty(setting).toString()));
         app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
         app.setProperty("lConfirmDeletes", true);
         app.setProperty("lSyncForce", false);
@@ -181,12 +217,24 @@ protected:
         m_app.reset();
         bk::AppServices::install(nullptr);
         bk::ui::setPauseScale(1);
-        catalogtest::CatalogBase::TearDown();
+        World::TearDown();
     }
     void brands(const QStringList& names)
     {
-        for (const QString& n : names) insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
+        for (const QString& n : names) this->insertRow("OEM", {"name"}, {bk::Value(n.toStdString())});
     }
+    // Opened and kept for the tear-down; its wait bar's texts go to bar.
+    template <typename Form>
+    Form* open(Form* f)
+    {
+        opened << f;
+        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
+        EXPECT_TRUE(f->init());
+        f->resize(640, 420);
+        return f;
+    }
+    bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }
+
     // The window drawn offscreen into the screenshots folder.
     static void screenshot(QWidget* w, const QString& name)
     {
@@ -196,14 +244,18 @@ protected:
         EXPECT_TRUE(w->grab().toImage().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    QTemporaryDir logFolder;
     RecordingServices services;
     QObject app;
     QTimer timer;
     QList<QPointer<bkForm>> opened;
+    QStringList bar;
 
 private:
     std::optional<bk::GlobalScope> m_app;
     std::optional<bk::GlobalScope> m_timer;
 };
+
+using FormsTest = FormsFixture<catalogtest::CatalogBase>;
 
 } // namespace formstest

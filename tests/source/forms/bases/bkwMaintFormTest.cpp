@@ -38,17 +38,7 @@ protected:
 
 class MaintForm : public FormsTest {
 protected:
-    BrandsForm* open(BrandsForm* f)
-    {
-        opened << f;
-        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
-        EXPECT_TRUE(f->init());
-        f->resize(640, 420);
-        return f;
-    }
-    bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }
     int64_t brandCount() { return stored("select count(*) from OEM").toInt(); }
-    QStringList bar;
 };
 
 struct DeleteCase {

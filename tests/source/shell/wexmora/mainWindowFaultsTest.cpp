@@ -13,13 +13,26 @@
 #include "bkWaitMessage.h"
 #include "bkwMainFormControls.h"
 
+#include "CatalogSchema.h"
+#include "SchemaManager.h"
+#include "SqliteBackend.h"
+#include "bkCursorAdapter.h"
+#include "bkDisappearingCommandButton.h"
+#include "bkGridCells.h"
+#include "bkTextBox.h"
+#include "bkwOEMForm.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <map>
 
 using menutest::MenuWorld;
 
@@ -39,6 +52,10 @@ const char* const kReached[] = {
     "bkwCacheSportsSouthForm", "bkwCategoryCacheMapForm", "bkwDropShipOrderConsoleForm", "quorvelUserJob",
     "bkwQuorvelRefreshStatus",
 };
+
+// The supplier catalogue is set up by its administrator: on a new
+// installation the map form cannot make its supplier category table.
+const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"}};
 
 QStringList& raised()
 {
@@ -149,10 +166,18 @@ protected:
         ASSERT_FALSE(app.isNull());
         EXPECT_FALSE(app->lExiting());
         const auto rows = logRows();
-        ASSERT_EQ(rows->reccount() - before, raised().size()) << raised().join(',').toStdString();
+        // A real form whose data a new installation does not have refuses
+        // with one row of its own, after the raises.
+        const auto refusal = kRefusals.find(what);
+        const bool refuses = refusal != kRefusals.end();
+        ASSERT_EQ(rows->reccount() - before, raised().size() + (refuses ? 1 : 0)) << raised().join(',').toStdString();
         for (qsizetype i = 0; i < raised().size(); ++i) {
             const QString message = QString::fromStdString(rows->value(before + 1 + i, "message").toString());
             EXPECT_TRUE(message.contains(raised()[i].toUpper())) << message.toStdString();
+        }
+        if (refuses) {
+            const QString message = QString::fromStdString(rows->value(rows->reccount(), "message").toString());
+            EXPECT_TRUE(message.contains(QLatin1String(refusal->second))) << message.toStdString();
         }
         reached += raised();
     }
@@ -232,4 +257,45 @@ TEST_F(MainWindowFaults, OrdersOnANewInstallationSaysWhyAndTheWindowStays)
         << boxTexts()[0].toStdString();
     // The strip the opening put up goes with the opening that failed.
     EXPECT_FALSE(form->oWait->isVisible());
+}
+
+// "Brands" opens the brand form of the build over the catalogue, its grid
+// listing every brand with "Sync" and its pop-up above it.
+TEST_F(MainWindowFaults, BrandsOpensTheBrandFormOverTheCatalogue)
+{
+    openEverything();
+    // A catalogue with three brands where the installation keeps it.
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        for (const char* name : {"Crane", "Acme", "Bolt"})
+            catalogue.exec("insert into OEM (name) values (?1)", {bk::Value(name)});
+    }
+    const auto brandForm = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<bkwOEMForm*>(w); f && f->isVisible()) return f;
+        return static_cast<bkwOEMForm*>(nullptr);
+    };
+    QTest::mouseClick(form->cmdEditOEM, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bkwOEMForm* f = brandForm();
+    ASSERT_NE(f, nullptr);
+    const QAbstractItemModel* rows = f->grdSelect->model();
+    QStringList shown;
+    for (int r = 0; r < rows->rowCount(); ++r) shown << rows->index(r, 0).data().toString().trimmed();
+    EXPECT_EQ(shown, (QStringList{"Acme", "Bolt", "Crane"}));
+    ASSERT_NE(f->cmdSync, nullptr);
+    EXPECT_TRUE(f->cmdSync->isEnabled());
+    f->cmdSyncImages->show();
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-grid.png")));
+    f->edit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->txtName->text().trimmed(), QStringLiteral("Acme"));
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-edit.png")));
+    f->cancelEdit();
 }

@@ -1,0 +1,227 @@
+#include "bkwWebFormParts.h"
+
+#include "AppServices.h"
+#include "MemberKit.h"
+#include "QObjectAdapter.h"
+#include "RecordInterface.h"
+#include "bkCursorAdapter.h"
+#include "bkObjectFactory.h"
+#include "bkWaitMessage.h"
+#include "bkwSyncEngine.h"
+
+#include <QStringList>
+
+namespace bk::forms {
+
+namespace {
+
+using bk::QObjectAdapter;
+
+QObject* application() { return QObjectAdapter::globalObject("oApp"); }
+
+void setAppFlag(const char* name, bool on)
+{
+    if (QObject* app = application()) QObjectAdapter::writeProperty(app, name, on);
+}
+
+class SyncImagesButton : public bkDisappearingCommandButton {
+public:
+    SyncImagesButton(QWidget* parent, std::function<void()> action) : bkDisappearingCommandButton(parent), m_action(std::move(action))
+    {
+        setText(QStringLiteral("Sync+images"));
+    }
+
+protected:
+    void onClick() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+bool appFlag(const char* name)
+{
+    QObject* app = application();
+    const QVariant v = app ? QObjectAdapter::readProperty(app, name) : QVariant();
+    return v.isValid() && v.toBool();
+}
+
+bool hasField(bkCursorAdapter* adapter, const char* name, const char* type)
+{
+    if (!adapter || !adapter->isOpen()) return false;
+    const bk::RecordPtr meta = adapter->getMeta(QString::fromLatin1(name));
+    if (!meta) return false;
+    return !type || meta->getProperty("type").toString() == type;
+}
+
+ForceFlags::ForceFlags(bool withImages)
+{
+    setAppFlag("lSyncForce", true);
+    setAppFlag("lSyncForceImages", withImages);
+}
+
+ForceFlags::~ForceFlags()
+{
+    setAppFlag("lSyncForce", false);
+    setAppFlag("lSyncForceImages", false);
+}
+
+ReleaseAtEnd::~ReleaseAtEnd()
+{
+    if (m_object) bk::MemberKit::release(m_object.data());
+}
+
+FormButton::FormButton(QWidget* parent, const QString& caption, std::function<void()> action)
+    : bkCommandButton(parent), m_action(std::move(action))
+{
+    setText(caption);
+}
+
+void SyncButton::mouseEnter()
+{
+    if (!popup) return;
+    popup->refresh();
+    popup->show();
+    popup->raise();
+    popup->stopTimeout();
+}
+
+void SyncButton::mouseLeave()
+{
+    if (popup) popup->startTimeout();
+}
+
+void WebButtons::addWebButtons(QWidget* page, bkCursorAdapter* main, const Setup& setup)
+{
+    if (!setup.call.isEmpty()) {
+        auto sync = setup.sync;
+        auto* button = new SyncButton(page, QStringLiteral("&Sync"), [sync] { sync(false); });
+        button->setObjectName(QStringLiteral("cmdSync"));
+        auto* popup = new SyncImagesButton(page, [sync] { sync(true); });
+        popup->setObjectName(QStringLiteral("cmdSyncImages"));
+        popup->setProperty("nTimeout", setup.popupMs);
+        popup->init();
+        popup->hide();
+        button->popup = popup;
+        button->init();
+        cmdSync = button;
+        cmdSyncImages = popup;
+    }
+    if (hasField(main, "active", "L")) {
+        auto activate = setup.activate;
+        cmdActivate = new FormButton(page, QStringLiteral("Ac&tivate"), [this, activate] {
+            activate(cmdActivate->text().remove(QLatin1Char('&')).startsWith(QLatin1Char('A')));
+        });
+        cmdActivate->setObjectName(QStringLiteral("cmdActivate"));
+        cmdActivate->init();
+    }
+    // The storefront button belongs to the web stores' controls; a build
+    // without them has none.
+    if (hasField(main, setup.urlField, setup.urlType) && bkObjectFactory::isRegistered(QStringLiteral("bkwViewOnlineButton"))) {
+        if (auto* w = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QStringLiteral("bkwViewOnlineButton"), {}))) {
+            w->setParent(page);
+            w->setObjectName(QStringLiteral("cmdViewOnline"));
+            w->show();
+            cmdViewOnline = w;
+        }
+    }
+    placeWebButtons(page);
+}
+
+void WebButtons::placeWebButtons(QWidget* page)
+{
+    const int top = page->height() - 34;
+    int x = 8 + 3 * 92;
+    if (cmdSync) {
+        cmdSync->setGeometry(x, top, 84, 26);
+        cmdSyncImages->setGeometry(x, top - 28, 84, 26);
+        x += 92;
+    }
+    if (cmdActivate) {
+        cmdActivate->setGeometry(x, top, 84, 26);
+        x += 92;
+    }
+    if (cmdViewOnline) cmdViewOnline->setGeometry(x, top, 84, 26);
+}
+
+void WebButtons::refreshWebButtons(bkCursorAdapter* main, bool syncEnabled, bool activateEnabled)
+{
+    if (cmdSync) cmdSync->setEnabled(syncEnabled);
+    if (cmdSyncImages) cmdSyncImages->setEnabled(syncEnabled);
+    if (cmdActivate) {
+        cmdActivate->setEnabled(activateEnabled);
+        const bool open = main && main->isOpen();
+        const bool active = open && main->getValue(QStringLiteral("active")).isLogical() &&
+                            main->getValue(QStringLiteral("active")).logical();
+        cmdActivate->setText(active ? QStringLiteral("Deac&tivate") : QStringLiteral("Ac&tivate"));
+    }
+    if (cmdViewOnline) QMetaObject::invokeMethod(cmdViewOnline, "refresh");
+}
+
+QString describe(const bkwSyncCall& call)
+{
+    if (call.isEmpty()) return {};
+    QStringList args;
+    for (const auto& a : call.arguments) args << (a ? (*a ? QStringLiteral(".T.") : QStringLiteral(".F.")) : QStringLiteral("key"));
+    return call.operation + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool runOperation(bkwSyncEngine* engine, const bkwSyncCall& call, bkCursorAdapter* main)
+{
+    std::vector<bk::Value> args;
+    for (const auto& a : call.arguments)
+        args.push_back(a ? bk::Value(*a) : (main ? main->getValue(QStringLiteral("pk")) : bk::Value()));
+    const bk::Value answer = QObjectAdapter::invoke(engine, call.operation.toStdString(), args);
+    return answer.isLogical() && answer.logical();
+}
+
+QString syncFailedText(const QString& reason)
+{
+    QString text = QStringLiteral("Sync failed.");
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n\r\n") + reason;
+    return text;
+}
+
+bool deleteWebObject(const QString& className, const QString& classLib, const bk::RecordPtr& record,
+                     const QString& notFoundMessage, QString& error)
+{
+    QObject* made = bkObjectFactory::instance().make(className, classLib);
+    ReleaseAtEnd release(made);
+    auto* web = qobject_cast<bkRecordInterface*>(made);
+    if (!web) {
+        error = made ? made->property("cErrorText").toString() : QString();
+        return false;
+    }
+    web->appendBlank();
+    web->setRecord(record);
+    const bool deleted = web->delete_();
+    error = web->property("cErrorText").toString();
+    if (deleted) return true;
+    const QString lower = error.toLower();
+    if (lower.contains(QLatin1String("object could not be found"))) return true;
+    if (!notFoundMessage.isEmpty() && lower.contains(notFoundMessage.toLower())) return true;
+    return web->property("lDeleteNotFound").toBool();
+}
+
+bool confirmDelete(bool& confirmed, const QString& question)
+{
+    if (!appFlag("lConfirmDeletes") || confirmed) return true;
+    if (!bk::AppServices::current().yesNo(question)) return false;
+    confirmed = true;
+    return true;
+}
+
+bool deleteWebThenLocal(const QString& className, const QString& classLib, const bk::RecordPtr& record,
+                        const QString& notFoundMessage, bkWaitMessage* bar, const std::function<bool()>& localDelete)
+{
+    QString error;
+    const bool ok = deleteWebObject(className, classLib, record, notFoundMessage, error) && localDelete();
+    if (!ok) {
+        if (bar) bar->clear();
+        bk::AppServices::current().postMessage(QStringLiteral("Delete failed: ") + error);
+    }
+    return ok;
+}
+
+} // namespace bk::forms
