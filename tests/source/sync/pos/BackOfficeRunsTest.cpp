@@ -1,0 +1,246 @@
+// Whole runs of the back-office engine with the real readers and order
+// writers of each back office, against our stand-ins for those back offices:
+// the pull fills the catalogue, and the orders step writes every unsynced web
+// order once, so that a second run sends nothing.
+
+#include "../../backoffice/QbPosTestSupport.h"
+#include "ProductPullTestSupport.h"
+
+#include "QbPosSim.h"
+#include "QbPosSimCompany.h"
+#include "bkQBPOSMasterObject.h"
+#include "bkwQBPOSCategoryCursorAdapter.h"
+#include "bkwQBPOSCustomerCursorAdapter.h"
+#include "bkwQBPOSInvoice.h"
+#include "bkwQBPOSOEMCursorAdapter.h"
+#include "bkwQBPOSProductCursorAdapter.h"
+#include "bkwQBPOSSubCategoryCursorAdapter.h"
+#include "registerQbPosClasses.h"
+#include "textutils.h"
+
+#include <pugixml.hpp>
+
+using namespace pulltest;
+
+namespace {
+
+// The engine's keys that the class lookup answers per back office; each
+// test registers its own and leaves none behind for the next.
+const char* const kBackOfficeKeys[] = {"boappCategory", "boappSubCategory", "boappOEM", "boappCustomer",
+                                       "boappProduct",  "boappSalesRep",    "boappInvoice"};
+
+// The catalogue and engine of the product pull, with web orders written as
+// the store's order sync writes them.
+class BackOfficeRun : public ProductPull {
+protected:
+    void TearDown() override
+    {
+        engine.reset();
+        for (const char* key : kBackOfficeKeys)
+            bkObjectFactory::registerClass(QLatin1String(key), [](const QVariantList&) -> QObject* { return nullptr; });
+        ProductPull::TearDown();
+    }
+
+    // An unsynced web order of one customer; fields override the defaults.
+    void order(int64_t pk, int64_t number, const std::map<std::string, bk::Value>& fields = {})
+    {
+        std::map<std::string, bk::Value> row{
+            {"pk", bk::Value(pk)},
+            {"invoiceNumber", bk::Value(number)},
+            {"enterDate", bk::Value(at(1))},
+            {"status", bk::Value(std::string("Awaiting Fulfillment"))},
+            {"synced", bk::Value(false)},
+            {"syncError", bk::Value(false)},
+            {"merchantNotes", bk::Value(std::string())},
+            {"email", bk::Value(std::string("pat@example.com"))},
+            {"firstName", bk::Value(std::string("Pat"))},
+            {"lastName", bk::Value(std::string("Doe"))},
+            {"creditCardHolderName", bk::Value(std::string("Pat Doe"))},
+            {"billToStreet", bk::Value(std::string("1 Main St"))},
+            {"billToCity", bk::Value(std::string("Dayton"))},
+            {"billToState", bk::Value(std::string("OH"))},
+            {"billToPostalCode", bk::Value(std::string("45402"))},
+            {"billToCountry", bk::Value(std::string("US"))},
+            {"billToPhone", bk::Value(std::string("555-0100"))},
+            {"recipient", bk::Value(std::string("Pat Doe"))},
+            {"shipToStreet", bk::Value(std::string("1 Main St"))},
+            {"shipToCity", bk::Value(std::string("Dayton"))},
+            {"shipToState", bk::Value(std::string("OH"))},
+            {"shipToPostalCode", bk::Value(std::string("45402"))},
+            {"shipToCountry", bk::Value(std::string("US"))},
+            {"channelName", bk::Value(std::string("BigCommerce"))},
+            {"shipping", bk::Value(0.0)}};
+        for (const auto& [k, v] : fields) row[k] = v;
+        insert("invoice", row);
+    }
+    void line(int64_t pk, int64_t invoice, const std::string& sku, int64_t quantity, double price)
+    {
+        insert("invoiceDetail", {{"pk", bk::Value(pk)}, {"fkInvoice", bk::Value(invoice)}, {"quantity", bk::Value(quantity)},
+                                 {"price", bk::Value(price)}, {"name", bk::Value(sku)},
+                                 {"fkInvoiceDropShip", bk::Value(int64_t(0))}, {"isFFLShipOnly", bk::Value(false)},
+                                 {"sku", bk::Value(sku)}});
+    }
+    // The orders step of a new engine; its answer.
+    bool sendOrders()
+    {
+        bkwSyncPOS* pos = make();
+        return pos && pos->syncInvoices();
+    }
+    bk::Value orderField(int64_t pk, const std::string& name)
+    {
+        return value("select \"" + name + "\" from invoice where pk = ?1", {bk::Value(pk)});
+    }
+    bool synced(int64_t pk) { return orderField(pk, "synced").toBool(); }
+    std::string notes(int64_t pk) { return orderField(pk, "merchantNotes").toString(); }
+    int64_t rows(const std::string& table) { return value("select count(*) from " + table).toInt(); }
+};
+
+// ---- QuickBooks Point of Sale ---------------------------------------------
+
+class PointOfSaleRun : public BackOfficeRun {
+protected:
+    void SetUp() override
+    {
+        BackOfficeRun::SetUp();
+        bk::backoffice::registerPointOfSaleClasses();
+        bkObjectFactory::registerClass<bkwQBPOSCategoryCursorAdapter>(QStringLiteral("boappCategory"));
+        bkObjectFactory::registerClass<bkwQBPOSSubCategoryCursorAdapter>(QStringLiteral("boappSubCategory"));
+        bkObjectFactory::registerClass<bkwQBPOSOEMCursorAdapter>(QStringLiteral("boappOEM"));
+        bkObjectFactory::registerClass<bkwQBPOSCustomerCursorAdapter>(QStringLiteral("boappCustomer"));
+        bkObjectFactory::registerClass<bkwQBPOSProductCursorAdapter>(QStringLiteral("boappProduct"));
+        bkObjectFactory::registerClass<bkwQBPOSInvoice>(QStringLiteral("boappInvoice"));
+        qbProfile.posConnectionString = QStringLiteral("Computer Name=POS1;Company Data=Wexmora Store");
+        computer.emplace("COMPUTERNAME", "POS1");
+        pos = std::make_shared<QbPosSimCompany>(qbtest::tablesFolder());
+        ASSERT_TRUE(pos->loadFixture(qbtest::posFixture("company.xml")));
+        posRegistration.emplace(pos);
+        app.setProperty("cPOSSystem", QStringLiteral("QuickBooks POS"));
+        app.setProperty("lSyncCustomers", true);
+        app.setProperty("lSyncCustomersToPOS", true);
+        app.setProperty("cHomeState", QStringLiteral("OH"));
+        app.cXMLPath = qbProfile.xmlPath;
+        backOffice.setProperty("cShippingItem", QStringLiteral("SHIP"));
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        bkQBPOSMasterObject::releaseGlobal();
+        posRegistration.reset();
+        computer.reset();
+        BackOfficeRun::TearDown();
+    }
+    // The sales orders the store was sent, by number, over all requests.
+    std::vector<std::string> sentSalesOrders() const
+    {
+        std::vector<std::string> numbers;
+        for (const std::string& text : pos->requests()) {
+            pugi::xml_document d;
+            d.load_string(text.c_str());
+            for (pugi::xml_node rq : d.child("QBPOSXML").child("QBPOSXMLMsgsRq").children("SalesOrderAddRq"))
+                numbers.push_back(rq.child("SalesOrderAdd").child("SalesOrderNumber").text().get());
+        }
+        return numbers;
+    }
+    // How many request documents carried sales orders to add.
+    int addDocuments() const
+    {
+        int n = 0;
+        for (const std::string& text : pos->requests())
+            if (text.find("<SalesOrderAddRq") != std::string::npos) ++n;
+        return n;
+    }
+
+    std::shared_ptr<QbPosSimCompany> pos;
+    std::optional<QbPosSim::Registration> posRegistration;
+    std::optional<qbtest::EnvScope> computer;
+};
+
+// The products and customers come from the store by the pull; the orders
+// step then adds the web orders in one document, the order already in the
+// store being marked without a second sales order, and a second run sends
+// nothing at all.
+TEST_F(PointOfSaleRun, OrdersArePostedInOneBatchAndMarkedOnce)
+{
+    bkwSyncPOS* puller = make();
+    ASSERT_NE(puller, nullptr);
+    ASSERT_TRUE(puller->syncCustomers());
+    ASSERT_TRUE(puller->syncProducts()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(field("RB-100", "posPK").toString(), "100000000000000031");
+    // The shipping item is no web item: it is set up in the catalogue by hand.
+    product({{"sku", bk::Value(std::string("SHIP"))}, {"posPK", bk::Value(std::string("100000000000000033"))}});
+
+    order(1, 1001); // already in the store as W1001
+    line(11, 1, "RB-100", 1, 899.0);
+    order(2, 2001, {{"shipping", bk::Value(12.5)}});
+    line(21, 2, "RB-100", 2, 880.0);
+    order(3, 2002, {{"email", bk::Value(std::string("buyer@garden.example"))},
+                    {"creditCardHolderName", bk::Value(std::string("Garden Shop"))},
+                    {"shipToState", bk::Value(std::string("NY"))}});
+    line(31, 3, "RB-100", 1, 899.0);
+    const std::size_t before = pos->records().size();
+
+    ASSERT_TRUE(sendOrders()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(addDocuments(), 1) << pos->lastRefusal();
+    EXPECT_EQ(sentSalesOrders(), (std::vector<std::string>{"W2001", "W2002"}));
+    for (int64_t pk : {1, 2, 3}) {
+        SCOPED_TRACE(pk);
+        EXPECT_TRUE(synced(pk)) << notes(pk);
+        EXPECT_FALSE(orderField(pk, "syncError").toBool());
+    }
+    EXPECT_EQ(counter("nInvoiceAdd"), 3);
+    EXPECT_EQ(counter("nInvoiceErrors"), 0);
+
+    // The new customer was added to the store, the known one found by its
+    // address; the shipping went in as a line of the shipping item.
+    const QbPosSimCompany::Record* first = pos->find("SalesOrder", "SalesOrderNumber", "W2001");
+    const QbPosSimCompany::Record* second = pos->find("SalesOrder", "SalesOrderNumber", "W2002");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->fields.at("CustomerListID"), "100000000000000021");
+    EXPECT_EQ(second->fields.at("TaxCategory"), "Out of State");
+    const std::string added = first->fields.at("CustomerListID");
+    ASSERT_NE(pos->find("Customer", "ListID", added), nullptr);
+    EXPECT_EQ(pos->find("Customer", "ListID", added)->fields.at("EMail"), "pat@example.com");
+    EXPECT_EQ(first->fields.at("TaxCategory"), "Local Sales Tax");
+    ASSERT_EQ(first->lines.size(), 2u);
+    EXPECT_EQ(first->lines[0].at("ListID"), "100000000000000031");
+    EXPECT_EQ(first->lines[0].at("Qty"), "2");
+    EXPECT_EQ(first->lines[1].at("ListID"), "100000000000000033");
+    EXPECT_EQ(bk::val(first->lines[1].at("Price")), 12.5);
+    EXPECT_EQ(pos->records().size(), before + 3); // two sales orders and one customer
+
+    const std::size_t requestsBefore = pos->requests().size();
+    ASSERT_TRUE(sendOrders());
+    EXPECT_EQ(pos->requests().size(), requestsBefore);
+    EXPECT_EQ(pos->records().size(), before + 3);
+}
+
+// An order the store refuses stays due with its reason in its notes, while
+// the others of the batch are marked; the next run sends only that order.
+TEST_F(PointOfSaleRun, AnOrderWithAnUnknownProductStaysDueAndOnlyItIsSentAgain)
+{
+    bkwSyncPOS* puller = make();
+    ASSERT_NE(puller, nullptr);
+    ASSERT_TRUE(puller->syncProducts()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    order(1, 2001);
+    line(11, 1, "RB-100", 1, 899.0);
+    order(2, 2002);
+    line(21, 2, "XX-404", 1, 10.0);
+
+    ASSERT_TRUE(sendOrders());
+    EXPECT_EQ(sentSalesOrders(), std::vector<std::string>{"W2001"});
+    EXPECT_TRUE(synced(1));
+    EXPECT_FALSE(synced(2));
+    EXPECT_TRUE(orderField(2, "syncError").toBool());
+    EXPECT_NE(notes(2).find("SKU XX-404 not found in Wexmora."), std::string::npos) << notes(2);
+
+    // The product appears in the catalogue with its store key.
+    product({{"sku", bk::Value(std::string("XX-404"))}, {"posPK", bk::Value(std::string("100000000000000032"))}});
+    store->exec("update invoice set syncError = 0 where pk = 2", {});
+    ASSERT_TRUE(sendOrders());
+    EXPECT_EQ(sentSalesOrders(), (std::vector<std::string>{"W2001", "W2002"}));
+    EXPECT_TRUE(synced(2));
+    EXPECT_EQ(pos->find("SalesOrder", "SalesOrderNumber", "W2002")->lines.at(0).at("ListID"), "100000000000000032");
+}
+
+} // namespace
