@@ -6,6 +6,9 @@
 #include "../../backoffice/QbPosTestSupport.h"
 #include "ProductPullTestSupport.h"
 
+#include "BigCommerceFake.h"
+#include "FakeControl.h"
+#include "FakeServer.h"
 #include "QbPosSim.h"
 #include "QbPosSimCompany.h"
 #include "bkQBPOSMasterObject.h"
@@ -15,9 +18,16 @@
 #include "bkwQBPOSOEMCursorAdapter.h"
 #include "bkwQBPOSProductCursorAdapter.h"
 #include "bkwQBPOSSubCategoryCursorAdapter.h"
+#include "registerDataClasses.h"
 #include "registerQbPosClasses.h"
+#include "registerWebApiClasses.h"
 #include "textutils.h"
+#include "wxQBOInvoice.h"
+#include "wxQBOItem.h"
 
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 using namespace pulltest;
@@ -241,6 +251,169 @@ TEST_F(PointOfSaleRun, AnOrderWithAnUnknownProductStaysDueAndOnlyItIsSentAgain)
     EXPECT_EQ(sentSalesOrders(), (std::vector<std::string>{"W2001", "W2002"}));
     EXPECT_TRUE(synced(2));
     EXPECT_EQ(pos->find("SalesOrder", "SalesOrderNumber", "W2002")->lines.at(0).at("ListID"), "100000000000000032");
+}
+
+// ---- QuickBooks Online ------------------------------------------------------
+
+class OnlineRun : public BackOfficeRun {
+protected:
+    static constexpr const char* kRealm = "9130350";
+    static constexpr const char* kToken = "qbo-token-77e1";
+
+    void SetUp() override
+    {
+        BackOfficeRun::SetUp();
+        bk::data::registerClasses();
+        bk::webapi::registerClasses();
+        bkObjectFactory::registerClass<wxQBOItem>(QStringLiteral("boappProduct"));
+        bkObjectFactory::registerClass<wxQBOInvoice>(QStringLiteral("boappInvoice"));
+        ASSERT_TRUE(tls.isValid());
+        ASSERT_TRUE(fake.start(QStringLiteral("qbo_fake.py"), {QStringLiteral("--tls-dir"), tls.path(),
+                                                               QStringLiteral("--realm"), QString::fromLatin1(kRealm)}))
+            << fake.why().toStdString();
+        control("tokens", {kToken});
+        // Web items carry the mark "^" in their name; the office chair is not
+        // sold on the web, and the shipping item is a web item of its own.
+        control("seed/Item",
+                {{{"Id", "31"}, {"Name", "^CAP-1"}, {"UnitPrice", 12.5}, {"Taxable", true}, {"Active", true}},
+                 {{"Id", "32"}, {"Name", "^MUG-2"}, {"UnitPrice", 8.0}, {"Taxable", false}, {"Active", true}},
+                 {{"Id", "33"}, {"Name", "Office Chair"}, {"UnitPrice", 150.0}, {"Active", true}},
+                 {{"Id", "90"}, {"Name", "^SHIPPING"}, {"UnitPrice", 0.0}, {"Active", true}}});
+        control("seed/Customer", {{{"Id", "58"}, {"DisplayName", "Web Sales"}}});
+        control("seed/PaymentMethod", {{{"Id", "3"}, {"Name", "Visa"}}});
+
+        app.setProperty("cPOSSystem", QStringLiteral("QuickBooks Online"));
+        app.setProperty("lSyncCategoriesFromPOS", false);
+        app.setProperty("lSyncOEMsFromPOS", false);
+        app.setProperty("cSalesOrderPrefix", QStringLiteral("W"));
+        app.setProperty("cCustTax", QStringLiteral("Web Sales"));
+        app.setProperty("cMatchProductsBy", QStringLiteral("SKU"));
+        app.setProperty("lEnableFFLFeatures", true);
+        app.cXMLPath = host.xmlFolder.path() + QLatin1Char('/');
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"cAccessToken", QString::fromLatin1(kToken)},
+                 {"cCompanyID", QString::fromLatin1(kRealm)},
+                 {"cQBOAPIURL", QStringLiteral("https://127.0.0.1:%1").arg(fake.port())},
+                 {"cQBOCAFile", tls.filePath(QStringLiteral("ca.pem"))},
+                 {"lUseSandboxAPI", false},
+                 {"cPOSUPC", QString()},
+                 {"cShippingItem", QStringLiteral("SHIPPING")},
+                 {"cTaxCodeId", QString()}})
+            backOffice.setProperty(name, value);
+    }
+    nlohmann::json control(const std::string& route, const nlohmann::json& body = nullptr)
+    {
+        return fakeControl(fake.port(), tls.filePath(QStringLiteral("ca.pem")), route, body);
+    }
+    // The document numbers of the receipts posted, in order.
+    std::vector<std::string> postedReceipts()
+    {
+        std::vector<std::string> numbers;
+        for (const auto& r : control("records/SalesReceipt")) numbers.push_back(r.value("DocNumber", std::string()));
+        return numbers;
+    }
+    int posts()
+    {
+        int n = 0;
+        for (const auto& r : control("requests")) n += r["method"] == "POST";
+        return n;
+    }
+    int64_t pkOf(const std::string& sku) { return field(sku, "pk").toInt(); }
+
+    bigcommercetest::TestHost host;
+    QTemporaryDir tls;
+    FakeServer fake;
+};
+
+// The pull writes the web items, by their name without the mark, with
+// their prices, ids and tax flags; the other items stay out.
+TEST_F(OnlineRun, APullFillsTheCatalogueWithTheWebItems)
+{
+    ASSERT_TRUE(pull()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counter("nErrors"), 0) << messages(1).join(QLatin1Char('\n')).toStdString();
+    struct Expected {
+        const char* sku;
+        const char* posPK;
+        double price;
+        bool taxable;
+    };
+    const Expected rowsExpected[] = {{"CAP-1", "31", 12.5, true}, {"MUG-2", "32", 8.0, false}, {"SHIPPING", "90", 0.0, false}};
+    EXPECT_EQ(count(), 3) << messages(1).join(QLatin1Char('\n')).toStdString();
+    for (const Expected& e : rowsExpected) {
+        SCOPED_TRACE(e.sku);
+        EXPECT_EQ(field(e.sku, "posPK").toString(), e.posPK);
+        EXPECT_DOUBLE_EQ(field(e.sku, "basePrice").toDouble(), e.price);
+        EXPECT_EQ(field(e.sku, "taxable").toBool(), e.taxable);
+    }
+    EXPECT_EQ(count("rtrim(sku) = 'Office Chair' or rtrim(name) = 'Office Chair'"), 0);
+
+    // The reader delivers its keys right-aligned in their width; the next
+    // pull still finds every product by its key, adding and deactivating none.
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(counter("nProductsAdd"), 0);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count("active = 1"), 3);
+}
+
+// After the pull, every part of an order is posted as a receipt of its own
+// with its document number, each order is marked, and a second run posts
+// no receipt.
+TEST_F(OnlineRun, OrdersArePostedAsOneReceiptPerPartAndNeverTwice)
+{
+    ASSERT_TRUE(pull()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    order(1, 2001, {{"paymentMethod", bk::Value(std::string("Visa"))}, {"shipping", bk::Value(7.5)}});
+    line(11, 1, "CAP-1", 2, 12.5);
+    line(12, 1, "MUG-2", 1, 8.0);
+    order(2, 2002, {{"paymentMethod", bk::Value(std::string("Visa"))}});
+    line(21, 2, "MUG-2", 3, 8.0);
+    for (const auto& [detail, sku] : std::vector<std::pair<int64_t, std::string>>{{11, "CAP-1"}, {12, "MUG-2"}, {21, "MUG-2"}})
+        store->exec("update invoiceDetail set fkProduct = ?1, extended = price * quantity where pk = ?2",
+                    {bk::Value(pkOf(sku)), bk::Value(detail)});
+    // The cap is shipped to a dealer: a part of its own.
+    store->exec("update invoiceDetail set isFFLShipOnly = 1 where pk = 11", {});
+
+    ASSERT_TRUE(sendOrders()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(postedReceipts(), (std::vector<std::string>{"W2001-FFL", "W2001", "W2002"}));
+    for (int64_t pk : {1, 2}) {
+        SCOPED_TRACE(pk);
+        EXPECT_TRUE(synced(pk)) << notes(pk);
+        EXPECT_FALSE(orderField(pk, "syncError").toBool()) << notes(pk);
+    }
+    // Each receipt carries its own lines, for the catalogue's item ids, with
+    // the customer of web sales and the payment method by name.
+    const nlohmann::json receipts = control("records/SalesReceipt");
+    ASSERT_EQ(receipts.size(), 3u);
+    std::vector<std::vector<std::string>> items;
+    for (const auto& r : receipts) {
+        EXPECT_EQ(r["CustomerRef"]["value"], "58");
+        EXPECT_EQ(r["PaymentMethodRef"]["value"], "3");
+        items.emplace_back();
+        for (const auto& l : r["Line"])
+            if (l.value("DetailType", std::string()) == "SalesItemLineDetail")
+                items.back().push_back(l["SalesItemLineDetail"]["ItemRef"]["value"].get<std::string>());
+    }
+    EXPECT_EQ(items, (std::vector<std::vector<std::string>>{{"31"}, {"32", "90"}, {"32"}}));
+
+    const int before = posts();
+    ASSERT_TRUE(sendOrders());
+    EXPECT_EQ(posts(), before);
+    EXPECT_EQ(postedReceipts().size(), 3u);
+}
+
+// A part whose receipt was posted but whose answer was lost is due again:
+// the writer finds the receipt by its document number and posts none.
+TEST_F(OnlineRun, AnOrderSentAgainAfterALostAnswerIsMarkedWithoutASecondReceipt)
+{
+    ASSERT_TRUE(pull()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    order(1, 2001, {{"paymentMethod", bk::Value(std::string("Visa"))}});
+    line(11, 1, "CAP-1", 1, 12.5);
+    store->exec("update invoiceDetail set fkProduct = ?1, extended = price * quantity", {bk::Value(pkOf("CAP-1"))});
+    control("seed/SalesReceipt", {{{"DocNumber", "W2001"}, {"CustomerRef", {{"value", "58"}}}}});
+
+    ASSERT_TRUE(sendOrders()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(posts(), 0);
+    EXPECT_TRUE(synced(1)) << notes(1);
+    EXPECT_EQ(postedReceipts(), std::vector<std::string>{"W2001"});
 }
 
 } // namespace
