@@ -12,12 +12,15 @@
 #include "QbPosSim.h"
 #include "QbPosSimCompany.h"
 #include "bkQBPOSMasterObject.h"
+#include "bkwKeystrokeInvoice.h"
 #include "bkwQBPOSCategoryCursorAdapter.h"
 #include "bkwQBPOSCustomerCursorAdapter.h"
 #include "bkwQBPOSInvoice.h"
 #include "bkwQBPOSOEMCursorAdapter.h"
 #include "bkwQBPOSProductCursorAdapter.h"
 #include "bkwQBPOSSubCategoryCursorAdapter.h"
+#include "ksProduct.h"
+#include "ksSalesOrder.h"
 #include "registerDataClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerWebApiClasses.h"
@@ -25,6 +28,7 @@
 #include "wxQBOInvoice.h"
 #include "wxQBOItem.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -414,6 +418,168 @@ TEST_F(OnlineRun, AnOrderSentAgainAfterALostAnswerIsMarkedWithoutASecondReceipt)
     EXPECT_EQ(posts(), 0);
     EXPECT_TRUE(synced(1)) << notes(1);
     EXPECT_EQ(postedReceipts(), std::vector<std::string>{"W2001"});
+}
+
+// ---- Keystroke ------------------------------------------------------------------
+
+// Keystroke's two programs are our stand-ins (tests/fakes), started through
+// small scripts: the report runner writes the matrix export of the fixture,
+// the import program takes each transaction file and keeps a copy.
+class KeystrokeRun : public BackOfficeRun {
+protected:
+    void SetUp() override
+    {
+        BackOfficeRun::SetUp();
+        bk::data::registerClasses();
+        // The programs run detached; a stand-in answers at once, so the
+        // waits get many short attempts (a guard of ten seconds each).
+        bkObjectFactory::registerClass(QStringLiteral("boappProduct"), [](const QVariantList& values) -> QObject* {
+            auto* reader = new ksProduct();
+            if (!reader->init(values)) {
+                delete reader;
+                return nullptr;
+            }
+            reader->setProperty("nWaitInterval", 50);
+            reader->setProperty("nTimeoutSeconds", 200);
+            return reader;
+        });
+        bkObjectFactory::registerClass(QStringLiteral("boappInvoice"), [](const QVariantList& values) -> QObject* {
+            auto* writer = new bkwDataKeystroke::bkwInvoice();
+            if (!writer->init(values)) {
+                delete writer;
+                return nullptr;
+            }
+            writer->oKSSalesOrder()->setProperty("nWaitInterval", 50);
+            writer->oKSSalesOrder()->setProperty("nTimeoutSeconds", 200);
+            return writer;
+        });
+        ksFolder = folder() + QStringLiteral("keystrok/");
+        QDir().mkpath(ksFolder);
+        app.setProperty("cPOSSystem", QStringLiteral("Keystroke"));
+        app.setProperty("cSalesOrderPrefix", QStringLiteral("W"));
+        app.cXMLPath = qbProfile.xmlPath;
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"lLinkCategoriesByName", true},
+                 {"lLinkBrandsByName", true},
+                 {"cKeystrokePath", ksFolder},
+                 {"cKeystrokeData", QStringLiteral("data")},
+                 {"cKSTaxTable", QStringLiteral("O")},
+                 {"cKSTranType", QStringLiteral("WebOrder")},
+                 {"cMatrixCodeSeparator", QStringLiteral(".")},
+                 {"cSKUField", QStringLiteral("posPK")},
+                 {"nClerkNumber", 0.0},
+                 {"cShippingItem", QStringLiteral("SHIPPING")},
+                 {"lUseHeaderShipping", false}})
+            backOffice.setProperty(name, value);
+        standIn("cKSReportProgram", "keystroke_ksr.py",
+                "--fixture '" WEXMORA_FIXTURES_DIR "/keystroke/matrix-export.txt'");
+        standIn("cKSImportProgram", "keystroke_imptrn.py", "--delay 0");
+    }
+    void standIn(const char* setting, const char* fake, const char* options)
+    {
+        const QString wrapper = folder() + QString::fromLatin1(setting) + QStringLiteral(".sh");
+        QFile script(wrapper);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\nexec /usr/bin/python3 '" WEXMORA_FAKES_DIR "/") + fake + "' " + options +
+                     " -- \"$@\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        backOffice.setProperty(setting, wrapper);
+    }
+    // The transaction files the import program took, in order.
+    QStringList taken() const
+    {
+        QStringList out;
+        for (int n = 1;; ++n) {
+            QFile f(ksFolder + QStringLiteral("taken/%1.txt").arg(n));
+            if (!f.open(QIODevice::ReadOnly)) return out;
+            out << QString::fromUtf8(f.readAll());
+        }
+    }
+
+    QString ksFolder;
+};
+
+// The pull reads the report runner's export into the catalogue; the orders
+// step then writes one transaction file per order, each taken by the import
+// program, marks both orders, and the next run writes none.
+TEST_F(KeystrokeRun, APullFillsTheCatalogueAndEachOrderIsOneTransactionOnce)
+{
+    ASSERT_TRUE(pull()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(), 5) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(field("SHIRT.BL", "basePrice").toDouble(), 21.5);
+    EXPECT_DOUBLE_EQ(field("SHIRT.RD", "basePrice").toDouble(), 19.99); // the matrix head's price
+    // The export's keys are padded to their width; a second pull finds them.
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(counter("nProductsAdd"), 0);
+    EXPECT_EQ(count(), 5);
+
+    order(1, 3001, {{"shipping", bk::Value(5.0)}, {"paymentMethod", bk::Value(std::string("Visa"))}});
+    line(11, 1, "SHIRT.BL", 2, 21.5);
+    order(2, 3002, {{"recipient", bk::Value(std::string("Lee\nSmith"))}});
+    line(21, 2, "CAP", 1, 9.99);
+    line(22, 2, "MUG", 3, 5.0);
+
+    ASSERT_TRUE(sendOrders()) << messages(1).join(QLatin1Char('\n')).toStdString();
+    for (int64_t pk : {1, 2}) {
+        SCOPED_TRACE(pk);
+        EXPECT_TRUE(synced(pk)) << notes(pk);
+        EXPECT_FALSE(orderField(pk, "syncError").toBool()) << notes(pk);
+    }
+    EXPECT_EQ(counter("nInvoiceAdd"), 2);
+    const QStringList files = taken();
+    ASSERT_EQ(files.size(), 2);
+    struct Expected {
+        const char* number;
+        QStringList items;
+    };
+    const Expected expected[] = {{"W3001", {"SHIRT.BL", "SHIPPING"}}, {"W3002", {"CAP", "MUG"}}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].number);
+        const QStringList keys = files[i].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(keys.first(), QStringLiteral("**START TRANSACTION"));
+        EXPECT_EQ(keys.last(), QStringLiteral("**END TRANSACTION"));
+        EXPECT_EQ(keys.filter(QStringLiteral("Order Number=")), QStringList{QStringLiteral("Order Number=") + expected[i].number});
+        QStringList items;
+        for (const QString& k : keys)
+            if (k.startsWith(QLatin1String("Item Number=")) || k.startsWith(QLatin1String("UPC=")))
+                items << k.mid(k.indexOf(QLatin1Char('=')) + 1);
+        EXPECT_EQ(items, expected[i].items) << files[i].toStdString();
+        // A line break in a value stays inside its key.
+        EXPECT_FALSE(files[i].contains(QLatin1Char('\n') + QStringLiteral("Smith")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(qbProfile.xmlPath + QStringLiteral("KeystrokeSalesOrder.txt")));
+
+    ASSERT_TRUE(sendOrders());
+    EXPECT_EQ(taken().size(), 2);
+}
+
+// A transaction the import program never takes fails its order with the
+// reason, the other order of the run is still written, and only the failed
+// order is written again once its error is cleared.
+TEST_F(KeystrokeRun, AnOrderTheImportProgramDoesNotTakeStaysDueAndOnlyItIsWrittenAgain)
+{
+    standIn("cKSImportProgram", "keystroke_imptrn.py", "--delay 0 --refuse 'Order Number=W3001'");
+    order(1, 3001);
+    line(11, 1, "CAP", 1, 9.99);
+    order(2, 3002);
+    line(21, 2, "MUG", 1, 5.0);
+
+    ASSERT_TRUE(sendOrders());
+    EXPECT_FALSE(synced(1));
+    EXPECT_TRUE(orderField(1, "syncError").toBool());
+    EXPECT_NE(notes(1).find("Keystroke did not take the transaction file within 200 seconds."), std::string::npos)
+        << notes(1);
+    EXPECT_TRUE(synced(2));
+    ASSERT_EQ(taken().size(), 1);
+    EXPECT_TRUE(taken()[0].contains(QStringLiteral("Order Number=W3002\r\n")));
+
+    standIn("cKSImportProgram", "keystroke_imptrn.py", "--delay 0");
+    store->exec("update invoice set syncError = 0 where pk = 1", {});
+    ASSERT_TRUE(sendOrders());
+    EXPECT_TRUE(synced(1)) << notes(1);
+    ASSERT_EQ(taken().size(), 2);
+    EXPECT_TRUE(taken()[1].contains(QStringLiteral("Order Number=W3001\r\n")));
 }
 
 } // namespace
