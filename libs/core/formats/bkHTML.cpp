@@ -275,6 +275,11 @@ std::string bkHTML::unEscape(std::string_view text) const
 
 std::string bkHTML::decodeReferences(std::string_view text) const
 {
+    // Most values hold no reference at all; they come back as they are,
+    // without the event loop's turn that a long decoding pays for.
+    const std::size_t firstAmp = text.find('&');
+    if (firstAmp == std::string_view::npos || text.rfind(';') == std::string_view::npos || text.rfind(';') < firstAmp)
+        return std::string(text);
     std::string cur(text);
     for (;;) {
         pumpEvents();

@@ -579,6 +579,10 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
             record->remove("oem");
         }
         const std::string posPK = trimmedField(record, "posPK");
+        // A reader may deliver its key right-aligned in a fixed width; the
+        // catalogue keeps it trimmed, so the next pull finds the row by it.
+        if (!posPK.empty() && record->get("posPK").isText() && record->get("posPK").text() != posPK)
+            record->set("posPK", Value(posPK));
         if (c && !posPK.empty()) {
             const auto rows = rowsWithKey(*c, "pospk", Value(posPK));
             if (!rows.empty()) context.row = rows.front();
