@@ -1,6 +1,7 @@
 #include "registerArsClasses.h"
 
 #include "bkObjectFactory.h"
+#include "bkwARSProductCursorAdapter.h"
 #include "bkwARSReaders.h"
 
 namespace bk::backoffice {
@@ -14,6 +15,7 @@ void registerArsClasses()
     bkObjectFactory::registerClass<bkwOEMVendorCursorAdapter>(QStringLiteral("bkwDataARS.bkwOEMVendorCursorAdapter"));
     bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwDataARS.bkwCustomerCursorAdapter"));
     bkObjectFactory::registerClass<wxSalesRepCursorAdapter>(QStringLiteral("bkwDataARS.wxSalesRepCursorAdapter"));
+    bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwDataARS.bkwProductCursorAdapter"));
     // The engine makes the course reader by its class name.
     bkObjectFactory::registerClass<bkwCourseCursorAdapter>(QStringLiteral("bkwCourseCursorAdapter"));
     bkObjectFactory::registerClass<bkwItemcodeCursorAdapter>(QStringLiteral("bkwItemcodeCursorAdapter"));

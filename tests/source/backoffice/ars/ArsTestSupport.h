@@ -10,6 +10,9 @@
 
 #include <QPointer>
 
+#include <array>
+#include <set>
+
 #include <map>
 #include <string>
 #include <utility>
