@@ -229,7 +229,7 @@ bkwSOCtlgCursorAdapter::bkwSOCtlgCursorAdapter(QObject* parent)
 
 bkwSOtotalCursorAdapter::bkwSOtotalCursorAdapter(QObject* parent)
     : bkwARSLookupCursorAdapter("bkwSOtotalCursorAdapter", "possosubtot",
-                                "select s.orderno as orderNo, sum(d.netSale) as total from SOCTLG s "
+                                "select s.orderno as orderNo, sum(round(d.netSale * 10000, 0)) / 10000.0 as total from SOCTLG s "
                                 "join SODTL d on d.id_soCtlg = s.id_SOCtlg group by s.id_SOCtlg",
                                 "orderNo", parent)
 {

@@ -1,6 +1,7 @@
 #include "registerArsClasses.h"
 
 #include "bkObjectFactory.h"
+#include "bkwARSInvoice.h"
 #include "bkwARSProductCursorAdapter.h"
 #include "bkwARSReaders.h"
 
@@ -16,6 +17,7 @@ void registerArsClasses()
     bkObjectFactory::registerClass<bkwCustomerCursorAdapter>(QStringLiteral("bkwDataARS.bkwCustomerCursorAdapter"));
     bkObjectFactory::registerClass<wxSalesRepCursorAdapter>(QStringLiteral("bkwDataARS.wxSalesRepCursorAdapter"));
     bkObjectFactory::registerClass<bkwProductCursorAdapter>(QStringLiteral("bkwDataARS.bkwProductCursorAdapter"));
+    bkObjectFactory::registerClass<bkwInvoice>(QStringLiteral("bkwDataARS.bkwInvoice"));
     // The engine makes the course reader by its class name.
     bkObjectFactory::registerClass<bkwCourseCursorAdapter>(QStringLiteral("bkwCourseCursorAdapter"));
     bkObjectFactory::registerClass<bkwItemcodeCursorAdapter>(QStringLiteral("bkwItemcodeCursorAdapter"));

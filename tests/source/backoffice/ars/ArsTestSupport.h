@@ -33,6 +33,18 @@ inline std::string trimmed(const bk::Value& v)
     return s;
 }
 
+// Application services that keep posted messages and system-log lines.
+class ArsServices : public qbtest::TraceServices {
+public:
+    int postMessage(const QString& text, bool, int, int, bool) override
+    {
+        if (!text.isEmpty()) posted << text;
+        return -1;
+    }
+    void sysLogMessage(const QString& text) override { sysLog << text; }
+    QStringList posted, sysLog;
+};
+
 // An empty ARS container in the test's folder, the application object and
 // the ARS profile as plain objects whose properties the readers read, and the
 // readers made by class name, released at the end.
@@ -51,7 +63,11 @@ protected:
         ASSERT_TRUE(bk::ars::createContainer(dataPath, error)) << error.toStdString();
         app.setProperty("cPOSDataPath", dataPath);
         app.setProperty("cPOSSystem", QStringLiteral("ARS"));
+        arsServices.setDatabase(services.cDatabase());
+        arsServices.setAppHome(services.getAppHome());
+        bk::AppServices::install(&arsServices);
         appScope.emplace("oApp", bk::QObjectAdapter::wrap(&app));
+        webScope.emplace("oWebApp", bk::QObjectAdapter::wrap(&webApp));
         profileScope.emplace("oBackOfficeApp", bk::QObjectAdapter::wrap(&backOffice));
     }
     void TearDown() override
@@ -60,6 +76,7 @@ protected:
             if (o) o->release();
         made.clear();
         profileScope.reset();
+        webScope.reset();
         appScope.reset();
         QbTestBase::TearDown();
     }
@@ -113,8 +130,9 @@ protected:
     }
 
     QString dataPath;
-    QObject app, backOffice;
-    std::optional<bk::GlobalScope> appScope, profileScope;
+    ArsServices arsServices;
+    QObject app, backOffice, webApp;
+    std::optional<bk::GlobalScope> appScope, profileScope, webScope;
     std::vector<QPointer<bkCustom>> made;
 };
 
