@@ -262,24 +262,18 @@ void bkwInvoice::fillInvoiceHeader(pugi::xml_node order, const pugi::xml_node& i
     }
     if (settingFlag("oBackOfficeApp", "lUseHeaderShipping")) set(order, "freight", value("Shipping"));
     if (!generic) return;
-    set(order, "email", value("Email"));
-    set(order, "fname", value("FirstName"));
-    set(order, "name", value("LastName"));
-    set(order, "address1", value("BillToStreet"));
-    set(order, "address2", value("BillToStreet2"));
-    set(order, "city", value("BillToCity"));
-    set(order, "state", value("BillToState"));
-    set(order, "zip", value("BillToPostalCode"));
-    set(order, "country", value("BillToCountry/Name"));
+    using Copied = std::initializer_list<std::pair<const char*, const char*>>;
+    const auto copy = [&](Copied attributes) {
+        for (const auto& [name, path] : attributes) set(order, name, value(path));
+    };
+    copy({{"email", "Email"}, {"fname", "FirstName"}, {"name", "LastName"}, {"address1", "BillToStreet"},
+          {"address2", "BillToStreet2"}, {"city", "BillToCity"}, {"state", "BillToState"}, {"zip", "BillToPostalCode"},
+          {"country", "BillToCountry/Name"}});
     if (!billPhone.isEmpty()) set(order, "phone", phoneForm(billPhone));
     if (!firstNames.isEmpty()) set(order, "sfname", firstNames);
     if (!lastName.isEmpty()) set(order, "sname", lastName);
-    set(order, "saddr1", value("ShipToStreet"));
-    set(order, "saddr2", value("ShipToStreet2"));
-    set(order, "scity", value("ShipToCity"));
-    set(order, "sstate", value("ShipToState"));
-    set(order, "szip", value("ShipToPostalCode"));
-    set(order, "scntry", value("ShipToCountry/Name"));
+    copy({{"saddr1", "ShipToStreet"}, {"saddr2", "ShipToStreet2"}, {"scity", "ShipToCity"}, {"sstate", "ShipToState"},
+          {"szip", "ShipToPostalCode"}, {"scntry", "ShipToCountry/Name"}});
     if (!shipPhone.isEmpty()) set(order, "sphone", phoneForm(shipPhone));
 }
 
