@@ -2,6 +2,9 @@
 
 #include "ArsContainer.h"
 #include "Cursor.h"
+#include "DataSession.h"
+
+#include <algorithm>
 
 namespace bk::ars {
 
@@ -38,6 +41,40 @@ QString bkwARSCursorAdapter::offeredField(const char* setting, const QString& va
 void bkwARSCursorAdapter::fail(const QString& errorText)
 {
     if (m_buildError.isEmpty()) m_buildError = errorText;
+}
+
+int bkwARSCursorAdapter::query()
+{
+    const int rows = bkwBackOfficeCursorAdapter::query();
+    const bk::CursorPtr filled = cursor();
+    const QStringList logical = logicalFields();
+    if (rows < 0 || !filled || logical.isEmpty()) return rows;
+    std::vector<bk::Field> fields = filled->schema().fields();
+    std::vector<bool> change(fields.size(), false);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (const QString& name : logical)
+            if (name.compare(QString::fromStdString(fields[i].name), Qt::CaseInsensitive) == 0 &&
+                fields[i].type != bk::FieldType::Logical) {
+                fields[i] = bk::Field{fields[i].name, bk::FieldType::Logical, 1, 0};
+                change[i] = true;
+            }
+    if (std::find(change.begin(), change.end(), true) == change.end()) return rows;
+    auto typed = bk::Cursor::create(bk::Schema(fields), filled->alias());
+    for (bk::RecNo r = 1; r <= filled->reccount(); ++r) {
+        std::vector<bk::Value> row;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const bk::Value& v = filled->value(r, int(i));
+            row.push_back(change[i] ? bk::Value(!v.isNull() && v.toDouble() != 0) : v);
+        }
+        typed->append(std::move(row));
+    }
+    workSession().close(filled->alias());
+    openCursor(typed);
+    addTags();
+    setOrder();
+    if (!cFilter().isEmpty()) setFilter(cFilter());
+    goTop();
+    return rows;
 }
 
 void bkwARSCursorAdapter::setupSelectCmd()

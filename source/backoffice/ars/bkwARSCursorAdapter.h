@@ -36,6 +36,10 @@ public:
     // the connection the session has to it already).
     bool init(const QVariantList& values = {}) override;
 
+    // The query, then the fields of logicalFields() made logical: a
+    // condition in a select comes back as the number 0 or 1.
+    int query() override;
+
     // The posPK forms: the text right-aligned in the width.
     static QString rightAligned(const QString& sqlText, int width);
 
@@ -50,6 +54,9 @@ protected:
     // Changes the filled cursor's rows as the step after a query; the
     // changes are the query's result, not edits waiting to be written.
     void adjustRows(const std::function<void(bk::Cursor&)>& change);
+
+    // The fields of the select that are conditions.
+    virtual QStringList logicalFields() const { return {}; }
 
     void setupSelectCmd() override;
     bool preQueryHook() override;

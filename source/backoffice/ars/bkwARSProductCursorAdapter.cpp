@@ -224,6 +224,15 @@ int bkwProductCursorAdapter::query()
     return rows;
 }
 
+QString bkwProductCursorAdapter::selectText()
+{
+    setupSelectCmd();
+    if (!m_buildError.isEmpty()) m_cErrorText = m_buildError;
+    const QString select = m_selectCmd;
+    m_selectCmd = m_cSelectCMD;
+    return select;
+}
+
 void bkwProductCursorAdapter::postQueryHook()
 {
     bk::CursorPtr c = cursor();

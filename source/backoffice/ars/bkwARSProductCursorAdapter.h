@@ -27,12 +27,19 @@ public:
     static QString selectTemplate();
 
     int query() override;
+    // The select the next query would run, normalised; empty when a
+    // setting fails it (cErrorText says why).
+    QString selectText();
 
 protected:
     QString buildSelect() override;
     void addTags() override;
     void postQueryHook() override;
     void getRecordHook(const bk::RecordPtr& record) override;
+    QStringList logicalFields() const override
+    {
+        return {QStringLiteral("taxable"), QStringLiteral("isFFLShipOnly")};
+    }
 };
 
 } // namespace bk::ars

@@ -18,6 +18,7 @@ protected:
     void addTags() override;
     // A department or class without web items stays hidden, whatever its own flag.
     void postQueryHook() override;
+    QStringList logicalFields() const override { return {QStringLiteral("hideOnStorefront")}; }
 };
 
 // Every class, also those without items.
@@ -83,6 +84,7 @@ public:
 
 protected:
     QString buildSelect() override;
+    QStringList logicalFields() const override { return {QStringLiteral("active")}; }
     void addTags() override;
 
     int m_nItemID = 0;
