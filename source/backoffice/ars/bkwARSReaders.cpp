@@ -248,6 +248,9 @@ bool bkwSOCtlgCursorAdapter::delete_()
         db.exec("delete from SODTL where id_soCtlg in (select id_SOCtlg from SOCTLG where rtrim(orderno) = rtrim(?1))",
                 args);
         deleted = db.exec("delete from SOCTLG where rtrim(orderno) = rtrim(?1)", args);
+        // The import wrote the order's sale header beside it; left behind, it
+        // would keep the order from being written again.
+        if (deleted > 0) db.exec("delete from SALEHDR where rtrim(orderno) = rtrim(?1)", args);
         tx.commit();
     } catch (const bkRuntimeError& e) {
         m_cErrorText = QString::fromStdString(e.message());

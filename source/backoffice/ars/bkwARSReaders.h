@@ -122,8 +122,9 @@ class bkwSOCtlgCursorAdapter : public bkwARSLookupCursorAdapter {
     Q_OBJECT
 public:
     explicit bkwSOCtlgCursorAdapter(QObject* parent = nullptr);
-    // Deletes the current row's sales order from ARS, its lines with it in
-    // one transaction, and reads again; false when nothing was deleted.
+    // Deletes the current row's sales order from ARS, its lines and its sale
+    // header with it in one transaction, and reads again; false when nothing
+    // was deleted.
     bool delete_() override;
 };
 

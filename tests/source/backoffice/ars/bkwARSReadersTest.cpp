@@ -263,6 +263,7 @@ TEST_F(ArsTest, LookupsReadOnFirstUseAndTheOrderDeleteTakesItsLines)
     insert("SODTL", {{"id_soCtlg", num(1)}, {"netSale", num(39.49)}});
     insert("SODTL", {{"id_soCtlg", num(2)}, {"netSale", num(10)}});
     insert("SOCTLG", {{"id_SOCtlg", num(3)}, {"orderno", text("W1236")}});
+    insert("SALEHDR", {{"orderno", text("W1234")}});
 
     // No query asked for: the first look reads.
     auto* items = make("bkwItemcodeCursorAdapter");
@@ -270,7 +271,7 @@ TEST_F(ArsTest, LookupsReadOnFirstUseAndTheOrderDeleteTakesItsLines)
     EXPECT_TRUE(items->seek(bk::Value(std::string("KNIFE-8")), QStringLiteral("itemcode")));
     auto* sales = make("bkwSaleHdrCursorAdapter");
     ASSERT_TRUE(sales);
-    EXPECT_EQ(sales->reccount(), 1);
+    EXPECT_EQ(sales->reccount(), 2);
     EXPECT_TRUE(sales->seek(bk::Value(std::string("W1001")), QStringLiteral("orderno")));
     auto* totals = make("bkwSOtotalCursorAdapter");
     ASSERT_TRUE(totals);
@@ -285,6 +286,8 @@ TEST_F(ArsTest, LookupsReadOnFirstUseAndTheOrderDeleteTakesItsLines)
     EXPECT_EQ(count("select count(*) from SOCTLG where orderno = 'W1234'"), 0);
     EXPECT_EQ(count("select count(*) from SODTL where id_soCtlg = 1"), 0) << "no line stays behind its order";
     EXPECT_EQ(count("select count(*) from SODTL"), 1);
+    EXPECT_EQ(count("select count(*) from SALEHDR where orderno = 'W1234'"), 0) << "its sale header went with it";
+    EXPECT_EQ(count("select count(*) from SALEHDR"), 2);
     EXPECT_FALSE(orders->seek(bk::Value(std::string("W1234")), QStringLiteral("orderno")));
     EXPECT_TRUE(orders->seek(bk::Value(std::string("W1235")), QStringLiteral("orderno")));
     // Every other write is refused.
