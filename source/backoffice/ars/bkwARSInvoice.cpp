@@ -7,7 +7,11 @@
 #include "Value.h"
 #include "bkObjectFactory.h"
 #include "bkXMLBuilder.h"
+#include "SqliteDatabase.h"
+#include "bkRuntimeError.h"
 #include "bkwARSReaders.h"
+#include "bkwProductCursorAdapter.h"
+#include "textutils.h"
 
 #include <QDate>
 #include <QDir>
@@ -89,7 +93,10 @@ bkwInvoice::bkwInvoice(QObject* parent) : bkwInvoiceMulti(parent)
     m_name = QStringLiteral("bkwInvoice");
 }
 
-bkwInvoice::~bkwInvoice() = default;
+bkwInvoice::~bkwInvoice()
+{
+    if (m_oProducts) m_oProducts->release();
+}
 
 bool bkwInvoice::init(const QVariantList& values)
 {
@@ -164,6 +171,7 @@ void bkwInvoice::addInvoice(const pugi::xml_node& invoice)
         addItem(items, sku, getNodeValue(line, QStringLiteral("Quantity")), getNodeValue(line, QStringLiteral("Price")),
                 getNodeValue(line, QStringLiteral("Total")));
         if (line.child("Notes")) set(items.last_child(), "notes", getNodeValue(line, QStringLiteral("Notes")));
+        if (line.child("AttributeText")) markCourse(items.last_child(), line);
     }
 
     const QString one = QStringLiteral("1");
@@ -275,6 +283,40 @@ void bkwInvoice::fillInvoiceHeader(pugi::xml_node order, const pugi::xml_node& i
     copy({{"saddr1", "ShipToStreet"}, {"saddr2", "ShipToStreet2"}, {"scity", "ShipToCity"}, {"sstate", "ShipToState"},
           {"szip", "ShipToPostalCode"}, {"scntry", "ShipToCountry/Name"}});
     if (!shipPhone.isEmpty()) set(order, "sphone", phoneForm(shipPhone));
+}
+
+void bkwInvoice::markCourse(pugi::xml_node item, const pugi::xml_node& line)
+{
+    if (!m_oProducts) {
+        m_oProducts = qobject_cast<::bkwProductCursorAdapter*>(
+            bkObjectFactory::instance().make(QStringLiteral("bkwProductCursorAdapter")));
+        if (!m_oProducts) return;
+        m_oProducts->setProperty("lAllProducts", true);
+        m_oProducts->query();
+    }
+    const bk::CursorPtr c = m_oProducts->cursor();
+    if (!c) return;
+    const int64_t productNumber = int64_t(bk::val(getNodeValue(line, QStringLiteral("Product/ProductNumber")).toStdString()));
+    const std::string sku = getNodeValue(line, QStringLiteral("SKU")).toUpper().trimmed().toStdString();
+    int64_t family = 0;
+    try {
+        const bk::CursorPtr f =
+            m_oProducts->connection().select("select pk from family where productNumber = ?1", {Value(productNumber)});
+        if (f && f->reccount()) family = f->value(1, 0).toInt();
+    } catch (const bkRuntimeError&) {
+        return;
+    }
+    if (family == 0) return;
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
+        if (c->isDeleted(r) || c->value(r, "fkFamily").toInt() != family) continue;
+        if (QString::fromStdString(c->value(r, "sku").toString()).trimmed().toUpper().toStdString() != sku) continue;
+        if (!QString::fromStdString(c->value(r, "posPK").toString()).startsWith(QLatin1String("COURSE"))) return;
+        m_oProducts->goto_(Value(int64_t(r)));
+        item.attribute("itemcode").set_value(
+            static_cast<::bkwProductCursorAdapter*>(m_oProducts.data())->stripUniqueSKU().trimmed().toStdString().c_str());
+        set(item, "course", QString::fromStdString(c->value(r, "name").toString()).trimmed());
+        return;
+    }
 }
 
 QString bkwInvoice::maskedDocument() const

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+#include <QPointer>
+
+class bkCursorAdapter;
+
 // Web orders into ARS as sales orders: every order becomes an `order`
 // element of one ARS orders document, which is saved as ARSInvoices.xml
 // (card numbers masked) and imported at once; then, when the profile asks
@@ -39,11 +43,16 @@ public:
 
 private:
     pugi::xml_node orders();
+    // A line of a course section: the section's name as the course and its
+    // SKU without the uniqueness suffix as the item code.
+    void markCourse(pugi::xml_node item, const pugi::xml_node& line);
     void addItem(pugi::xml_node items, const QString& code, const QString& quantity, const QString& price,
                  const QString& netSale);
     void trace(const QString& message);
 
     pugi::xml_document m_document;
+    // The catalogue's products, read on first use.
+    QPointer<bkCursorAdapter> m_oProducts;
 };
 
 } // namespace bk::ars

@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#include <pugixml.hpp>
+
+#include <map>
+
 using namespace pulltest;
 
 namespace {
@@ -112,6 +116,33 @@ TEST_F(ArsOrdersStep, AWarnedTotalTakesTheOrderOutOfArsAndLeavesItDue)
     ASSERT_TRUE(run());
     EXPECT_FALSE(orderField("synced").toBool());
     EXPECT_EQ(ars("select count(*) from SOCTLG"), 0) << "deleted again: its total still differs";
+}
+
+TEST_F(ArsOrdersStep, ACourseSectionLineNamesTheCourseAndItsPlainItemCode)
+{
+    // The section of course 100 as the pull made it: a member of the course's
+    // family, its SKU made unique with its key (31 = 1F).
+    insert("family", {{"pk", bk::Value(int64_t(5))}, {"productNumber", bk::Value(int64_t(77))},
+                      {"posPK", bk::Value(std::string("100"))}});
+    insert("product", {{"pk", bk::Value(int64_t(31))}, {"fkFamily", bk::Value(int64_t(5))},
+                       {"sku", bk::Value(std::string("CRS-100.1F"))}, {"name", bk::Value(std::string("Monday "))},
+                       {"posPK", bk::Value(std::string("COURSE000000000000000000000031"))}});
+    ars("insert into ITEMCODE (itemcode) values ('CRS-100.1F')");
+    order(0);
+    insert("invoiceDetail", {{"pk", bk::Value(int64_t(12))}, {"fkInvoice", bk::Value(int64_t(1))},
+                             {"quantity", bk::Value(int64_t(1))}, {"price", bk::Value(45.0)},
+                             {"extended", bk::Value(45.0)}, {"fkInvoiceDropShip", bk::Value(int64_t(0))},
+                             {"sku", bk::Value(std::string("crs-100.1f"))}, {"webProductPK", bk::Value(int64_t(77))},
+                             {"optionDisplayValue", bk::Value(std::string("Section: Monday"))}});
+    ASSERT_TRUE(run());
+    QFile saved(app.cXMLPath + QStringLiteral("ARSInvoices.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(saved.readAll().constData()));
+    std::map<std::string, std::string> courses;
+    for (pugi::xml_node item : doc.child("orders").child("order").child("items").children("item"))
+        courses[item.attribute("itemcode").as_string()] = item.attribute("course").as_string();
+    EXPECT_EQ(courses, (std::map<std::string, std::string>{{"CRS-100", "Monday"}, {"L11", ""}}));
 }
 
 } // namespace
