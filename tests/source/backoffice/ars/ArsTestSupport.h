@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <array>
 #include <set>
 
@@ -42,7 +44,13 @@ public:
         return -1;
     }
     void sysLogMessage(const QString& text) override { sysLog << text; }
+    QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList&) override
+    {
+        if (onPlugin) onPlugin(identity, caller);
+        return {};
+    }
     QStringList posted, sysLog;
+    std::function<void(const QString&, QObject*)> onPlugin;
 };
 
 // An empty ARS container in the test's folder, the application object and

@@ -326,6 +326,44 @@ TEST_F(ArsOrders, AnOrderWhoseTotalDiffersIsTakenOutOfArs)
     EXPECT_EQ(count("select count(*) from SODTL"), 1);
 }
 
+TEST_F(ArsOrders, APlugInMayNameTheCustomerAndSendTheTaxAsZero)
+{
+    app.setProperty("cWebApp", QStringLiteral("BigCommerce"));
+    webApp.setProperty("lUseAutoTax", true);
+    arsServices.onPlugin = [](const QString& identity, QObject* caller) {
+        if (identity != QLatin1String("bkwDataARS.bkwInvoice.fillInvoiceHeader") || !caller) return;
+        caller->setProperty("cARNo", QStringLiteral("PLUG-7"));
+        caller->setProperty("lNoTax", true);
+    };
+    bk::ars::bkwInvoice* w = synced({invoice(generic("7"), {{"KNIFE-8", "1", "5", "5"}})});
+    ASSERT_TRUE(w);
+    const pugi::xml_node order = w->document().child("orders").child("order");
+    EXPECT_EQ(attr(order, "arno"), "PLUG-7");
+    EXPECT_TRUE(order.attribute("email")) << "a customer named by a plug-in is still a generic one";
+    std::map<std::string, std::string> netsales;
+    for (pugi::xml_node item : order.child("items").children("item"))
+        netsales[attr(item, "itemcode")] = attr(item, "netsale");
+    EXPECT_EQ(netsales["BCAutoTax"], "0");
+}
+
+TEST_F(ArsOrders, AnOutsideCommandImportsByItsExitCode)
+{
+    pugi::xml_document doc;
+    doc.append_child("orders").append_child("order").append_attribute("orderno").set_value("W1");
+    const struct {
+        const char* script;
+        bool ok;
+    } cases[] = {
+        {"grep -q 'orderno=\"W1\"' \"$0\"", true}, // the document's file is the last argument
+        {"exit 3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        bk::ars::ArsCommandImport command(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)});
+        EXPECT_EQ(command.processXml(doc), c.ok) << command.errorText().toStdString();
+    }
+}
+
 TEST(ArsAmounts, TextAmountsAreExactToFourDecimals)
 {
     const struct {
