@@ -1,7 +1,11 @@
 #include "ArsTestSupport.h"
 #include "bkwARSReaders.h"
 
+#include "ReferenceTable.h"
+
 #include <QDate>
+
+#include <tuple>
 
 using namespace arstest;
 
@@ -292,6 +296,45 @@ TEST_F(ArsTest, LookupsReadOnFirstUseAndTheOrderDeleteTakesItsLines)
     EXPECT_TRUE(orders->seek(bk::Value(std::string("W1235")), QStringLiteral("orderno")));
     // Every other write is refused.
     EXPECT_FALSE(items->replace(QStringLiteral("itemcode"), bk::Value(std::string("X"))));
+}
+
+} // namespace
+
+namespace {
+
+// The class lookup answers the engine's keys with these classes while the
+// ARS profile (prefix "bov6") is active; a site swaps the brand readers by
+// the conditions of the two brand rows.
+TEST_F(ArsTest, TheShippedLookupRowsNameClassesTheArsRegistrationMakes)
+{
+    const bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_FIXTURES_DIR) + "/../../tables/classFactory.csv");
+    ASSERT_TRUE(t);
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
+    for (bk::RecNo r = 1; r <= t->reccount(); ++r) {
+        const std::string key = trimmed(t->value(r, "searchKey"));
+        if (key.rfind("bov6_", 0) == 0)
+            rows.emplace_back(key, trimmed(t->value(r, "condition")), trimmed(t->value(r, "class")));
+    }
+    const std::vector<std::tuple<std::string, std::string, std::string>> expected{
+        {"bov6_Category", "", "bkwDataARS.bkwCategoryCursorAdapter"},
+        {"bov6_SubCategory", "", "bkwDataARS.bkwSubCategoryCursorAdapter"},
+        {"bov6_OEM", "", "bkwDataARS.bkwOEMCursorAdapter"},
+        {"bov6_OEM", ".F.", "bkwDataARS.bkwOEMVendorCursorAdapter"},
+        {"bov6_Customer", "", "bkwDataARS.bkwCustomerCursorAdapter"},
+        {"bov6_SalesRep", "", "bkwDataARS.wxSalesRepCursorAdapter"},
+        {"bov6_Product", "", "bkwDataARS.bkwProductCursorAdapter"},
+        {"bov6_Invoice", "", "bkwDataARS.bkwInvoice"},
+        {"bov6_Itemcode", "", "bkwItemcodeCursorAdapter"},
+        {"bov6_SaleHdr", "", "bkwSaleHdrCursorAdapter"},
+        {"bov6_SOCtlg", "", "bkwSOCtlgCursorAdapter"},
+        {"bov6_SOTotal", "", "bkwSOtotalCursorAdapter"},
+    };
+    EXPECT_EQ(rows, expected);
+    for (const auto& [key, condition, className] : rows) {
+        SCOPED_TRACE(className);
+        EXPECT_NE(make<bkCustom>(className.c_str()), nullptr);
+    }
+    EXPECT_NE(make<bkCustom>("bkwCourseCursorAdapter"), nullptr);
 }
 
 } // namespace
