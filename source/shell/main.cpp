@@ -2,6 +2,7 @@
 #include "ShutdownHook.h"
 #include "StartUp.h"
 #include "bkwErrorMgr.h"
+#include "registerArsClasses.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerDropshipClasses.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
+    bk::backoffice::registerArsClasses();
     bk::editors::registerClasses();
     bk::exchange::registerClasses();
     bk::services::registerClasses();

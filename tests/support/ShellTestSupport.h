@@ -14,6 +14,7 @@
 #include "procutils.h"
 #include "registerBackofficeClasses.h"
 #include "registerQbPosClasses.h"
+#include "registerArsClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
@@ -83,6 +84,7 @@ inline void registerAll()
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
+    bk::backoffice::registerArsClasses();
     bk::sync::registerClasses();
     bk::services::registerClasses();
     bk::dropship::registerClasses();

@@ -1,6 +1,14 @@
 #include "XmlBackOfficeProfiles.h"
 
+#include "CatalogTransactions.h"
+#include "Cursor.h"
+#include "DataSession.h"
 #include "QObjectAdapter.h"
+#include "SqliteBackend.h"
+#include "bkRuntimeError.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QDateTime>
 
@@ -29,7 +37,27 @@ bkwBackOfficeARS::bkwBackOfficeARS(QObject* parent) : bkwBackOfficeApp(parent)
                 "lSyncMetaKeywords"}));
 }
 
-bool bkwBackOfficeARS::openTable(const QString&, const QString&) { return false; }
+bool bkwBackOfficeARS::openTable(const QString& tcTable, const QString& tcAlias)
+{
+    QObject* app = bk::QObjectAdapter::globalObject("oApp");
+    const QString folder = app ? app->property("cPOSDataPath").toString().trimmed() : QString();
+    const QString table = tcTable.trimmed();
+    if (folder.isEmpty() || table.isEmpty()) return false;
+    // The ARS database is the native container "ims5" of the data folder.
+    const std::string file = bk::SqliteBackend::containerFile(QDir(folder).filePath(QStringLiteral("ims5")).toStdString());
+    if (!QFileInfo::exists(QString::fromStdString(file))) return false;
+    try {
+        bk::DataSession& session = bk::DataSession::current();
+        bk::SqliteDatabase& db = bk::CatalogTransactions::of(session).connection(file);
+        const std::string alias = (tcAlias.trimmed().isEmpty() ? table : tcAlias.trimmed()).toStdString();
+        // The name is checked as a plain identifier before it reaches the statement.
+        bk::CursorPtr rows = db.select("select * from " + bk::SqliteBackend::quoteName(table.toStdString()), {}, nullptr, alias);
+        session.openReplacing(rows);
+        return true;
+    } catch (const bkRuntimeError&) {
+        return false;
+    }
+}
 
 bkwBackOfficeAscend::bkwBackOfficeAscend(QObject* parent) : bkwBackOfficeApp(parent)
 {

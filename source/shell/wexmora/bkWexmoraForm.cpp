@@ -2,6 +2,7 @@
 
 #include "BuiltClasses.h"
 #include "ControlKit.h"
+#include "DataSession.h"
 #include "Globals.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
@@ -314,8 +315,14 @@ bool bkWexmoraForm::backOfficeConfigured(const QObject* app, const QObject* bo)
     if (!bo) return false;
     const QString system = read(app, "cPOSSystem").toString();
     if (system == QLatin1String("ARS")) {
-        const QString folder = read(app, "cPOSDataPath").toString();
-        return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("item.dbf")));
+        if (read(app, "cPOSDataPath").toString().trimmed().isEmpty()) return false;
+        // The profile opens the ARS item table; the check leaves nothing open.
+        static const QString alias = QStringLiteral("arsitemcheck");
+        bool opened = false;
+        QMetaObject::invokeMethod(const_cast<QObject*>(bo), "openTable", Q_RETURN_ARG(bool, opened),
+                                  Q_ARG(QString, QStringLiteral("item")), Q_ARG(QString, alias));
+        if (opened) bk::DataSession::current().close(alias.toStdString());
+        return opened;
     }
     if (system == QLatin1String("Celerant")) {
         for (const char* name : {"cDBAppServerAddress", "cSQLPassword", "cSQLUsername"})

@@ -37,6 +37,14 @@ std::string trimmedField(const RecordPtr& record, const char* field)
     return record && record->hasProperty(field) ? trimmedText(record->get(field)) : std::string();
 }
 
+// A back-office key as the key rules read it: its leading blanks are part of
+// it (ARS keys are right-aligned), its trailing blanks are not.
+std::string keyField(const RecordPtr& record, const char* field)
+{
+    const Value v = record && record->hasProperty(field) ? record->get(field) : Value();
+    return v.isText() && !alltrim(v.text()).empty() ? bk::rtrim(v.text()) : std::string();
+}
+
 std::string upperText(std::string s)
 {
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -555,7 +563,7 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
         const bool byName = settingFlag("oBackOfficeApp", "lLinkCategoriesByName");
         if (settingFlag("oApp", "lSyncCategoriesFromPOS", true) && !byName && context.categories) {
             if (const bk::CursorPtr cats = context.categories->cursor()) {
-                const std::string sub = trimmedField(record, "posFKSubCategory");
+                const std::string sub = keyField(record, "posFKSubCategory");
                 const std::string name = trimmedField(record, "categoryName");
                 std::vector<bk::RecNo> rows;
                 if (!sub.empty()) rows = rowsWithKey(*cats, "posPK", Value(sub));
@@ -566,7 +574,7 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
         if (settingFlag("oApp", "lSyncOEMsFromPOS", true)) {
             if (settingFlag("oBackOfficeApp", "lLinkBrandsByName")) {
                 linkOEMByName(record);
-            } else if (const std::string brand = trimmedField(record, "posFKOEM"); !brand.empty() && context.oem) {
+            } else if (const std::string brand = keyField(record, "posFKOEM"); !brand.empty() && context.oem) {
                 if (const bk::CursorPtr o = context.oem->cursor()) {
                     const auto rows = rowsWithKey(*o, "posPK", Value(brand));
                     if (!rows.empty()) {
@@ -823,7 +831,7 @@ bool bkwSyncPOS::pullList(const ListPull& pull)
         const RecordPtr record = reader->getRecord();
         emit progressUpdate(++done);
         if (!record || (pull.prepare && !pull.prepare(record))) continue;
-        const std::vector<bk::RecNo> rows = rowsWithPosPK(*pull.table, trimmedField(record, "posPK"));
+        const std::vector<bk::RecNo> rows = rowsWithPosPK(*pull.table, keyField(record, "posPK"));
         if (rows.empty()) {
             if (pull.hiddenNotAdded && isTrue(record, "hideOnStorefront")) continue;
             if (pull.beforeSave) pull.beforeSave(record);
@@ -880,7 +888,7 @@ bool bkwSyncPOS::syncSubCategories()
              subCatPostGetRecordHook(record);
              traceRow(QStringLiteral("SubCat record after postGetRecordHook():") + recordLines(record));
              const std::vector<bk::RecNo> parents =
-                 categories ? rowsWithPosPK(*categories, trimmedField(record, "posFKCategory")) : std::vector<bk::RecNo>{};
+                 categories ? rowsWithPosPK(*categories, keyField(record, "posFKCategory")) : std::vector<bk::RecNo>{};
              if (parents.empty()) {
                  logError(QStringLiteral("Unable to locate parent for subcategory ") + q(trimmedField(record, "name")),
                           origin("syncSubCategories"));
@@ -922,7 +930,7 @@ bool bkwSyncPOS::syncCustomers()
         {"syncCustomers", m_oPOSCustomers.data(), oCustomers(), false, false, {}, false, nullptr, nullptr,
          [reps](const RecordPtr& record) {
              const std::vector<bk::RecNo> rows =
-                 reps ? rowsWithPosPK(*reps, trimmedField(record, "posFKSalesRep")) : std::vector<bk::RecNo>{};
+                 reps ? rowsWithPosPK(*reps, keyField(record, "posFKSalesRep")) : std::vector<bk::RecNo>{};
              if (!rows.empty()) record->set("fkSalesRep", reps->cursor()->value(rows.front(), "pk"));
              return true;
          },
@@ -1121,7 +1129,7 @@ void bkwSyncPOS::syncCourse(const bk::RecordPtr& record)
     record->remove("attribute2Label");
     record->remove("attribute3Label");
     if (!families->isOpen()) families->query();
-    const std::vector<bk::RecNo> rows = rowsWithPosPK(*families, trimmedField(record, "posPK"));
+    const std::vector<bk::RecNo> rows = rowsWithPosPK(*families, keyField(record, "posPK"));
     if (!rows.empty()) {
         families->goto_(Value(static_cast<int64_t>(rows.front())));
         removeFieldsForResync(record, true, families->getRecord());

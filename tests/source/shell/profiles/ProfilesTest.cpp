@@ -1,5 +1,8 @@
 #include "ProfileTestSupport.h"
 
+#include "ArsContainer.h"
+#include "DataSession.h"
+
 #include "BuiltClasses.h"
 #include "QObjectAdapter.h"
 #include "ProfileSettings.h"
@@ -197,3 +200,38 @@ TEST_F(ProfilesTest, EmptyOrUnknownSystemMakesNoProfile)
 }
 
 } // namespace
+
+TEST_F(ProfilesTest, ArsOpensTablesOfItsContainerIntoTheCurrentSession)
+{
+    QTemporaryDir ars;
+    QString error;
+    ASSERT_TRUE(bk::ars::createContainer(ars.path(), error)) << error.toStdString();
+    QObject app;
+    bk::GlobalScope appScope("oApp", QObjectAdapter::wrap(&app));
+    QObject* profile = make(QStringLiteral("backOfficeARS"));
+    const auto open = [&](const char* table, const char* alias) {
+        return QObjectAdapter::invoke(profile, "openTable", {bk::Value(table), bk::Value(alias)}).toBool();
+    };
+    EXPECT_FALSE(open("item", "")) << "no data folder";
+    app.setProperty("cPOSDataPath", ars.path());
+    const struct {
+        const char* table;
+        const char* alias;
+        bool opened;
+        const char* used;
+    } cases[] = {
+        {"item", "", true, "item"},
+        {"ITEM", "arsitems", true, "arsitems"},
+        {"course", "sections", true, "sections"},
+        {"nosuchtable", "", false, "nosuchtable"},
+        {"item; drop table item", "", false, "item; drop table item"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(open(c.table, c.alias), c.opened);
+        EXPECT_EQ(bk::DataSession::current().used(c.used), c.opened);
+        bk::DataSession::current().close(c.used);
+    }
+    EXPECT_TRUE(open("item", "")) << "the table survived the name that tried to drop it";
+    bk::DataSession::current().close("item");
+}

@@ -1,4 +1,8 @@
 #include "../sync/SyncWorld.h"
+#include "ArsContainer.h"
+#include "DataSession.h"
+#include "SqliteDatabase.h"
+#include "XmlBackOfficeProfiles.h"
 #include "ControlKit.h"
 #include "FakeServer.h"
 #include "FreeTable.h"
@@ -112,11 +116,17 @@ private:
 
 TEST_F(MainWindow, PullButtonFollowsTheBackOfficesOwnRule)
 {
+    // The ARS database is the container "ims5" of the data folder: one with
+    // its tables, one without ITEM, and a folder without any.
     QTemporaryDir arsFolder;
-    QFile item(arsFolder.filePath(QStringLiteral("item.dbf")));
-    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
-    item.close();
+    QString error;
+    ASSERT_TRUE(bk::ars::createContainer(arsFolder.path(), error)) << error.toStdString();
+    QTemporaryDir noItemFolder;
+    bk::SqliteDatabase::open(bk::ars::containerFile(noItemFolder.path()).toStdString(), bk::DataSession::current().id(),
+                             {}, true)
+        ->execScript("create table DEPT (id_dept integer)");
     QTemporaryDir emptyFolder;
+    bkwBackOfficeARS arsProfile;
     const struct {
         const char* system;
         QVariantMap app;
@@ -124,6 +134,7 @@ TEST_F(MainWindow, PullButtonFollowsTheBackOfficesOwnRule)
         bool enabled;
     } cases[] = {
         {"ARS", {{"cPOSDataPath", arsFolder.path()}}, {}, true},
+        {"ARS", {{"cPOSDataPath", noItemFolder.path()}}, {}, false},
         {"ARS", {{"cPOSDataPath", emptyFolder.path()}}, {}, false},
         {"ARS", {{"cPOSDataPath", QString()}}, {}, false},
         {"Celerant", {},
@@ -147,8 +158,12 @@ TEST_F(MainWindow, PullButtonFollowsTheBackOfficesOwnRule)
             backOffice->setProperty(it.key().toLatin1(), it.value());
         // The pull does not ask canSync.
         web->setProperty("lCanSync", false);
+        std::optional<bk::GlobalScope> ars;
+        if (QLatin1String(c.system) == QLatin1String("ARS"))
+            ars.emplace("oBackOfficeApp", bk::QObjectAdapter::wrap(&arsProfile));
         form->refresh();
         EXPECT_EQ(form->cmdSyncPOS->isEnabled(), c.enabled);
+        EXPECT_FALSE(bk::DataSession::current().used("arsitemcheck"));
         EXPECT_EQ(form->cmdSyncPOS->toolTip(), QStringLiteral("Sync ") + c.system + " to Wexmora");
     }
 }
