@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 #include "QbSimCompany.h"
 #include "SqliteBackend.h"
+#include "SyncRunLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,9 +67,10 @@ protected:
         const QString json = QString::fromUtf8(readAll(globalPath() + QStringLiteral("Wexmora.json")));
         for (const char* stamp : {"tlastpossync", "tlastwebinvoicesync"})
             EXPECT_TRUE(json.contains(QRegularExpression(QStringLiteral("\"%1\"\\s*:\\s*\"20\\d\\d-").arg(stamp)))) << stamp;
-        // The run lock was given back: the lock file is not held open.
-        QFile lock(globalPath() + QStringLiteral("SyncLog.lck"));
-        if (lock.exists()) { EXPECT_TRUE(lock.open(QIODevice::ReadWrite)); }
+        // The run lock was given back.
+        bk::sync::SyncRunLock::Place place;
+        place.logBase = globalPath() + QStringLiteral("SyncLog");
+        EXPECT_EQ(bk::sync::SyncRunLock::holder(place), bk::sync::SyncRunLock::Holder::Nobody);
     }
 
     QString companyFile() const { return root.filePath(QStringLiteral("company.xml")); }
@@ -141,7 +143,7 @@ protected:
 
 } // namespace
 
-TEST_F(FullCycle, EachWebOrderReachesQuickBooksOnceOverFourCycles)
+TEST_F(FullCycle, EachStoredWebOrderReachesQuickBooksOnceOverFourCycles)
 {
     cycle("1: the pull");
     const std::shared_ptr<QbSimCompany> pulled = company();
