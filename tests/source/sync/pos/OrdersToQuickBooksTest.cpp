@@ -245,4 +245,16 @@ TEST_F(OrdersToQuickBooks, ARefusedPartFlagsItsOrderAndTheClearedOrderSendsOnlyW
     EXPECT_EQ(notes(1), "Gift wrap" + kCRLF);
 }
 
+TEST_F(OrdersToQuickBooks, TheAnswersToAReceiptNumberedOrdersPartsFindTheirOrder)
+{
+    order(1, 0, {{"receiptNumber", bk::Value(std::string("R77"))}});
+    lines(1, {{"RF-A", 30, true}, {"RC-1", 12}});
+
+    ASSERT_TRUE(run()) << company->lastRefusal();
+    EXPECT_EQ(refNumbers(sentAdds()), (std::vector<std::string>{"WR77-FFL", "WR77"}));
+    EXPECT_TRUE(flagOf(1, "synced"));
+    EXPECT_FALSE(flagOf(1, "syncError"));
+    EXPECT_EQ(counter("nInvoiceAdd"), 2);
+}
+
 } // namespace
