@@ -8,6 +8,7 @@
 // ".import --csv" (target within 5x). The ratios are printed at the end.
 
 #include "CatalogBenchWorld.h"
+#include "QbDesktopBench.h"
 #include "Sqlite3CsvRun.h"
 
 #include "AppServices.h"
@@ -38,69 +39,14 @@ namespace {
 
 constexpr int kItems = 20000;
 
-class BenchProfile : public bk::QbDesktopProfile {
-public:
-    QString cAppName() const override { return QStringLiteral("Wexmora"); }
-    QString cAppLongName() const override { return QStringLiteral("Wexmora Store Sync"); }
-    QString cQBFileName() const override { return QStringLiteral("C:\\QuickBooks\\Wexmora Sample.qbw"); }
-    QString cXMLPath() const override { return xmlPath; }
-    void saveXML(const QString&, const QString&) override {}
-    QString xmlPath;
-};
-
-class BenchServices : public bk::AppServices {
-public:
-    int postMessage(const QString&, bool, int, int, bool) override { return -1; }
-    bool lQuiet() const override { return true; }
-};
-
-struct World : benchsupport::CatalogBenchWorld {
-    BenchServices services;
-    BenchProfile profile;
-    std::shared_ptr<QbSimCompany> company;
+struct World : benchsupport::QbPullWorld {
     std::optional<QbDesktopSim::Registration> registration;
-    bk::RecordPtr oBackOfficeApp = bk::Record::make();
-    std::optional<bk::GlobalScope> backOffice;
 
-    World()
-    {
-        bk::core::registerClasses();
-        bk::sync::registerClasses();
-        bk::backoffice::registerClasses();
-        bkObjectFactory::registerClass<bkwQBProductCursorAdapter>(QStringLiteral("boappProduct"));
-        services.setGlobalPath(QString::fromStdString(dir.path.string()) + QLatin1Char('/'));
-        services.setDatabase(QString::fromStdString(path));
-        bk::AppServices::install(&services);
-        profile.xmlPath = QString::fromStdString((dir.path / "xml").string()) + QLatin1Char('/');
-        QDir().mkpath(profile.xmlPath);
-        bk::QbDesktopProfile::install(&profile);
-        company = std::make_shared<QbSimCompany>(std::string(WEXMORA_FAKES_DIR) + "/tables");
-        for (int i = 0; i < kItems; ++i)
-            company->addRecord("ItemInventory", {{"Name", "Item " + std::to_string(i)},
-                                                 {"SalesDesc", "Bench item number " + std::to_string(i)},
-                                                 {"SalesPrice", std::to_string(5 + i % 50) + ".25"},
-                                                 {"QuantityOnHand", std::to_string(i % 17)}});
-        registration.emplace(company);
-        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, bk::Value>>{
-                 {"cPOSSystem", bk::Value("QuickBooks")},
-                 {"lSyncCategoriesFromPOS", bk::Value(false)},
-                 {"lSyncOEMsFromPOS", bk::Value(false)},
-                 {"cPOSName", bk::Value("Name")},
-                 {"cPOSsku", bk::Value("Name")},
-                 {"cPOSDescription", bk::Value("")},
-                 {"cMatchProductsBy", bk::Value("Sku")},
-                 {"lAutoProperCaseProductName", bk::Value(false)}})
-            oApp->set(name, value);
-        oBackOfficeApp->set("cExcludePrefix", bk::Value(""));
-        backOffice.emplace("oBackOfficeApp", bk::Value(std::shared_ptr<bk::Object>(oBackOfficeApp)));
-    }
+    World() : QbPullWorld(kItems) { registration.emplace(company); }
     ~World()
     {
         bkQBXMasterObject::releaseGlobal();
         registration.reset();
-        bk::QbDesktopProfile::install(nullptr);
-        bk::AppServices::install(nullptr);
-        backOffice.reset();
     }
 
     void emptyCatalogue() { connection().execScript("DELETE FROM product; DELETE FROM CatLink;"); }

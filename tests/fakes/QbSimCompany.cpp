@@ -213,9 +213,64 @@ bool QbSimCompany::loadFixture(const std::string& path)
         std::map<std::string, std::string> fields, ext;
         flatten(n, {}, fields, nullptr);
         for (pugi::xml_node e : n.children("DataExt")) ext[e.attribute("name").value()] = e.text().get();
+        if (n.attribute("stamp")) {
+            // A saved record keeps its ids and stamps: what a program linked
+            // to them stays linked.
+            Record r;
+            r.type = type;
+            r.fields = std::move(fields);
+            r.extensions = std::move(ext);
+            r.modified = n.attribute("stamp").as_llong();
+            r.created = n.attribute("created").as_llong();
+            r.lines = n.attribute("lines").as_int();
+            m_records.push_back(std::move(r));
+            continue;
+        }
         addRecord(type, fields, ext, n.attribute("modified").value());
     }
+    if (root.attribute("clock")) m_clock = std::max(m_clock, int64_t(root.attribute("clock").as_llong()));
+    if (root.attribute("nextId")) m_nextId = std::max(m_nextId, int64_t(root.attribute("nextId").as_llong()));
     return true;
+}
+
+bool QbSimCompany::saveFixture(const std::string& path) const
+{
+    pugi::xml_document doc;
+    doc.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+    pugi::xml_node root = doc.append_child("QBSimCompany");
+    root.append_attribute("file") = m_companyFile.c_str();
+    root.append_attribute("clock") = (long long)m_clock;
+    root.append_attribute("nextId") = (long long)m_nextId;
+    for (const auto& [name, assignTo] : m_extDefs) {
+        pugi::xml_node d = root.append_child("DataExtDef");
+        d.append_attribute("name") = name.c_str();
+        d.append_attribute("assignTo") = assignTo.c_str();
+    }
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        if (m_deleted.count(i)) continue;
+        const Record& r = m_records[i];
+        pugi::xml_node n = root.append_child(r.type.c_str());
+        n.append_attribute("stamp") = (long long)r.modified;
+        n.append_attribute("created") = (long long)r.created;
+        if (r.lines) n.append_attribute("lines") = r.lines;
+        for (const auto& [field, text] : r.fields) {
+            // "CustomerRef/FullName" as the element path it was read from.
+            pugi::xml_node at = n;
+            std::size_t from = 0;
+            for (std::size_t slash; (slash = field.find('/', from)) != std::string::npos; from = slash + 1) {
+                const std::string part = field.substr(from, slash - from);
+                pugi::xml_node child = at.child(part.c_str());
+                at = child ? child : at.append_child(part.c_str());
+            }
+            at.append_child(field.substr(from).c_str()).text().set(text.c_str());
+        }
+        for (const auto& [name, text] : r.extensions) {
+            pugi::xml_node e = n.append_child("DataExt");
+            e.append_attribute("name") = name.c_str();
+            e.text().set(text.c_str());
+        }
+    }
+    return doc.save_file(path.c_str(), "  ");
 }
 
 const QbSimCompany::Record* QbSimCompany::find(const std::string& type, const std::string& fullName) const

@@ -37,6 +37,11 @@ public:
     // Reads a fixture company: list and transaction elements with qbXML
     // children, each optionally with modified="..." and <DataExt name="">.
     bool loadFixture(const std::string& path);
+    // Writes the company in the fixture's format, with what a later load
+    // needs to go on where this one stopped: every record's ids, edit
+    // sequence and stamps, the deleted ones left out, and the clock and the
+    // next id. False when the file cannot be written.
+    bool saveFixture(const std::string& path) const;
     // Adds a record as the fixture does; answers its ListID or TxnID.
     std::string addRecord(const std::string& type, const std::map<std::string, std::string>& fields,
                           const std::map<std::string, std::string>& extensions = {}, const std::string& modified = {});

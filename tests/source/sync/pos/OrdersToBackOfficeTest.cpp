@@ -1,4 +1,4 @@
-#include "ProductPullTestSupport.h"
+#include "OrdersTestSupport.h"
 
 #include "bkwInvoice.h"
 
@@ -45,11 +45,11 @@ public:
 
 const std::string kCRLF = "\r\n";
 
-class OrdersToBackOffice : public ProductPull {
+class OrdersToBackOffice : public OrdersRun {
 protected:
     void SetUp() override
     {
-        ProductPull::SetUp();
+        OrdersRun::SetUp();
         ScriptedWriter::outcomes.clear();
         ScriptedWriter::runs.clear();
         ScriptedWriter::made = 0;
@@ -77,31 +77,7 @@ protected:
                                  {"fkInvoiceDropShip", bk::Value(int64_t(0))}, {"isFFLShipOnly", bk::Value(ffl)},
                                  {"sku", bk::Value("L" + std::to_string(pk))}});
     }
-    // One run of the step by a new engine; its answer.
-    bool run()
-    {
-        bkwSyncPOS* pos = make();
-        if (!pos) return false;
-        posted.clear();
-        QObject::connect(pos, &bkwSyncEngine::postMessage, [this](const QString& text, bool, int, int, bool) {
-            posted << text;
-        });
-        return pos->syncInvoices();
-    }
-    bk::Value orderField(int64_t pk, const std::string& name)
-    {
-        bk::CursorPtr c = store->select("select \"" + name + "\" from invoice where pk = ?1", {bk::Value(pk)});
-        return c && c->reccount() ? c->value(1, 0) : bk::Value();
-    }
-    std::string notes(int64_t pk)
-    {
-        const bk::Value v = orderField(pk, "merchantNotes");
-        return v.isText() ? v.text() : std::string();
-    }
-    bool flagOf(int64_t pk, const char* name) { return orderField(pk, name).toBool(); }
     QString copyFile() const { return app.cXMLPath + QStringLiteral("WXInvoicesToPOS.xml"); }
-
-    QStringList posted;
 };
 
 TEST_F(OrdersToBackOffice, WithoutUnsyncedOrdersNoWriterIsMadeAndNoCopyWritten)
