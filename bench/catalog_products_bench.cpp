@@ -1,8 +1,10 @@
 // Filling the product table's unsynced-only cursor (the rows the web push
 // sends) from a catalogue of 100,000 products, half of them due, with the
 // table's tags built after the fill, against the sqlite3 command line
-// tool's own CSV export of the same select on the same file. The ratio is
-// printed at the end (target: at most 1x, the export's own speed).
+// tool's own CSV export of the same select on the same file. Each side runs
+// for five seconds and keeps its best pass, so one slow pass of either side
+// does not decide the ratio printed at the end (target: at most 1x, the
+// export's own speed).
 
 #include "CatalogBenchWorld.h"
 #include "Sqlite3CsvRun.h"
@@ -106,8 +108,8 @@ void BM_Sqlite3CliCsv(benchmark::State& state)
     benchsupport::sqlite3CsvRun(state, fixture().file(), g_select, kDue, g_cliBest);
 }
 
-BENCHMARK(BM_UnsyncedProductCursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_UnsyncedProductCursor)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 } // namespace
 
