@@ -37,11 +37,12 @@ public:
     // number (an empty one too) still limits the query to one request.
     int query(bool additive);
     int query(bool additive, const bk::Value& id);
-    bool save(const bk::RecordPtr& given = nullptr);
+    // By name too: the web engine reaches every store's objects by key only.
+    Q_INVOKABLE bool save(const bk::RecordPtr& given = nullptr);
     bool delete_() override { return deleteRecord(nullptr); }
     bool deleteRecord(const bk::RecordPtr& given);
     // A number is looked up by id; anything else answers false unasked.
-    virtual bool isInStore(const bk::Value& search);
+    Q_INVOKABLE virtual bool isInStore(const bk::Value& search);
     bool isIDInStore(const bk::Value& id);
     virtual void isInStoreHook(const bk::Value& found) {}
     bk::Value getWebPK();

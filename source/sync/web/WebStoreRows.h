@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace bk::sync::web {
 
@@ -53,6 +54,17 @@ inline bool readAnswered(QObject* store)
 }
 
 inline qint64 storeKey(QObject* store) { return store ? store->property("nWebPK").toLongLong() : 0; }
+
+// A switch of the store object that not every store's class has: set only
+// where the class declares it, so a store without it gains no stray value.
+inline bool storeDeclares(QObject* store, const char* name)
+{
+    return store && store->metaObject()->indexOfProperty(name) >= 0;
+}
+inline void storeSet(QObject* store, const char* name, const QVariant& value)
+{
+    if (storeDeclares(store, name)) store->setProperty(name, value);
+}
 
 // The first row whose field, trimmed, is the text; its row stays current.
 inline bool seekTrimmed(bkRecordInterface* rows, const char* field, const QString& text)
