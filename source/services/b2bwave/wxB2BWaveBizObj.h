@@ -31,7 +31,8 @@ public:
     void addParms() override;
 
     // ---- store operations ----
-    int query() override { return query(false); }
+    // By name too, as the web engine asks the orders for theirs.
+    Q_INVOKABLE int query() override { return query(false); }
     // Without an id every page (or the one list); with one, a single request,
     // asking endpoint/id when the resource reads by id. An id that is not a
     // number (an empty one too) still limits the query to one request.
