@@ -7,6 +7,7 @@
 #include "Record.h"
 #include "RecordInterface.h"
 #include "Value.h"
+#include "bkBizObj.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,17 @@
 namespace bk::sync::web {
 
 inline bkRecordInterface* rowsOf(QObject* o) { return qobject_cast<bkRecordInterface*>(o); }
+
+// The store object as the pushes of whole tables send it: a business object
+// that answers the store's save and look-up by name; null for any other.
+inline bkBizObj* sendable(QObject* o)
+{
+    auto* web = qobject_cast<bkBizObj*>(o);
+    if (!web) return nullptr;
+    const QMetaObject* meta = web->metaObject();
+    const bool answers = meta->indexOfMethod("save(bk::RecordPtr)") >= 0 && meta->indexOfMethod("isInStore(bk::Value)") >= 0;
+    return answers ? web : nullptr;
+}
 
 // The current row, or the given record, sent; false when the store refused.
 inline bool storeSave(QObject* store, const bk::RecordPtr& record = nullptr)

@@ -8,7 +8,6 @@
 #include "QObjectAdapter.h"
 #include "WebPushKit.h"
 #include "WebStoreRows.h"
-#include "bkBizObj.h"
 #include "bkwCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
@@ -36,17 +35,6 @@ bk::Params flagParams(std::initializer_list<std::pair<const char*, Value>> value
     bk::Params p;
     for (const auto& [name, value] : values) p.set(name, value);
     return p;
-}
-
-// The store object as the push sends it: a record object that answers the
-// store's save and look-up by name; null for any other.
-bkBizObj* sendable(QObject* o)
-{
-    auto* web = qobject_cast<bkBizObj*>(o);
-    if (!web) return nullptr;
-    const QMetaObject* meta = web->metaObject();
-    const bool answers = meta->indexOfMethod("save(bk::RecordPtr)") >= 0 && meta->indexOfMethod("isInStore(bk::Value)") >= 0;
-    return answers ? web : nullptr;
 }
 
 } // namespace
