@@ -46,9 +46,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fakeutil  # noqa: E402
 import http_fake  # noqa: E402
 
+# The member a body is wrapped in, as the store's lower-case names spell it.
 NOUNS = {
     "brands": "brand", "categories": "category", "customers": "customer", "orders": "order",
-    "pricelists": "priceList", "products": "product", "product_prices": "product_price",
+    "pricelists": "pricelist", "products": "product", "product_prices": "product_price",
     "status_products": "status_product", "sales_reps": "sales_rep",
 }
 WRAPPED = {"customers", "orders"}

@@ -562,6 +562,10 @@ TOKEN = None
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # An answer goes out as its head and then its body: with Nagle's rule
+    # the body waits for the client's delayed acknowledgement of the head,
+    # some 40 ms a request on a kept connection, which no real store adds.
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):
         pass

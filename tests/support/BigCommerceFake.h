@@ -44,6 +44,12 @@ public:
         pauses.push_back(seconds);
         if (onPause) onPause(seconds);
     }
+    // Kept exactly, and as the whole seconds it would round up to.
+    void pauseMs(qint64 ms) override
+    {
+        pausesMs.push_back(ms);
+        pause(static_cast<int>((ms + 999) / 1000));
+    }
 
     QString xmlFile(const QString& name) const { return xmlFolder.filePath(name); }
 
@@ -51,6 +57,7 @@ public:
     QStringList traces;
     QStringList messages;
     std::vector<int> pauses;
+    std::vector<qint64> pausesMs;
     std::function<void(int)> onPause;
 
 private:

@@ -31,17 +31,19 @@ public:
     void addParms() override;
 
     // ---- store operations ----
-    int query() override { return query(false); }
+    // By name too, as the web engine asks the orders for theirs.
+    Q_INVOKABLE int query() override { return query(false); }
     // Without an id every page (or the one list); with one, a single request,
     // asking endpoint/id when the resource reads by id. An id that is not a
     // number (an empty one too) still limits the query to one request.
     int query(bool additive);
     int query(bool additive, const bk::Value& id);
-    bool save(const bk::RecordPtr& given = nullptr);
+    // By name too: the web engine reaches every store's objects by key only.
+    Q_INVOKABLE bool save(const bk::RecordPtr& given = nullptr);
     bool delete_() override { return deleteRecord(nullptr); }
     bool deleteRecord(const bk::RecordPtr& given);
     // A number is looked up by id; anything else answers false unasked.
-    virtual bool isInStore(const bk::Value& search);
+    Q_INVOKABLE virtual bool isInStore(const bk::Value& search);
     bool isIDInStore(const bk::Value& id);
     virtual void isInStoreHook(const bk::Value& found) {}
     bk::Value getWebPK();

@@ -13,7 +13,7 @@ public:
     bool init(const QVariantList& values = {}) override;
     QString getQueryParms() override;
     // The order-line cursor filtered to the lines of the current order.
-    void filterDetails();
+    Q_INVOKABLE void filterDetails();
     wxB2BWaveBizObj* oOrderProd() const { return m_lines; }
 
 protected:

@@ -7,13 +7,26 @@
 #include "Record.h"
 #include "RecordInterface.h"
 #include "Value.h"
+#include "bkBizObj.h"
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace bk::sync::web {
 
 inline bkRecordInterface* rowsOf(QObject* o) { return qobject_cast<bkRecordInterface*>(o); }
+
+// The store object as the pushes of whole tables send it: a business object
+// that answers the store's save and look-up by name; null for any other.
+inline bkBizObj* sendable(QObject* o)
+{
+    auto* web = qobject_cast<bkBizObj*>(o);
+    if (!web) return nullptr;
+    const QMetaObject* meta = web->metaObject();
+    const bool answers = meta->indexOfMethod("save(bk::RecordPtr)") >= 0 && meta->indexOfMethod("isInStore(bk::Value)") >= 0;
+    return answers ? web : nullptr;
+}
 
 // The current row, or the given record, sent; false when the store refused.
 inline bool storeSave(QObject* store, const bk::RecordPtr& record = nullptr)
@@ -53,6 +66,17 @@ inline bool readAnswered(QObject* store)
 }
 
 inline qint64 storeKey(QObject* store) { return store ? store->property("nWebPK").toLongLong() : 0; }
+
+// A switch of the store object that not every store's class has: set only
+// where the class declares it, so a store without it gains no stray value.
+inline bool storeDeclares(QObject* store, const char* name)
+{
+    return store && store->metaObject()->indexOfProperty(name) >= 0;
+}
+inline void storeSet(QObject* store, const char* name, const QVariant& value)
+{
+    if (storeDeclares(store, name)) store->setProperty(name, value);
+}
 
 // The first row whose field, trimmed, is the text; its row stays current.
 inline bool seekTrimmed(bkRecordInterface* rows, const char* field, const QString& text)

@@ -4,6 +4,7 @@
 
 #include "AppServices.h"
 #include "WebPushKit.h"
+#include "WebStoreRows.h"
 #include "bcBizObj.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwCursorAdapter.h"
@@ -68,7 +69,7 @@ bool bkwSyncWeb::syncCategories(qlonglong key)
     bkwSync::syncCategories();
     const char* method = "syncCategories";
     const QString from = origin(method);
-    auto* web = qobject_cast<bcBizObj*>(oWebCategories());
+    auto* web = sendable(oWebCategories());
     bkwCursorAdapter* table = oCategories();
     if (!web) {
         required("oWebCategories", "category", method);
@@ -100,7 +101,7 @@ bool bkwSyncWeb::syncCategories(qlonglong key)
             continue;
         }
         const Value webKey = record->get(keyField.toStdString());
-        const bool update = hasWebKey(webKey) && web->isInStore(webKey);
+        const bool update = hasWebKey(webKey) && storeHas(web, webKey);
         if (!update) web->new_();
         if (!m_lNoImages) {
             if (trimmedText(record->get("photoSource")).isEmpty()) {
@@ -122,7 +123,7 @@ bool bkwSyncWeb::syncCategories(qlonglong key)
             web->setRecord(record);
             ++m_nCategoriesAdd;
         }
-        if (!web->save()) {
+        if (!storeSave(web)) {
             m_cErrorText = web->cErrorText();
             logError(name + QStringLiteral(": ") + m_cErrorText, from);
         }
@@ -175,7 +176,7 @@ bool bkwSyncWeb::syncOEM(qlonglong key)
     bkwSync::syncOEM();
     const char* method = "syncOEM";
     const QString from = origin(method);
-    auto* web = qobject_cast<bcBizObj*>(oWebOEM());
+    auto* web = sendable(oWebOEM());
     auto* table = qobject_cast<bkwOEMCursorAdapter*>(oOEM());
     if (!web) {
         required("oWebOEM", "brand", method);
@@ -231,9 +232,9 @@ bool bkwSyncWeb::syncOEM(qlonglong key)
         }
         emit progressStatus(QStringLiteral("Syncing ") + name + QStringLiteral("..."));
         const Value webKey = record->get(keyName);
-        bool update = hasWebKey(webKey) && web->isInStore(webKey);
-        if (!update && !name.isEmpty() && web->isInStore(Value(name.toStdString()))) {
-            record->set(keyName, Value(int64_t(web->m_nWebPK)));
+        bool update = hasWebKey(webKey) && storeHas(web, webKey);
+        if (!update && !name.isEmpty() && storeHas(web, Value(name.toStdString()))) {
+            record->set(keyName, Value(int64_t(storeKey(web))));
             update = true;
         }
         const bool hasLogo = !trimmedText(record->get("logoSource")).isEmpty();
@@ -267,7 +268,7 @@ bool bkwSyncWeb::syncOEM(qlonglong key)
             web->setRecord(record);
             ++m_nOEMAdd;
         }
-        if (!web->save()) {
+        if (!storeSave(web)) {
             m_cErrorText = web->cErrorText();
             logError(name + QStringLiteral(": ") + m_cErrorText, from);
         }

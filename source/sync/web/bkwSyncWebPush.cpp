@@ -7,7 +7,7 @@
 #include "CatalogSettings.h"
 #include "QObjectAdapter.h"
 #include "WebPushKit.h"
-#include "bcBizObj.h"
+#include "WebStoreRows.h"
 #include "bkwCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
@@ -63,7 +63,8 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
     const QString mark = app.benchmarkStart();
     bkwSync::syncProducts(families, false);
     const char* method = "syncProducts";
-    auto* web = qobject_cast<bcBizObj*>(families ? oWebFamilies() : oWebProducts());
+    // Any store's product class: reached by its key, its sends by name.
+    auto* web = sendable(families ? oWebFamilies() : oWebProducts());
     bkwCursorAdapter* table = families ? oFamilies() : oProducts();
     if (!web) {
         required(families ? "oWebFamilies" : "oWebProducts", families ? "family" : "product", method);
@@ -89,9 +90,9 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
         table->setLUnsyncedOnly(!m_lForce);
     }
     const bool qtyDisabled = webFlag("lSyncQuantityDisabled");
-    web->m_lSyncQuantityOnly = m_lProductQtyOnly;
-    if (m_lForceQty && !qtyDisabled) web->m_lOmitQuantity = false;
-    else if (webFlag("lSyncQuantitySeparately") || qtyDisabled) web->m_lOmitQuantity = true;
+    storeSet(web, "lSyncQuantityOnly", m_lProductQtyOnly);
+    if (m_lForceQty && !qtyDisabled) storeSet(web, "lOmitQuantity", false);
+    else if (webFlag("lSyncQuantitySeparately") || qtyDisabled) storeSet(web, "lOmitQuantity", true);
 
     const QString kind = families ? QStringLiteral("Families") : QStringLiteral("Products");
     emit progressStatus(QStringLiteral("Querying ") + kind + QStringLiteral("..."));
@@ -126,10 +127,10 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
                 web->appendBlank();
                 trace(QStringLiteral("Updating product #:") + QString::number(number) + QStringLiteral("."), from);
             } else if (!record->get("matchByChecked").toBool() && !matchField.isEmpty() &&
-                       web->isInStore(Value(trimmedText(record->get(matchField.toStdString())).toStdString()))) {
-                record->set("productNumber", Value(int64_t(web->m_nWebPK)));
+                       storeHas(web, Value(trimmedText(record->get(matchField.toStdString())).toStdString()))) {
+                record->set("productNumber", Value(int64_t(storeKey(web))));
                 web->appendBlank();
-                trace(QStringLiteral("Updating product #:") + QString::number(web->m_nWebPK) + QStringLiteral("."), from);
+                trace(QStringLiteral("Updating product #:") + QString::number(storeKey(web)) + QStringLiteral("."), from);
             } else {
                 if (!record->get("matchByChecked").toBool()) {
                     record->set("matchByChecked", Value(true));
@@ -174,9 +175,9 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
             web->setRecord(record);
             if (web->lAdd()) ++m_nProductsAdd;
             else ++m_nProductsUpd;
-            sent = web->save();
+            sent = storeSave(web);
             if (sent) {
-                record->set("productNumber", Value(int64_t(web->m_nWebPK)));
+                record->set("productNumber", Value(int64_t(storeKey(web))));
             } else {
                 m_cErrorText = web->cErrorText();
                 if (fixError(table)) continue;
@@ -235,7 +236,7 @@ bool bkwSyncWeb::syncQuantities(bool families)
         emit progressStatus(QString());
     }
     bkwCursorAdapter* table = families ? oFamilyProducts() : oProducts();
-    auto* web = qobject_cast<bcBizObj*>(families ? oWebFamilyProducts() : oWebProducts());
+    auto* web = sendable(families ? oWebFamilyProducts() : oWebProducts());
     if (!web) {
         required(families ? "oWebFamilyProducts" : "oWebProducts", families ? "family member" : "product", method);
         return false;
@@ -246,10 +247,10 @@ bool bkwSyncWeb::syncQuantities(bool families)
     auto* familyTable = qobject_cast<bkwFamilyCursorAdapter*>(oFamilies());
     if (members) members->setLAllFamilies(true);
 
-    web->m_lSyncQuantityOnly = true;
+    storeSet(web, "lSyncQuantityOnly", true);
     // A quantity row must never make a new object of one the store lost.
-    const bool tryAdd = web->m_lTryAddIfPut404s;
-    web->m_lTryAddIfPut404s = false;
+    const QVariant tryAdd = web->property("lTryAddIfPut404s");
+    storeSet(web, "lTryAddIfPut404s", false);
 
     emit progressStatus(QStringLiteral("Querying Products..."));
     const bool server = table->isServer();
@@ -328,8 +329,8 @@ bool bkwSyncWeb::syncQuantities(bool families)
         record->set("quantity", Value(int64_t(quantity)));
         emit progressStatus(QStringLiteral("Updating ") + shortName(record) + QStringLiteral("..."));
         web->insert(record);
-        if (families) web->m_nWebFKProduct = familyWebKey;
-        const bool sent = web->save();
+        if (families) storeSet(web, "nWebFKProduct", familyWebKey);
+        const bool sent = storeSave(web);
         if (sent) {
             ++m_nQtyUpd;
         } else {
@@ -347,8 +348,8 @@ bool bkwSyncWeb::syncQuantities(bool families)
         table->skip();
     }
     table->setCWhere(QString());
-    web->m_lSyncQuantityOnly = false;
-    web->m_lTryAddIfPut404s = tryAdd;
+    storeSet(web, "lSyncQuantityOnly", false);
+    storeSet(web, "lTryAddIfPut404s", tryAdd);
     app.benchmarkStop(mark, QStringLiteral("Sync quanitities to ") + webApp(), from, 1);
     app.writeAutoRunLog(families ? QStringLiteral("-syncQuantities (Family) complete.")
                                  : QStringLiteral("-syncQuantities (Product) complete."));

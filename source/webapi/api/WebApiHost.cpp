@@ -94,9 +94,11 @@ void WebApiHost::benchmarkStop(const QString& key, const QString& label, const Q
     AppServices::current().benchmarkStop(key, label, origin, 0);
 }
 
-void WebApiHost::pause(int seconds)
+void WebApiHost::pause(int seconds) { pauseMs(qint64(seconds) * 1000); }
+
+void WebApiHost::pauseMs(qint64 ms)
 {
-    QDeadlineTimer until(qint64(seconds) * 1000);
+    QDeadlineTimer until(ms);
     while (!until.hasExpired()) {
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, std::max<qint64>(1, until.remainingTime()))));

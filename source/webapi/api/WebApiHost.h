@@ -109,6 +109,8 @@ public:
     // ---- waits ----
     // Holds the caller for that many seconds while the event loop runs.
     virtual void pause(int seconds);
+    // The same to the millisecond, for a wait the store states exactly.
+    virtual void pauseMs(qint64 ms);
 
     // Settings of the built-in host.
     void setWebApp(QString v) { m_webApp = std::move(v); }

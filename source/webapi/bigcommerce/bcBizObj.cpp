@@ -157,7 +157,9 @@ void bcBizObj::throttle(const QString& resetMs)
     traceText(message);
     saveJSON(m_name + QStringLiteral(": ") + message, QStringLiteral("bcAPIThrottle.txt"));
     emit progressStatus(message);
-    WebApiHost::current().pause(seconds);
+    // The store's own reset time, not the whole seconds the message names:
+    // rounding up each wait would lose up to a second of every window.
+    WebApiHost::current().pauseMs(static_cast<qint64>(std::ceil(ms)));
     emit progressStatus(QString());
 }
 

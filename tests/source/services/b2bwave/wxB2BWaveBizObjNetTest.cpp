@@ -102,7 +102,7 @@ TEST_F(WaveFake, SaveSendsTheEnvelopeWithoutIdAndTakesTheStoreIdFromTheAnswer)
     auto cat = make<wxB2BWaveCategory>();
     cat->new_();
     cat->replace(QStringLiteral("name"), Value("Tools"));
-    cat->replace(QStringLiteral("parentID"), Value(0));
+    cat->replace(QStringLiteral("webFKParent"), Value(0));
     ASSERT_TRUE(cat->save()) << cat->cErrorText().toStdString();
     EXPECT_EQ(cat->m_nWebPK, 1);
     EXPECT_FALSE(cat->lAdd());

@@ -13,6 +13,7 @@
 #include "BigCommerceFake.h"
 #include "WebDavFake.h"
 #include "DataSession.h"
+#include "Globals.h"
 #include "Record.h"
 #include "SqliteBackend.h"
 #include "bkwSyncWeb.h"
@@ -91,5 +92,33 @@ private:
 };
 
 using WebEnginePtr = std::unique_ptr<bkwSyncWeb, synctest::Released>;
+
+// The remote configuration and the back-office settings an order run reads,
+// as globals while installed: the drop-ship feature off, no ship-to address
+// required and no store-credit SKU unless a test sets them before.
+class OrderSettings {
+protected:
+    void installOrderSettings()
+    {
+        remote->set("lDropShipEnabled", bk::Value(false));
+        backOffice->set("lRequireShipToAddress", bk::Value(false));
+        backOffice->set("cStoreCreditSKU", bk::Value(""));
+        m_remote = std::make_unique<bk::GlobalScope>("oRemoteConfig", bk::Value(std::shared_ptr<bk::Object>(remote)));
+        m_backOffice =
+            std::make_unique<bk::GlobalScope>("oBackOfficeApp", bk::Value(std::shared_ptr<bk::Object>(backOffice)));
+    }
+    void releaseOrderSettings()
+    {
+        m_remote.reset();
+        m_backOffice.reset();
+    }
+
+    std::shared_ptr<bk::Record> remote = bk::Record::make();
+    std::shared_ptr<bk::Record> backOffice = bk::Record::make();
+
+private:
+    std::unique_ptr<bk::GlobalScope> m_remote;
+    std::unique_ptr<bk::GlobalScope> m_backOffice;
+};
 
 } // namespace webpushtest

@@ -306,3 +306,38 @@ TEST_F(Extras, AStoreListThatFailsToAnswerIsNotTakenForAnEmptyOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Extras, APlugInSeesEachDueCustomFieldBeforeItGoesAndMayChangeOrKeepItBack)
+{
+    app.setProperty("lShowCustomFields", true);
+    product(1, "CF");
+    customField(1, 1, "Color", "Red");
+    customField(2, 1, "Size", "L");
+    QObject* caller = nullptr;
+    QStringList seen;
+    services.onPlugin = [&](const QString& identity, const QVariantList& values) {
+        if (!identity.contains(QLatin1String("prodCustFieldPreSaveHook"))) return;
+        caller = services.pluginCallers.back();
+        const bk::RecordPtr field = values.value(0).value<bk::RecordPtr>();
+        ASSERT_TRUE(field);
+        const QString name = QString::fromStdString(field->get("name").toString()).trimmed();
+        seen << name;
+        if (name == QLatin1String("Color")) field->set("text", Value("Blue"));
+        if (name == QLatin1String("Size")) field->set("noSync", Value(true));
+    };
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    engine->syncProducts(false, qlonglong(1));
+    services.onPlugin = nullptr;
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Color"), QStringLiteral("Size")}));
+    EXPECT_EQ(caller, engine.get());
+    const json held = records("v2/products/custom_fields");
+    ASSERT_EQ(held.size(), 1u) << held.dump();
+    EXPECT_EQ(held[0]["name"], "Color");
+    EXPECT_EQ(held[0]["text"], "Blue") << "the plug-in's change went";
+    EXPECT_EQ(stored("select webPK from CustomField where pk = 2").toInt(), 0) << "kept back by the plug-in";
+}
+
+} // namespace

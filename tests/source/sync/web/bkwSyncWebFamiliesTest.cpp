@@ -344,3 +344,35 @@ TEST_F(MemberRuns, AFullPushFollowedByASecondSendsNothingNew)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MemberPush, APlugInSeesEachMemberBeforeItsVariantGoesAndItsChangeIsSent)
+{
+    const int64_t product = storeProduct("Family cap", "FAM7");
+    const int64_t row = variant(product, "CAP-L", "L");
+    family(7, product);
+    member(1, 7, "cap-l", "L", {{"attributeID", Value(row)}});
+    QObject* caller = nullptr;
+    int calls = 0;
+    services.onPlugin = [&](const QString& identity, const QVariantList& values) {
+        if (!identity.contains(QLatin1String("famProdPreSaveHook"))) return;
+        ++calls;
+        caller = services.pluginCallers.back();
+        const bk::RecordPtr record = values.value(0).value<bk::RecordPtr>();
+        ASSERT_TRUE(record);
+        record->set("sku", Value("CAP-L-HOOKED"));
+    };
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->syncFamilyProducts(qlonglong(7)));
+    services.onPlugin = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(caller, engine.get());
+    bool sent = false;
+    for (const auto& v : store.control("records/v3/catalog/products/variants"))
+        sent |= v["id"] == row && v["sku"] == "CAP-L-HOOKED";
+    EXPECT_TRUE(sent) << store.control("records/v3/catalog/products/variants").dump();
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "QObjectAdapter.h"
 #include "StoreKeys.h"
+#include "bcFFLOptions.h"
 #include "bcImageSyncWebDAV.h"
 #include "bkwCursorAdapter.h"
 
@@ -107,12 +108,16 @@ TEST_F(WebFrame, AStoreWithoutSomeKindsOfObjectNamesThemAndEndsWithoutAFault)
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->oWebProducts(), nullptr);
     engine->setProperty("lSyncQuantities", true);
+    engine->setProperty("lSyncOEM", true);
+    engine->setProperty("lSyncCustomers", true);
     EXPECT_TRUE(engine->sync().isValid());
     EXPECT_EQ(engine->nErrors(), 0);
     const QStringList log = messages(1);
     EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no product object")).size(), 2) << "quantities and products";
     EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no family member object")).size(), 2)
         << "quantities and members";
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no brand object")).size(), 1) << log.join('|').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("BigCommerce offers no customer object")).size(), 1);
 }
 
 TEST_F(WebFrame, OnB2BWaveCustomersWithoutAnAddressAreNeverDue)
@@ -131,6 +136,50 @@ TEST_F(WebFrame, OnB2BWaveCustomersWithoutAnAddressAreNeverDue)
     std::vector<int64_t> keys;
     for (customers->goTop(); !customers->eof(); customers->skip()) keys.push_back(customers->getPK());
     EXPECT_EQ(keys, std::vector<int64_t>{1}) << "the e-mail rule and the table's own due rule";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebFrame, WithFFLFeaturesOnStartTakesTheIdsOfTheStoresThreeFFLOptionSets)
+{
+    storekeys::bind<bcFFLOptions>("webAppFFLOptions");
+    startStore();
+    host.setFFLTransferFee(1, 10);
+    host.setFFLTransferFee(2, 25);
+    host.setFFLTransferFee(3, 0);
+    const auto idOf = [](bkwSyncWeb* e, const char* name, int level) {
+        return e->property((name + std::to_string(level)).c_str()).toLongLong();
+    };
+    {
+        WebEnginePtr engine(make());
+        ASSERT_NE(engine, nullptr);
+        for (int level = 1; level <= 3; ++level) EXPECT_EQ(idOf(engine.get(), "nFFLFKOptionSet", level), 0);
+        for (const std::string& line : store.requestLines())
+            EXPECT_EQ(line.find("option"), std::string::npos) << "features off: the store is not asked: " << line;
+    }
+    app.setProperty("lEnableFFLFeatures", true);
+    WebEnginePtr engine(make());
+    ASSERT_NE(engine, nullptr);
+    const auto named = [&](const char* kind, const std::string& name) {
+        for (const auto& r : store.control(std::string("records/v2/") + kind))
+            if (r["name"] == name) return r["id"].get<int64_t>();
+        return int64_t(0);
+    };
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        const std::string n = "FFL" + std::to_string(level);
+        const qlonglong set = idOf(engine.get(), "nFFLFKOptionSet", level);
+        const qlonglong option = idOf(engine.get(), "nFFLFKOption", level);
+        EXPECT_GT(set, 0);
+        EXPECT_EQ(set, named("option_sets", n));
+        EXPECT_EQ(option, named("options", n + " Pick Up"));
+        bool valueOfOption = false;
+        for (const auto& v : store.control("records/v2/options/values"))
+            valueOfOption |= v["id"] == idOf(engine.get(), "nFFLFKValue", level) && v["option_id"] == option;
+        EXPECT_TRUE(valueOfOption) << "the ship-to-dealer value of the level's pick-up option";
+    }
 }
 
 } // namespace

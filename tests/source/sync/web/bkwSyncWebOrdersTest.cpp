@@ -60,7 +60,7 @@ json order(int id, json lines = json::array({line(1, "CAP1")}), json more = json
     return o;
 }
 
-class OrdersIn : public WebPush {
+class OrdersIn : public WebPush, protected OrderSettings {
 protected:
     void SetUp() override
     {
@@ -72,17 +72,12 @@ protected:
         webApp->setProperty("tLastInvoiceSyncStart", QDateTime());
         webApp->setProperty("nLastOrder", 0.0);
         webApp->setProperty("cGiftCertSKU", QStringLiteral("WebGift"));
-        remote->set("lDropShipEnabled", Value(false));
-        backOffice->set("lRequireShipToAddress", Value(false));
-        backOffice->set("cStoreCreditSKU", Value(""));
-        m_remote = std::make_unique<bk::GlobalScope>("oRemoteConfig", Value(std::shared_ptr<bk::Object>(remote)));
-        m_backOffice = std::make_unique<bk::GlobalScope>("oBackOfficeApp", Value(std::shared_ptr<bk::Object>(backOffice)));
+        installOrderSettings();
     }
     void TearDown() override
     {
         services.onPlugin = nullptr;
-        m_remote.reset();
-        m_backOffice.reset();
+        releaseOrderSettings();
         WebPush::TearDown();
     }
     void seed(const json& orders) { store.control("seed/v2/orders", orders); }
@@ -115,13 +110,6 @@ protected:
                               {"status", Value(status)},
                               {"channelName", Value(channel)}});
     }
-
-    std::shared_ptr<bk::Record> remote = bk::Record::make();
-    std::shared_ptr<bk::Record> backOffice = bk::Record::make();
-
-private:
-    std::unique_ptr<bk::GlobalScope> m_remote;
-    std::unique_ptr<bk::GlobalScope> m_backOffice;
 };
 
 TEST_F(OrdersIn, NewOrdersAreStoredWithTheirLinesAndKnownOnesOnlyUpdated)

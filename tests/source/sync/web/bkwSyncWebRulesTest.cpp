@@ -276,3 +276,53 @@ TEST_F(WebRules, RelatedProductsStatusAndTaxCodeComeFromTheRecordsLinks)
 }
 
 } // namespace
+
+namespace {
+
+// The retail price beside a sale: a store with the Stencil theme shows the
+// retail price as a struck-out one, so a retail price equal to the base one
+// is cleared there instead of being filled in.
+struct RetailCase {
+    const char* what;
+    bool stencil;
+    int endOffset; // the sale's last day from today
+    double retail;
+    double sentRetail;
+    double storedRetail;
+};
+const RetailCase kRetailCases[] = {
+    {"Stencil, retail equal to base", true, 3, 10, 0, 0},
+    {"Stencil, retail above base", true, 3, 12, 12, 12},
+    {"other theme, no retail", false, 3, 0, 10, 0},
+    {"Stencil, sale ended: retail kept", true, -1, 10, 10, 10},
+    {"other theme, sale ended: retail equal to base cleared", false, -1, 10, 0, 0},
+};
+
+TEST_F(WebRules, TheRetailPriceBesideASaleFollowsTheStoresTheme)
+{
+    app.setProperty("lShowSalePrice", true);
+    webApp->setProperty("lSupportSalePrice", true);
+    ASSERT_NE(engine(), nullptr);
+    auto* products = qobject_cast<bkwProductCursorAdapter*>(engine()->oProducts());
+    ASSERT_NE(products, nullptr);
+    products->setLAllProducts(true);
+    int64_t pk = 0;
+    for (const RetailCase& c : kRetailCases) {
+        SCOPED_TRACE(c.what);
+        webApp->setProperty("lStencilTemplate", c.stencil);
+        ++pk;
+        plantProduct(pk, ("SALE" + std::to_string(pk)).c_str(),
+                     {{"salePrice", money(8)}, {"saleStartDate", Value(day(-7))}, {"saleEndDate", Value(day(c.endOffset))},
+                      {"retailPrice", money(c.retail)}});
+        products->query();
+        ASSERT_TRUE(products->seek(Value(pk), QStringLiteral("pk")));
+        bk::RecordPtr row = products->getRecord();
+        EXPECT_TRUE(engine()->applySalePrice(row, products));
+        EXPECT_EQ(row->get("retailPrice").toDouble(), c.sentRetail);
+        EXPECT_EQ(row->get("salePrice").toDouble(), c.endOffset < 0 ? 0.0 : 8.0);
+        ASSERT_TRUE(products->save());
+        EXPECT_EQ(stored("select retailPrice from product where pk = " + std::to_string(pk)).toDouble(), c.storedRetail);
+    }
+}
+
+} // namespace

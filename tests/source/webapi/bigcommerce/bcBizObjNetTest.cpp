@@ -178,6 +178,7 @@ TEST_F(Store, NoRequestsLeftWaitsTheResetTime)
     EXPECT_TRUE(p->isIDInStore(Value(int64_t(5))));
     EXPECT_EQ(p->m_nLimitRemaining, 0);
     EXPECT_EQ(host.pauses, std::vector<int>{2});
+    EXPECT_EQ(host.pausesMs, std::vector<qint64>{1500}) << "the store's reset time, not the message's whole seconds";
     const QString message = "Waiting 2 secs for Bigcommerce (upgrade plan)...";
     EXPECT_TRUE(host.traces.contains(message));
     EXPECT_EQ(readFile(host.xmlFile("bcAPIThrottle.txt")), "bcTestProducts: " + message.toStdString());
