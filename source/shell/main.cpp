@@ -12,6 +12,7 @@
 #include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
+#include "registerMaintenanceClasses.h"
 
 #include <cstring>
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     bk::sync::registerClasses();
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
+    bk::maintenance::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);
