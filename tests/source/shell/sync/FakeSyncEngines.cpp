@@ -1,6 +1,7 @@
 #include "FakeSyncEngines.h"
 
 #include "SyncStandIns.h"
+#include "bkwMaint.h"
 
 #include "AppServices.h"
 #include "FreeTable.h"
@@ -137,6 +138,29 @@ Script& script() { return g_script; }
 void reset() { g_script = Script(); }
 
 QString syncLogPath() { return bk::AppServices::current().cGlobalPath() + QStringLiteral("SyncLog1.db"); }
+
+namespace {
+
+class RecordingJob : public bkwMaint {
+public:
+    explicit RecordingJob(QString key) : m_key(std::move(key)) {}
+    QDateTime doMaintenance(bool) override
+    {
+        g_script.jobs << m_key;
+        emit progressCaption(m_key);
+        return QDateTime::currentDateTime();
+    }
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+void registerRecordingJob(const QString& key)
+{
+    bkObjectFactory::registerClass<RecordingJob>(key, [key] { return new RecordingJob(key); });
+}
 
 void registerFakeEngines()
 {

@@ -70,7 +70,9 @@ TEST_F(UnattendedRun, SwitchesCombineInTheirFixedOrder)
         // Maintenance first, whatever the order on the line.
         {{"/SyncAll", "/maintDaily"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
         {{"/maintDaily", "/SyncAll"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
-        {{"/SyncQtyOnly"}, {"---syncQtyOnly complete---", "Stand-in batchSyncQtyOnly ran.", "---syncQtyOnly begins---"}},
+        {{"/SyncQtyOnly"},
+         {"---syncQtyOnly complete---", "Completed web sync (qty only).", "Completed back office sync.",
+          "Completed POS invoice sync.", "Completed web invoice sync.", "---syncQtyOnly begins---"}},
         {{"/SyncOrdersOnly"},
          {"---SyncOrdersOnly complete---", "Completed back office invoice sync.", "Completed web invoice sync.",
           "---SyncOrdersOnly begins---"}},
