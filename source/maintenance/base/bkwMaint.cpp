@@ -1,7 +1,6 @@
 #include "bkwMaint.h"
 
 #include "CatalogSettings.h"
-#include "QObjectAdapter.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +21,7 @@ bkwMaint::bkwMaint(QObject* parent) : bkSession(parent) {}
 bool bkwMaint::init(const QVariantList& values)
 {
     setName(QString::fromLatin1(metaObject()->className()));
-    QString folder;
-    if (QObject* app = bk::QObjectAdapter::globalObject("oApp"))
-        folder = bk::QObjectAdapter::readProperty(app, "cXMLPath").toString();
+    const QString folder = bk::catalog::settingText("oApp", "cXMLPath");
     m_cLogFile = folder.isEmpty() ? name() + QStringLiteral(".log.txt")
                                   : QDir(folder).filePath(name() + QStringLiteral(".log.txt"));
     return bkSession::init(values);
