@@ -63,6 +63,15 @@ public:
                                      "lSyncSalesReps", "lSyncQuantities", "lSyncProdStatuses", "lSyncProducts",
                                      "lSyncFamilies"})
                 g_script.webFlags.insert(QString::fromLatin1(flag), property(flag));
+            g_script.webFlags.insert(QStringLiteral("lSyncSubCategories"), property("lSyncSubCategories"));
+            // The program's run says what it was told on standard output.
+            if (qEnvironmentVariableIsSet("WEXMORA_FAKE_FLAGS")) {
+                QStringList on;
+                for (auto it = g_script.webFlags.begin(); it != g_script.webFlags.end(); ++it)
+                    if (it.value().toBool()) on << it.key();
+                std::printf("Web flags on: %s\n", on.join(QLatin1Char(',')).toUtf8().constData());
+                std::fflush(stdout);
+            }
         }
         if (type == QLatin1String("invoices") && m_orders) g_script.statusID = m_orders->property("cStatusID").toString();
         QWidget* shown = nullptr;
