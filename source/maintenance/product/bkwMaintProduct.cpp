@@ -293,12 +293,13 @@ void bkwMaintProduct::saveCustomFieldChanges(const Item& it)
         m_cfLink->setCParent(it.parent);
         m_cfLink->setNFKParent(it.pk);
         fields = m_cfLink;
+        m_cfLink->query();
     } else {
-        m_customFields->setCParent(it.parent);
-        m_customFields->setNFKParent(it.pk);
+        // The drop-ship step has just read this record's fields; a change
+        // there has asked for the save already.
+        if (lSaveTable()) return;
         fields = m_customFields;
     }
-    fields->query();
     for (fields->goTop(); !fields->eof(); fields->skip()) {
         const bk::DateTime saved = timeOf(fields->getValue(QStringLiteral("lastSave")));
         if (saved.isEmpty() || saved > timeOf(fields->getValue(QStringLiteral("lastSync")))) {
