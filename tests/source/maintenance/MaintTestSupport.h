@@ -72,6 +72,10 @@ protected:
         ShellTest::SetUp();
         events().clear();
         bkwMaint::setClock([] { return today(9, 0, 0); });
+        // The jobs other parts of the program bring make nothing here,
+        // whatever a test before this one put in their place.
+        for (const char* key : {"maintPhoto", "maintTT", "maintProductPurge", "maintDropShipPricing"})
+            bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList&) -> QObject* { return nullptr; });
         tables.emplace();
     }
     void TearDown() override
