@@ -13,6 +13,7 @@
 #include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
+#include "registerMaintenanceClasses.h"
 
 #include <cstring>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     bk::sync::registerClasses();
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
+    bk::maintenance::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

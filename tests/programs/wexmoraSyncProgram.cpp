@@ -4,6 +4,7 @@
 #include "StartUp.h"
 #include "bkwErrorMgr.h"
 #include "registerCatalogClasses.h"
+#include "registerMaintenanceClasses.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -129,8 +130,9 @@ void windowSteps()
 Q_COREAPP_STARTUP_FUNCTION(answerBoxes)
 Q_COREAPP_STARTUP_FUNCTION(windowSteps)
 
-// The program as it ships, with fake sync engines and stand-ins for the
-// dialogs and jobs of the subsystems not in this build, so the unattended
+// The program as it ships, with fake sync engines, stand-ins for the
+// dialogs of the subsystems not in this build and the real maintenance
+// chain and recipes, so the unattended
 // recipes can be run end to end. WEXMORA_FAKE_REFUSE names engine classes
 // (comma-separated) whose start refuses; WEXMORA_FAKE_HOLD ("start" or
 // "sync") holds the first engine there until a line comes on standard input.
@@ -148,6 +150,7 @@ int main(int argc, char** argv)
     }
     bkwErrorMgr::setProductExecutable(true);
     bk::catalog::registerClasses();
+    bk::maintenance::registerClasses();
     synctest::registerFakeEngines();
     if (const QString refuse = qEnvironmentVariable("WEXMORA_FAKE_REFUSE"); !refuse.isEmpty())
         synctest::script().refuse = refuse.split(QLatin1Char(','));

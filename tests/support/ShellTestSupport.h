@@ -27,6 +27,7 @@
 #include "registerSyncClasses.h"
 #include "registerUiClasses.h"
 #include "registerWebApiClasses.h"
+#include "registerMaintenanceClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ inline void registerAll()
     bk::services::registerClasses();
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
+    bk::maintenance::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

@@ -827,7 +827,11 @@ void bkwFamilyCursorAdapter::refreshSKUs()
         bk::Cursor& c = requireCursor();
         for (bk::RecNo r : visibleRows()) {
             c.goTo(r);
-            c.replace("sku", Value(familySKU(c.get("pk").toInt()).toStdString()));
+            // Only a changed SKU is saved: every save marks the family for
+            // the web store.
+            const QString sku = familySKU(c.get("pk").toInt());
+            if (rtrimmed(c.get("sku")) == sku) continue;
+            c.replace("sku", Value(sku.toStdString()));
             save();
         }
     });

@@ -298,8 +298,14 @@ TEST_F(MainMenu, EditCommandsActOnTheFocusedTextControl)
 TEST_F(MainMenu, DailyMaintenanceFromTheMenuIsForced)
 {
     open();
+    // A step that ran today runs again: the chain is forced.
+    synctest::registerRecordingJob(QStringLiteral("maintPhoto"));
+    const QDateTime ranToday = QDateTime::currentDateTime();
+    app->setProperty("tLastMaintPhoto", ranToday);
     ASSERT_TRUE(choose(popup("Tools"), "Run daily maintenance"));
-    EXPECT_EQ(synctest::script().jobs, QStringList{"batchMaintDaily forced"});
+    EXPECT_EQ(synctest::script().jobs, QStringList{"maintPhoto"});
+    EXPECT_GE(app->property("tLastMaintPhoto").toDateTime(), ranToday);
+    EXPECT_TRUE(app->traces.contains("Completed product & family maintenance"));
 }
 
 TEST_F(MainMenu, ExitDuringARunningJobWaitsForTheJob)

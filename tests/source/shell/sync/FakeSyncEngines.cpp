@@ -1,6 +1,7 @@
 #include "FakeSyncEngines.h"
 
 #include "SyncStandIns.h"
+#include "bkwMaint.h"
 
 #include "AppServices.h"
 #include "FreeTable.h"
@@ -62,6 +63,15 @@ public:
                                      "lSyncSalesReps", "lSyncQuantities", "lSyncProdStatuses", "lSyncProducts",
                                      "lSyncFamilies"})
                 g_script.webFlags.insert(QString::fromLatin1(flag), property(flag));
+            g_script.webFlags.insert(QStringLiteral("lSyncSubCategories"), property("lSyncSubCategories"));
+            // The program's run says what it was told on standard output.
+            if (qEnvironmentVariableIsSet("WEXMORA_FAKE_FLAGS")) {
+                QStringList on;
+                for (auto it = g_script.webFlags.begin(); it != g_script.webFlags.end(); ++it)
+                    if (it.value().toBool()) on << it.key();
+                std::printf("Web flags on: %s\n", on.join(QLatin1Char(',')).toUtf8().constData());
+                std::fflush(stdout);
+            }
         }
         if (type == QLatin1String("invoices") && m_orders) g_script.statusID = m_orders->property("cStatusID").toString();
         QWidget* shown = nullptr;
@@ -137,6 +147,29 @@ Script& script() { return g_script; }
 void reset() { g_script = Script(); }
 
 QString syncLogPath() { return bk::AppServices::current().cGlobalPath() + QStringLiteral("SyncLog1.db"); }
+
+namespace {
+
+class RecordingJob : public bkwMaint {
+public:
+    explicit RecordingJob(QString key) : m_key(std::move(key)) {}
+    QDateTime doMaintenance(bool) override
+    {
+        g_script.jobs << m_key;
+        emit progressCaption(m_key);
+        return QDateTime::currentDateTime();
+    }
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+void registerRecordingJob(const QString& key)
+{
+    bkObjectFactory::registerClass<RecordingJob>(key, [key] { return new RecordingJob(key); });
+}
 
 void registerFakeEngines()
 {

@@ -47,7 +47,7 @@ struct Script {
     QStringList missing;         // keys or classes that make nothing
     int optionsShown = 0;
     int pickerShown = 0;
-    QStringList jobs;            // each job's key as it ran
+    QStringList jobs;            // each recording job's key as it ran
 };
 
 // The script of the current test; reset() gives a fresh one.
@@ -55,9 +55,11 @@ Script& script();
 void reset();
 
 // "bkwSync", "bkwSyncPOS" and "bkwSyncWeb" in the class registry, and
-// stand-ins for "bkwWebSyncOptions", "orderStatusPicker", "batchMaintDaily",
-// "batchSyncNoQty" and "batchSyncQtyOnly".
+// stand-ins for "bkwWebSyncOptions" and "orderStatusPicker".
 void registerFakeEngines();
+// A maintenance job under a factory key that makes nothing in this build:
+// it records its key in jobs and shows its caption on the bound window.
+void registerRecordingJob(const QString& key);
 // The sync log the engines hold while they run: "SyncLog1" in the folder
 // above the database folder.
 QString syncLogPath();

@@ -48,18 +48,6 @@ private:
     bool m_lCancelled = false;
 };
 
-// A job of the daily maintenance or a recipe: records its run; the recipes
-// write a line of their own to the auto-run log.
-class Job : public QObject {
-    Q_OBJECT
-public:
-    explicit Job(QString key) : m_key(std::move(key)) {}
-    Q_INVOKABLE QVariant run(const QVariant& progress = {}, bool force = false);
-
-private:
-    QString m_key;
-};
-
 } // namespace
 
 void WebSyncOptions::show(int)
@@ -77,15 +65,6 @@ void OrderStatusPicker::show(int)
     m_cStatusID = QStringLiteral("11");
 }
 
-QVariant Job::run(const QVariant&, bool force)
-{
-    script().jobs << m_key + (force ? QStringLiteral(" forced") : QString());
-    if (m_key != QLatin1String("batchMaintDaily"))
-        if (QObject* app = bk::QObjectAdapter::globalObject("oApp"))
-            QMetaObject::invokeMethod(app, "logAutoRun", Q_ARG(QString, QStringLiteral("Stand-in ") + m_key + " ran."));
-    return {};
-}
-
 void registerStandIns()
 {
     const auto unlessMissing = [](const QString& name, auto make) {
@@ -99,10 +78,6 @@ void registerStandIns()
     bkObjectFactory::registerClass(QStringLiteral("bkwOrderStatusPicker"), [](const QVariantList&) -> QObject* {
         return script().missing.contains(QStringLiteral("orderStatusPicker")) ? nullptr : new OrderStatusPicker();
     });
-    for (const char* key : {"batchMaintDaily", "batchSyncNoQty", "batchSyncQtyOnly"}) {
-        const QString k = QString::fromLatin1(key);
-        unlessMissing(k, [k] { return new Job(k); });
-    }
 }
 
 } // namespace synctest

@@ -84,6 +84,9 @@ shelltest::RecordingApp& SyncWorld::start(bool quiet)
 {
     shelltest::RecordingApp& a = makeApp({}, quiet);
     a.setProperty("cWebApp", QStringLiteral("BigCommerce"));
+    // The daily chain's product step has run today: a test that wants it
+    // clears the stamp (these worlds hold no catalogue for it).
+    a.setProperty("tLastDailyMaintProduct", QDateTime::currentDateTime());
     m_app.emplace("oApp", bk::QObjectAdapter::wrap(&a));
     m_web.emplace("oWebApp", bk::QObjectAdapter::wrap(web.get()));
     m_backOffice.emplace("oBackOfficeApp", bk::QObjectAdapter::wrap(backOffice.get()));

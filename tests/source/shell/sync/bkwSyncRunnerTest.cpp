@@ -215,6 +215,7 @@ TEST_F(SyncRunner, OrdersByStatusAskThePickerUnlessQuiet)
 TEST_F(SyncRunner, PushTakesTheDialogsChoicesAndForceLastsOneRun)
 {
     start();
+    synctest::registerRecordingJob(QStringLiteral("maintPhoto"));
     script().forceOnShow = true;
     EXPECT_TRUE(runner().syncWeb(false));
     EXPECT_EQ(script().optionsShown, 1);
@@ -222,11 +223,16 @@ TEST_F(SyncRunner, PushTakesTheDialogsChoicesAndForceLastsOneRun)
     EXPECT_TRUE(script().webFlags.value("lSyncImages").toBool());
     EXPECT_FALSE(script().webFlags.value("lSyncQuantities").toBool());
     EXPECT_FALSE(app->property("lSyncForce").toBool());
-    EXPECT_EQ(script().jobs, QStringList{"batchMaintDaily"}) << "daily maintenance, not forced, before the push";
+    // The chain ran before the push and, with a step run, left its window
+    // without Cancel; unforced, the step does not run twice a day.
+    EXPECT_EQ(script().jobs, QStringList{"maintPhoto"});
+    EXPECT_EQ(script().progress, QStringList{"plain"});
+    EXPECT_TRUE(runner().syncWeb(false));
+    EXPECT_EQ(script().jobs, QStringList{"maintPhoto"});
 
     script().cancelOptions = true;
     EXPECT_FALSE(runner().syncWeb(false));
-    EXPECT_EQ(script().runs.size(), 1);
+    EXPECT_EQ(script().runs.size(), 2);
 }
 
 TEST_F(SyncRunner, MissingDialogAnswersLikeACancel)
@@ -304,7 +310,8 @@ TEST_F(SyncRunner, MissingJobIsARefusedStep)
 {
     start(true);
     EXPECT_TRUE(bkwSyncRunner::runJob(QStringLiteral("batchMaintDaily")));
-    script().missing << QStringLiteral("batchMaintDaily");
+    // A build without the chain.
+    bkObjectFactory::registerClass(QStringLiteral("batchMaintDaily"), [](const QVariantList&) -> QObject* { return nullptr; });
     EXPECT_FALSE(bkwSyncRunner::runJob(QStringLiteral("batchMaintDaily")));
     EXPECT_FALSE(bkwSyncRunner::runJob(QStringLiteral("noSuchJob")));
 }

@@ -15,6 +15,11 @@ using shelltest::Outcome;
 const QStringList kSyncAllLines{"---SyncAll complete---",      "Completed web sync.",
                                 "Completed back office sync.", "Completed back office invoice sync.",
                                 "Completed web invoice sync.", "---SyncAll begins---"};
+// The first run of a day: the daily chain runs its product step before the push.
+const QStringList kFirstSyncAllOfTheDay{"---SyncAll complete---",      "Completed web sync.",
+                                        "Daily Product Maintenance completed.", "Completed back office sync.",
+                                        "Completed back office invoice sync.", "Completed web invoice sync.",
+                                        "---SyncAll begins---"};
 
 // The program with the fake engines, run as the scheduler runs it.
 class UnattendedRun : public ::testing::Test {
@@ -49,7 +54,7 @@ TEST_F(UnattendedRun, SyncAllRunsTheFourStepsAndSavesTheStamps)
 {
     const Outcome r = run({QStringLiteral("/SyncAll")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(autoRunLines(), kSyncAllLines);
+    EXPECT_EQ(autoRunLines(), kFirstSyncAllOfTheDay);
     const QString json = sharedOptions();
     for (const char* stamp : {"tLastPOSSync", "tLastWebSync", "tLastWebInvoiceSync"}) {
         const int at = json.indexOf(QString::fromLatin1(stamp), 0, Qt::CaseInsensitive);
@@ -65,12 +70,14 @@ TEST_F(UnattendedRun, SwitchesCombineInTheirFixedOrder)
         QStringList lines;
     } cases[] = {
         // Only the first recipe present runs.
-        {{"/SyncAll", "/SyncQtyOnly"}, kSyncAllLines},
+        {{"/SyncAll", "/SyncQtyOnly"}, kFirstSyncAllOfTheDay},
         {{"/SYNCALL"}, kSyncAllLines},
         // Maintenance first, whatever the order on the line.
         {{"/SyncAll", "/maintDaily"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
         {{"/maintDaily", "/SyncAll"}, kSyncAllLines + QStringList{"Completed daily maintenance."}},
-        {{"/SyncQtyOnly"}, {"---syncQtyOnly complete---", "Stand-in batchSyncQtyOnly ran.", "---syncQtyOnly begins---"}},
+        {{"/SyncQtyOnly"},
+         {"---syncQtyOnly complete---", "Completed web sync (qty only).", "Completed back office sync.",
+          "Completed POS invoice sync.", "Completed web invoice sync.", "---syncQtyOnly begins---"}},
         {{"/SyncOrdersOnly"},
          {"---SyncOrdersOnly complete---", "Completed back office invoice sync.", "Completed web invoice sync.",
           "---SyncOrdersOnly begins---"}},
@@ -212,5 +219,53 @@ TEST_F(UnattendedRun, SecondOfTwoSyncAllAtOnceEndsWithSyncRunning)
         release(first);
         const Outcome early = shelltest::finishProgram(first);
         EXPECT_EQ(early.code, 0) << early.err.toStdString();
+    }
+}
+
+// The recipes write their lines in order and run the daily chain between
+// the pull and the push (its product step completes on the program's
+// catalogue), once a day; the quantity-only push is told to send nothing
+// but quantities.
+TEST_F(UnattendedRun, RecipesRunTheChainBetweenPullAndPush)
+{
+    const std::map<QString, QString> report{{QStringLiteral("WEXMORA_FAKE_FLAGS"), QStringLiteral("1")}};
+    Outcome r = run({QStringLiteral("/SyncQtyOnly")}, report);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(autoRunLines(), (QStringList{"---syncQtyOnly complete---", "Completed web sync (qty only).",
+                                           "Daily Product Maintenance completed.", "Completed back office sync.",
+                                           "Completed POS invoice sync.", "Completed web invoice sync.",
+                                           "---syncQtyOnly begins---"}))
+        << autoRunLines().join('|').toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("Web flags on: lSyncQuantities\n"))) << r.out.toStdString();
+
+    QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+    r = run({QStringLiteral("/SyncNoQty")}, report);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // The second recipe of the day: the chain's steps are skipped by their stamps.
+    EXPECT_EQ(autoRunLines(), (QStringList{"Completed sync without quantities.", "Completed web sync.",
+                                           "Completed back office sync."}))
+        << autoRunLines().join('|').toStdString();
+    // The rest keep the engine's defaults (the fake engine's are off).
+    EXPECT_TRUE(r.out.contains(QLatin1String("Web flags on: lSyncCategories,lSyncFamilies,lSyncImages,lSyncOEM,lSyncProducts\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(sharedOptions().contains(QLatin1String("tLastDailyMaintProduct"), Qt::CaseInsensitive));
+}
+
+// A refused pull ends the recipe: no chain, no push, and the run ends as
+// refused instead of reporting the recipe completed.
+TEST_F(UnattendedRun, ARefusedPullRunsNoChainAndNoPush)
+{
+    for (const char* recipe : {"/SyncNoQty", "/SyncQtyOnly"}) {
+        SCOPED_TRACE(recipe);
+        QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
+        const Outcome r = run({QString::fromLatin1(recipe)}, {{QStringLiteral("WEXMORA_FAKE_REFUSE"), QStringLiteral("bkwSyncPOS")},
+                                                             {QStringLiteral("WEXMORA_FAKE_FLAGS"), QStringLiteral("1")}});
+        EXPECT_EQ(r.code, 94) << r.err.toStdString();
+        const QString lines = autoRunLines().join('|');
+        EXPECT_FALSE(lines.contains(QLatin1String("Completed web sync"))) << lines.toStdString();
+        EXPECT_FALSE(lines.contains(QLatin1String("Daily Product Maintenance completed."))) << lines.toStdString();
+        EXPECT_FALSE(lines.contains(QLatin1String("Completed sync without quantities."))) << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QLatin1String("did not run"))) << lines.toStdString();
+        EXPECT_FALSE(r.out.contains(QLatin1String("Web flags on:"))) << r.out.toStdString();
     }
 }

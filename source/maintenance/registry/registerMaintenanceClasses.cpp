@@ -1,0 +1,41 @@
+#include "registerMaintenanceClasses.h"
+
+#include "MaintSteps.h"
+#include "SyncRecipes.h"
+#include "bkObjectFactory.h"
+#include "bkwMaint.h"
+#include "bkwMaintProduct.h"
+
+namespace bk::maintenance {
+
+namespace {
+
+template <typename T>
+void plain(const char* className)
+{
+    bkObjectFactory::registerClass(QString::fromLatin1(className), [](const QVariantList&) -> QObject* { return new T(); });
+}
+
+// A job is a session object: refused when its initialisation refuses.
+template <typename T>
+void job(const char* className)
+{
+    bkObjectFactory::registerClass<T>(QString::fromLatin1(className), [] { return new T(); });
+}
+
+} // namespace
+
+void registerClasses()
+{
+    job<bkwMaint>("bkwMaint");
+    job<bkwMaintProduct>("bkwMaintProduct");
+    plain<batchMaintPhoto>("batchMaintPhoto");
+    plain<batchMaintTextTemplate>("batchMaintTextTemplate");
+    plain<batchMaintProduct>("batchMaintProduct");
+    plain<batchUpdateDSPricing>("batchUpdateDSPricing");
+    plain<batchMaintDaily>("batchMaintDaily");
+    plain<batchSyncNoQty>("batchSyncNoQty");
+    plain<batchSyncQtyOnly>("batchSyncQtyOnly");
+}
+
+} // namespace bk::maintenance
