@@ -21,6 +21,7 @@
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerFormsClasses.h"
+#include "registerOptionsClasses.h"
 #include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
@@ -87,6 +88,7 @@ inline void registerAll()
     bk::services::registerClasses();
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
+    bk::options::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

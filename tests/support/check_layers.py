@@ -31,6 +31,7 @@ STANDS_ON = {
     "services": ["catalog", "webapi"],
     "dropship": ["ui", "catalog", "webapi", "backoffice"],
     "forms": ["ui", "catalog", "editors", "webapi"],
+    "options": ["ui", "catalog"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")
