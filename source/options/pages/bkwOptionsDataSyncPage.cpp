@@ -43,6 +43,8 @@ QGridLayout* pageGrid(bkPage* page)
 {
     auto* grid = new QGridLayout(page);
     grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The space left over goes to a column of its own, not to the controls.
+    grid->setColumnStretch(9, 1);
     return grid;
 }
 
@@ -130,7 +132,7 @@ void bkwOptionsDataSyncPage::build()
     addCheck(sync, g, 9, 0, QStringLiteral("chkAddSingleValueOptions"), QStringLiteral("Sync Single-Value Family Options"),
              QStringLiteral("oApp.lAddSingleValueOptions"), 2);
     addLabel(sync, g, 10, 0, QStringLiteral("lblDoNotEscape"), QStringLiteral("Do not escape these characters"));
-    addText(sync, g, 10, 1, QStringLiteral("txtDoNotEscape"), QStringLiteral("oApp.cDoNotEscape"));
+    addText(sync, g, 10, 1, QStringLiteral("txtDoNotEscape"), QStringLiteral("oApp.cDoNotEscape"))->setMaximumWidth(160);
     // The dependants follow the boxes they depend on at once.
     onUserChange(autoLink, [this] { applyRules(); });
     onUserChange(prompt, [this] { applyRules(); });

@@ -9,6 +9,7 @@
 #include "bkTextBox.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace bk::options;
@@ -21,7 +22,7 @@ void bkwOptionsImagePage::build()
                             QStringLiteral("oApp.lResizeImages"));
     addCheck(this, g, 1, 0, QStringLiteral("chkMaintainAspectRatio"), QStringLiteral("Maintain Aspect Ratio"),
              QStringLiteral("oApp.lMaintainAspectRatio"));
-    addCheck(this, g, 2, 0, QStringLiteral("chkForceImageResize"), QStringLiteral("Force Image Resize & Upload"),
+    addCheck(this, g, 2, 0, QStringLiteral("chkForceImageResize"), QStringLiteral("Force Image Resize && Upload"),
              QStringLiteral("oApp.lForceImageResize"));
     addCheck(this, g, 3, 0, QStringLiteral("chkStandardizeImageRatios"), QStringLiteral("Standardize image ratio (fill with white)"),
              QStringLiteral("oApp.lStandardizeImageRatios"));
@@ -44,6 +45,7 @@ void bkwOptionsImagePage::build()
                    QStringLiteral("oApp.nMax") + kind + QStringLiteral("Height"));
     }
     m_sizes->init();
+    m_sizes->setFixedSize(300, 110);
     g->addWidget(m_sizes, 4, 0);
     addCheck(this, g, 5, 0, QStringLiteral("chkAllowThumbnailSelect"), QStringLiteral("Allow thumbnail image selection"),
              QStringLiteral("oApp.lAllowThumbnailSelect"));
@@ -73,6 +75,7 @@ void bkwOptionsDropShipPage::build()
     general->setProperty("caption", QStringLiteral("General"));
     auto* g = new QGridLayout(general);
     g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    g->setColumnStretch(9, 1);
     addCheck(general, g, 0, 0, QStringLiteral("chkCreateAsActive"), QStringLiteral("Create products from cache as active"),
              QStringLiteral("oConfigDropShip.lCreateAsActive"), 3);
     addLabel(general, g, 1, 0, QStringLiteral("lblTextTemplatePosition"), QStringLiteral("Text template position"));
@@ -80,11 +83,18 @@ void bkwOptionsDropShipPage::build()
             {QStringLiteral("NONE"), QStringLiteral("TOP"), QStringLiteral("BOTTOM")},
             QStringLiteral("oConfigDropShip.cTextTemplatePosition"));
     addLabel(general, g, 2, 0, QStringLiteral("lblThresholdPercentage"), QStringLiteral("Buffer percentage"));
-    auto* percent = addText(general, g, 2, 1, QStringLiteral("txtThresholdPercentage"),
+    // The box and its "%" side by side in one cell.
+    auto* buffer = new QWidget(general);
+    auto* row = new QHBoxLayout(buffer);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* percent = addText(buffer, nullptr, 0, 0, QStringLiteral("txtThresholdPercentage"),
                             QStringLiteral("oConfigDropShip.nThresholdPercentage"), 2);
     digitsOnly(percent, 2);
     percent->setMaximumWidth(40);
-    addLabel(general, g, 2, 2, QStringLiteral("lblPercent"), QStringLiteral("%"));
+    row->addWidget(percent);
+    row->addWidget(addLabel(buffer, nullptr, 0, 0, QStringLiteral("lblPercent"), QStringLiteral("%")));
+    row->addStretch();
+    g->addWidget(buffer, 2, 1);
     addCheck(general, g, 3, 0, QStringLiteral("chkSpecsAsWarranty"), QStringLiteral("Create specifications as warranty"),
              QStringLiteral("oConfigDropShip.lSpecsAsWarranty"), 3);
     addLabel(general, g, 4, 0, QStringLiteral("lblCreateSpecsAs"), QStringLiteral("Format specifications as"));
