@@ -73,7 +73,9 @@ bool bkwOptions::init(const QVariantList&)
 {
     return guardOr("init", false, [this] {
         load();
-        if (!init()) return false;
+        // A store that could not be read still opens the dialog: OK then
+        // stays open and says why rather than write over the file.
+        init();
         buildPages();
         adjustSize();
         return true;
@@ -109,7 +111,9 @@ void bkwOptions::show(int)
         // refresh that follows sees no window left.
         QObject* forms = publicObject("oForms");
         const QString index = property("cIndex").toString();
-        if (forms && !index.isEmpty()) QMetaObject::invokeMethod(forms, "closeForm", Q_ARG(QString, index));
+        // Queued: the form manager releases the dialog once its opening is over.
+        if (forms && !index.isEmpty())
+            QMetaObject::invokeMethod(forms, "closeForm", Qt::QueuedConnection, Q_ARG(QString, index));
     });
 }
 
@@ -158,11 +162,12 @@ void bkwOptions::buildPages()
         }
     }
     m_frame->setMinimumSize(620, 470);
+    // In the dialog first: the groups find the dialog's states through it.
+    setPageFrame(m_frame);
     buildGeneral(m_frame->page(1));
     buildFileLocations(m_frame->page(2));
     buildEcommerce(m_frame->page(3));
     buildBackOffice(m_frame->page(5));
-    setPageFrame(m_frame);
     // After the frame's own activation of the page.
     connect(m_frame, &QTabWidget::currentChanged, this, [this](int index) { pageActivated(index); });
     m_frame->init();

@@ -147,6 +147,23 @@ TEST_F(Dialog, CancelRestoresTheXmlSettingsRemakesTheChangedStoreForTheStoredCho
     EXPECT_EQ(filesUnder(QString::fromStdString(dir.file("settings"))), before);
 }
 
+TEST_F(Dialog, OkOnAnUnreadableFileStaysOpenAndSaysWhy)
+{
+    const QString global = QString::fromStdString(dir.file("settings/global.xml"));
+    QFile cut(global);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write("<Wexmora><companyname>Cut");
+    cut.close();
+    dialog = qobject_cast<bkwOptions*>(bkObjectFactory::instance().make(QStringLiteral("bkwOptions")));
+    ASSERT_TRUE(dialog) << "the dialog opens all the same";
+    dialog->accept();
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    ASSERT_FALSE(services.messages.isEmpty());
+    EXPECT_TRUE(services.messages.last().contains(QDir::toNativeSeparators(global))) << services.messages.last().toStdString();
+    ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cut.readAll(), QByteArray("<Wexmora><companyname>Cut"));
+}
+
 TEST_F(Dialog, BigCommerceChosenOnPageThreeMaintainsFamilyPricesAtTheLowestEvenWhenAlreadyTheStore)
 {
     app.setProperty("lAutoMaintainFamilyPrice", false);

@@ -52,6 +52,10 @@ TEST_F(Pages, ClearingTheTraceClearsVerboseAndClearingTheLogZeroesItsVerbosity)
     EXPECT_EQ(control<QSpinBox>(QStringLiteral("spnBenchmarkVerbosity"))->maximum(), 4);
     EXPECT_TRUE(enabled("spnMessageTimeout"));
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("txtCompanyName"))->maxLength(), 254);
+    // The home states are the codes of the states table, in its order.
+    auto* states = control<QComboBox>(QStringLiteral("cboHomeState"));
+    EXPECT_GE(states->findText(QStringLiteral("TX")), 0);
+    EXPECT_LT(states->findText(QStringLiteral("AK")), states->findText(QStringLiteral("WY")));
 }
 
 TEST_F(Pages, AnImplausibleTicketEmailKeepsTheFocus)
