@@ -9,6 +9,7 @@
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerFormsClasses.h"
+#include "registerOptionsClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerServicesClasses.h"
 #include "registerSyncClasses.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
     bk::maintenance::registerClasses();
+    bk::options::registerClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

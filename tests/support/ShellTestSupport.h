@@ -22,6 +22,7 @@
 #include "registerEditorsClasses.h"
 #include "registerExchangeClasses.h"
 #include "registerFormsClasses.h"
+#include "registerOptionsClasses.h"
 #include "registerServicesClasses.h"
 #include "registerShellClasses.h"
 #include "registerSyncClasses.h"
@@ -91,6 +92,7 @@ inline void registerAll()
     bk::dropship::registerClasses();
     bk::forms::registerClasses();
     bk::maintenance::registerClasses();
+    bk::options::registerClasses();
 }
 
 class ShellTest : public ::testing::Test {

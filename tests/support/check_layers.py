@@ -32,6 +32,7 @@ STANDS_ON = {
     "dropship": ["ui", "catalog", "webapi", "backoffice"],
     "forms": ["ui", "catalog", "editors", "webapi", "dropship"],
     "maintenance": ["catalog", "webapi", "exchange", "dropship"],
+    "options": ["ui", "catalog"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 REGISTRATION = re.compile(r"^register\w*Classes\.h$")

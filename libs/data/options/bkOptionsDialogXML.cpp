@@ -4,6 +4,7 @@
 #include "bkOptionsMgr.h"
 
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,9 +46,22 @@ void bkOptionsDialogXML::accept()
     if (validate() && save()) QDialog::accept();
 }
 
+bkOptionsMgr* bkOptionsDialogXML::optionsMgr() const { return m_optionsMgr.data(); }
+
+void bkOptionsDialogXML::setPageFrame(QTabWidget* frame)
+{
+    if (!frame || frame == m_pgfOptions) return;
+    frame->setParent(this);
+    frame->setObjectName(QStringLiteral("pgfOptions"));
+    if (QLayoutItem* old = layout()->replaceWidget(m_pgfOptions, frame)) delete old;
+    delete m_pgfOptions;
+    m_pgfOptions = frame;
+}
+
 void bkOptionsDialogXML::reject()
 {
     if (m_optionsMgr) m_optionsMgr->refreshParent();
+    cancelled();
     m_lCancelled = true;
     QDialog::reject();
 }

@@ -35,6 +35,14 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    // The application dialog puts its own page frame in the placeholder's
+    // place; the shell takes ownership of it.
+    void setPageFrame(QTabWidget* frame);
+    // After Cancel has put the loaded values back, before the dialog closes.
+    virtual void cancelled() {}
+    bkOptionsMgr* optionsMgr() const;
+
 private:
     QPointer<bkOptionsMgr> m_optionsMgr;
     QTabWidget* m_pgfOptions = nullptr;

@@ -1,6 +1,7 @@
 #include "bkCheckBox.h"
 
 #include "ControlKit.h"
+#include "bkSettingBinding.h"
 #include "bkErrorMgr.h"
 
 bkCheckBox::bkCheckBox(QWidget* parent) : QCheckBox(parent), MemberKit(this, QStringLiteral("bkCheckBox"))
@@ -18,4 +19,5 @@ bool bkCheckBox::init(const QVariantList&)
 void bkCheckBox::refresh()
 {
     if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+    bk::ui::showSetting(this);
 }

@@ -1,6 +1,7 @@
 #include "bkCombobox.h"
 
 #include "ControlKit.h"
+#include "bkSettingBinding.h"
 
 bkCombobox::bkCombobox(QWidget* parent) : QComboBox(parent), MemberKit(this, QStringLiteral("bkCombobox"))
 {
@@ -16,4 +17,5 @@ bool bkCombobox::init(const QVariantList&)
 void bkCombobox::refresh()
 {
     if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+    bk::ui::showSetting(this);
 }

@@ -1,6 +1,7 @@
 #include "bkSpinner.h"
 
 #include "ControlKit.h"
+#include "bkSettingBinding.h"
 
 #include <QTimer>
 
@@ -18,6 +19,7 @@ bool bkSpinner::init(const QVariantList&)
 void bkSpinner::refresh()
 {
     if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+    bk::ui::showSetting(this);
 }
 
 void bkSpinner::focusInEvent(QFocusEvent* e)

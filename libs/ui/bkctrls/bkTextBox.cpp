@@ -1,7 +1,9 @@
 #include "bkTextBox.h"
 
 #include "ControlKit.h"
+#include "bkSettingBinding.h"
 #include "bkErrorMgr.h"
+#include "SecretNames.h"
 
 #include <QFocusEvent>
 #include <QTimer>
@@ -21,6 +23,14 @@ bool bkTextBox::init(const QVariantList&)
 void bkTextBox::refresh()
 {
     if (auto effect = bk::ui::appSpecialEffect()) m_nSpecialEffect = *effect;
+    bk::ui::showSetting(this);
+}
+
+QString bkTextBox::getObjectDump() const
+{
+    QString dump = MemberKit::getObjectDump();
+    if (!m_passwordChar.isEmpty() && !text().isEmpty()) dump.replace(text(), QString::fromLatin1(bk::kRedacted));
+    return dump;
 }
 
 void bkTextBox::focusInEvent(QFocusEvent* e)

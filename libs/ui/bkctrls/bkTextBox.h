@@ -32,6 +32,8 @@ public:
         m_passwordChar = c;
         setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
     }
+    // A masked box keeps its entry out of the dump as it keeps it off the screen.
+    QString getObjectDump() const override;
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

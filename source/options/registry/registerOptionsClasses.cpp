@@ -1,0 +1,24 @@
+#include "registerOptionsClasses.h"
+
+#include "bkwOptions.h"
+#include "bkwOptionsPages.h"
+#include "bkwSmallOptions.h"
+#include "bkwSystemOptions.h"
+#include "registerUiClasses.h"
+
+namespace bk::options {
+
+void registerClasses()
+{
+    bk::ui::registerKit<bkwOptions>(QStringLiteral("bkwOptions"));
+    bk::ui::registerKit<bkwOptionsDataSyncPage>(QStringLiteral("bkwOptionsDataSyncPage"));
+    bk::ui::registerKit<bkwOptionsImagePage>(QStringLiteral("bkwOptionsImagePage"));
+    bk::ui::registerKit<bkwOptionsDropShipPage>(QStringLiteral("bkwOptionsDropShipPage"));
+    bk::ui::registerKit<bkwMerchantFeedOptionsContainer>(QStringLiteral("bkwMerchantFeedOptionsContainer"));
+    bk::ui::registerKit<bkwMerchantFeedOptions>(QStringLiteral("bkwMerchantFeedOptions"));
+    bk::ui::registerKit<bkwBackOfficeSystemOption>(QStringLiteral("bkwBackOfficeSystemOption"));
+    bk::ui::registerKit<bkwCompanyNameOption>(QStringLiteral("bkwCompanyNameOption"));
+    bk::ui::registerKit<bkwHomeStateOption>(QStringLiteral("bkwHomeStateOption"));
+}
+
+} // namespace bk::options
