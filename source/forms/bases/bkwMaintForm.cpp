@@ -112,8 +112,9 @@ bool bkwMaintForm::sync(bool withImages, bool withQuantity)
     if (presync(main, engine)) {
         engine->beforeSync();
         if (runOperation(engine, m_syncCall, main)) {
-            // The keys and stamps the engine wrote.
+            // The keys and stamps the engine wrote, shown where they are bound.
             if (main) main->recordRefresh();
+            refreshCursors();
             outcome = postsync(main, engine);
         } else {
             m_cSyncErrorText = engine->cErrorText();

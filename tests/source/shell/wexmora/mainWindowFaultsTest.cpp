@@ -21,6 +21,11 @@
 #include "bkGridCells.h"
 #include "bkTextBox.h"
 #include "bkwOEMForm.h"
+#include "bkCombobox.h"
+#include "bkwCategoryCacheMapForm.h"
+#include "../../dropship/CacheWorld.h"
+
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -301,4 +306,89 @@ TEST_F(MainWindowFaults, BrandsOpensTheBrandFormOverTheCatalogue)
     EXPECT_EQ(f->txtName->text().trimmed(), QStringLiteral("Acme"));
     EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-edit.png")));
     f->cancelEdit();
+}
+
+namespace {
+
+// The supplier catalogue's server of a test: a database of its own on the
+// test PostgreSQL, dropped however the test ends.
+struct SupplierCatalogue : pgtest::PgFixture {
+    using PgFixture::admin;
+    void TestBody() override {}
+    explicit SupplierCatalogue(const std::string& database) : name(database)
+    {
+        admin("CREATE DATABASE " + name);
+        std::string why;
+        server = bk::ServerBackend::open(pgtest::connectionString("QPSQL", name), why);
+        EXPECT_TRUE(server) << why;
+        if (server) cachetest::createCacheTables(*server);
+    }
+    ~SupplierCatalogue() override
+    {
+        server.reset();
+        admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    }
+    std::string name;
+    std::unique_ptr<bk::ServerBackend> server;
+};
+
+} // namespace
+
+// "Map Categories" on the Drop Ship pad opens the map form of the build over
+// the supplier catalogue on the server and the installation's catalogue:
+// only the suppliers switched on are offered, and choosing one lists its
+// categories by path beside the own ones they map to.
+TEST_F(MainWindowFaults, MapCategoriesOpensTheMapFormOverTheSupplierCatalogue)
+{
+    if (pgtest::env("WEXMORA_PG_PORT").empty() || pgtest::env("WEXMORA_PG_HOST").empty())
+        GTEST_SKIP() << "No test PostgreSQL.";
+    SupplierCatalogue suppliers("wx_" + std::to_string(getpid()) + "_map");
+    ASSERT_TRUE(suppliers.server);
+    suppliers.server->exec("INSERT INTO feed (pk, name, shortName, active) VALUES (1, 'AcuSport', 'Acu', true), "
+                           "(2, 'Sports South', 'SS', true), (3, 'ParkDesigns', 'PD', true)");
+    suppliers.server->exec("INSERT INTO Category (pk, fkParent, fkFeed, name, fullName) VALUES "
+                           "(1, 0, 1, 'Guns', 'Guns'), (2, 1, 1, 'Rifles', '     Guns:Rifles'), "
+                           "(3, 0, 1, 'Optics', 'Optics'), (4, 0, 2, 'Knives', 'Knives'), (5, 0, 3, 'Benches', 'Benches')");
+    bk::GlobalScope dropShip("oConfigDropShip",
+                             bk::Value(std::shared_ptr<bk::Object>(cachetest::cacheSettings("QPSQL", suppliers.name))));
+    openEverything();
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        catalogue.exec("insert into category2 (pk, name, fullname, fkparent) values (1, 'Firearms', 'Firearms', 0), "
+                       "(2, 'Scopes', 'Scopes', 0)");
+        catalogue.exec("insert into CATEGORYCACHEMAP (fkcachefeed, fkcachecategory, fkcategory, isfflshiponly) "
+                       "values (1, 1, 1, 1), (1, 3, 2, 0)");
+    }
+    app->boxes.clear();
+    const bk::RecNo logged = logRows()->reccount();
+    ASSERT_TRUE(choose(popup(QStringLiteral("_cache")), QStringLiteral("Map Categories")));
+    QCoreApplication::processEvents();
+    bkwCategoryCacheMapForm* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<bkwCategoryCacheMapForm*>(w); m && m->isVisible()) f = m;
+    ASSERT_NE(f, nullptr) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(logRows()->reccount(), logged) << "nothing refused on the way";
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    QStringList offered;
+    for (int i = 0; i < f->cboFeed->count(); ++i)
+        offered << f->cboFeed->itemText(i).trimmed() + QLatin1Char('=') + f->cboFeed->itemData(i).toString();
+    EXPECT_EQ(offered, (QStringList{"AcuSport=1", "Sports South=2"}));
+    const int acu = f->cboFeed->findData(qint64(1));
+    ASSERT_GE(acu, 0);
+    f->cboFeed->setCurrentIndex(acu);
+    emit f->cboFeed->activated(acu);
+    QStringList rows;
+    const QAbstractItemModel* m = f->grdSelect->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << m->index(r, 0).data().toString().trimmed() + QStringLiteral(" | ") +
+                    m->index(r, 1).data().toString().trimmed();
+    EXPECT_EQ(rows, (QStringList{"Guns | Firearms", "Guns:Rifles | ", "Optics | Scopes"}));
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-map-categories.png")));
+    f->closeRequest();
 }
