@@ -20,6 +20,7 @@
 #include "bkwValuePickers.h"
 #include "bkwWebSyncOptions.h"
 #include "bkwQuorvelRefreshStatus.h"
+#include "bkwSplashForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -62,6 +63,7 @@ void registerClasses()
     registerKit<bkwQuorvelRefreshStatus>(QStringLiteral("bkwQuorvelRefreshStatus"));
     registerKit<bkwImagePreview>(QStringLiteral("bkwImagePreview"));
     registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
+    registerKit<bkwSplashForm>(QStringLiteral("bkwSplashForm"));
     registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));
     registerControl<bkwAvailabilityDescriptionComboBox>(QStringLiteral("bkwAvailabilityDescriptionComboBox"));
     registerControl<bkwCategoryTemplateComboBox>(QStringLiteral("bkwCategoryTemplateComboBox"));
