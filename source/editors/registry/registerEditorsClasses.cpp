@@ -21,6 +21,7 @@
 #include "bkwWebSyncOptions.h"
 #include "bkwQuorvelRefreshStatus.h"
 #include "bkwSplashForm.h"
+#include "bkwAboutForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -64,6 +65,7 @@ void registerClasses()
     registerKit<bkwImagePreview>(QStringLiteral("bkwImagePreview"));
     registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
     registerKit<bkwSplashForm>(QStringLiteral("bkwSplashForm"));
+    registerKit<bkwAboutForm>(QStringLiteral("bkwAboutForm"));
     registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));
     registerControl<bkwAvailabilityDescriptionComboBox>(QStringLiteral("bkwAvailabilityDescriptionComboBox"));
     registerControl<bkwCategoryTemplateComboBox>(QStringLiteral("bkwCategoryTemplateComboBox"));
