@@ -22,6 +22,7 @@
 #include "bkwQuorvelRefreshStatus.h"
 #include "bkwSplashForm.h"
 #include "bkwAboutForm.h"
+#include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -66,6 +67,7 @@ void registerClasses()
     registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
     registerKit<bkwSplashForm>(QStringLiteral("bkwSplashForm"));
     registerKit<bkwAboutForm>(QStringLiteral("bkwAboutForm"));
+    registerKit<wxMerchantCenterFeeds>(QStringLiteral("wxMerchantCenterFeeds"));
     registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));
     registerControl<bkwAvailabilityDescriptionComboBox>(QStringLiteral("bkwAvailabilityDescriptionComboBox"));
     registerControl<bkwCategoryTemplateComboBox>(QStringLiteral("bkwCategoryTemplateComboBox"));
