@@ -10,6 +10,7 @@
 #include "MenuTasks.h"
 #include "bkErrorMgr.h"
 #include "bkFormMgr.h"
+#include "bkModalDialog.h"
 #include "bkWaitMessage.h"
 #include "bkwMainFormControls.h"
 
@@ -38,6 +39,7 @@ const char* const kReached[] = {
     "bkwAboutForm", "bkwCollectionForm", "bkwCollectionTypeForm", "bkwGroupForm", "bkwCacheAcuSportForm",
     "bkwCacheSportsSouthForm", "bkwCategoryCacheMapForm", "bkwDropShipOrderConsoleForm", "quorvelUserJob",
     "bkwQuorvelRefreshStatus",
+    "wxOptionsMerchantCenterFeeds",
 };
 
 QStringList& raised()
@@ -67,6 +69,10 @@ public:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (dialog && event->type() == QEvent::Show)
             QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        // The application's own dialogs are windows of the form kit.
+        auto* own = qobject_cast<bkModalDialog*>(watched);
+        if (own && event->type() == QEvent::Show)
+            QTimer::singleShot(0, own, [own] { own->cancel(); });
         return false;
     }
 };
