@@ -2,6 +2,7 @@
 #include "FakeSyncEngines.h"
 #include "FreeTable.h"
 #include "StartUp.h"
+#include "bkObjectFactory.h"
 #include "bkwErrorMgr.h"
 #include "registerCatalogClasses.h"
 #include "registerMaintenanceClasses.h"
@@ -125,6 +126,54 @@ void windowSteps()
     qApp->installEventFilter(new WindowSteps(steps.split(QLatin1Char(','))));
 }
 
+void splashLine(const QString& line)
+{
+    std::printf("Splash: %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// WEXMORA_RECORD_SPLASH: a splash that writes what the start-up does with it
+// on standard output ("Splash: status <text>", "alwaysOnTop false",
+// "top <n>", "timer started", "released"); it stands 300 pixels down and is
+// 100 high.
+class SplashTimer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void start() { splashLine(QStringLiteral("timer started")); }
+};
+
+class RecordingSplash : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop WRITE setAlwaysOnTop)
+    Q_PROPERTY(int top READ top WRITE setTop)
+    Q_PROPERTY(int height READ height)
+    Q_PROPERTY(QObject* oTimer READ timer)
+public:
+    ~RecordingSplash() override { splashLine(QStringLiteral("released")); }
+    Q_INVOKABLE void postStatus(const QString& text) { splashLine(QStringLiteral("status ") + text); }
+    Q_INVOKABLE void show(int) {}
+    bool alwaysOnTop() const { return m_onTop; }
+    void setAlwaysOnTop(bool on)
+    {
+        m_onTop = on;
+        splashLine(QStringLiteral("alwaysOnTop ") + (on ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    int top() const { return m_top; }
+    void setTop(int top)
+    {
+        m_top = top;
+        splashLine(QStringLiteral("top ") + QString::number(top));
+    }
+    int height() const { return 100; }
+    QObject* timer() const { return m_timer; }
+
+private:
+    bool m_onTop = true;
+    int m_top = 300;
+    SplashTimer* m_timer = new SplashTimer(this);
+};
+
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(answerBoxes)
@@ -155,7 +204,12 @@ int main(int argc, char** argv)
     if (const QString refuse = qEnvironmentVariable("WEXMORA_FAKE_REFUSE"); !refuse.isEmpty())
         synctest::script().refuse = refuse.split(QLatin1Char(','));
     synctest::script().holdAt = qEnvironmentVariable("WEXMORA_FAKE_HOLD");
+    if (!qEnvironmentVariableIsEmpty("WEXMORA_RECORD_SPLASH"))
+        bkObjectFactory::registerClass(QStringLiteral("bkwSplashForm"),
+                                       [](const QVariantList&) -> QObject* { return new RecordingSplash; });
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);
     return bk::runProgram(argc, argv);
 }
+
+#include "wexmoraSyncProgram.moc"

@@ -20,6 +20,9 @@
 #include "bkwValuePickers.h"
 #include "bkwWebSyncOptions.h"
 #include "bkwQuorvelRefreshStatus.h"
+#include "bkwSplashForm.h"
+#include "bkwAboutForm.h"
+#include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -62,6 +65,9 @@ void registerClasses()
     registerKit<bkwQuorvelRefreshStatus>(QStringLiteral("bkwQuorvelRefreshStatus"));
     registerKit<bkwImagePreview>(QStringLiteral("bkwImagePreview"));
     registerKit<bkwEmbedYouTube>(QStringLiteral("bkwEmbedYouTube"));
+    registerKit<bkwSplashForm>(QStringLiteral("bkwSplashForm"));
+    registerKit<bkwAboutForm>(QStringLiteral("bkwAboutForm"));
+    registerKit<wxMerchantCenterFeeds>(QStringLiteral("wxMerchantCenterFeeds"));
     registerControl<bkwTemplateComboBox>(QStringLiteral("bkwTemplateComboBox"));
     registerControl<bkwAvailabilityDescriptionComboBox>(QStringLiteral("bkwAvailabilityDescriptionComboBox"));
     registerControl<bkwCategoryTemplateComboBox>(QStringLiteral("bkwCategoryTemplateComboBox"));

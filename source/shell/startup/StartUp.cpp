@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DataSession.h"
 #include "Globals.h"
+#include "MemberKit.h"
 #include "QObjectAdapter.h"
 #include "SchemaManager.h"
 #include "ShutdownHook.h"
@@ -25,9 +26,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +111,11 @@ public:
 
 private:
     void status(const QString& text);
+    // The splash is reached by name only: the shell links no window of it.
+    void splashOnTop(bool on);
+    void raiseSplash();
+    void releaseSplash();
+    void startSplashTimer();
     void shutdownSignal();
     void benchmarkLogLimit();
     void openDatabase();
@@ -123,7 +131,8 @@ private:
     QPointer<bkApplication> m_app;
     QPointer<bkDataMgr> m_data;
     SchemaManager* m_meta = nullptr;
-    QObject* m_splash = nullptr;
+    // Its own timer may release it while the application runs.
+    QPointer<QObject> m_splash;
     Outcome m_outcome;
     QString m_notOpened; // why the catalogue could not be opened, when known
     bool m_keepStructure = false; // the user declined the update
@@ -131,7 +140,40 @@ private:
 
 void StartUp::status(const QString& text)
 {
-    if (m_splash) QObjectAdapter::writeProperty(m_splash, "cStatus", text);
+    if (!m_splash) return;
+    if (QObjectAdapter::hasMethod(m_splash, "postStatus"))
+        QMetaObject::invokeMethod(m_splash, "postStatus", Q_ARG(QString, text));
+    else
+        QObjectAdapter::writeProperty(m_splash, "cStatus", text);
+}
+
+void StartUp::splashOnTop(bool on)
+{
+    if (m_splash) QObjectAdapter::writeProperty(m_splash, "alwaysOnTop", on);
+}
+
+void StartUp::raiseSplash()
+{
+    // Up by half its height and 64 pixels, clear of the reindex's progress.
+    if (!m_splash) return;
+    const int top = QObjectAdapter::readProperty(m_splash, "top").toInt();
+    const int height = QObjectAdapter::readProperty(m_splash, "height").toInt();
+    QObjectAdapter::writeProperty(m_splash, "top", top - (height / 2 + 64));
+}
+
+void StartUp::releaseSplash()
+{
+    if (!m_splash) return;
+    QObject* splash = m_splash;
+    m_splash = nullptr;
+    MemberKit::release(splash);
+}
+
+void StartUp::startSplashTimer()
+{
+    if (!m_splash) return;
+    if (QObject* timer = QObjectAdapter::readProperty(m_splash, "oTimer").value<QObject*>())
+        QMetaObject::invokeMethod(timer, "start");
 }
 
 void StartUp::shutdownSignal()
@@ -228,6 +270,13 @@ void StartUp::checkVersion()
     }
     m_app->setShutdown(true);
     m_outcome.set(kVersionMismatch, mismatch);
+    // The status stays up a moment; the question must not stand behind it.
+    {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    releaseSplash();
     if (m_app->yesNo(mismatch + QStringLiteral("  Do you wish to update?"))) {
         QMetaObject::invokeMethod(m_app, "checkForUpdates", Q_ARG(bool, false));
     } else {
@@ -252,6 +301,7 @@ void StartUp::updateStructure()
         if (!m_app->lShutdown()) m_app->setShutdown(true);
         m_outcome.set(kVersionMismatch, QStringLiteral("Database version does not match application version."));
     } else if (m_meta->needsUpdate(SchemaManager::kAllTables)) {
+        splashOnTop(false);
         status(QStringLiteral("Backing up database..."));
         // Without a backup the structure stays as it is and the run stops.
         const bool saved = m_data->backup(true, QStringLiteral("preStructureUpdate"));
@@ -269,6 +319,7 @@ void StartUp::updateStructure()
             m_outcome.set(kStructureUpdateFailed, message + QStringLiteral(" (") + m_data->cDatabase() +
                                                       QStringLiteral(": ") + why + QStringLiteral(")"));
         } else {
+            raiseSplash();
             m_meta->lQuiet = false;
             m_meta->reindex(SchemaManager::kAllTables, true, false);
         }
@@ -372,6 +423,7 @@ int StartUp::run()
                 }
             });
             status(QStringLiteral("Starting application..."));
+            startSplashTimer();
             step("main.start", [&] { m_app->start(); });
         }
     }

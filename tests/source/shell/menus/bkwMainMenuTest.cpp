@@ -6,6 +6,10 @@
 #include "Schema.h"
 #include "bkwMainFormControls.h"
 #include "bkwMainMenu.h"
+#include "ModalDriver.h"
+#include "bkLabelControl.h"
+#include "bkOKCancelButtons.h"
+#include "bkwAboutForm.h"
 #include "procutils.h"
 
 #include <QTest>
@@ -67,10 +71,16 @@ TEST_F(MainMenu, BarHasTheFivePadsInOrderWithTheHelpStatusText)
     const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR) + QStringLiteral("/screenshots/");
     QDir().mkpath(folder);
     EXPECT_TRUE(form->grab().save(folder + QStringLiteral("main-window-menu-bar.png")));
-    // Without the about box of the build, the version in a message.
+    // The about box of the build, modal, with the application's version; OK ends it.
+    QString shownVersion;
+    bk::test::WhenShown<bkwAboutForm> about([&](bkwAboutForm* box) {
+        shownVersion = box->lblVersion->text();
+        bk::test::press(box->ctrOKCancel->cmdOK);
+    });
     ASSERT_TRUE(choose(popup("Help"), "About Wexmora..."));
-    ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(boxTexts().front().contains(QStringLiteral("Version ") + app->cVersion()));
+    EXPECT_EQ(about.times, 1);
+    EXPECT_EQ(shownVersion, QStringLiteral("Version ") + app->cVersion());
+    EXPECT_TRUE(boxTexts().isEmpty());
 }
 
 TEST_F(MainMenu, ToolsAndExportFollowTheInstallation)

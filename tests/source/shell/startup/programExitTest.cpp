@@ -443,3 +443,64 @@ TEST_F(ProgramExit, ShutdownSignalWhileStartingEndsTheRunItself)
         EXPECT_EQ(next.code, 0) << next.err.toStdString();
     }
 }
+
+// What the start-up does with its splash, as a recording splash writes it:
+// the steps in order, the window off the top for the structure update and
+// moved up after it, released on a mismatch before the question, and its
+// timer started before the application's start shows the main window.
+TEST_F(ProgramExit, StartUpReportsItsStepsOnTheSplash)
+{
+    ASSERT_EQ(run(kSyncProgram).code, 0);
+    const std::map<QString, QString> recording{{QStringLiteral("WEXMORA_RECORD_SPLASH"), QStringLiteral("1")}};
+    const auto lines = [](const Outcome& r) {
+        QStringList out;
+        for (const QString& l : r.out.split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("Splash: ")) || l.startsWith(QLatin1String("Window: ")) ||
+                l.startsWith(QLatin1String("Box: Database version")))
+                out << (l.startsWith(QLatin1String("Window: ")) ? QStringLiteral("Window") : l.trimmed());
+        return out;
+    };
+    const auto with = [&](std::map<QString, QString> env) {
+        env.insert(recording.begin(), recording.end());
+        return env;
+    };
+    const struct {
+        const char* name;
+        bool olderCatalogue;
+        QStringList args;
+        std::map<QString, QString> env;
+        QStringList expected;
+    } cases[] = {
+        {"unattended over an older catalogue",
+         true,
+         {QStringLiteral("/SyncAll")},
+         {},
+         {"Splash: status Loading application object...", "Splash: status Opening database...",
+          "Splash: status Database version mismatch...", "Splash: alwaysOnTop false",
+          "Splash: status Backing up database...", "Splash: status Updating database structure...",
+          "Splash: top 186", "Splash: status Starting application...", "Splash: timer started"}},
+        {"interactive over a current catalogue",
+         false,
+         {},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+          {QStringLiteral("WEXMORA_ANSWER_BOXES"), QStringLiteral("Yes")},
+          {QStringLiteral("WEXMORA_WINDOW_STEPS"), QStringLiteral("report,exit")}},
+         {"Splash: status Loading application object...", "Splash: status Opening database...",
+          "Splash: status Starting application...", "Splash: timer started", "Window"}},
+        {"interactive over an older catalogue, the update declined",
+         true,
+         {},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+          {QStringLiteral("WEXMORA_ANSWER_BOXES"), QStringLiteral("No")}},
+         {"Splash: status Loading application object...", "Splash: status Opening database...",
+          "Splash: status Database version mismatch...", "Splash: released",
+          "Box: Database version does not match application version.  Do you wish to update?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.olderCatalogue) setStoredVersion("0.10.0001");
+        const Outcome r = run(kSyncProgram, c.args, with(c.env));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(lines(r), c.expected) << r.out.toStdString();
+    }
+}

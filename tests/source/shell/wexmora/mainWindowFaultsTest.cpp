@@ -10,6 +10,7 @@
 #include "MenuTasks.h"
 #include "bkErrorMgr.h"
 #include "bkFormMgr.h"
+#include "bkModalDialog.h"
 #include "bkWaitMessage.h"
 #include "bkwMainFormControls.h"
 
@@ -56,6 +57,7 @@ const char* const kReached[] = {
     "bkwAboutForm", "bkwCollectionForm", "bkwCollectionTypeForm", "bkwGroupForm", "bkwCacheAcuSportForm",
     "bkwCacheSportsSouthForm", "bkwCategoryCacheMapForm", "bkwDropShipOrderConsoleForm", "quorvelUserJob",
     "bkwQuorvelRefreshStatus",
+    "wxOptionsMerchantCenterFeeds",
 };
 
 // The supplier catalogue is set up by its administrator: on a new
@@ -89,6 +91,10 @@ public:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (dialog && event->type() == QEvent::Show)
             QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        // The application's own dialogs are windows of the form kit.
+        auto* own = qobject_cast<bkModalDialog*>(watched);
+        if (own && event->type() == QEvent::Show)
+            QTimer::singleShot(0, own, [own] { own->cancel(); });
         return false;
     }
 };
