@@ -63,7 +63,14 @@ protected:
         QFile::remove(root.filePath(QStringLiteral("user/Wexmora/Logs/AutoRun.log.txt")));
         const shelltest::Outcome r = run({QStringLiteral("/SyncAll")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_EQ(autoRunLines(), kSyncAllLines);
+        // The daily chain runs between the pull and the push once a day: in
+        // the first cycle always (nothing is stamped yet).
+        QStringList lines = autoRunLines();
+        const qsizetype chain = lines.removeAll(QStringLiteral("Daily Product Maintenance completed."));
+        EXPECT_LE(chain, 1);
+        if (m_firstCycle) EXPECT_EQ(chain, 1);
+        m_firstCycle = false;
+        EXPECT_EQ(lines, kSyncAllLines);
         const QString json = QString::fromUtf8(readAll(globalPath() + QStringLiteral("Wexmora.json")));
         for (const char* stamp : {"tlastpossync", "tlastwebinvoicesync"})
             EXPECT_TRUE(json.contains(QRegularExpression(QStringLiteral("\"%1\"\\s*:\\s*\"20\\d\\d-").arg(stamp)))) << stamp;
@@ -74,6 +81,7 @@ protected:
     }
 
     QString companyFile() const { return root.filePath(QStringLiteral("company.xml")); }
+    bool m_firstCycle = true;
     QString globalPath() const { return root.filePath(QStringLiteral("shared/Documents/Wexmora/")); }
     std::string catalogue() const { return (globalPath() + QStringLiteral("data/riRadUdira.wxdb")).toStdString(); }
 
