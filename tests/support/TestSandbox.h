@@ -10,11 +10,11 @@
 
 namespace bk::test {
 
-// Every test runs in folders of its own: its working folder, the user's home
-// and the program's per-user, shared, data, cache and runtime roots all lie
-// in a temporary folder made for the test program and removed when it ends,
-// so no test reads what another left behind and none writes into the
-// checkout or the developer's own home. The sandbox is made first in main,
+// Every test runs in folders of its own: its working folder, the user's home,
+// the temporary folder and the program's per-user, shared, data, cache and
+// runtime roots all lie in a temporary folder made for the test program and
+// removed when it ends, so no test reads what another left behind and none
+// writes into the checkout or the developer's own home. The sandbox is made first in main,
 // before any application object reads those settings.
 class TestSandbox : public ::testing::EmptyTestEventListener {
 public:
@@ -91,6 +91,9 @@ private:
         ::setenv("XDG_DATA_HOME", folder("data").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", folder("cache").c_str(), 1);
         ::setenv("WEXMORA_COMMON_ROOT", folder("shared").c_str(), 1);
+        // The temporary folder too: tests running at the same time would
+        // otherwise see each other's temporary files.
+        ::setenv("TMPDIR", folder("tmp").c_str(), 1);
         const std::string runtime = folder("runtime");
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
