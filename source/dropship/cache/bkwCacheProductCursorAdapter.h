@@ -45,7 +45,7 @@ public:
     // ---- supplier products as catalogue products (bkwCacheProductPrep.cpp) ----
     // The current row's supplier product ready to be written into a new
     // catalogue product (create mode; the record is the row's getRecord()),
-    // or its name, description and specifications put into a record the
+    // or its name, description and specs put into a record the
     // caller has (enhance-only). Nothing is saved but a brand linkOEM adds.
     // Null, with cErrorText, when no unique SKU is left.
     Q_INVOKABLE bk::RecordPtr prepRecord(const bk::RecordPtr& record, const QString& textTemplateLink = {},

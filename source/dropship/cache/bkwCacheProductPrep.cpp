@@ -1,5 +1,5 @@
 // Supplier products of the shared catalogue made ready to become catalogue
-// products: the record, the unique SKU, the brand and the specifications.
+// products: the record, the unique SKU, the brand and the specs block.
 
 #include "bkwCacheProductCursorAdapter.h"
 

@@ -100,7 +100,7 @@ protected:
 
 } // namespace
 
-TEST_P(CacheProductPrep, SpecificationsBlocksToTheCharacter)
+TEST_P(CacheProductPrep, SpecsBlocksToTheCharacter)
 {
     const std::string zetaAlpha = R"({"Zeta":"last letter","Alpha":"<b>&","Empty":"","Count":3})";
     struct Case {
