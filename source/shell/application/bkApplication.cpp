@@ -358,14 +358,16 @@ int bkApplication::showBox(const QString& text, const QString& caption, int styl
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     bool timedOut = false;
-    QTimer timer;
     if (timeoutMs > 0) {
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &box, [&] {
+        // A child of the box, named, so whoever drives the clock can find it.
+        auto* timer = new QTimer(&box);
+        timer->setObjectName(QStringLiteral("boxTimeout"));
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, &box, [&] {
             timedOut = true;
             box.done(0);
         });
-        timer.start(timeoutMs);
+        timer->start(timeoutMs);
     }
     box.exec();
     if (timedOut) return -1;

@@ -360,7 +360,11 @@ void StartUp::end()
 int StartUp::run()
 {
     m_splash = makeIfBuilt(QStringLiteral("bkwSplashForm"));
-    if (m_splash && !suppressesSplash(m_commandLine)) QMetaObject::invokeMethod(m_splash, "show", Q_ARG(int, 2));
+    if (m_splash && !suppressesSplash(m_commandLine)) {
+        QMetaObject::invokeMethod(m_splash, "show", Q_ARG(int, 2));
+        debuglog(QStringLiteral("Splash shown: ") + QString::fromLatin1(m_splash->metaObject()->className()),
+                 QString::fromLatin1(kOrigin));
+    }
     status(QStringLiteral("Loading application object..."));
     debuglog(QStringLiteral("Before oApp instatiate."), QString::fromLatin1(kOrigin));
     bkApplication::setStartQuiet(m_quiet);

@@ -104,25 +104,36 @@ TEST_F(ShellTest, BoxStyleAndTimeOut)
     EXPECT_TRUE(a.boxes[0].text.startsWith(QString(80, QLatin1Char(' ')) + QStringLiteral("\rSoon")));
 }
 
-TEST_F(ShellTest, UnansweredBoxClosesAfterItsTimeOut)
+TEST_F(ShellTest, UnansweredBoxClosesWhenItsTimeOutRunsOut)
 {
     RecordingApp& a = makeApp();
     a.realBoxes = true;
-    // Only a guard against a box that never closes by itself: it is
-    // answered here, and the test fails instead of hanging.
+    // The test is the clock: once a box stands, its time-out timer is
+    // checked and made to run out, as ten seconds of nobody would.
+    std::vector<int> intervals;
     bool rescued = false;
-    QTimer guard;
-    guard.setInterval(30000);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            rescued = true;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        auto* timeout = box->findChild<QTimer*>(QStringLiteral("boxTimeout"));
+        if (!timeout) {
+            rescued = true; // a box without its time-out: fail, do not hang
             box->done(0);
+            return;
         }
+        intervals.push_back(timeout->interval());
+        EXPECT_TRUE(box->isVisible()) << "still standing until the time runs out";
+        QMetaObject::invokeMethod(timeout, "timeout");
     });
-    guard.start();
+    driver.start();
+    EXPECT_EQ(a.messageBox(QStringLiteral("Cannot reach the server"), QStringLiteral("Wexmora"), 16, 10000), -1);
     EXPECT_EQ(a.postMessage(QStringLiteral("Nobody is there"), false, 4 + 32, 50, true), -1);
     EXPECT_FALSE(a.yesNo(QStringLiteral("Still nobody?"), 50));
+    driver.stop();
     EXPECT_FALSE(rescued);
+    EXPECT_EQ(intervals, (std::vector<int>{10000, 50, 50}));
 }
 
 TEST_F(ShellTest, ExitRunsOnceAndReleasesTheApplication)

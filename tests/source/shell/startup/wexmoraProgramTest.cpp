@@ -291,28 +291,57 @@ TEST_F(Program, MainWindowPlaceIsKeptBetweenRunsUntilFormSettingsAreCleared)
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("formSettings.db")));
 }
 
-TEST_F(Program, WindowRunEndsWithZeroOnTheShutdownHook)
+// A window run of the built program, with the debug log on; ended by SIGTERM
+// once its hook is in place. Answers the debug log's text.
+class WindowRun : public Program {
+protected:
+    QString runAndEnd(const QStringList& args)
+    {
+        QProcess p;
+        const QString work = root.filePath(QStringLiteral("work"));
+        const QString temp = root.filePath(QStringLiteral("temp"));
+        QDir().mkpath(work);
+        QDir().mkpath(temp);
+        write(work + QStringLiteral("/debug.txt"), {});
+        QFile::remove(temp + QStringLiteral("/wxDebugLog.txt"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
+        env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"), root.filePath(QStringLiteral("shared")));
+        env.insert(QStringLiteral("TEMP"), temp);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work);
+        p.start(QStringLiteral(WEXMORA_PROGRAM), args);
+        if (!p.waitForStarted()) return {};
+        // The hook is in place once the program catches SIGTERM itself (before
+        // that the signal would end it the default way); a signal that comes
+        // before the loop runs waits for it. The time limit is only a guard.
+        const QDeadlineTimer guard(60000);
+        while (p.state() == QProcess::Running && !catches(p.processId(), SIGTERM) && !guard.hasExpired())
+            p.waitForFinished(20);
+        EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(catches(p.processId(), SIGTERM));
+        p.terminate();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        QFile log(temp + QStringLiteral("/wxDebugLog.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+};
+
+TEST_F(WindowRun, EndsWithZeroOnTheShutdownHookAndShowsTheSplashUnlessASwitchSuppressesIt)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("user")));
-    env.insert(QStringLiteral("WEXMORA_COMMON_ROOT"), root.filePath(QStringLiteral("shared")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(WEXMORA_PROGRAM), {});
-    ASSERT_TRUE(p.waitForStarted());
-    // The hook is in place once the program catches SIGTERM itself (before
-    // that the signal would end it the default way); a signal that comes
-    // before the loop runs waits for it. The time limit is only a guard.
-    const QDeadlineTimer guard(60000);
-    while (p.state() == QProcess::Running && !catches(p.processId(), SIGTERM) && !guard.hasExpired())
-        p.waitForFinished(20);
-    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-    ASSERT_TRUE(catches(p.processId(), SIGTERM));
-    p.terminate();
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    struct Case {
+        QStringList args;
+        bool shown;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{QStringLiteral("/NoSplash")}, false}}) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const QString log = runAndEnd(c.args);
+        EXPECT_TRUE(log.contains(QStringLiteral("Before oApp instatiate."))) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("Splash shown: bkwSplashForm")), c.shown) << log.toStdString();
+    }
 }
 
 // A first start killed after any change to the catalogue's files (twenty
