@@ -43,17 +43,49 @@ inline std::string connectionString(const std::string& driver, const std::string
            ";UID=" + user + ";PWD=;BoolsAsChar=0;";
 }
 
+// Runs a statement in the maintenance database; answers the first column
+// of the first row.
+inline QVariant admin(const std::string& sql)
+{
+    const QString name = QStringLiteral("pg_admin_%1").arg(getpid());
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(QString::fromStdString(env("WEXMORA_PG_HOST")));
+        db.setPort(std::stoi(env("WEXMORA_PG_PORT")));
+        db.setUserName(QString::fromStdString(env("WEXMORA_PG_USER")));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.isOpen()) {
+            EXPECT_TRUE(db.open());
+        }
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+        if (q.next()) result = q.value(0);
+    }
+    return result;
+}
+
+// Whether the test PostgreSQL is there; when it is, the settings its
+// drivers need are in place.
+inline bool available()
+{
+    if (env("WEXMORA_PG_PORT").empty() || env("WEXMORA_PG_HOST").empty()) return false;
+    app();
+    if (!env("WEXMORA_PG_ODBCSYSINI").empty()) setenv("ODBCSYSINI", env("WEXMORA_PG_ODBCSYSINI").c_str(), 1);
+    return true;
+}
+
+inline constexpr const char* kNoServer = "No test PostgreSQL: run ./test.sh, or start one with "
+                                         "eval \"$(scripts/pgtest.sh start)\" before ctest -L pg.";
+
 // A database of its own for every test, so tests run side by side; made
 // and dropped over an administrative connection.
 class PgFixture : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        if (env("WEXMORA_PG_PORT").empty() || env("WEXMORA_PG_HOST").empty())
-            GTEST_SKIP() << "No test PostgreSQL: run ./test.sh, or start one with "
-                            "eval \"$(scripts/pgtest.sh start)\" before ctest -L pg.";
-        app();
-        if (!env("WEXMORA_PG_ODBCSYSINI").empty()) setenv("ODBCSYSINI", env("WEXMORA_PG_ODBCSYSINI").c_str(), 1);
+        if (!available()) GTEST_SKIP() << kNoServer;
         static std::atomic<int> counter{0};
         m_database = "wx_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
         admin("CREATE DATABASE " + m_database);
@@ -72,28 +104,7 @@ protected:
         if (!m_database.empty()) admin("DROP DATABASE IF EXISTS " + m_database + " WITH (FORCE)");
     }
 
-    // Runs a statement in the maintenance database; answers the first
-    // column of the first row.
-    static QVariant admin(const std::string& sql)
-    {
-        const QString name = QStringLiteral("pg_admin_%1").arg(getpid());
-        QVariant result;
-        {
-            QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(QString::fromStdString(env("WEXMORA_PG_HOST")));
-            db.setPort(std::stoi(env("WEXMORA_PG_PORT")));
-            db.setUserName(QString::fromStdString(env("WEXMORA_PG_USER")));
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (!db.isOpen()) {
-                EXPECT_TRUE(db.open());
-            }
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
-            if (q.next()) result = q.value(0);
-        }
-        return result;
-    }
+    static QVariant admin(const std::string& sql) { return pgtest::admin(sql); }
 
     bk::ServerBackend& backend() { return *m_backend; }
 

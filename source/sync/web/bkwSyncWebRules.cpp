@@ -310,6 +310,8 @@ void bkwSyncWeb::refreshDropShipQuantities(qint64 productKey)
         emit progressStatus(QString());
         return;
     }
+    // Drop-ship products come from every supplier.
+    QObjectAdapter::writeProperty(supplier, "lAllFeeds", true);
     if (auto* q = qobject_cast<bkCursorAdapter*>(supplier)) q->query();
     else QMetaObject::invokeMethod(supplier, "query");
     QObject* made = nullptr;

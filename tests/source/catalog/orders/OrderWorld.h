@@ -1,12 +1,11 @@
 #pragma once
 
 // A catalogue of web orders for the order tables' tests: the settings the
-// order classes read, the supplier feeds in a second file, and helpers that
+// order classes read, the supplier feeds (given by the test), and helpers that
 // write orders, lines, drop-ship orders, products and brands straight into
 // the tables.
 
 #include "../base/CatalogWorld.h"
-#include "../support/SupplierStandIns.h"
 #include "OrderStatus.h"
 #include "bkwInvoiceCursorAdapter.h"
 #include "bkwInvoiceDetailCursorAdapter.h"
@@ -33,8 +32,7 @@ inline bk::Value flag(bool b) { return bk::Value(b); }
 
 using Row = std::vector<std::pair<std::string, bk::Value>>;
 
-// The supplier feeds the order classes read: the stand-in's file, or the
-// supplier catalogue's own table where a test gives one.
+// The supplier feeds the order classes read.
 class SupplierFeeds {
 public:
     virtual ~SupplierFeeds() = default;
@@ -43,25 +41,8 @@ public:
     virtual void failReads(bool on) = 0;
 };
 
-class StandInFeeds : public SupplierFeeds {
-public:
-    explicit StandInFeeds(const std::string& path) : m_db(suppliertest::openSupplierFile(path)) {}
-    void add(int64_t pk, const std::string& name, const std::string& shortName) override
-    {
-        suppliertest::addFeed(*m_db, pk, name, shortName);
-    }
-    void failReads(bool on) override { suppliertest::SupplierFile::failReads() = on; }
-
-private:
-    std::unique_ptr<bk::SqliteBackend> m_db;
-};
-
 class OrderWorld {
 public:
-    explicit OrderWorld(CatalogWorld& w, const std::string& supplierPath)
-        : OrderWorld(w, std::make_unique<StandInFeeds>(supplierPath))
-    {
-    }
     OrderWorld(CatalogWorld& w, std::unique_ptr<SupplierFeeds> supplierFeeds) : w(w), feeds(std::move(supplierFeeds))
     {
         bk::core::registerClasses();

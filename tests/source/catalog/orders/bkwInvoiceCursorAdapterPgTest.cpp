@@ -1,6 +1,7 @@
 // Web orders, their lines and drop-ship orders on the server back end (cDBType "sql").
 
 #include "OrderCases.h"
+#include "ServerFeeds.h"
 
 #include "../base/ServerCatalog.h"
 #include "DataTestSupport.h"
@@ -16,15 +17,18 @@ protected:
     {
         ServerCatalog::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        world.emplace(*this, dir.file("suppliers/wxcache"));
+        const std::string why = suppliers.open(GetParam());
+        ASSERT_TRUE(why.empty()) << why;
+        world.emplace(*this, std::make_unique<ServerFeeds>(suppliers));
     }
     void TearDown() override
     {
         world.reset();
+        suppliers.close();
         ServerCatalog::TearDown();
     }
     OrderWorld& o() { return *world; }
-    datatest::TempDir dir;
+    cachetest::SupplierServer suppliers;
     std::optional<OrderWorld> world;
 };
 

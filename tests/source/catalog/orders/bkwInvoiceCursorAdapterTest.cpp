@@ -1,6 +1,8 @@
-// Web orders, their lines and drop-ship orders on the native back end.
+// Web orders, their lines and drop-ship orders on the native back end; the
+// supplier feeds in the shared supplier catalogue on the test PostgreSQL.
 
 #include "OrderCases.h"
+#include "ServerFeeds.h"
 
 #include "../base/NativeCatalog.h"
 #include "bkwInvoiceDropShipConsoleCursorAdapter.h"
@@ -16,14 +18,18 @@ struct Orders : CatalogBase {
     void SetUp() override
     {
         CatalogBase::SetUp();
-        world.emplace(*this, dir.file("suppliers/wxcache"));
+        const std::string why = suppliers.open();
+        if (!why.empty()) GTEST_SKIP() << why;
+        world.emplace(*this, std::make_unique<ServerFeeds>(suppliers));
     }
     void TearDown() override
     {
         world.reset();
+        suppliers.close();
         CatalogBase::TearDown();
     }
     OrderWorld& o() { return *world; }
+    cachetest::SupplierServer suppliers;
     std::optional<OrderWorld> world;
 };
 

@@ -1,6 +1,6 @@
 #include "OrdersTestSupport.h"
 
-#include "../../catalog/support/SupplierStandIns.h"
+#include "../../dropship/SupplierServer.h"
 #include "bkwQBInvoice.h"
 
 #include <QFileInfo>
@@ -35,8 +35,9 @@ protected:
         webApp->setProperty("lUseAutoTax", true);
         remote.setProperty("lDropShipEnabled", true);
         remoteScope.emplace("oRemoteConfig", bk::QObjectAdapter::wrap(&remote));
-        supplierFile = suppliertest::openSupplierFile(folder().toStdString() + "data/supplier");
-        suppliertest::addFeed(*supplierFile, 7, "AcuSport", "ACU");
+        const std::string why = suppliers.open();
+        if (!why.empty()) GTEST_SKIP() << why;
+        suppliers.addFeed(7, "AcuSport", "ACU");
 
         int64_t pk = 1;
         for (const auto& [sku, item] : std::vector<std::pair<std::string, std::string>>{
@@ -54,7 +55,8 @@ protected:
     void TearDown() override
     {
         remoteScope.reset();
-        supplierFile.reset();
+        engine.reset();
+        suppliers.close();
         OrdersRun::TearDown();
     }
 
@@ -135,7 +137,7 @@ protected:
 
     QObject remote;
     std::optional<bk::GlobalScope> remoteScope;
-    std::unique_ptr<bk::SqliteBackend> supplierFile;
+    cachetest::SupplierServer suppliers;
     int64_t nextLine = 100;
     pugi::xml_document keep;
 };

@@ -1,6 +1,6 @@
 #include "ProductPullTestSupport.h"
 
-#include "../../catalog/support/SupplierStandIns.h"
+#include "../../dropship/SupplierServer.h"
 #include "FakeServer.h"
 #include "bkUPC.h"
 #include "procutils.h"
@@ -12,59 +12,6 @@ using namespace pulltest;
 
 namespace {
 
-// The supplier cache's product table as the engine reaches it: by factory
-// key, the record interface and its invokable names. Its rows live in the
-// supplier file of the landed stand-ins: pk, fkFeed, fkCategory, upc, name,
-// description and the file of the supplier's image.
-class CacheProductStandIn : public suppliertest::SupplierTable {
-    Q_OBJECT
-public:
-    CacheProductStandIn()
-    {
-        m_name = QStringLiteral("bkwCacheProductCursorAdapter");
-        m_alias = QStringLiteral("wxcacheproduct");
-        m_tables = QStringLiteral("cacheProduct");
-        m_cursorSchema = QStringLiteral("pk I, fkFeed I, fkCategory I, upc C(14), name C(100), description M, image C(254)");
-    }
-    Q_INVOKABLE int queryByUPC(const QString& upc)
-    {
-        QString wanted = upc.trimmed();
-        if (wanted.size() == 11) wanted = QString::fromStdString(bkUPC().addCheckDigit(wanted.toStdString()));
-        m_upc.clear();
-        for (const QChar ch : wanted)
-            if (ch.isDigit()) m_upc += ch;
-        if (cursor()) cursorClose();
-        return query() < 0 ? 0 : int(reccount());
-    }
-    Q_INVOKABLE bool prepRecord(const bk::RecordPtr& record, const QString&, bool enhanceOnly)
-    {
-        if (!record || !enhanceOnly) return false;
-        record->set("name", bk::Value(bk::rtrim(getValue(QStringLiteral("name")).toString())));
-        const std::string description = bk::rtrim(getValue(QStringLiteral("description")).toString());
-        if (!description.empty()) record->set("description", bk::Value(description));
-        return true;
-    }
-    Q_INVOKABLE void getImage()
-    {
-        const QString source = QString::fromStdString(bk::rtrim(getValue(QStringLiteral("image")).toString()));
-        QString file;
-        if (!source.isEmpty()) {
-            file = QDir::temp().filePath(QStringLiteral("supplierImage") + bk::uniqueToken() + QStringLiteral(".jpg"));
-            if (!QFile::copy(source, file)) file.clear();
-        }
-        setProperty("cImageFile", file);
-    }
-
-protected:
-    void setupSelectCmd() override
-    {
-        m_selectCmd = QStringLiteral("select * from cacheProduct where upc = '%1' order by pk").arg(m_upc);
-    }
-
-private:
-    QString m_upc;
-};
-
 QString writeImage(const QString& path, const char* format, Qt::GlobalColor colour)
 {
     QImage image(16, 12, QImage::Format_RGB32);
@@ -72,17 +19,19 @@ QString writeImage(const QString& path, const char* format, Qt::GlobalColor colo
     return image.save(path, format) ? path : QString();
 }
 
+// The shared supplier catalogue on the test PostgreSQL, read by its real
+// table classes, and the supplier's image site, a fake web server.
 class SupplierContent : public ProductImport {
 protected:
     void SetUp() override
     {
         ProductImport::SetUp();
-        supplier = suppliertest::openSupplierFile((folder() + QStringLiteral("data/suppliers")).toStdString());
-        supplier->exec("create table cacheProduct (pk integer primary key, fkFeed integer, fkCategory integer, "
-                       "upc text, name text, description text, image text)");
-        bkObjectFactory::registerClass<CacheProductStandIn>(QStringLiteral("cacheProduct"));
-        // The class name the shipped lookup row gives that key.
-        bkObjectFactory::registerClass<CacheProductStandIn>(QStringLiteral("bkwCacheProductCursorAdapter"));
+        const std::string why = suppliers.open();
+        if (!why.empty()) GTEST_SKIP() << why;
+        supplierSite = folder() + QStringLiteral("supplier-site/");
+        QDir().mkpath(supplierSite);
+        ASSERT_TRUE(supplierWeb.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), supplierSite}))
+            << supplierWeb.why().toStdString();
         images = folder() + QStringLiteral("images/");
         QDir().mkpath(images);
         app.setProperty("cSourceImagesFolder", images);
@@ -92,16 +41,22 @@ protected:
     {
         engine.reset();
         remoteScope.reset();
-        for (const auto* name : {"cacheProduct", "bkwCacheProductCursorAdapter"})
-            bkObjectFactory::registerClass(QLatin1String(name), [](const QVariantList&) -> QObject* { return nullptr; });
+        suppliers.close();
         ProductImport::TearDown();
     }
+    // A supplier product with UPC 012345678905; its image, when given, is
+    // offered on the supplier's site.
     void supplierProduct(int64_t pk, int64_t feed, const std::string& name, const QString& image = {}, int64_t category = 0)
     {
-        supplier->exec("insert into cacheProduct (pk, fkFeed, fkCategory, upc, name, description, image) "
-                       "values (?1, ?2, ?3, '012345678905', ?4, ?5, ?6)",
-                       {bk::Value(pk), bk::Value(feed), bk::Value(category), bk::Value(name),
-                        bk::Value(name + " from feed " + std::to_string(feed)), bk::Value(image.toStdString())});
+        suppliers.db().exec("INSERT INTO Product (pk, fkFeed, fkCategory, active, upc, name, description) "
+                            "VALUES (?1, ?2, ?3, true, '012345678905', ?4, ?5)",
+                            {bk::Value(pk), bk::Value(feed), bk::Value(category), bk::Value(name),
+                             bk::Value(name + " from feed " + std::to_string(feed))});
+        if (image.isEmpty()) return;
+        const QString file = QStringLiteral("p%1-").arg(pk) + QFileInfo(image).fileName();
+        ASSERT_TRUE(QFile::copy(image, supplierSite + file));
+        const std::string url = QStringLiteral("http://127.0.0.1:%1/site/%2").arg(supplierWeb.port(0)).arg(file).toStdString();
+        suppliers.db().exec("INSERT INTO Image (fkProduct, url, type) VALUES (?1, ?2, 'jpg')", {bk::Value(pk), bk::Value(url)});
     }
     int64_t photos(const std::string& where, const std::vector<bk::Value>& args = {})
     {
@@ -117,7 +72,9 @@ protected:
         return out;
     }
 
-    std::unique_ptr<bk::SqliteBackend> supplier;
+    cachetest::SupplierServer suppliers;
+    FakeServer supplierWeb;
+    QString supplierSite;
     QString images;
     QObject remote;
     std::optional<bk::GlobalScope> remoteScope;
@@ -156,8 +113,9 @@ TEST_F(SupplierContent, ThePriorityListChoosesTheSupplierProductThatEnhancesANew
         const bk::Value name = value("select rtrim(name) from product where pk = ?1", {cap});
         if (c.name) {
             EXPECT_EQ(name, bk::Value(c.name));
-            EXPECT_EQ(value("select rtrim(description) from product where pk = ?1", {cap}),
-                      bk::Value(std::string(c.name) + " from feed " + (c.linkedTo == 20 ? "2" : "1")));
+            EXPECT_EQ(value("select rtrim(description) from product where pk = ?1", {cap}).toString(),
+                      "<p>" + std::string(c.name) + " from feed " + (c.linkedTo == 20 ? "2" : "1") + "</p>")
+                << "the supplier's description, in a paragraph of its own";
         } else {
             EXPECT_NE(name.toString().find("Red Cap"), std::string::npos) << name.toString();
         }
@@ -178,7 +136,8 @@ TEST_F(SupplierContent, AnEnhancedItemTakesTheOwnCategoryMappedFromItsSupplierCa
 {
     remote.setProperty("lDropShipEnabled", true);
     remote.setProperty("cDropShipEnhanceFeedOrder", QStringLiteral("2"));
-    supplier->exec("insert into category (pk, fkFeed, fullName) values (5, 2, 'Headwear'), (6, 1, 'Hats')");
+    suppliers.db().exec("INSERT INTO Category (pk, fkParent, fkFeed, vendorID, name, fullName) VALUES "
+                        "(5, 0, 2, '', 'Headwear', 'Headwear'), (6, 0, 1, '', 'Hats', 'Hats')");
     insert("category2", {{"name", bk::Value("Summer hats")}, {"fkParent", bk::Value(0)}, {"webFKTree", bk::Value(1)}});
     const bk::Value own = value("select pk from category2");
     insert("CATEGORYCACHEMAP", {{"fkCacheFeed", bk::Value(2)}, {"fkCacheCategory", bk::Value(5)}, {"fkCategory", own}});
@@ -373,4 +332,3 @@ TEST_F(ImageImport, ImageAddressesLoseTheirQueryAndShareLinksGoToTheDirectHost)
 
 } // namespace
 
-#include "SupplierImageTest.moc"

@@ -55,6 +55,7 @@ void WebPush::TearDown()
     bkwCursorAdapter::setClock(nullptr);
     m_session.closeAll();
     bk::CatalogTransactions::closeAll();
+    suppliers.close();
     m_scope.reset();
     synctest::SyncTest::TearDown();
 }
@@ -130,13 +131,7 @@ bk::Value WebPush::stored(const std::string& sql)
     return v.isText() ? bk::Value(bk::rtrim(v.text())) : v;
 }
 
-void WebPush::openSupplier()
-{
-    supplier = suppliertest::openSupplierFile(folder().toStdString() + "data/supplier");
-    supplier->exec("create table if not exists prodqty (pk integer primary key, active integer, quantity integer)");
-    bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("cacheProdQty"));
-    bkObjectFactory::registerClass<ProdQtyStandIn>(QStringLiteral("bkwProductQuantityCursorAdapter"));
-}
+std::string WebPush::openSupplier() { return suppliers.open(); }
 
 void WebPush::startShare()
 {
@@ -171,10 +166,6 @@ QString WebPush::picture(const QString& name)
     return name;
 }
 
-void WebPush::supplierRow(int64_t pk, bool active, int64_t quantity)
-{
-    supplier->exec("insert or replace into prodqty (pk, active, quantity) values (?1, ?2, ?3)",
-                   {bk::Value(pk), bk::Value(int64_t(active ? 1 : 0)), bk::Value(quantity)});
-}
+void WebPush::supplierRow(int64_t pk, bool active, int64_t quantity) { suppliers.product(pk, active, quantity); }
 
 } // namespace webpushtest

@@ -4,12 +4,12 @@
 // object, a catalogue on the native back end in the test's folder, the
 // store's classes under the "webApp" keys (as the class lookup binds them for
 // a BigCommerce profile), the fake store, the store's WebDAV share with the
-// real image upload, and a stand-in for the supplier quantities, which are
-// reached only by their key.
+// real image upload, and the shared supplier catalogue on the test
+// PostgreSQL, whose table classes the engine reaches only by their keys.
 
 #include "../SyncTestSupport.h"
 
-#include "../../catalog/support/SupplierStandIns.h"
+#include "../../dropship/SupplierServer.h"
 #include "BigCommerceFake.h"
 #include "WebDavFake.h"
 #include "DataSession.h"
@@ -26,20 +26,6 @@
 #include <vector>
 
 namespace webpushtest {
-
-// The supplier quantities: pk, active, quantity, in the supplier file.
-class ProdQtyStandIn : public suppliertest::SupplierTable {
-public:
-    ProdQtyStandIn()
-    {
-        m_name = QStringLiteral("wxProdQtyCursorAdapter");
-        m_alias = QStringLiteral("wxcacheprodqty");
-        m_tables = QStringLiteral("prodqty");
-        m_selectCmd = QStringLiteral("select * from prodqty");
-        m_cursorSchema = QStringLiteral("pk I, active L, quantity I");
-        m_updatableFieldList = QStringLiteral("active,quantity");
-    }
-};
 
 struct Field {
     const char* name;
@@ -65,8 +51,9 @@ protected:
     void link(const char* parent, int64_t owner, int64_t category);
     bk::Value stored(const std::string& sql);
 
-    // The supplier file and its stand-in under "cacheProdQty".
-    void openSupplier();
+    // The supplier catalogue, for the engine's "cacheFeed" and "cacheProdQty";
+    // answers why it cannot stand (the test then skips), or empty.
+    std::string openSupplier();
     void supplierRow(int64_t pk, bool active, int64_t quantity);
 
     // The store's WebDAV share, started by SetUp, and the real upload class
@@ -82,7 +69,7 @@ protected:
     bigcommercetest::FakeStore store;
     webdavtest::Share share;
     std::unique_ptr<bk::SqliteBackend> catalogue;
-    std::unique_ptr<bk::SqliteBackend> supplier;
+    cachetest::SupplierServer suppliers;
     bk::DateTime clock = bk::DateTime::fromParts(2026, 12, 26, 15, 4, 5);
     std::vector<int> pauses;
 

@@ -237,9 +237,10 @@ TEST_F(OrdersIn, AnEmptyShipToIsTheBillToWhenTheBackOfficeNeedsOne)
 TEST_F(OrdersIn, DropShipLinesOpenOneDropShipOrderPerOrderAndFeed)
 {
     remote->set("lDropShipEnabled", Value(true));
-    openSupplier();
-    suppliertest::addFeed(*supplier, 7, "Feed A", "FA");
-    suppliertest::addFeed(*supplier, 8, "Feed B", "FB");
+    const std::string why = openSupplier();
+    if (!why.empty()) GTEST_SKIP() << why;
+    suppliers.addFeed(7, "Feed A", "FA");
+    suppliers.addFeed(8, "Feed B", "FB");
     plantProduct(1, "A1", {{"isDropShip", Value(true)}, {"fkFeed", Value(int64_t(7))}});
     plantProduct(2, "B1", {{"isDropShip", Value(true)}, {"fkFeed", Value(int64_t(8))}});
     plantProduct(3, "A2", {{"isDropShip", Value(true)}, {"fkFeed", Value(int64_t(7))}});

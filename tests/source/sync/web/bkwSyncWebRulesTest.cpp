@@ -155,7 +155,8 @@ TEST_F(WebRules, AnUnsyncedBrandHoldsTheRecordBackAndASyncedOneMayPrefixTheName)
 
 TEST_F(WebRules, TheSupplierMarkerIsAddedOnceOverTwoRefreshesAndGoesWhenTheSupplierIsBack)
 {
-    openSupplier();
+    const std::string why = openSupplier();
+    if (!why.empty()) GTEST_SKIP() << why;
     plantProduct(1, "DROP", {{"isDropShip", Value(true)}, {"quantity", Value(int64_t(2))}});
     plantProduct(2, "KEEP", {{"isDropShip", Value(true)}, {"quantity", Value(int64_t(2))}});
     insertRow("cacheLink", {{"fkProduct", Value(int64_t(1))}, {"fkCacheProduct", Value(int64_t(900))}});
