@@ -1,8 +1,9 @@
 #pragma once
 
-// The supplier category map's cases, run on each back end, over a stand-in
-// of the supplier catalogue's category object or over the real one on the
-// supplier catalogue's tables.
+// The supplier category map's cases, run on each back end over the real
+// supplier category object on the supplier catalogue's tables, and once over
+// a scripted one whose read can also break off part way, which a real
+// server cannot be made to do on demand.
 
 #include "../base/CatalogWorld.h"
 #include "AppServices.h"

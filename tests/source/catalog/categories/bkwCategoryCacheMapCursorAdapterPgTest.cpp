@@ -1,4 +1,5 @@
-// The supplier category map on the server back end (cDBType "sql").
+// The supplier category map on the server back end (cDBType "sql"), over the
+// scripted supplier category object, whose read can also break off part way.
 
 #include "CategoryCacheMapCases.h"
 
