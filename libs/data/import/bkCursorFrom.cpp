@@ -96,6 +96,20 @@ void bkCursorFrom::addColumnsToCursor(const std::vector<std::pair<QString, Value
             }
             fields.push_back(f);
         }
+        // A table just read (nothing deleted, pending or filtered) takes the
+        // columns in place; otherwise a new table holds the visible rows.
+        if (old.deletedCount() == 0 && !old.hasPendingChanges() && old.filter().empty()) {
+            std::vector<Field> added(fields.begin() + std::ptrdiff_t(old.schema().size()), fields.end());
+            std::vector<Value> values;
+            values.reserve(columns.size());
+            for (const auto& column : columns) values.push_back(column.second);
+            old.appendFields(added, values);
+            old.deleteTags();
+            addTags();
+            old.goTop();
+            checkRecordPointer();
+            return;
+        }
         CursorPtr rebuilt = Cursor::create(Schema(std::move(fields)), m_alias.toStdString());
         for (RecNo r = 1; r <= old.reccount(); ++r) {
             if (old.isDeleted(r)) continue;

@@ -1114,6 +1114,33 @@ bool Cursor::isPending(RecNo r) const
     return row(r).dirty || row(r).added;
 }
 
+void Cursor::appendFields(const std::vector<Field>& fields, const std::vector<Value>& values)
+{
+    checkWritable(*this);
+    if (fields.size() != values.size())
+        throw bkRuntimeError(err::InvalidArgument, "Every field added to " + upper(m_alias) + " needs its value.");
+    if (hasPendingChanges())
+        throw bkRuntimeError(err::InvalidOperation, "Fields cannot be added to " + upper(m_alias) +
+                                                        " while it has changes that are not committed.");
+    Schema schema = m_schema;
+    std::vector<Value> cells;
+    cells.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        schema.add(fields[i]);
+        const Field& f = schema[schema.size() - 1];
+        const bool fits = f.type == FieldType::Character && values[i].isText() &&
+                          values[i].text().size() <= std::size_t(f.width);
+        cells.push_back(fits ? values[i] : Schema::coerce(f, values[i]));
+    }
+    m_schema = std::move(schema);
+    for (std::size_t i = m_emptyRow.size(); i < m_schema.size(); ++i) m_emptyRow.push_back(Value::emptyOf(m_schema[i].type));
+    for (Row& r : m_rows) {
+        r.v.insert(r.v.end(), cells.begin(), cells.end());
+        if (r.orig) r.orig->insert(r.orig->end(), cells.begin(), cells.end());
+    }
+    m_exprCache.clear();
+}
+
 bool Cursor::hasPendingChanges() const
 {
     return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.dirty || r.added; });

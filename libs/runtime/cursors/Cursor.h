@@ -194,6 +194,12 @@ public:
     RowState rowState(RecNo r) const;
     bool isPending(RecNo r) const;
     bool hasPendingChanges() const;
+    // Rows marked deleted, committed or not.
+    int64_t deletedCount() const { return m_deletedRows; }
+    // Adds fields after the last one, every row holding the given value of
+    // each (coerced to its field); rows, marks, tags and the pointer stay.
+    // Refused while changes are pending.
+    void appendFields(const std::vector<Field>& fields, const std::vector<Value>& values);
     // Rows with uncommitted changes, in record-number order.
     std::vector<RecNo> pendingRows() const;
     // The value the row had at its last commit (the current value when unchanged).

@@ -793,3 +793,32 @@ TEST_F(CursorTest, CountWithoutAConditionFollowsDeletes)
     }
     EXPECT_EQ(c->countFor(""), 0);
 }
+
+TEST_F(CursorTest, FieldsAddedInPlaceKeepRowsTagsAndOriginals)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    c->setOrder("sku");
+    c->setBuffering(Buffering::Table);
+    c->goTo(3);
+    c->appendFields({Field{"onWeb", FieldType::Logical}, Field{"brand", FieldType::Character, 6}, Field{"cost", FieldType::Numeric, 8, 2}},
+                    {Value(true), Value("Acme"), Value(1.234)});
+    EXPECT_EQ(c->recno(), 3) << "the pointer stays";
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABC", "ABCD", "B100"})) << "the order stays";
+    ASSERT_TRUE(c->seek(Value("B100")));
+    EXPECT_EQ(c->get("name").text(), "Boots               ");
+    EXPECT_TRUE(c->get("ONWEB").logical());
+    EXPECT_EQ(c->get("brand").text(), "Acme  ");
+    EXPECT_DOUBLE_EQ(c->get("cost").number(), 1.23);
+    // A later change of a new field is a change like any other.
+    c->replace("brand", Value("Other"));
+    c->revertAll();
+    EXPECT_EQ(c->get("brand").text(), "Acme  ");
+    EXPECT_EQ(c->schema().size(), 8u);
+
+    c->replace("qty", Value(5));
+    EXPECT_THROW(c->appendFields({Field{"late", FieldType::Integer}}, {Value(1)}), bkRuntimeError) << "a change is pending";
+    c->revertAll();
+    EXPECT_THROW(c->appendFields({Field{"SKU", FieldType::Integer}}, {Value(1)}), bkRuntimeError) << "a field of that name";
+    EXPECT_EQ(c->schema().size(), 8u) << "a refused field adds none";
+}
