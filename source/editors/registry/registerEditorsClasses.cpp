@@ -23,6 +23,7 @@
 #include "bkwSplashForm.h"
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
+#include "bkwCustomFieldForms.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -102,6 +103,8 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerKit<bkwCustomFieldForm>(QStringLiteral("bkwCustomFieldForm"));
+    registerKit<bkwNewCustomFieldForm>(QStringLiteral("bkwNewCustomFieldForm"));
 }
 
 } // namespace bk::editors
