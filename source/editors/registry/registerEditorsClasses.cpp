@@ -24,6 +24,7 @@
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
 #include "bkwCustomFieldForms.h"
+#include "bkwCustomText.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -105,6 +106,8 @@ void registerClasses()
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
     registerKit<bkwCustomFieldForm>(QStringLiteral("bkwCustomFieldForm"));
     registerKit<bkwNewCustomFieldForm>(QStringLiteral("bkwNewCustomFieldForm"));
+    registerControl<bkwBCCustomText>(QStringLiteral("bkwBCCustomText"));
+    registerControl<bkwNewCustomText>(QStringLiteral("bkwNewCustomText"));
 }
 
 } // namespace bk::editors
