@@ -136,16 +136,24 @@ TEST_F(CustomText, ButtonsFollowTheRowsAndTheHostsDeleteRight)
         {"no delete right", true, false, true, true, true, false, false},
         {"no add right: Add stays", false, true, false, true, false, true, true},
     };
+    row("cfname", {"pk", "name"}, {Value(int64_t(1)), Value("Color")});
+    row("cftext", {"pk", "fkCFName", "text"}, {Value(int64_t(1)), Value(int64_t(1)), Value("Red")});
     int64_t pk = 10;
+    for (const bool linked : {false, true})
     for (const ButtonCase& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (linked ? " (linked)" : " (classic)"));
         product(++pk);
-        if (c.rows) pairs(pk, {{"Color", "Red"}});
+        if (c.rows && linked)
+            row("CFLINK", {"pk", "parent", "fkParent", "fkCFText"}, {Value(pk), Value("PRODUCT"), Value(pk), Value(int64_t(1))});
+        else if (c.rows)
+            pairs(pk, {{"Color", "Red"}});
         auto h = host(pk);
         h->setProperty("lCanDelete", c.canDelete);
         h->setProperty("lCanAdd", c.canAdd);
-        auto* p = customPanel<bkwBCCustomText>(*h);
+        bkwCustomTextPanel* p = linked ? static_cast<bkwCustomTextPanel*>(customPanel<bkwNewCustomText>(*h))
+                                       : customPanel<bkwBCCustomText>(*h);
         ASSERT_TRUE(p);
+        EXPECT_EQ(gridRows(p), c.rows ? 1 : 0);
         EXPECT_FALSE(p->cmdAdd->isHidden());
         EXPECT_EQ(p->cmdAdd->isEnabled(), c.addEnabled);
         EXPECT_EQ(p->cmdEdit->isEnabled(), c.editEnabled);
