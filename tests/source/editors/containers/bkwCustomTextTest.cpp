@@ -139,30 +139,31 @@ TEST_F(CustomText, ButtonsFollowTheRowsAndTheHostsDeleteRight)
     row("cfname", {"pk", "name"}, {Value(int64_t(1)), Value("Color")});
     row("cftext", {"pk", "fkCFName", "text"}, {Value(int64_t(1)), Value(int64_t(1)), Value("Red")});
     int64_t pk = 10;
-    for (const bool linked : {false, true})
-    for (const ButtonCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (linked ? " (linked)" : " (classic)"));
-        product(++pk);
-        if (c.rows && linked)
-            row("CFLINK", {"pk", "parent", "fkParent", "fkCFText"}, {Value(pk), Value("PRODUCT"), Value(pk), Value(int64_t(1))});
-        else if (c.rows)
-            pairs(pk, {{"Color", "Red"}});
-        auto h = host(pk);
-        h->setProperty("lCanDelete", c.canDelete);
-        h->setProperty("lCanAdd", c.canAdd);
-        bkwCustomTextPanel* p = linked ? static_cast<bkwCustomTextPanel*>(customPanel<bkwNewCustomText>(*h))
-                                       : customPanel<bkwBCCustomText>(*h);
-        ASSERT_TRUE(p);
-        EXPECT_EQ(gridRows(p), c.rows ? 1 : 0);
-        EXPECT_FALSE(p->cmdAdd->isHidden());
-        EXPECT_EQ(p->cmdAdd->isEnabled(), c.addEnabled);
-        EXPECT_EQ(p->cmdEdit->isEnabled(), c.editEnabled);
-        EXPECT_EQ(p->cmdRemove->isEnabled(), c.editEnabled);
-        EXPECT_EQ(p->cmdRemoveAll->isEnabled(), c.editEnabled);
-        EXPECT_EQ(p->cmdExport->isEnabled(), c.editEnabled);
-        EXPECT_EQ(p->cmdImport->isEnabled(), c.importEnabled);
-        for (QWidget* b : std::initializer_list<QWidget*>{p->cmdEdit, p->cmdRemove, p->cmdRemoveAll, p->cmdImport, p->cmdExport})
-            EXPECT_EQ(!b->isHidden(), c.othersVisible) << b->objectName().toStdString();
+    for (const bool linked : {false, true}) {
+        for (const ButtonCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (linked ? " (linked)" : " (classic)"));
+            product(++pk);
+            if (c.rows && linked)
+                row("CFLINK", {"pk", "parent", "fkParent", "fkCFText"}, {Value(pk), Value("PRODUCT"), Value(pk), Value(int64_t(1))});
+            else if (c.rows)
+                pairs(pk, {{"Color", "Red"}});
+            auto h = host(pk);
+            h->setProperty("lCanDelete", c.canDelete);
+            h->setProperty("lCanAdd", c.canAdd);
+            bkwCustomTextPanel* p = linked ? static_cast<bkwCustomTextPanel*>(customPanel<bkwNewCustomText>(*h))
+                                           : customPanel<bkwBCCustomText>(*h);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(gridRows(p), c.rows ? 1 : 0);
+            EXPECT_FALSE(p->cmdAdd->isHidden());
+            EXPECT_EQ(p->cmdAdd->isEnabled(), c.addEnabled);
+            EXPECT_EQ(p->cmdEdit->isEnabled(), c.editEnabled);
+            EXPECT_EQ(p->cmdRemove->isEnabled(), c.editEnabled);
+            EXPECT_EQ(p->cmdRemoveAll->isEnabled(), c.editEnabled);
+            EXPECT_EQ(p->cmdExport->isEnabled(), c.editEnabled);
+            EXPECT_EQ(p->cmdImport->isEnabled(), c.importEnabled);
+            for (QWidget* b : std::initializer_list<QWidget*>{p->cmdEdit, p->cmdRemove, p->cmdRemoveAll, p->cmdImport, p->cmdExport})
+                EXPECT_EQ(!b->isHidden(), c.othersVisible) << b->objectName().toStdString();
+        }
     }
 }
 
@@ -357,10 +358,7 @@ TEST_F(CustomText, ImportHandsOverTheTableAndSavesTheRecordOnlyWhenItAdded)
         press(p->cmdImport);
         EXPECT_EQ(handed, p->oCursor());
         const Value after = stored("product", "lastSave", pk);
-        if (c.saved)
-            EXPECT_EQ(after, Value(clock)) << "the record becomes due with its new fields";
-        else
-            EXPECT_EQ(after, before) << "nothing came in: the record is not saved";
+        EXPECT_EQ(after, c.saved ? Value(clock) : before) << "the record is saved only when fields came in";
         EXPECT_EQ(gridRows(p), c.saved ? 1 : 0) << "the grid shows what the import wrote";
     }
 }
