@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "CatalogTransactions.h"
 #include "ControlKit.h"
+#include "CursorAdapterRows.h"
 #include "DrawingHold.h"
 #include "CursorTableModel.h"
 #include "Expr.h"
@@ -128,16 +129,8 @@ bkCursorAdapter* bkMaintForm::addCursorAdapter(const QString& className, const Q
                                                bool descending, bool noSave, bool noQuery, bool gridCursor)
 {
     return guardOr("addCursorAdapter", static_cast<bkCursorAdapter*>(nullptr), [&]() -> bkCursorAdapter* {
-        QString cls, lib, app;
-        const QString text = bkObjectFactory::instance().getClass(className, classLib);
-        QObject* made = nullptr;
-        if (bkObjectFactory::parseCreationText(text, cls, lib, app) && bkObjectFactory::isRegistered(cls)) {
-            SessionScope scope(*privateSession());
-            made = bkObjectFactory::createInstance(cls, {privateSession()->id()});
-        }
-        auto* adapter = qobject_cast<bkCursorAdapter*>(made);
+        bkCursorAdapter* adapter = bk::ui::makeCursorAdapter(className, classLib, *privateSession());
         if (!adapter) {
-            delete made;
             m_lDataOpenFailed = true;
             return nullptr;
         }
@@ -178,29 +171,9 @@ bkCursorAdapter* bkMaintForm::listAdapter() const
 
 QObject* bkMaintForm::getCursorAdapter(const QVariant& search) const { return cursorAdapter(search); }
 
-bkCursorAdapter* bkMaintForm::cursorAdapter(const QVariant& search) const
-{
-    const bool text = search.typeId() == QMetaType::QString;
-    if (!search.isValid() || search.isNull() || (text && search.toString().isEmpty())) return m_rows.front().adapter;
-    if (!text) {
-        const int row = search.toInt();
-        if (row == 0) return m_rows.front().adapter;
-        return row >= 1 && row <= int(m_rows.size()) ? m_rows[size_t(row - 1)].adapter.data() : nullptr;
-    }
-    for (const AdapterRow& r : m_rows)
-        if (r.adapter && r.adapter->alias().startsWith(search.toString(), Qt::CaseInsensitive)) return r.adapter;
-    return nullptr;
-}
+bkCursorAdapter* bkMaintForm::cursorAdapter(const QVariant& search) const { return bk::ui::findCursorAdapter(m_rows, search); }
 
-QVariantList bkMaintForm::aCursorAdapters() const
-{
-    QVariantList rows;
-    for (const AdapterRow& r : m_rows) {
-        const QVariant object = r.adapter ? QVariant::fromValue<QObject*>(r.adapter.data()) : QVariant(false);
-        rows << QVariant(QVariantList{object, r.order, r.descending, r.noSave, r.noQuery});
-    }
-    return rows;
-}
+QVariantList bkMaintForm::aCursorAdapters() const { return bk::ui::cursorAdapterRows(m_rows); }
 
 void bkMaintForm::addFilterField(const QString& field)
 {

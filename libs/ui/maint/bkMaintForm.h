@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CursorAdapterRows.h"
 #include "bkForm.h"
 
 #include <QPointer>
@@ -176,13 +177,7 @@ protected:
     bool m_lCloseAfterCancel = false;
 
 private:
-    struct AdapterRow {
-        QPointer<bkCursorAdapter> adapter;
-        QString order;
-        bool descending = false;
-        bool noSave = false;
-        bool noQuery = false;
-    };
+    using AdapterRow = bk::ui::CursorAdapterRow;
 
     QObject* oCursorObject() const;
     QObject* oWaitObject() const;

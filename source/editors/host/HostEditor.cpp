@@ -89,14 +89,8 @@ void showModalAndRelease(QObject* form)
 
 std::optional<QString> addThroughForm(const QObject* control, const QString& key)
 {
-    QObject* form = makeInSession(nullptr, hostSession(control), key);
-    if (!form) return std::nullopt;
-    QObjectAdapter::writeProperty(form, "lCloseAfterSave", true);
-    QObjectAdapter::writeProperty(form, "lCloseAfterCancel", true);
-    QObjectAdapter::invoke(form, "add", {});
-    QObjectAdapter::invoke(form, "show", {Value(int64_t(1))});
     std::optional<QString> name;
-    if (!QObjectAdapter::readProperty(form, "lCanceled").toBool()) {
+    addInForm(hostSession(control), key, {}, [&](QObject* form) {
         name = QString();
         for (QObject* o : form->findChildren<QObject*>())
             if (o->objectName().compare(QLatin1String("txtName"), Qt::CaseInsensitive) == 0) {
@@ -105,9 +99,24 @@ std::optional<QString> addThroughForm(const QObject* control, const QString& key
                 name = typed.toString().trimmed();
                 break;
             }
-    }
-    MemberKit::release(form);
+    });
     return name;
+}
+
+bool addInForm(DataSession& session, const QString& key, const std::function<void(QObject*)>& prepare,
+               const std::function<void(QObject*)>& read)
+{
+    QObject* form = makeInSession(nullptr, session, key);
+    if (!form) return false;
+    QObjectAdapter::writeProperty(form, "lCloseAfterSave", true);
+    QObjectAdapter::writeProperty(form, "lCloseAfterCancel", true);
+    if (prepare) prepare(form);
+    QObjectAdapter::invoke(form, "add", {});
+    QObjectAdapter::invoke(form, "show", {Value(int64_t(1))});
+    const bool added = !QObjectAdapter::readProperty(form, "lCanceled").toBool();
+    if (added && read) read(form);
+    MemberKit::release(form);
+    return added;
 }
 
 } // namespace bk::editors

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,5 +62,12 @@ void showModalAndRelease(QObject* form);
 // user gave the new record (its name box "txtName") when it was saved;
 // nothing when it was cancelled or could not be made.
 std::optional<QString> addThroughForm(const QObject* control, const QString& key);
+
+// The form of that factory key made in the session given, opened modally to
+// add one record and closing after its save or cancel: prepare runs on it
+// before the add, read after it closed unless it was cancelled, before the
+// form is released. False when it was cancelled or could not be made.
+bool addInForm(DataSession& session, const QString& key, const std::function<void(QObject*)>& prepare = {},
+               const std::function<void(QObject*)>& read = {});
 
 } // namespace bk::editors

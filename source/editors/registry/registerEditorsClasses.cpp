@@ -23,6 +23,8 @@
 #include "bkwSplashForm.h"
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
+#include "bkwCustomFieldForms.h"
+#include "bkwCustomText.h"
 #include "registerUiClasses.h"
 
 namespace bk::editors {
@@ -102,6 +104,10 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerKit<bkwCustomFieldForm>(QStringLiteral("bkwCustomFieldForm"));
+    registerKit<bkwNewCustomFieldForm>(QStringLiteral("bkwNewCustomFieldForm"));
+    registerControl<bkwBCCustomText>(QStringLiteral("bkwBCCustomText"));
+    registerControl<bkwNewCustomText>(QStringLiteral("bkwNewCustomText"));
 }
 
 } // namespace bk::editors
