@@ -24,6 +24,8 @@
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
+#include "bkwEditor.h"
+#include "bkwHtmlEditControl.h"
 
 namespace bk::editors {
 
@@ -102,6 +104,12 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerControl<bkwHtmlEditControl>(QStringLiteral("bkwHtmlEditControl"));
+    registerControl<bkwEditorXStandard>(QStringLiteral("bkwEditorXStandard"));
+    registerControl<bkwEditorNbit>(QStringLiteral("bkwEditorNbit"));
+    registerControl<ctrInsertFromTemplate>(QStringLiteral("ctrInsertFromTemplate"));
+    registerControl<cmdPreviewTemplateMerge>(QStringLiteral("cmdPreviewTemplateMerge"));
+    registerControl<cmdInsertYouTube>(QStringLiteral("cmdInsertYouTube"));
 }
 
 } // namespace bk::editors
