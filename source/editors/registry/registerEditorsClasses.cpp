@@ -26,6 +26,7 @@
 #include "registerUiClasses.h"
 #include "bkwEditor.h"
 #include "bkwHtmlEditControl.h"
+#include "bkwProductPages.h"
 
 namespace bk::editors {
 
@@ -110,6 +111,9 @@ void registerClasses()
     registerControl<ctrInsertFromTemplate>(QStringLiteral("ctrInsertFromTemplate"));
     registerControl<cmdPreviewTemplateMerge>(QStringLiteral("cmdPreviewTemplateMerge"));
     registerControl<cmdInsertYouTube>(QStringLiteral("cmdInsertYouTube"));
+    registerControl<ctrDescriptionPage>(QStringLiteral("ctrDescriptionPage"));
+    registerControl<ctrGoogle>(QStringLiteral("ctrGoogle"));
+    registerControl<ctrSetupPage>(QStringLiteral("ctrSetupPage"));
 }
 
 } // namespace bk::editors
