@@ -19,6 +19,8 @@
 #include "bkwTextTemplateComboBox.h"
 #include "registerClasses.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCursor>
@@ -284,6 +286,20 @@ TEST_F(Editors, TemplatesGoInAsLinkOrContentAtTheCaret)
         EXPECT_EQ(e->oEditControl->controlSource(), QStringLiteral("bkproduct.description")) << "bound again";
         delete e;
     }
+}
+
+TEST_F(Editors, PastePlainPutsTheClipboardInAsTextAtTheCaret)
+{
+    auto h = editingHost();
+    auto* e = qobject_cast<bkwEditorNbit*>(editor(*h, QStringLiteral("nBit")));
+    ASSERT_TRUE(e);
+    caretAt(e->oEditControl, int(e->oEditControl->toPlainText().indexOf(QStringLiteral("Second"))));
+    QApplication::clipboard()->setText(QStringLiteral("5 < 6 & <b>x</b>\n"));
+    press(e->cmdPastePlain);
+    QString expected = kStored;
+    expected.insert(int(expected.indexOf(QStringLiteral("Second"))), QStringLiteral("5 &lt; 6 &amp; &lt;b&gt;x&lt;/b&gt;\r\n"));
+    EXPECT_EQ(description(*h), expected) << "markup characters of the clipboard stay text";
+    EXPECT_EQ(e->oEditControl->controlSource(), QStringLiteral("bkproduct.description"));
 }
 
 TEST_F(Editors, LinkNamesLoseTheirTrailingBlanksOnly)
