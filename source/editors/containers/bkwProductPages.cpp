@@ -1,6 +1,7 @@
 #include "bkwProductPages.h"
 
 #include "ControlKit.h"
+#include "DataSession.h"
 #include "EditorKit.h"
 #include "FieldBinding.h"
 #include "HostEditor.h"
@@ -445,8 +446,6 @@ void ctrSetupPage::refreshGeneral()
     }
 }
 
-bool ctrSetupPage::save() { return bkwPanel::save(); }
-
 void ctrSetupPage::byDateClicked(bool on)
 {
     guard("chkAvailabilityDescByDate.interactiveChange", [&] {
@@ -470,7 +469,10 @@ void ctrSetupPage::digitalClicked(bool on)
 void ctrSetupPage::pickBrand()
 {
     guard("pickBrand", [this] {
-        QObject* picker = bk::editors::makeInSession(nullptr, bk::editors::hostSession(this), QStringLiteral("bkwOEMPicker"));
+        bk::DataSession& session = bk::editors::hostSession(this);
+        // The host's selected work area is its own again afterwards.
+        const std::string workArea = session.selected();
+        QObject* picker = bk::editors::makeInSession(nullptr, session, QStringLiteral("bkwOEMPicker"));
         if (!picker) return;
         bk::QObjectAdapter::invoke(picker, "show", {bk::Value(int64_t(1))});
         const QString name = bk::QObjectAdapter::readProperty(picker, "cName").toString();
@@ -480,6 +482,7 @@ void ctrSetupPage::pickBrand()
         writeTo(this, m_alias + QStringLiteral(".oem"), bk::Value(name.toStdString()));
         writeTo(this, m_alias + QStringLiteral(".fkOEM"), bk::Value(int64_t(key)));
         bk::editors::showField(txtOEM);
+        if (!workArea.empty() && session.find(workArea)) session.select(workArea);
         bk::editors::HostEditor(this).call("refreshTextTemplateCursor");
     });
 }

@@ -75,7 +75,6 @@ public:
     explicit ctrSetupPage(QWidget* parent = nullptr);
     bool init(const QVariantList& values = {}) override;
     void refresh() override;
-    bool save() override;
     // The brand picker's answer, Cancel's too, then the host's template
     // lists follow the brand.
     Q_INVOKABLE void pickBrand();

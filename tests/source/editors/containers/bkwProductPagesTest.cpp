@@ -253,7 +253,9 @@ TEST_F(Pages, BrandPickWritesNameAndKeyCancelTooThenRefreshesTemplates)
             shown->setNPK(c.choose);
             press(shown->ctrOKCancel->cmdOK);
         });
+        h->privateSession()->select("bktexttemplate");
         press(s->cmdOEM);
+        EXPECT_EQ(h->privateSession()->selected(), "bktexttemplate") << "the work area restored";
         EXPECT_EQ(text(*h, "bkproduct", "oem"), QString::fromLatin1(c.name));
         EXPECT_EQ(field(*h, "bkproduct", "fkOEM").toInt(), c.choose);
         EXPECT_EQ(s->txtOEM->text().trimmed(), QString::fromLatin1(c.name));
