@@ -8,6 +8,7 @@
 class HtmlEditorControl {
 public:
     virtual ~HtmlEditorControl() = default;
+    // Mode 0 takes the text as markup.
     virtual void insertAtCursor(const QString& text, int mode) = 0;
     virtual QString documentHTML() const = 0;
     virtual QString value() const = 0;

@@ -58,6 +58,8 @@ void bkHTMLPastePlain::onClick()
     QString text = QApplication::clipboard()->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     text.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+    // The editor takes mode 0 as markup: plain text stays text.
+    text = text.toHtmlEscaped();
     const QString source = editor->controlSource();
     editor->setControlSource(QString());
     editor->insertAtCursor(text, 0);

@@ -26,6 +26,9 @@
 #include "bkwCustomFieldForms.h"
 #include "bkwCustomText.h"
 #include "registerUiClasses.h"
+#include "bkwEditor.h"
+#include "bkwHtmlEditControl.h"
+#include "bkwProductPages.h"
 
 namespace bk::editors {
 
@@ -108,6 +111,15 @@ void registerClasses()
     registerKit<bkwNewCustomFieldForm>(QStringLiteral("bkwNewCustomFieldForm"));
     registerControl<bkwBCCustomText>(QStringLiteral("bkwBCCustomText"));
     registerControl<bkwNewCustomText>(QStringLiteral("bkwNewCustomText"));
+    registerControl<bkwHtmlEditControl>(QStringLiteral("bkwHtmlEditControl"));
+    registerControl<bkwEditorXStandard>(QStringLiteral("bkwEditorXStandard"));
+    registerControl<bkwEditorNbit>(QStringLiteral("bkwEditorNbit"));
+    registerControl<ctrInsertFromTemplate>(QStringLiteral("ctrInsertFromTemplate"));
+    registerControl<cmdPreviewTemplateMerge>(QStringLiteral("cmdPreviewTemplateMerge"));
+    registerControl<cmdInsertYouTube>(QStringLiteral("cmdInsertYouTube"));
+    registerControl<ctrDescriptionPage>(QStringLiteral("ctrDescriptionPage"));
+    registerControl<ctrGoogle>(QStringLiteral("ctrGoogle"));
+    registerControl<ctrSetupPage>(QStringLiteral("ctrSetupPage"));
 }
 
 } // namespace bk::editors
