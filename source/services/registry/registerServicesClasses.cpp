@@ -26,6 +26,8 @@
 #include "sqLocation.h"
 #include "sqPayment.h"
 #include "wxOptionsSquare.h"
+#include "wxFoundBrand.h"
+#include "wxOptionsFoundation.h"
 
 namespace bk::services {
 
@@ -60,6 +62,8 @@ void registerClasses()
     bkObjectFactory::registerClass<sqPaymentItem>(QStringLiteral("sqPaymentItem"));
     bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
     bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
+    bkObjectFactory::registerClass<wxFoundBrand>(QStringLiteral("wxFoundBrand"));
+    bkObjectFactory::registerClass<wxOptionsFoundation>(QStringLiteral("wxOptionsFoundation"));
 }
 
 } // namespace bk::services
