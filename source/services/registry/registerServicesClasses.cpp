@@ -27,6 +27,14 @@
 #include "sqPayment.h"
 #include "wxOptionsSquare.h"
 #include "wxFoundBrand.h"
+#include "wxFoundBuyer.h"
+#include "wxFoundCategory.h"
+#include "wxFoundFamily.h"
+#include "wxFoundItem.h"
+#include "wxFoundItemVariant.h"
+#include "wxFoundOrder.h"
+#include "wxFoundSubcategory.h"
+#include "wxFoundVendor.h"
 #include "wxOptionsFoundation.h"
 
 namespace bk::services {
@@ -63,6 +71,14 @@ void registerClasses()
     bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
     bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
     bkObjectFactory::registerClass<wxFoundBrand>(QStringLiteral("wxFoundBrand"));
+    bkObjectFactory::registerClass<wxFoundBuyer>(QStringLiteral("wxFoundBuyer"));
+    bkObjectFactory::registerClass<wxFoundCategory>(QStringLiteral("wxFoundCategory"));
+    bkObjectFactory::registerClass<wxFoundFamily>(QStringLiteral("wxFoundFamily"));
+    bkObjectFactory::registerClass<wxFoundItem>(QStringLiteral("wxFoundItem"));
+    bkObjectFactory::registerClass<wxFoundItemVariant>(QStringLiteral("wxFoundItemVariant"));
+    bkObjectFactory::registerClass<wxFoundOrder>(QStringLiteral("wxFoundOrder"));
+    bkObjectFactory::registerClass<wxFoundSubcategory>(QStringLiteral("wxFoundSubcategory"));
+    bkObjectFactory::registerClass<wxFoundVendor>(QStringLiteral("wxFoundVendor"));
     bkObjectFactory::registerClass<wxOptionsFoundation>(QStringLiteral("wxOptionsFoundation"));
 }
 
