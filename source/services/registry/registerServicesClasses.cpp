@@ -31,10 +31,12 @@
 #include "wxFoundCategory.h"
 #include "wxFoundFamily.h"
 #include "wxFoundItem.h"
+#include "wxFoundItemImage.h"
 #include "wxFoundItemVariant.h"
 #include "wxFoundOrder.h"
 #include "wxFoundSubcategory.h"
 #include "wxFoundVendor.h"
+#include "wxFoundImageSync.h"
 #include "wxOptionsFoundation.h"
 
 namespace bk::services {
@@ -75,10 +77,12 @@ void registerClasses()
     bkObjectFactory::registerClass<wxFoundCategory>(QStringLiteral("wxFoundCategory"));
     bkObjectFactory::registerClass<wxFoundFamily>(QStringLiteral("wxFoundFamily"));
     bkObjectFactory::registerClass<wxFoundItem>(QStringLiteral("wxFoundItem"));
+    bkObjectFactory::registerClass<wxFoundItemImage>(QStringLiteral("wxFoundItemImage"));
     bkObjectFactory::registerClass<wxFoundItemVariant>(QStringLiteral("wxFoundItemVariant"));
     bkObjectFactory::registerClass<wxFoundOrder>(QStringLiteral("wxFoundOrder"));
     bkObjectFactory::registerClass<wxFoundSubcategory>(QStringLiteral("wxFoundSubcategory"));
     bkObjectFactory::registerClass<wxFoundVendor>(QStringLiteral("wxFoundVendor"));
+    bkObjectFactory::registerClass<wxFoundImageSync>(QStringLiteral("wxFoundImageSync"));
     bkObjectFactory::registerClass<wxOptionsFoundation>(QStringLiteral("wxOptionsFoundation"));
 }
 

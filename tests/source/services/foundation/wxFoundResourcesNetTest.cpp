@@ -1,6 +1,6 @@
 // The Foundation resources against the fake site: their endpoints, names
-// and keys, the category tree read flat, the item and variant states and
-// the variants of one item.
+// and keys, the category tree read flat, the item and variant states, the
+// variants of one item, and the item image sent as a three-part form.
 
 #include "FoundationTestSupport.h"
 #include "wxFoundBrand.h"
@@ -8,10 +8,14 @@
 #include "wxFoundCategory.h"
 #include "wxFoundFamily.h"
 #include "wxFoundItem.h"
+#include "wxFoundItemImage.h"
 #include "wxFoundItemVariant.h"
 #include "wxFoundOrder.h"
 #include "wxFoundSubcategory.h"
 #include "wxFoundVendor.h"
+
+#include <QFile>
+#include <QImage>
 
 using namespace foundationtest;
 using bk::Value;
@@ -46,6 +50,7 @@ TEST_F(FoundationFake, EachResourceNamesItsEndpointAliasAndKey)
         {"wxFoundCategory", "categories", "Category", "foundCategory", "webPKC", true},
         {"wxFoundItem", "items", "Item", "foundItem", "webPKC", true},
         {"wxFoundFamily", "items", "Item", "foundItem", "webPKC", true},
+        {"wxFoundItemImage", "item_images", "ItemImage", "foundItemImage", "webPKC", true},
         {"wxFoundItemVariant", "items/I-1/variants", "ItemVariant", "foundItemVariant", "webVariantPKC", true},
         {"wxFoundVendor", "vendors", "Vendor", "foundVendor", "webPKC", true},
         {"wxFoundOrder", "", "", "", "webPKC", false},
@@ -186,4 +191,71 @@ TEST_F(FoundationFake, VariantsBelongToTheItemOfcItemIDAndGoNowhereWithoutIt)
         EXPECT_EQ(body["itemvariant"]["sku_status"], on ? ".T." : ".F.");
         EXPECT_EQ(body["itemvariant"]["status"], on ? "active" : "inactive");
     }
+}
+
+TEST_F(FoundationFake, AnItemImageGoesAsThreeFormFieldsWithItsFile)
+{
+    const QString file = m_shared.filePath(QStringLiteral("red-lamp-image1.jpg"));
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    const qint64 size = QFileInfo(file).size();
+    seed("item_images", json::array({{{"id", fid(21)}, {"item_id", fid(1)}, {"sort_order", 1}, {"image_file", "old.jpg"}}}));
+
+    struct Case {
+        const char* name;
+        bool adding;
+        const char* verb;
+        std::string path;
+        const char* responseFile;
+    };
+    const Case cases[] = {
+        {"a new image", true, "POST", "/api/external/v1/item_images", "BigCommerceItemimageAddResponse.json"},
+        {"a replaced file", false, "PUT", "/api/external/v1/item_images/" + fid(21),
+         "BigCommerceItemimageUpdateResponse.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto images = make<wxFoundItemImage>();
+        images->m_cWebFKProduct = QString::fromStdString(fid(1));
+        if (c.adding) {
+            images->new_();
+            EXPECT_EQ(field(images.p, "webFKProduct"), fid(1)) << "a new row belongs to the item of cWebFKProduct";
+        } else {
+            ASSERT_EQ(images->query(false, Value(fid(21))), 1);
+        }
+        images->replace(QStringLiteral("ordinal"), Value(int64_t(2)));
+        images->replace(QStringLiteral("imageName"), Value(file.toStdString()));
+        ASSERT_TRUE(images->save()) << images->cErrorText().toStdString();
+        const json sent = requests().back();
+        EXPECT_EQ(sent["method"], c.verb);
+        EXPECT_EQ(sent["path"], c.path);
+        EXPECT_EQ(sent["headers"].value("Content-Type", "").rfind("multipart/form-data; boundary=", 0), 0u);
+        const json& form = sent["form"];
+        ASSERT_EQ(form.size(), 3u) << form.dump();
+        EXPECT_EQ(form["item_image[item_id]"]["value"], fid(1));
+        EXPECT_EQ(form["item_image[sort_order]"]["value"], "2");
+        EXPECT_EQ(form["item_image[file]"]["filename"], "red-lamp-image1.jpg");
+        EXPECT_EQ(form["item_image[file]"]["content_type"], "image/jpg");
+        EXPECT_EQ(form["item_image[file]"]["size"], size);
+        EXPECT_FALSE(images->m_cWebPK.isEmpty());
+        const auto files = xmlFiles();
+        ASSERT_TRUE(files.count(c.responseFile));
+        EXPECT_EQ(files.at(c.responseFile).rfind(c.adding ? "HTTP result is 201" : "HTTP result is 200", 0), 0u);
+        EXPECT_FALSE(files.count("FoundationItemimageAddRequest.json")) << "no request copy holds the picture";
+        // The object's next request is JSON again.
+        images->query();
+        EXPECT_EQ(requests().back()["headers"].value("Content-Type", ""), "application/json");
+    }
+    EXPECT_EQ(records("item_images").size(), 2u);
+
+    // A file that cannot be read sends nothing and says why.
+    auto images = make<wxFoundItemImage>();
+    images->new_();
+    images->replace(QStringLiteral("imageName"), Value(m_shared.filePath(QStringLiteral("gone.jpg")).toStdString()));
+    const auto before = requests().size();
+    EXPECT_FALSE(images->save());
+    EXPECT_TRUE(images->m_lRequestFailed);
+    EXPECT_FALSE(images->cErrorText().isEmpty());
+    EXPECT_EQ(requests().size(), before);
 }
