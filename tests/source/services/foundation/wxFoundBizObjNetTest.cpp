@@ -337,3 +337,24 @@ TEST_F(FoundationFake, OnlyAnIdOfFourHyphensIsLookedUpAndOnlyA2xxFindsIt)
     EXPECT_EQ(files.at("FoundationBrandIDInStoreRequestURL.txt"), "/api/external/v1/brands/" + fid(5));
     EXPECT_NE(files.at("FoundationBrandIDInStoreResponse.json").find("Not found"), std::string::npos);
 }
+
+TEST_F(FoundationFake, AWrongKeyIsRefusedAndTheRefusalShowsNoCredential)
+{
+    const QString wrong = QStringLiteral("found-key-0000");
+    writeOptions({{"cSiteId", kSite},
+                  {"cAPIKey", wrong},
+                  {"cAPIPathProduction", base() + QStringLiteral("/api/external/v1/")}});
+    seed("brands", json::array({{{"id", fid(1)}, {"title", "Acme"}}}));
+    auto brands = make<wxFoundBrand>();
+    EXPECT_EQ(brands->query(), 0);
+    EXPECT_TRUE(brands->m_lRequestFailed);
+    EXPECT_NE(brands->cErrorText().indexOf(QStringLiteral("Unauthorized")), -1) << brands->cErrorText().toStdString();
+    EXPECT_FALSE(brands->isIDInStore(Value(fid(1)))) << "a refusal finds nothing";
+    ASSERT_EQ(requests().size(), 2u);
+    QStringList texts = everyText();
+    texts << brands->cErrorText();
+    for (const QString& t : texts) {
+        EXPECT_FALSE(t.contains(wrong)) << t.toStdString();
+        EXPECT_FALSE(t.contains(kSite)) << t.toStdString();
+    }
+}
