@@ -1,11 +1,10 @@
 #include "wxFoundBizObj.h"
 
+#include "CatalogSettings.h"
 #include "WebApiHost.h"
 #include "bkHTTP.h"
 #include "bkRest.h"
-#include "jsontext.h"
 #include "nameobj.h"
-#include "CatalogSettings.h"
 #include "webtext.h"
 #include "wxOptionsService.h"
 
