@@ -26,6 +26,18 @@
 #include "sqLocation.h"
 #include "sqPayment.h"
 #include "wxOptionsSquare.h"
+#include "wxFoundBrand.h"
+#include "wxFoundBuyer.h"
+#include "wxFoundCategory.h"
+#include "wxFoundFamily.h"
+#include "wxFoundItem.h"
+#include "wxFoundItemImage.h"
+#include "wxFoundItemVariant.h"
+#include "wxFoundOrder.h"
+#include "wxFoundSubcategory.h"
+#include "wxFoundVendor.h"
+#include "wxFoundImageSync.h"
+#include "wxOptionsFoundation.h"
 
 namespace bk::services {
 
@@ -60,6 +72,18 @@ void registerClasses()
     bkObjectFactory::registerClass<sqPaymentItem>(QStringLiteral("sqPaymentItem"));
     bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
     bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
+    bkObjectFactory::registerClass<wxFoundBrand>(QStringLiteral("wxFoundBrand"));
+    bkObjectFactory::registerClass<wxFoundBuyer>(QStringLiteral("wxFoundBuyer"));
+    bkObjectFactory::registerClass<wxFoundCategory>(QStringLiteral("wxFoundCategory"));
+    bkObjectFactory::registerClass<wxFoundFamily>(QStringLiteral("wxFoundFamily"));
+    bkObjectFactory::registerClass<wxFoundItem>(QStringLiteral("wxFoundItem"));
+    bkObjectFactory::registerClass<wxFoundItemImage>(QStringLiteral("wxFoundItemImage"));
+    bkObjectFactory::registerClass<wxFoundItemVariant>(QStringLiteral("wxFoundItemVariant"));
+    bkObjectFactory::registerClass<wxFoundOrder>(QStringLiteral("wxFoundOrder"));
+    bkObjectFactory::registerClass<wxFoundSubcategory>(QStringLiteral("wxFoundSubcategory"));
+    bkObjectFactory::registerClass<wxFoundVendor>(QStringLiteral("wxFoundVendor"));
+    bkObjectFactory::registerClass<wxFoundImageSync>(QStringLiteral("wxFoundImageSync"));
+    bkObjectFactory::registerClass<wxOptionsFoundation>(QStringLiteral("wxOptionsFoundation"));
 }
 
 } // namespace bk::services

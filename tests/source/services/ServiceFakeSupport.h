@@ -12,7 +12,7 @@ namespace servicetest {
 using namespace webapitest;
 
 // A service's fake over HTTPS started with a key, the service's address
-// variable pointed at it, and the installation's shared folder in a
+// variable (when it has one) pointed at it, and the installation's shared folder in a
 // temporary one, where the client's option file lives.
 class ServiceFake : public ::testing::Test {
 protected:
@@ -28,9 +28,10 @@ protected:
         bk::services::registerClasses();
         ASSERT_TRUE(m_tls.isValid());
         ASSERT_TRUE(m_shared.isValid());
-        ASSERT_TRUE(m_fake.start(m_script, {QStringLiteral("--tls-dir"), m_tls.path(), QStringLiteral("--key"), m_key}))
+        ASSERT_TRUE(m_fake.start(m_script, QStringList{QStringLiteral("--tls-dir"), m_tls.path(), QStringLiteral("--key"),
+                                                       m_key} + m_fakeArgs))
             << m_fake.why().toStdString();
-        qputenv(m_variable, QStringLiteral("https://127.0.0.1:%1").arg(m_fake.port()).toUtf8());
+        if (m_variable) qputenv(m_variable, QStringLiteral("https://127.0.0.1:%1").arg(m_fake.port()).toUtf8());
         services.setAppName(QStringLiteral("Wexmora"));
         services.setGlobalPath(m_shared.path() + QLatin1Char('/'));
         bk::AppServices::install(&services);
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         bk::AppServices::install(nullptr);
-        qunsetenv(m_variable);
+        if (m_variable) qunsetenv(m_variable);
     }
 
     QString caFile() const { return m_tls.filePath(QStringLiteral("ca.pem")); }
@@ -79,6 +80,8 @@ protected:
     const char* m_variable;
     QString m_optionsFile;
     QString m_key;
+    // Further arguments of the fake.
+    QStringList m_fakeArgs;
     bk::AppServices services;
     TestHost host;
     QTemporaryDir m_tls;
