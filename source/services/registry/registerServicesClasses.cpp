@@ -25,6 +25,9 @@
 #include "wxKVPerson.h"
 #include "wxOptionsKlaviyo.h"
 #include "sqLocation.h"
+#include "wxShopifyOrder.h"
+#include "wxShopifyOrderProduct.h"
+#include "wxShopifyProductList.h"
 #include "sqPayment.h"
 #include "wxOptionsSquare.h"
 
@@ -62,6 +65,9 @@ void registerClasses()
     bkObjectFactory::registerClass<sqPaymentItem>(QStringLiteral("sqPaymentItem"));
     bkObjectFactory::registerClass<sqTransaction>(QStringLiteral("sqTransaction"));
     bkObjectFactory::registerClass<wxOptionsSquare>(QStringLiteral("wxOptionsSquare"));
+    bkObjectFactory::registerClass<wxShopifyOrder>(QStringLiteral("wxShopifyOrder"));
+    bkObjectFactory::registerClass<wxShopifyOrderProduct>(QStringLiteral("wxShopifyOrderProduct"));
+    bkObjectFactory::registerClass<wxShopifyProductList>(QStringLiteral("wxShopifyProductList"));
 }
 
 } // namespace bk::services
