@@ -234,7 +234,12 @@ int wxShopifyBizObj::query(bool additive, const QString&)
             postQueryHook(last);
             ok = !m_lRequestFailed;
         }
-        if (!ok) m_lRequestFailed = true;
+        if (!ok) {
+            m_lRequestFailed = true;
+            // Rows of the pages before the failure would be taken for the
+            // whole answer (orders without their lines among them).
+            createCursor();
+        }
         if (!cFilter().isEmpty()) setFilter(cFilter());
         recount();
         host.benchmarkStop(bench, m_name + QStringLiteral(" query"), m_name);

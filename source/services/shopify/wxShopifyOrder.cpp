@@ -90,6 +90,7 @@ void wxShopifyOrder::postQueryHook(const Value&)
             m_lRequestFailed = true;
             m_cErrorText = QStringLiteral("The lines of order ") + id + QStringLiteral(" could not be read: ") +
                            m_lines->cErrorText();
+            m_lines->createCursor();
             return;
         }
     }

@@ -169,6 +169,9 @@ TEST_F(ShopFake, AFailedRequestFailsTheWholeQueryWithTheStatusAndTheMessages)
         EXPECT_TRUE(orders->m_lRequestFailed);
         EXPECT_NE(orders->cErrorText().indexOf(QLatin1String(c.expected)), -1) << orders->cErrorText().toStdString();
         EXPECT_EQ(orders->cErrorText().indexOf(QLatin1String(kToken)), -1);
+        // Nothing of the pages before stays behind to pass for the answer.
+        EXPECT_EQ(orders->reccount(), 0);
+        EXPECT_EQ(orders->oOrderProd()->reccount(), 0);
     }
 }
 
