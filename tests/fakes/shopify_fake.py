@@ -51,6 +51,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fakeutil  # noqa: E402
 
 API_PATH = "/admin/api/2025-07/graphql.json"
+# The types an order download reaches, from the shop's schema
+# (tools/peer_tables.py): fields, their types and argument names.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables", "shopify_graphql.json")) as _f:
+    SCHEMA = json.load(_f)
 KINDS = ("orders", "products")
 
 
@@ -161,6 +165,30 @@ class Reader:
         raise ParseError("Unexpected value %s" % t)
 
 
+def check(fields, type_name):
+    """Refuses what the schema does not have, as the shop does: a field the
+    type lacks, an argument the field lacks, a selection on a scalar or none
+    on an object. Types outside the table are not checked."""
+    known = SCHEMA.get(type_name)
+    if known is None:
+        return
+    for f in fields:
+        spec = known.get(f["name"])
+        if spec is None:
+            raise ParseError("Field '%s' doesn't exist on type '%s'" % (f["name"], type_name))
+        for arg in f["args"]:
+            if arg not in spec["args"]:
+                raise ParseError("Field '%s' doesn't accept argument '%s'" % (f["name"], arg))
+        child = spec["type"]
+        if child in SCHEMA and f["children"] is None:
+            raise ParseError("Field '%s' of type '%s' must have a selection of subfields" % (f["name"], child))
+        if child not in SCHEMA and f["children"] is not None and child in ("String", "ID", "Int", "Boolean",
+                                                                         "DateTime", "Decimal", "Money", "URL"):
+            raise ParseError("Selections can't be made on scalars (field '%s')" % f["name"])
+        if f["children"] is not None:
+            check(f["children"], child)
+
+
 def project(value, children):
     """Only the selected members, as GraphQL answers them."""
     if children is None or value is None:
@@ -209,7 +237,9 @@ def numbered(rows):
 
 def answer_query(text):
     data = {}
-    for field in Reader(text).document():
+    document = Reader(text).document()
+    check([f for f in document if f["name"] in SCHEMA["QueryRoot"]], "QueryRoot")
+    for field in document:
         name = field["name"]
         if name in KINDS:
             rows = numbered([{k: v for k, v in r.items() if k != "lineItems"} for r in SHOP.records[name]])
@@ -249,6 +279,10 @@ def bulk_orders(count, lines):
 
 class Handler(fakeutil.JSONHandler):
     protocol_version = "HTTP/1.1"
+    # Buffered, so an answer's head and body leave in one write (flushed
+    # after each request): two small writes on a kept connection wait for
+    # the peer's delayed acknowledgement every time.
+    wbufsize = -1
 
     def handle_any(self):
         url = urllib.parse.urlsplit(self.path)
