@@ -175,6 +175,19 @@ TEST_F(ShopFake, AFailedRequestFailsTheWholeQueryWithTheStatusAndTheMessages)
     }
 }
 
+TEST_F(ShopFake, ThePageCapStopsTheQueryAndEmptiesTheCursor)
+{
+    control("seed/orders", json::array({order(1), order(2), order(3)}));
+    auto orders = make<wxShopifyOrder>();
+    orders->m_nIterationBlockSize = 1;
+    orders->m_nMaxQueryIterations = 2;
+    EXPECT_EQ(orders->query(), -1);
+    EXPECT_TRUE(orders->m_lRequestFailed);
+    EXPECT_EQ(orders->reccount(), 0);
+    EXPECT_EQ(queries("orders (").size(), 2u);
+    EXPECT_TRUE(queries("order (id: ").empty()) << "no lines are read for a query that failed";
+}
+
 TEST_F(ShopFake, AShopNameThatIsNoHostLabelSendsNothing)
 {
     struct Case {
