@@ -56,6 +56,10 @@ void wxB2BWaveProduct::preSaveHook(const RecordPtr& remote)
         return;
     }
     if (m_lOmitQuantity && !lAdd() && !m_lIncludeSingleQty) remote->remove("quantity");
+    // Without a new first picture the store keeps the one it has: empty
+    // image members would ask it to drop that one.
+    if (remote->get("image_data").isEmpty())
+        for (const char* m : {"image_data", "image_content_type", "image_file_name"}) remote->remove(m);
     const Value status = remote->get("status_id");
     if (!WebApiHost::current().webAppSetting("lSyncProductStatus", true).toBool() ||
         (remote->hasProperty("status_id") && status.isNumeric() && status.toInt() == 0))

@@ -5,6 +5,7 @@
 #include "wxB2BWaveCategory.h"
 #include "wxB2BWaveCustomer.h"
 #include "wxB2BWaveFamily.h"
+#include "wxB2BWaveImageSync.h"
 #include "wxB2BWaveOrder.h"
 #include "wxB2BWaveOrderProduct.h"
 #include "wxB2BWavePriceList.h"
@@ -24,6 +25,9 @@
 #include "wxKVPerson.h"
 #include "wxOptionsKlaviyo.h"
 #include "sqLocation.h"
+#include "wxShopifyOrder.h"
+#include "wxShopifyOrderProduct.h"
+#include "wxShopifyProductList.h"
 #include "sqPayment.h"
 #include "wxOptionsSquare.h"
 #include "wxFoundBrand.h"
@@ -48,6 +52,7 @@ void registerClasses()
     bkObjectFactory::registerClass<wxB2BWaveCategory>(QStringLiteral("wxB2BWaveCategory"));
     bkObjectFactory::registerClass<wxB2BWaveCustomer>(QStringLiteral("wxB2BWaveCustomer"));
     bkObjectFactory::registerClass<wxB2BWaveFamily>(QStringLiteral("wxB2BWaveFamily"));
+    bkObjectFactory::registerClass<wxB2BWaveImageSync>(QStringLiteral("wxB2BWaveImageSync"));
     bkObjectFactory::registerClass<wxB2BWaveOrder>(QStringLiteral("wxB2BWaveOrder"));
     bkObjectFactory::registerClass<wxB2BWaveOrderProduct>(QStringLiteral("wxB2BWaveOrderProduct"));
     bkObjectFactory::registerClass<wxB2BWavePriceList>(QStringLiteral("wxB2BWavePriceList"));
@@ -84,6 +89,9 @@ void registerClasses()
     bkObjectFactory::registerClass<wxFoundVendor>(QStringLiteral("wxFoundVendor"));
     bkObjectFactory::registerClass<wxFoundImageSync>(QStringLiteral("wxFoundImageSync"));
     bkObjectFactory::registerClass<wxOptionsFoundation>(QStringLiteral("wxOptionsFoundation"));
+    bkObjectFactory::registerClass<wxShopifyOrder>(QStringLiteral("wxShopifyOrder"));
+    bkObjectFactory::registerClass<wxShopifyOrderProduct>(QStringLiteral("wxShopifyOrderProduct"));
+    bkObjectFactory::registerClass<wxShopifyProductList>(QStringLiteral("wxShopifyProductList"));
 }
 
 } // namespace bk::services

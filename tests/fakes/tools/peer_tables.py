@@ -34,6 +34,10 @@ tests/fakes/tables/, made by this script from those documents:
   google_sheets.json         the Sheets API methods the client uses (verb,
                              path, query parameters with their allowed
                              values) and the members of the bodies they take
+  shopify_graphql.json       the Admin GraphQL types an order download
+                             reaches: per type, its fields with their type
+                             and argument names (the query root: order and
+                             orders alone)
 
   peer_tables.py write [PEERS]   writes the tables from the documents
   peer_tables.py check [PEERS]   exits 1 naming each table that differs from
@@ -519,6 +523,33 @@ def sheets_table(peers):
     return json.dumps({"methods": methods, "schemas": schemas}, indent=1, sort_keys=True) + "\n"
 
 
+# ---------------------------------------------------------------- Shopify
+
+SHOPIFY_TYPES = ("QueryRoot", "OrderConnection", "OrderEdge", "Order", "LineItemConnection", "LineItemEdge",
+                 "LineItem", "MoneyBag", "MoneyV2", "MailingAddress", "ProductVariant", "Product", "PageInfo")
+SHOPIFY_ROOT_FIELDS = ("order", "orders")
+
+
+def shopify_table(peers):
+    with open(os.path.join(peers, "shopify", "admin_2025-01_orders_subset.json"), encoding="utf-8") as f:
+        types = {t["name"]: t for t in json.load(f)["data"]["__schema"]["types"]}
+
+    def named(t):
+        while t.get("ofType"):
+            t = t["ofType"]
+        return t.get("name")
+
+    table = {}
+    for name in SHOPIFY_TYPES:
+        fields = {}
+        for field in types[name].get("fields") or []:
+            if name == "QueryRoot" and field["name"] not in SHOPIFY_ROOT_FIELDS:
+                continue
+            fields[field["name"]] = {"type": named(field["type"]), "args": sorted(a["name"] for a in field["args"])}
+        table[name] = fields
+    return json.dumps(table, indent=1, sort_keys=True) + "\n"
+
+
 # ---------------------------------------------------------------- write and check
 
 # ---------------------------------------------------------------- WebDAV
@@ -559,6 +590,7 @@ def tables(peers):
     yield "webdav_protocol.json", lambda: webdav_table(peers)
     yield "qbo_entities.json", lambda: qbo_table(peers)
     yield "google_sheets.json", lambda: sheets_table(peers)
+    yield "shopify_graphql.json", lambda: shopify_table(peers)
 
 
 def default_peers():
