@@ -1,6 +1,7 @@
 #include "registerCelerantClasses.h"
 
 #include "bkObjectFactory.h"
+#include "wxCelerantInvoice.h"
 #include "wxCelerantProductCursorAdapter.h"
 #include "wxCelerantReceiptCursorAdapter.h"
 
@@ -10,6 +11,7 @@ void registerCelerantClasses()
 {
     using namespace bk::celerant;
     bkObjectFactory::registerClass<wxProductCursorAdapter>(QStringLiteral("wxDataCelerant.wxProductCursorAdapter"));
+    bkObjectFactory::registerClass<wxInvoice>(QStringLiteral("wxDataCelerant.wxInvoice"));
     // The order lookup makes the receipt reader by its class name.
     bkObjectFactory::registerClass<wxReceiptCursorAdapter>(QStringLiteral("wxReceiptCursorAdapter"));
 }
