@@ -20,6 +20,7 @@
 #include "bkwValuePickers.h"
 #include "bkwWebSyncOptions.h"
 #include "bkwQuorvelRefreshStatus.h"
+#include "wxCelerantOrderLookup.h"
 #include "bkwSplashForm.h"
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
@@ -102,6 +103,7 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerKit<wxCelerantOrderLookup>(QStringLiteral("wxCelerantOrderLookup"));
 }
 
 } // namespace bk::editors
