@@ -1,4 +1,5 @@
 #include "AppServices.h"
+#include "CelerantEndpointSupport.h"
 #include "FakeControl.h"
 #include "FakeServer.h"
 #include "Globals.h"
@@ -88,13 +89,7 @@ protected:
         ASSERT_TRUE(tls.isValid() && xml.isValid());
         ASSERT_TRUE(fake.start(QStringLiteral("celerant_fake.py"), {QStringLiteral("--tls-dir"), tls.path()}))
             << fake.why().toStdString();
-        const std::string ca = tls.filePath(QStringLiteral("ca.pem")).toStdString();
-        bkObjectFactory::registerClass(QStringLiteral("bkHTTP"), [ca](const QVariantList&) -> QObject* {
-            auto* http = new bkHTTP;
-            http->cCAFile = ca;
-            http->nResponseTimeout = 20;
-            return http;
-        });
+        celeranttest::trustAuthority(tls.filePath(QStringLiteral("ca.pem")).toStdString(), 20);
         bk::AppServices::install(&services);
         app.setProperty("cXMLPath", xml.path());
         app.setProperty("cSalesOrderPrefix", QStringLiteral("W"));
@@ -109,7 +104,7 @@ protected:
         profileScope.reset();
         appScope.reset();
         bk::AppServices::install(nullptr);
-        bkObjectFactory::registerClass(QStringLiteral("bkHTTP"), [](const QVariantList&) -> QObject* { return new bkHTTP; });
+        celeranttest::plainClients();
     }
 
     QString endpoint() const { return QStringLiteral("https://127.0.0.1:%1/api/orders").arg(fake.port()); }
