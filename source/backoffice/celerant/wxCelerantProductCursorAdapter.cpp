@@ -57,12 +57,13 @@ QString wxProductCursorAdapter::rawSelect() const
         serverBackend() ? serverBackend()->dialect() : bk::SqlDialect(bk::SqlDialect::Kind::SqlServer);
     // The current web term sales of the row's SKU, cheapest first and among
     // equal amounts the one ending last; the third key makes every pick of
-    // the same list choose the same row. With the setting off a store price
+    // the same list choose the same row, so the amount and the dates read by
+    // three picks are those of one sale. With the setting off a store price
     // above 0 leaves no candidate.
     const auto sale = [&](const char* column) {
         return QStringLiteral("(") +
                QString::fromStdString(dialect.limitSelect(
-                   QStringLiteral("select te.%1 from %2 te join %3 ts on ts.term_Sale_ID = te.term_Sale_ID "
+                   QStringLiteral("select %1 from %2 te join %3 ts on ts.term_Sale_ID = te.term_Sale_ID "
                                   "where ts.use_ecomm = 'Y' and ts.end_Date > CURRENT_TIMESTAMP "
                                   "and te.style_ID = k.style_ID "
                                   "and (te.attr1_Entry_ID is null or te.attr1_Entry_ID = k.attr1_Entry_ID) "
@@ -93,7 +94,8 @@ QString wxProductCursorAdapter::rawSelect() const
         QStringLiteral(
             "select k.sku_id as sku_id, k.sku_OF1 as sku_of1, k.style_ID as style_id, st.style as style, "
             "st.web_Product as web_product, b.store_Price as store_price, b.price as price, ") +
-        sale("amount") + QStringLiteral(" as sale_amount, sale.start_Date as sale_start, sale.end_Date as sale_end, ") +
+        sale("te.amount") + QStringLiteral(" as sale_amount, ") + sale("ts.start_Date") + QStringLiteral(" as sale_start, ") +
+        sale("ts.end_Date") + QStringLiteral(" as sale_end, ") +
         QStringLiteral("a1.attr1 as attr1, sz.siz as siz, a2.attr2 as attr2, b.avg_Cost as avg_cost, "
                        "e.romantic_Copy_Long as romantic_copy_long, e.web_Product_Name as web_product_name, "
                        "st.description as description, st.brand as brand, st.non_Invt as non_invt, b.qoh as qoh, "
@@ -106,12 +108,9 @@ QString wxProductCursorAdapter::rawSelect() const
                        "left join %4 sz on sz.scale_Entry_ID = k.scale_Entry_ID "
                        "left join %5 a1 on a1.attr1_Entry_ID = k.attr1_Entry_ID "
                        "left join %6 a2 on a2.attr2_Entry_ID = k.attr2_Entry_ID "
-                       "left join %7 e on e.style_ID = k.style_ID "
-                       "left join %8 sale on sale.term_Sale_ID = ")
+                       "left join %7 e on e.style_ID = k.style_ID")
             .arg(table("tb_SKUs"), table("tb_Styles"), table("tb_SKU_Buckets"), table("tb_Size_Entries"),
-                 table("tb_Attr1_Entries"), table("tb_Attr2_Entries"), table("tb_Ecomm_Product_Info"),
-                 table("tb_Term_Sale_Setting")) +
-        sale("term_Sale_ID");
+                 table("tb_Attr1_Entries"), table("tb_Attr2_Entries"), table("tb_Ecomm_Product_Info"));
     if (!m_lAllProducts) select += QStringLiteral(" where st.web_Product = 'Y'");
     return select;
 }
@@ -146,7 +145,6 @@ int wxProductCursorAdapter::query()
     const int rows = wxCelerantCursorAdapter::query();
     if (rows < 0 || !cursor()) return rows;
     reshape();
-    repairRows();
     setFieldList(true);
     return int(cursor()->reccount());
 }
@@ -176,6 +174,9 @@ void wxProductCursorAdapter::reshape()
     fields += QStringLiteral(", SKU C(50), UPC C(50), taxable L, isFFLShipOnly L, length N(14,4), width N(14,4), "
                              "height N(14,4), weight N(14,4), marketplace C(40)");
     auto shaped = bk::Cursor::create(fields.toStdString(), raw->alias());
+    const RepairColumns repair{shaped->fieldIndex("SKU"), shaped->fieldIndex("UPC"), shaped->fieldIndex("name"),
+                               shaped->fieldIndex("saleStartDate"), shaped->fieldIndex("saleEndDate"),
+                               bk::catalog::settingFlag("oApp", "lAutoProperCaseProductName", false)};
 
     for (bk::RecNo r = 1; r <= raw->reccount(); ++r) {
         const QString a1 = text(get(r, attr1)).trimmed(), sz = text(get(r, siz)).trimmed(),
@@ -223,43 +224,32 @@ void wxProductCursorAdapter::reshape()
         row.push_back(Value(yes(get(r, firearm))));
         for (int d : {int(dimL), int(dimW), int(dimH), int(weight)}) row.push_back(Value(number(get(r, d))));
         row.push_back(get(r, of1).isNull() ? Value(std::string(40, ' ')) : Value(text(get(r, of1)).toStdString()));
-        shaped->append(std::move(row));
+        if (repairRow(row, repair)) shaped->append(std::move(row));
     }
     workSession().close(raw->alias());
     openCursor(shaped);
     addTags();
     setOrder();
+    goTop();
 }
 
-void wxProductCursorAdapter::repairRows()
+bool wxProductCursorAdapter::repairRow(std::vector<Value>& row, const RepairColumns& at) const
 {
-    bk::CursorPtr c = cursor();
-    const int skuAt = c->fieldIndex("SKU"), upcAt = c->fieldIndex("UPC"), nameAt = c->fieldIndex("name"),
-              startAt = c->fieldIndex("saleStartDate"), endAt = c->fieldIndex("saleEndDate");
-    const bool properCase = bk::catalog::settingFlag("oApp", "lAutoProperCaseProductName", false);
-    bkUPC upc;
-    auto kept = bk::Cursor::create(c->schema(), c->alias());
-    for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
-        std::vector<Value> row;
-        for (int i = 0; i < int(c->schema().fields().size()); ++i) row.push_back(c->value(r, i));
-        const QString sku = text(row[skuAt]).trimmed();
-        if (!m_lAllowBlankUPCs) {
-            if (text(row[upcAt]).trimmed().isEmpty() && sku.size() == 11 && bk::isnumeric(Value(sku.toStdString())))
-                row[upcAt] = Value(upc.addCheckDigit(sku.toStdString()));
-            if (text(row[upcAt]).trimmed().isEmpty() && !sku.contains(QLatin1String("fba"), Qt::CaseInsensitive))
-                continue;
-        }
-        const QString name = text(row[nameAt]).trimmed();
-        if (properCase && allCapitals(name)) row[nameAt] = Value(bk::proper(name.toStdString()));
-        if (row[startAt].isNull()) row[startAt] = Value(bk::DateTime{});
-        if (row[endAt].isNull()) row[endAt] = Value(bk::DateTime{});
-        kept->append(std::move(row));
+    static const bkUPC upc;
+    const QString sku = text(row[at.sku]).trimmed();
+    if (!m_lAllowBlankUPCs) {
+        if (text(row[at.upc]).trimmed().isEmpty() && sku.size() == 11 && bk::isnumeric(Value(sku.toStdString())))
+            row[at.upc] = Value(upc.addCheckDigit(sku.toStdString()));
+        if (text(row[at.upc]).trimmed().isEmpty() && !sku.contains(QLatin1String("fba"), Qt::CaseInsensitive))
+            return false;
     }
-    workSession().close(c->alias());
-    openCursor(kept);
-    addTags();
-    setOrder();
-    goTop();
+    if (at.properCase) {
+        const QString name = text(row[at.name]).trimmed();
+        if (allCapitals(name)) row[at.name] = Value(bk::proper(name.toStdString()));
+    }
+    for (int d : {at.start, at.end})
+        if (row[d].isNull()) row[d] = Value(bk::DateTime{});
+    return true;
 }
 
 void wxProductCursorAdapter::addTags()

@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include "Value.h"
+
+#include <vector>
+
 // The Celerant SKUs for the product pull (wxproduct): one row per SKU of the
 // inventory store's stock buckets, with its style, size and attribute
 // entries, e-commerce texts, lookups and its current web term sale.
@@ -42,9 +46,17 @@ protected:
     void addTags() override;
 
 private:
-    // The Part's columns from the raw row, in order.
+    // The columns from the raw rows, in order, each row repaired.
     void reshape();
-    void repairRows();
+    struct RepairColumns {
+        int sku, upc, name, start, end;
+        bool properCase;
+    };
+    // Unless blank UPCs are allowed: an 11-digit SKU gives the missing UPC
+    // with its check digit, and a row still without UPC is dropped (false)
+    // unless its SKU holds "fba". A name in capitals is proper-cased when
+    // the application asks for it; missing sale dates become empty dates.
+    bool repairRow(std::vector<bk::Value>& row, const RepairColumns& at) const;
 
     bool m_lAllProducts = false;
     bool m_lIncludeOldPOSPK = false;
