@@ -214,10 +214,13 @@ TEST_F(CelerantWriter, OneReportHoldsEveryOrderInTheDocumentsOrderAndIsWrittenOn
 
 TEST_F(CelerantWriter, CreditsFirearmOrdersAndThePlugInsStoreShapeTheOrders)
 {
-    services.onPlugin = [](const QString& identity, QObject* writer) {
+    int calls = 0;
+    services.onPlugin = [&calls](const QString& identity, QObject* writer) {
         if (identity != QLatin1String("wxDataCelerant.wxInvoice.fillInvoiceHeader")) return;
-        static int calls = 0;
-        if (++calls == 2) writer->setProperty("nOrderStoreID", 7);
+        if (++calls == 2) {
+            writer->setProperty("nOrderStoreID", 7);
+            writer->setProperty("cPaymentMethod", QStringLiteral("Web Tender"));
+        }
     };
     auto w = writer();
     ASSERT_TRUE(w->sync(QString::fromStdString(invoices({
@@ -230,7 +233,10 @@ TEST_F(CelerantWriter, CreditsFirearmOrdersAndThePlugInsStoreShapeTheOrders)
         const char* store;
         const char* open;
         const char* promotion; // empty: none
-    } expected[] = {{"W1001", "1", "N", ""}, {"W1002", "7", "N", "3"}, {"W105-FFL", "7", "Y", "1.5"}};
+        const char* tender;
+    } expected[] = {{"W1001", "1", "N", "", "Visa"},
+                    {"W1002", "7", "N", "3", "Web Tender"},
+                    {"W105-FFL", "7", "Y", "1.5", "Web Tender"}};
     auto orders = taken();
     ASSERT_EQ(orders.size(), 3u);
     for (const Expect& e : expected) {
@@ -241,6 +247,7 @@ TEST_F(CelerantWriter, CreditsFirearmOrdersAndThePlugInsStoreShapeTheOrders)
         const pugi::xml_node o = d.child("OrderData");
         EXPECT_STREQ(o.child("OrderStore").text().get(), e.store);
         EXPECT_STREQ(o.child("OrderOpen").text().get(), e.open);
+        EXPECT_STREQ(o.child("BillingData").child("TenderType").text().get(), e.tender);
         const pugi::xml_node promotions = o.child("Promotions");
         if (!*e.promotion) {
             EXPECT_FALSE(promotions);

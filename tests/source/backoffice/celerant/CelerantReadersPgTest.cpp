@@ -1,6 +1,7 @@
 #include "CelerantPgSupport.h"
 
 #include "Cursor.h"
+#include "ServerKeepAlive.h"
 #include "wxCelerantProductCursorAdapter.h"
 #include "wxCelerantReceiptCursorAdapter.h"
 
@@ -242,6 +243,21 @@ TEST_F(CelerantReaders, APasswordHoldingASemicolonConnectsAndAddsNoKeyword)
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->buildConnectionString().contains(QLatin1String("Pwd={pa;Database=postgres};")));
     EXPECT_GT(reader->query(), 0) << reader->cErrorText().toStdString();
+    // Kept alive every five minutes; the fields are the cursor's.
+    ASSERT_TRUE(reader->keepAlive());
+    EXPECT_EQ(reader->keepAlive()->interval(), 300000);
+    EXPECT_TRUE(reader->keepAlive()->isActive());
+    EXPECT_TRUE(reader->getFieldList().startsWith(QLatin1String("POSPK,STYLE_ID,ISWEB"), Qt::CaseInsensitive))
+        << reader->getFieldList().toStdString();
+}
+
+TEST_F(CelerantReaders, AMissingDriverIsReportedAndNoReaderIsMade)
+{
+    profile.setProperty("cSQLDriver", QStringLiteral("No Such Driver 9"));
+    ReaderPtr<wxProductCursorAdapter> reader(new wxProductCursorAdapter);
+    EXPECT_FALSE(reader->init());
+    EXPECT_TRUE(reader->cErrorText().contains(QLatin1String("No Such Driver 9"))) << reader->cErrorText().toStdString();
+    EXPECT_FALSE(reader->serverBackend());
 }
 
 TEST_F(CelerantReaders, ReceiptsAreWebReceiptsAndOurNumIsABoundValue)
