@@ -15,6 +15,7 @@
 #include "registerSyncClasses.h"
 #include "registerWebApiClasses.h"
 #include "registerMaintenanceClasses.h"
+#include "registerCelerantClasses.h"
 
 #include <cstring>
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     bk::forms::registerClasses();
     bk::maintenance::registerClasses();
     bk::options::registerClasses();
+    bk::backoffice::registerCelerantClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

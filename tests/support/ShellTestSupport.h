@@ -28,6 +28,7 @@
 #include "registerSyncClasses.h"
 #include "registerUiClasses.h"
 #include "registerWebApiClasses.h"
+#include "registerCelerantClasses.h"
 #include "registerMaintenanceClasses.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ inline void registerAll()
     bk::forms::registerClasses();
     bk::maintenance::registerClasses();
     bk::options::registerClasses();
+    bk::backoffice::registerCelerantClasses();
 }
 
 class ShellTest : public ::testing::Test {

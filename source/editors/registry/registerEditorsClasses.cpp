@@ -20,6 +20,7 @@
 #include "bkwValuePickers.h"
 #include "bkwWebSyncOptions.h"
 #include "bkwQuorvelRefreshStatus.h"
+#include "wxCelerantOrderLookup.h"
 #include "bkwSplashForm.h"
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
@@ -120,6 +121,7 @@ void registerClasses()
     registerControl<ctrDescriptionPage>(QStringLiteral("ctrDescriptionPage"));
     registerControl<ctrGoogle>(QStringLiteral("ctrGoogle"));
     registerControl<ctrSetupPage>(QStringLiteral("ctrSetupPage"));
+    registerKit<wxCelerantOrderLookup>(QStringLiteral("wxCelerantOrderLookup"));
 }
 
 } // namespace bk::editors

@@ -18,6 +18,8 @@ wxBackOfficeCelerant::wxBackOfficeCelerant(QObject* parent) : wxBackOfficeAppJSO
         {"lTermSaleOverridesWebPrice", true},
         // Empty until a load: the file, or the registered default below.
         {"cUPCMap", QString()},
+        // The unixODBC driver that reaches the SQL Server.
+        {"cSQLDriver", QStringLiteral("FreeTDS")},
     });
 }
 
@@ -30,5 +32,6 @@ void wxBackOfficeCelerant::registerOptions()
     registerSettings({"nConnectionTimeout", "nInventoryStoreID", "nOrderStoreID", "cOrdersEndpointURL",
                       "lTermSaleOverridesWebPrice"});
     registerOption(QStringLiteral("cUPCMap"), QStringLiteral("First 12/13"));
+    registerSettings({"cSQLDriver"});
     trace(QStringLiteral("Celerant options registered"));
 }

@@ -37,7 +37,7 @@ struct FirstStartCase {
 };
 
 const FirstStartCase kFirstStart[] = {
-    {"backOfficeCelerant", "Celerant.json", true, 24 + 9, "cSQLPassword", "cSKU", QStringLiteral("ProductNumber")},
+    {"backOfficeCelerant", "Celerant.json", true, 24 + 10, "cSQLPassword", "cSKU", QStringLiteral("ProductNumber")},
     {"backOfficeQBO", "QBO.json", true, 24 + 11, "cRefreshToken", "cPOSUPC", QStringLiteral("SKU")},
     {"webB2BWave", "B2BWave.json", false, 16 + 5, "cAPIKey", "lSyncSalesReps", true},
     {"webShopify", "Shopify.json", false, 16 + 2, "cAccessToken", "cClassImageSync", QStringLiteral("shopImageSync")},

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace bk::backoffice {
+// The Celerant readers and order writer under their class names.
+void registerCelerantClasses();
+}
