@@ -24,6 +24,7 @@
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
+#include "wxMultiImage.h"
 
 namespace bk::editors {
 
@@ -102,6 +103,7 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerControl<wxMultiImage>(QStringLiteral("wxMultiImage"));
 }
 
 } // namespace bk::editors
