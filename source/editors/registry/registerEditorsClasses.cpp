@@ -25,6 +25,7 @@
 #include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
 #include "wxMultiImage.h"
+#include "bkwImagePanels.h"
 
 namespace bk::editors {
 
@@ -104,6 +105,10 @@ void registerClasses()
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
     registerControl<wxMultiImage>(QStringLiteral("wxMultiImage"));
+    registerControl<bkwGetPictureFile>(QStringLiteral("bkwGetPictureFile"));
+    registerControl<bkwLegacyImageFields>(QStringLiteral("bkwLegacyImageFields"));
+    registerControl<bkwAltImage>(QStringLiteral("bkwAltImage"));
+    registerControl<bkwMultiImage>(QStringLiteral("bkwMultiImage"));
 }
 
 } // namespace bk::editors

@@ -87,7 +87,7 @@ public:
 class ImageHost : public bkMaintForm {
     Q_OBJECT
 public:
-    ImageHost() { setHideOnClose(false); }
+    explicit ImageHost(QString key = QStringLiteral("product")) : m_key(std::move(key)) { setHideOnClose(false); }
     bkCursorAdapter* photos() const { return cursorAdapter(QStringLiteral("bkphoto")); }
     // The photo table set to the current product and read again, handed to
     // the list panel.
@@ -95,7 +95,7 @@ public:
     {
         bkCursorAdapter* p = photos();
         const qint64 pk = cursorAdapter()->getPK();
-        p->setProperty("cParent", QStringLiteral("PRODUCT"));
+        p->setProperty("cParent", m_key.toUpper());
         p->setProperty("nFK", pk);
         p->query();
         if (list && bk::QObjectAdapter::hasMethod(list, "setupList"))
@@ -106,9 +106,12 @@ public:
 protected:
     void addCursorAdapters() override
     {
-        addCursorAdapter(QStringLiteral("product"));
+        addCursorAdapter(m_key);
         addCursorAdapter(QStringLiteral("photo"), {}, {}, false, true, true);
     }
+
+private:
+    QString m_key;
 };
 
 class ImagePanels : public editorstest::HostTest {
