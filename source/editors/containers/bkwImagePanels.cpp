@@ -30,37 +30,34 @@ using bk::editors::settingFlag;
 
 namespace {
 
-template <typename T>
-T* member(QWidget* owner, const char* name)
-{
-    auto* w = new T(owner);
-    w->setObjectName(QString::fromLatin1(name));
-    w->init();
-    return w;
-}
+using bk::editors::startedMember;
 
 bkCommandButton* button(QWidget* owner, const char* name, const char* caption)
 {
-    auto* b = member<bkCommandButton>(owner, name);
+    auto* b = startedMember<bkCommandButton>(owner, name);
     b->setText(QString::fromLatin1(caption));
     return b;
 }
 
 } // namespace
 
+QString bk::editors::pictureAsJpeg(const QObject* context, const QString& file)
+{
+    if (QFileInfo(file).suffix().toLower() != QLatin1String("webp")) return file;
+    QObject* made = makeInSession(nullptr, hostSession(context), QStringLiteral("image"));
+    auto* image = qobject_cast<bkImage*>(made);
+    const QString jpeg = image ? image->convertWEBPtoJPG(file) : QString();
+    MemberKit::release(made);
+    if (jpeg.isEmpty()) postMessage(QStringLiteral("Unable to convert .webp image."));
+    return jpeg;
+}
+
 // ---------------------------------------------------------------- picture picker
 
 void bkwGetPictureFileButton::getFile()
 {
     guard("getFile", [this] {
-        QString file = askFile();
-        if (QFileInfo(file).suffix().toLower() == QLatin1String("webp")) {
-            QObject* made = bk::editors::makeInSession(nullptr, bk::editors::hostSession(this), QStringLiteral("image"));
-            auto* image = qobject_cast<bkImage*>(made);
-            file = image ? image->convertWEBPtoJPG(file) : QString();
-            bk::MemberKit::release(made);
-            if (file.isEmpty()) bk::editors::postMessage(QStringLiteral("Unable to convert .webp image."));
-        }
+        const QString file = bk::editors::pictureAsJpeg(this, askFile());
         // A cancelled dialog empties the field, as every picker does.
         if (box) {
             box->setText(file);
@@ -225,8 +222,8 @@ bool bkwLegacyImageFields::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------- alternate images
 
 bkwAltImage::bkwAltImage(QWidget* parent)
-    : bkContainerControl(parent), lblAlternate(member<bkLabelControl>(this, "lblAlternate")),
-      grdAltImages(member<bkSelectionGrid>(this, "grdAltImages")), cmdAdd(button(this, "cmdAdd", "Add")),
+    : bkContainerControl(parent), lblAlternate(startedMember<bkLabelControl>(this, "lblAlternate")),
+      grdAltImages(startedMember<bkSelectionGrid>(this, "grdAltImages")), cmdAdd(button(this, "cmdAdd", "Add")),
       cmdEdit(button(this, "cmdEdit", "Edit")), cmdRemove(button(this, "cmdRemove", "Remove"))
 {
     m_name = QStringLiteral("bkwAltImage");
@@ -301,7 +298,7 @@ void bkwAltImage::removeImage()
 
 bkwMultiImage::bkwMultiImage(QWidget* parent)
     : bkwAltImage(parent), imgPreview(new bkwPreviewImage(this)), cmdUp(button(this, "cmdUp", "Up")),
-      cmdDown(button(this, "cmdDown", "Down")), chkThumbnail(member<bkCheckBox>(this, "chkThumbnail"))
+      cmdDown(button(this, "cmdDown", "Down")), chkThumbnail(startedMember<bkCheckBox>(this, "chkThumbnail"))
 {
     m_name = QStringLiteral("bkwMultiImage");
     imgPreview->setObjectName(QStringLiteral("imgPreview"));

@@ -15,6 +15,21 @@ class bkTextBox;
 class bkwImageTextBox;
 class bkwPreviewImage;
 
+namespace bk::editors {
+// A WEBP picture as the path of its JPEG conversion, empty (and said) when
+// it cannot be converted; any other file as it stands.
+QString pictureAsJpeg(const QObject* context, const QString& file);
+// A member of that class, named and started.
+template <typename T>
+T* startedMember(QWidget* owner, const char* name)
+{
+    auto* w = new T(owner);
+    w->setObjectName(QString::fromLatin1(name));
+    w->init();
+    return w;
+}
+} // namespace bk::editors
+
 // The picture picker's button: WEBP pictures are taken as their JPEG
 // conversion, so that no stored name ever points at a WEBP file.
 class bkwGetPictureFileButton : public bkGetFileButton {

@@ -26,6 +26,7 @@
 #include "registerUiClasses.h"
 #include "wxMultiImage.h"
 #include "bkwImagePanels.h"
+#include "bkwImageDialogs.h"
 
 namespace bk::editors {
 
@@ -109,6 +110,8 @@ void registerClasses()
     registerControl<bkwLegacyImageFields>(QStringLiteral("bkwLegacyImageFields"));
     registerControl<bkwAltImage>(QStringLiteral("bkwAltImage"));
     registerControl<bkwMultiImage>(QStringLiteral("bkwMultiImage"));
+    registerKit<bkwImageForm>(QStringLiteral("bkwImageForm"));
+    registerKit<bkwModalImageSelection>(QStringLiteral("bkwModalImageSelection"));
 }
 
 } // namespace bk::editors
