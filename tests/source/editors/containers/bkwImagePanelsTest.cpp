@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QTest>
 
 using namespace imagetest;
 using bk::Value;
@@ -197,6 +198,22 @@ TEST_F(ImagePanelTest, APickedPhotoFillsAnEmptyThumbnailAndAsksForBothAgain)
     EXPECT_EQ(hostText(*h, "bkfamily", "photoChanged"), QStringLiteral(".F."));
     EXPECT_TRUE(p->chkPhotoChanged->isEnabled()) << "a new edit asks again";
     EXPECT_TRUE(p->chkThumbnailChanged->isEnabled());
+}
+
+TEST_F(ImagePanelTest, ATypedThumbnailFillsAnEmptyPhotoWhenTheBoxIsLeft)
+{
+    row("family", {"pk", "name", "photoChanged", "thumbnailChanged"}, {Value(7), Value("Boots"), Value(false), Value(false)});
+    auto h = editor(7, QStringLiteral("family"));
+    auto* p = made<bkwLegacyImageFields>(h->bkPage2);
+    p->refresh();
+    QTest::keyClicks(p->ctrThumbnailImageName->txtGetFile, QStringLiteral("boot.jpg"));
+    EXPECT_EQ(hostText(*h, "bkfamily", "thumbnailImageSource"), QStringLiteral("boot.jpg"));
+    EXPECT_EQ(hostText(*h, "bkfamily", "thumbnailChanged"), QStringLiteral(".T."));
+    EXPECT_TRUE(hostText(*h, "bkfamily", "photoImageSource").isEmpty()) << "the partner waits for the box to be left";
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(p->ctrThumbnailImageName->txtGetFile, &out);
+    EXPECT_EQ(hostText(*h, "bkfamily", "photoImageSource"), QStringLiteral("boot.jpg"));
+    EXPECT_EQ(hostText(*h, "bkfamily", "photoChanged"), QStringLiteral(".T."));
 }
 
 TEST_F(ImagePanelTest, EachPanelShowsForItsKindOfStore)
