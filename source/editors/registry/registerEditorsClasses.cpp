@@ -30,6 +30,9 @@
 #include "bkwEditor.h"
 #include "bkwHtmlEditControl.h"
 #include "bkwProductPages.h"
+#include "wxMultiImage.h"
+#include "bkwImagePanels.h"
+#include "bkwImageDialogs.h"
 
 namespace bk::editors {
 
@@ -122,6 +125,13 @@ void registerClasses()
     registerControl<ctrGoogle>(QStringLiteral("ctrGoogle"));
     registerControl<ctrSetupPage>(QStringLiteral("ctrSetupPage"));
     registerKit<wxCelerantOrderLookup>(QStringLiteral("wxCelerantOrderLookup"));
+    registerControl<wxMultiImage>(QStringLiteral("wxMultiImage"));
+    registerControl<bkwGetPictureFile>(QStringLiteral("bkwGetPictureFile"));
+    registerControl<bkwLegacyImageFields>(QStringLiteral("bkwLegacyImageFields"));
+    registerControl<bkwAltImage>(QStringLiteral("bkwAltImage"));
+    registerControl<bkwMultiImage>(QStringLiteral("bkwMultiImage"));
+    registerKit<bkwImageForm>(QStringLiteral("bkwImageForm"));
+    registerKit<bkwModalImageSelection>(QStringLiteral("bkwModalImageSelection"));
 }
 
 } // namespace bk::editors
