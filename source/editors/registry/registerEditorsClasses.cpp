@@ -24,6 +24,7 @@
 #include "bkwAboutForm.h"
 #include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
+#include "bkwLinkerForm.h"
 
 namespace bk::editors {
 
@@ -102,6 +103,8 @@ void registerClasses()
     registerControl<bkwCollection>(QStringLiteral("bkwCollection"));
     registerControl<bkwCtrDateTimePicker>(QStringLiteral("bkwCtrDateTimePicker"));
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
+    registerKit<bkwCategoryLinkerForm>(QStringLiteral("bkwCategoryLinkerForm"));
+    registerKit<bkwProductLinkerForm>(QStringLiteral("bkwProductLinkerForm"));
 }
 
 } // namespace bk::editors
