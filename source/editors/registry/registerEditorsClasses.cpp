@@ -25,6 +25,7 @@
 #include "wxMerchantCenterFeeds.h"
 #include "registerUiClasses.h"
 #include "bkwLinkerForm.h"
+#include "bkwMergeCategoryForm.h"
 
 namespace bk::editors {
 
@@ -105,6 +106,7 @@ void registerClasses()
     registerControl<bkwCheckListBox>(QStringLiteral("bkwCheckListBox"));
     registerKit<bkwCategoryLinkerForm>(QStringLiteral("bkwCategoryLinkerForm"));
     registerKit<bkwProductLinkerForm>(QStringLiteral("bkwProductLinkerForm"));
+    registerKit<bkwMergeCategoryForm>(QStringLiteral("bkwMergeCategoryForm"));
 }
 
 } // namespace bk::editors
