@@ -26,6 +26,7 @@
 #include "registerUiClasses.h"
 #include "bkwLinkerForm.h"
 #include "bkwMergeCategoryForm.h"
+#include "bkwDropShipDialogs.h"
 
 namespace bk::editors {
 
@@ -107,6 +108,8 @@ void registerClasses()
     registerKit<bkwCategoryLinkerForm>(QStringLiteral("bkwCategoryLinkerForm"));
     registerKit<bkwProductLinkerForm>(QStringLiteral("bkwProductLinkerForm"));
     registerKit<bkwMergeCategoryForm>(QStringLiteral("bkwMergeCategoryForm"));
+    registerKit<bkwDropShipOnDemand>(QStringLiteral("bkwDropShipOnDemand"));
+    registerKit<bkwCacheCategorySelection>(QStringLiteral("bkwCacheCategorySelection"));
 }
 
 } // namespace bk::editors
