@@ -14,6 +14,10 @@
 #include "bkwInvoiceDetailCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
 
+#include <QTreeWidgetItem>
+
+#include <set>
+
 using namespace bk::editors;
 using bk::Value;
 using bk::ui::namedMember;
@@ -199,9 +203,42 @@ bool bkwCacheCategorySelection::init(const QVariantList& values)
         categories->setProperty("nFKFeed", m_nFKFeed);
         categories->query();
         ctrTree->tvSelect->setOCursor(categories);
-        ctrTree->tvSelect->reloadTreeview();
+        buildTree(categories);
     }
     return true;
+}
+
+void bkwCacheCategorySelection::buildTree(bkCursorAdapter* categories)
+{
+    // From the cursor's rows, which hold the one feed: the tree's own reload
+    // reads the whole table, every feed's categories.
+    struct Node {
+        int64_t pk, parent;
+        QString name;
+    };
+    std::vector<Node> rows;
+    for (categories->goTop(); !categories->eof(); categories->skip())
+        rows.push_back({categories->getPK(), keyOf(categories->getValue(QStringLiteral("fkParent"))),
+                        trimmedText(categories->getValue(QStringLiteral("name")))});
+    categories->goTop();
+    bkTreeview* tree = ctrTree->tvSelect;
+    categories->setupSelectTreeview(*tree);
+    std::set<int64_t> placed, present;
+    for (const Node& n : rows) present.insert(n.pk);
+    // Parents before their children, whatever the cursor's order; a row whose
+    // parent is not in the feed hangs under the root.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const Node& n : rows) {
+            if (placed.count(n.pk)) continue;
+            const bool top = n.parent == 0 || !present.count(n.parent);
+            if (!top && !placed.count(n.parent)) continue;
+            tree->addNode(bk::getTVKey(n.pk), top ? QStringLiteral("Store") : bk::getTVKey(n.parent), n.name, true);
+            placed.insert(n.pk);
+            progress = true;
+        }
+    }
+    if (tree->topLevelItemCount() > 0) tree->topLevelItem(0)->setExpanded(true);
 }
 
 void bkwCacheCategorySelection::addCursorAdapters()

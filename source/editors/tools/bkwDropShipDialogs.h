@@ -94,6 +94,10 @@ protected:
     void releaseMembers() override;
 
 private:
+    void buildTree(bkCursorAdapter* categories);
+
+
+private:
     struct Row {
         QPointer<bkCursorAdapter> adapter;
         QString order;
