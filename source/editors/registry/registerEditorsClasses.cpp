@@ -27,6 +27,7 @@
 #include "bkwLinkerForm.h"
 #include "bkwMergeCategoryForm.h"
 #include "bkwDropShipDialogs.h"
+#include "bkwPurgeDialogs.h"
 
 namespace bk::editors {
 
@@ -110,6 +111,8 @@ void registerClasses()
     registerKit<bkwMergeCategoryForm>(QStringLiteral("bkwMergeCategoryForm"));
     registerKit<bkwDropShipOnDemand>(QStringLiteral("bkwDropShipOnDemand"));
     registerKit<bkwCacheCategorySelection>(QStringLiteral("bkwCacheCategorySelection"));
+    registerKit<bkwPurgeOptions>(QStringLiteral("bkwPurgeOptions"));
+    registerKit<bkwPurgeProducts>(QStringLiteral("bkwPurgeProducts"));
 }
 
 } // namespace bk::editors

@@ -117,6 +117,7 @@ TEST_F(Linkers, TheLastLinkClosesTheDialog)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Category Linker"));
     choose(f, 2, 2);
     EXPECT_EQ(f->txtWexmora->text(), QStringLiteral("Boots")) << "a nameless web record shows the back-office name";
+    screenshot(f, QStringLiteral("bkwCategoryLinkerForm"));
     press(f->ctrOKCancel->cmdOK);
     EXPECT_EQ(services.messages, (QStringList{QStringLiteral("Linking..."), QStringLiteral("All links complete.")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
