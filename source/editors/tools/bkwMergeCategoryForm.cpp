@@ -46,10 +46,7 @@ void revertAll(bkCursorAdapter* table)
 
 int64_t key(const Value& v) { return v.isNull() ? 0 : int64_t(v.toDouble()); }
 
-struct Released {
-    void operator()(QObject* o) const { bk::MemberKit::release(o); }
-};
-using Made = std::unique_ptr<QObject, Released>;
+using Made = std::unique_ptr<QObject, bkwDialogRelease>;
 
 } // namespace
 
@@ -341,9 +338,6 @@ bool bkwMergeCategoryForm::moveLocally(Run& run, QString& why)
             if (!m_oCatLink->delete_()) return refused(m_oCatLink);
             continue;
         }
-        // Saved unchanged for its stamp: the next push sends the record, and
-        // the store drops the source category from it.
-        if (!parents->save()) return refused(parents);
         const bool hasDestination = linkedToDestination.count({parent, owner}) != 0;
         if (run.merge) {
             if (hasDestination) {
@@ -360,6 +354,10 @@ bool bkwMergeCategoryForm::moveLocally(Run& run, QString& why)
             if (!lookup->save()) return refused(lookup);
         }
         linkedToDestination.emplace(parent, owner);
+        // Saved for its stamp, after its links changed, so the counts the
+        // save keeps are the new ones: the next push sends the record, and
+        // the store drops the source category from it.
+        if (!parents->seek(Value(owner), QStringLiteral("pk")) || !parents->save()) return refused(parents);
         call(run.progress.get(), "update", {Value()});
     }
     return true;

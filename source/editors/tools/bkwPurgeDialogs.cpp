@@ -23,9 +23,6 @@ using bk::ui::namedMember;
 namespace {
 const char* const kMonths[] = {"3", "6", "9", "12"};
 
-struct Released {
-    void operator()(QObject* o) const { bk::MemberKit::release(o); }
-};
 } // namespace
 
 // ---- audit log purge options ----
@@ -136,9 +133,9 @@ void bkwPurgeProducts::ok()
 void bkwPurgeProducts::doMaintenance()
 {
     bk::DataSession& session = *privateSession();
-    std::unique_ptr<QObject, Released> job(makeInSession(nullptr, session, QStringLiteral("bkwMaintProductPurge")));
+    std::unique_ptr<QObject, bkwDialogRelease> job(makeInSession(nullptr, session, QStringLiteral("bkwMaintProductPurge")));
     if (!job) return;
-    std::unique_ptr<QObject, Released> progress;
+    std::unique_ptr<QObject, bkwDialogRelease> progress;
     if (!bk::AppServices::current().lQuiet()) {
         progress.reset(makeInSession(nullptr, session, QStringLiteral("progress")));
         if (progress) {

@@ -96,6 +96,7 @@ TEST_F(MergeOnTheStore, TheRedirectIsMadeBeforeTheCategoryIsDeleted)
     EXPECT_EQ(stored("select count(*) from category2 where pk = 1").toInt(), 0) << "and from the catalogue";
     EXPECT_EQ(linksOf(10), "2");
     EXPECT_EQ(linksOf(11), "2") << "one link left";
+    EXPECT_EQ(stored("select categoryCount from product where pk = 11").toInt(), 1);
     EXPECT_EQ(services.posts.back(), QStringLiteral("Merge complete."));
     EXPECT_EQ(toolstest::progressLog().value(0), QStringLiteral("caption(MergeCategories)"));
     EXPECT_TRUE(toolstest::progressLog().contains(QStringLiteral("status(Removing old category...)")));

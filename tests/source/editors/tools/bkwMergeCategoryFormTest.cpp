@@ -198,6 +198,7 @@ TEST_F(MergeCopy, ACopyAddsTheDestinationOnceAndDropsOrphans)
         EXPECT_EQ(linksOf("PRODUCT", 11), "1,3");
         EXPECT_EQ(linksOf("FAMILY", 20), "1,3");
         EXPECT_EQ(linksOf("PRODUCT", 99), "");
+        EXPECT_EQ(number("select categoryCount from product where pk = 10"), 2) << "the stamp's save counts the new link";
         bk::CursorPtr maps = store().select("select fkCategory from CATEGORYCACHEMAP order by pk");
         std::string seen;
         for (bk::RecNo r = 1; r <= maps->reccount(); ++r)
