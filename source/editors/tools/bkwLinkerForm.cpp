@@ -106,7 +106,8 @@ void bkwLinkerForm::query(const QString& alias)
     for (const Row& r : m_rows) {
         if (!r.adapter) continue;
         if (!alias.isEmpty() && r.adapter->alias().compare(alias, Qt::CaseInsensitive) != 0) continue;
-        r.adapter->query();
+        // A view that could not be read has no rows to order.
+        if (r.adapter->query() < 0) continue;
         if (!r.order.isEmpty()) r.adapter->setOrder(r.order);
         r.adapter->goTop();
     }
@@ -120,7 +121,8 @@ bool bkwLinkerForm::refreshCursors()
         const std::pair<bkSelectionGrid*, int> sides[] = {{grdBackOffice, 1}, {grdWeb, 2}};
         for (auto [grid, row] : sides) {
             bkCursorAdapter* view = side(row);
-            if (!view || view->count() == 0) {
+            // A view that could not be read lists nothing either.
+            if (!view || !view->isOpen() || view->count() == 0) {
                 if (!m_lStartupComplete) postMessage(QStringLiteral("No records available to link."));
                 return false;
             }

@@ -99,7 +99,8 @@ bool bkwMergeCategoryForm::init(const QVariantList& values)
 {
     if (!bkwModalDialog::init(values)) return false;
     refreshCategoryArray();
-    return m_oCategory2 != nullptr;
+    // Without a readable category table there is nothing to choose from.
+    return m_oCategory2 != nullptr && m_oCategory2->isOpen();
 }
 
 void bkwMergeCategoryForm::chooseMode(int option)
