@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "ControlKit.h"
 #include "EditorKit.h"
+#include "ProgressBinding.h"
 #include "Globals.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 using bk::QObjectAdapter;
+using bk::editors::bindProgress;
 using bk::Value;
 using bk::ui::namedMember;
 
@@ -27,55 +29,6 @@ struct Feed {
     const char* jobKey;
     const char* logName;
 };
-
-// Forwards a job's progress signals to the progress window by name, so any
-// job class and any progress class fit; a child of the job, so it goes
-// with it.
-class ProgressForward : public QObject {
-    Q_OBJECT
-public:
-    ProgressForward(QObject* job, QObject* progress) : QObject(job), m_progress(progress) {}
-
-public slots:
-    void caption(const QString& t) { call("setCaption", Q_ARG(QString, t)); }
-    void hide() { call("hide"); }
-    void reset() { call("reset", Q_ARG(bool, false)); }
-    void status(const QString& t) { call("setStatus", Q_ARG(QString, t)); }
-    void update(qint64 n) { call("update", Q_ARG(QVariant, QVariant(n))); }
-    void updateInt(int n) { update(n); }
-    void advance() { call("update", Q_ARG(QVariant, QVariant())); }
-    void total(qint64 n) { call("setTotal", Q_ARG(qint64, n), Q_ARG(bool, false)); }
-    void totalInt(int n) { total(n); }
-
-private:
-    template <typename... A>
-    void call(const char* method, A... args)
-    {
-        if (m_progress) QMetaObject::invokeMethod(m_progress, method, args...);
-    }
-    QPointer<QObject> m_progress;
-};
-
-void bindProgress(QObject* job, QObject* progress)
-{
-    if (!progress) return;
-    struct Route {
-        const char* signal;
-        const char* slot;
-    };
-    static const Route routes[] = {
-        {"progressCaption(QString)", "caption(QString)"}, {"progressHide()", "hide()"},
-        {"progressReset()", "reset()"},                   {"progressStatus(QString)", "status(QString)"},
-        {"progressUpdate(qlonglong)", "update(qint64)"},   {"progressUpdate(int)", "updateInt(int)"},
-        {"progressUpdate()", "advance()"},                {"progressTotal(qlonglong)", "total(qint64)"},
-        {"progressTotal(int)", "totalInt(int)"},
-    };
-    auto* forward = new ProgressForward(job, progress);
-    const QMetaObject* mo = job->metaObject();
-    for (const Route& r : routes)
-        if (mo->indexOfSignal(r.signal) >= 0)
-            QObject::connect(job, QByteArray("2") + r.signal, forward, QByteArray("1") + r.slot);
-}
 
 void saveOptions()
 {
@@ -172,4 +125,3 @@ void wxMerchantCenterFeeds::refreshFeeds()
     if (!messages.isEmpty()) app.postMessage(messages.join(QLatin1Char('\r')), false, kInformation, 0, true);
 }
 
-#include "wxMerchantCenterFeeds.moc"

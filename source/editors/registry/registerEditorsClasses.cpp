@@ -33,6 +33,10 @@
 #include "wxMultiImage.h"
 #include "bkwImagePanels.h"
 #include "bkwImageDialogs.h"
+#include "bkwLinkerForm.h"
+#include "bkwMergeCategoryForm.h"
+#include "bkwDropShipDialogs.h"
+#include "bkwPurgeDialogs.h"
 
 namespace bk::editors {
 
@@ -132,6 +136,13 @@ void registerClasses()
     registerControl<bkwMultiImage>(QStringLiteral("bkwMultiImage"));
     registerKit<bkwImageForm>(QStringLiteral("bkwImageForm"));
     registerKit<bkwModalImageSelection>(QStringLiteral("bkwModalImageSelection"));
+    registerKit<bkwCategoryLinkerForm>(QStringLiteral("bkwCategoryLinkerForm"));
+    registerKit<bkwProductLinkerForm>(QStringLiteral("bkwProductLinkerForm"));
+    registerKit<bkwMergeCategoryForm>(QStringLiteral("bkwMergeCategoryForm"));
+    registerKit<bkwDropShipOnDemand>(QStringLiteral("bkwDropShipOnDemand"));
+    registerKit<bkwCacheCategorySelection>(QStringLiteral("bkwCacheCategorySelection"));
+    registerKit<bkwPurgeOptions>(QStringLiteral("bkwPurgeOptions"));
+    registerKit<bkwPurgeProducts>(QStringLiteral("bkwPurgeProducts"));
 }
 
 } // namespace bk::editors

@@ -62,7 +62,8 @@ const char* const kReached[] = {
 
 // The supplier catalogue is set up by its administrator: on a new
 // installation the map form cannot make its supplier category table.
-const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"}};
+const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"},
+                                                      {"Tools > Merge/Copy Categories...", "category table could not be read"}};
 
 QStringList& raised()
 {
