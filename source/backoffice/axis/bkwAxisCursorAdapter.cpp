@@ -10,7 +10,7 @@ using bk::catalog::settingText;
 
 namespace {
 
-QString braced(const QString& value) { return QString::fromStdString(bk::odbcBraced(value.toStdString())); }
+QString braced(const QString& value) { return QString::fromStdString(bk::odbcValue(value.toStdString())); }
 
 QString number(const char* name, double fallback)
 {
@@ -37,9 +37,10 @@ bkwAxisCursorAdapter::~bkwAxisCursorAdapter() = default;
 QString bkwAxisCursorAdapter::connectionText(const QString& driver, const QString& server, const QString& database,
                                              const QString& user, const QString& password)
 {
-    return QStringLiteral("Driver=") + braced(driver) + QStringLiteral("; Server=") + braced(server) +
-           QStringLiteral("; Database=") + braced(database) + QStringLiteral("; Uid=") + braced(user) +
-           QStringLiteral("; Pwd=") + braced(password) + QLatin1Char(';');
+    // No blank after a ";": psqlODBC takes it as part of the next key.
+    return QStringLiteral("Driver=") + braced(driver) + QStringLiteral(";Server=") + braced(server) +
+           QStringLiteral(";Database=") + braced(database) + QStringLiteral(";Uid=") + braced(user) +
+           QStringLiteral(";Pwd=") + braced(password) + QLatin1Char(';');
 }
 
 QString bkwAxisCursorAdapter::buildConnectionString()

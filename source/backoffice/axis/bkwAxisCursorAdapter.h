@@ -22,7 +22,7 @@ public:
     // The connection of the profile, then cWhere on the adapter's table.
     bool init(const QVariantList& values = {}) override;
 
-    // "Driver={...}; Server={...}; Database={...}; Uid={...}; Pwd={...};"
+    // "Driver={...};Server={...};Database={...};Uid={...};Pwd={...};"
     static QString connectionText(const QString& driver, const QString& server, const QString& database,
                                   const QString& user, const QString& password);
     // The keys' form in the pull cursors: trimmed, right-aligned in 30.

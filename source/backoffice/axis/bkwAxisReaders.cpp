@@ -86,46 +86,46 @@ QString bkwProductCursorAdapter::buildSelect()
 {
     const QString attributes = settingFlag("oApp", "lAutoLinkFamilies") ? familyColumns() : briefColumn();
     return QStringLiteral(
-               "SELECT CAST(Product.ProductID AS VARCHAR(30)) AS posPK,\n"
-               "  CAST('0' AS VARCHAR(30)) AS posFKSubcategory,\n"
-               "  CAST(oem.DescriptorID AS VARCHAR(30)) AS posFKOEM,\n"
-               "  CASE WHEN wp.price IS NOT NULL AND wp.price <> 0 THEN wp.price ELSE Product.price END AS basePrice,\n"
-               "  CAST(0 AS DECIMAL(19,4)) AS salePrice,\n  ") +
+               "SELECT CAST(Product.ProductID AS VARCHAR(30)) AS posPK, \n"
+               "  CAST('0' AS VARCHAR(30)) AS posFKSubcategory, \n"
+               "  CAST(oem.DescriptorID AS VARCHAR(30)) AS posFKOEM, \n"
+               "  CASE WHEN wp.price IS NOT NULL AND wp.price <> 0 THEN wp.price ELSE Product.price END AS basePrice, \n"
+               "  CAST(0 AS DECIMAL(19,4)) AS salePrice, \n  ") +
            attributes +
            QStringLiteral(
-               ",\n  CAST(' ' AS VARCHAR(1)) AS categoryName,\n"
-               "  Product.ManufacturerReference AS mpn,\n"
-               "  CAST(Product.ProductDescription AS VARCHAR(239)) AS name,\n"
-               "  CAST(Product.ProductDescription AS VARCHAR(239)) AS backOfficeName,\n"
-               "  oem.descriptorValue AS OEM,\n"
-               "  Product.physicalQoH - Product.QtyCommitted AS quantity,\n"
-               "  CAST(0 AS DECIMAL(19,4)) AS retailPrice,\n"
-               "  CASE WHEN Product.ItemNmbr IS NULL OR LTRIM(RTRIM(Product.ItemNmbr)) = ''\n"
-               "    THEN CAST(Product.ProductID AS VARCHAR(50)) ELSE Product.ItemNmbr END AS sku,\n"
-               "  CASE WHEN tax.anyActive = 1 THEN 1 ELSE 0 END AS taxable,\n"
-               "  Product.productUPC AS upc,\n"
-               "  0 AS weight, 0 AS length, 0 AS width, 0 AS height,\n"
-               "  CAST(' ' AS VARCHAR(1)) AS keywords, CAST(' ' AS VARCHAR(1)) AS naturalSearchDescription,\n"
-               "  CAST(' ' AS VARCHAR(1)) AS naturalSearchKeywords,\n"
-               "  sz.descriptorValue AS size, color.descriptorValue AS color,\n"
-               "  0 AS course,\n"
-               "  Product.isFirearm AS serialized\n"
-               "FROM dbo.product Product\n"
+               ", \n  CAST(' ' AS VARCHAR(1)) AS categoryName, \n"
+               "  Product.ManufacturerReference AS mpn, \n"
+               "  CAST(Product.ProductDescription AS VARCHAR(239)) AS name, \n"
+               "  CAST(Product.ProductDescription AS VARCHAR(239)) AS backOfficeName, \n"
+               "  oem.descriptorValue AS OEM, \n"
+               "  Product.physicalQoH - Product.QtyCommitted AS quantity, \n"
+               "  CAST(0 AS DECIMAL(19,4)) AS retailPrice, \n"
+               "  CASE WHEN Product.ItemNmbr IS NULL OR LTRIM(RTRIM(Product.ItemNmbr)) = '' \n"
+               "    THEN CAST(Product.ProductID AS VARCHAR(50)) ELSE Product.ItemNmbr END AS sku, \n"
+               "  CASE WHEN tax.anyActive = 1 THEN 1 ELSE 0 END AS taxable, \n"
+               "  Product.productUPC AS upc, \n"
+               "  0 AS weight, 0 AS length, 0 AS width, 0 AS height, \n"
+               "  CAST(' ' AS VARCHAR(1)) AS keywords, CAST(' ' AS VARCHAR(1)) AS naturalSearchDescription, \n"
+               "  CAST(' ' AS VARCHAR(1)) AS naturalSearchKeywords, \n"
+               "  sz.descriptorValue AS size, color.descriptorValue AS color, \n"
+               "  0 AS course, \n"
+               "  Product.isFirearm AS serialized \n"
+               "FROM dbo.product Product \n"
                "LEFT JOIN ") +
            getPADSubquery(QStringLiteral("MANUFACTURER")) +
-           QStringLiteral(" oem ON oem.ProductID = Product.ProductID\nLEFT JOIN ") + getPADSubquery(QStringLiteral("COLOR")) +
-           QStringLiteral(" color ON color.ProductID = Product.ProductID\nLEFT JOIN ") +
-           getPADSubquery(QStringLiteral("SIZE")) + QStringLiteral(" sz ON sz.ProductID = Product.ProductID\nLEFT JOIN ") +
+           QStringLiteral(" oem ON oem.ProductID = Product.ProductID \nLEFT JOIN ") + getPADSubquery(QStringLiteral("COLOR")) +
+           QStringLiteral(" color ON color.ProductID = Product.ProductID \nLEFT JOIN ") +
+           getPADSubquery(QStringLiteral("SIZE")) + QStringLiteral(" sz ON sz.ProductID = Product.ProductID \nLEFT JOIN ") +
            getPADSubquery(QStringLiteral("OPTION")) +
-           QStringLiteral(" myOption ON myOption.ProductID = Product.ProductID\nLEFT JOIN ") +
+           QStringLiteral(" myOption ON myOption.ProductID = Product.ProductID \nLEFT JOIN ") +
            getPADSubquery(QStringLiteral("WEB ITEM")) +
            QStringLiteral(
-               " webItem ON webItem.ProductID = Product.ProductID\n"
-               "LEFT JOIN (SELECT ProductID, MAX(CASE WHEN active = 1 THEN 1 ELSE 0 END) AS anyActive\n"
-               "  FROM productTax GROUP BY ProductID) tax ON tax.ProductID = Product.ProductID\n"
-               "LEFT JOIN (SELECT pp.productID, pp.price FROM dbo.productPrice pp\n"
-               "  JOIN dbo.priceType pt ON pt.priceTypeID = pp.priceTypeID AND pt.priceType = 'WebPrice') wp\n"
-               "  ON wp.productID = Product.ProductID\n"
+               " webItem ON webItem.ProductID = Product.ProductID \n"
+               "LEFT JOIN (SELECT ProductID, MAX(CASE WHEN active = 1 THEN 1 ELSE 0 END) AS anyActive \n"
+               "  FROM dbo.productTax GROUP BY ProductID) tax ON tax.ProductID = Product.ProductID \n"
+               "LEFT JOIN (SELECT pp.productID, pp.price FROM dbo.productPrice pp \n"
+               "  JOIN dbo.priceType pt ON pt.priceTypeID = pp.priceTypeID AND pt.priceType = 'WebPrice') wp \n"
+               "  ON wp.productID = Product.ProductID \n"
                "WHERE Product.active = 1 AND UPPER(webItem.descriptorValue) = 'Y'");
 }
 
@@ -149,13 +149,15 @@ bkwOEMCursorAdapter::bkwOEMCursorAdapter(QObject* parent) : bkwAxisCursorAdapter
 
 bkwOEMCursorAdapter::~bkwOEMCursorAdapter() = default;
 
+void bkwOEMCursorAdapter::addTags() { addTag(QStringLiteral("posPK"), QStringLiteral("posPK")); }
+
 QString bkwOEMCursorAdapter::buildSelect()
 {
-    return QStringLiteral("SELECT DISTINCT CAST(d.DescriptorID AS VARCHAR(30)) AS posPK, d.DescriptorValue AS name,\n"
-                          "  d.DescriptorValue AS description\n"
-                          "FROM dbo.attribute Attribute\n"
-                          "JOIN dbo.ProductAttributeDescriptor pad ON pad.AttributeID = Attribute.AttributeID\n"
-                          "JOIN dbo.descriptor d ON d.DescriptorID = pad.DescriptorID\n"
+    return QStringLiteral("SELECT DISTINCT CAST(d.DescriptorID AS VARCHAR(30)) AS posPK, d.DescriptorValue AS name, \n"
+                          "  d.DescriptorValue AS description \n"
+                          "FROM dbo.attribute Attribute \n"
+                          "JOIN dbo.ProductAttributeDescriptor pad ON pad.AttributeID = Attribute.AttributeID \n"
+                          "JOIN dbo.descriptor d ON d.DescriptorID = pad.DescriptorID \n"
                           "WHERE Attribute.AttributeName = 'MANUFACTURER' AND Attribute.active = 1");
 }
 

@@ -33,6 +33,8 @@ public:
     explicit bkwOEMCursorAdapter(QObject* parent = nullptr);
     ~bkwOEMCursorAdapter() override;
 
+    void addTags() override;
+
 protected:
     QString buildSelect() override;
 };
