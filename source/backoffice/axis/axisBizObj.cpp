@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -407,7 +408,12 @@ RecordPtr axisBizObj::remapToWX(const RecordPtr& remote)
 {
     if (!remote) return Record::make();
     const RecordPtr converted = remote->clone();
-    transformDates(converted);
+    // A resource without date rows has nothing to convert: a list of many
+    // thousand products is not searched for them row by row.
+    if (m_hasDateRows < 0)
+        m_hasDateRows = std::any_of(mapRows().begin(), mapRows().end(),
+                                    [](const MapRow& r) { return r.apiType == "D" || r.apiType == "T"; });
+    if (m_hasDateRows) transformDates(converted);
     stripNulls(converted);
     return bkAPIBizObj::remapToWX(converted);
 }

@@ -101,4 +101,5 @@ private:
     bool requestToken();
 
     bool m_filling = false;
+    int m_hasDateRows = -1;
 };

@@ -91,13 +91,29 @@ void axisProduct::addTags()
     addTag(QStringLiteral("upc"), QStringLiteral("UPPER(upc)"));
 }
 
+void axisProduct::readChoices()
+{
+    m_choices.nameField = profileText("cBackOfficeName", QStringLiteral("shortDescription"));
+    m_choices.linkField = profileText("cLinkFamiliesBy", m_choices.nameField);
+    m_choices.nominate = profileText("cNominateField", QStringLiteral("Is Web"));
+    m_choices.priceField = profileText("cPriceField", QStringLiteral("Web Price"));
+    m_choices.properCase = settingFlag("oApp", "lAutoProperCaseProductName");
+    m_choices.store = static_cast<int>(setting("oBackOfficeApp", "nStoreID", Value(1.0)).toDouble());
+    m_choicesRead = true;
+}
+
 void axisProduct::preQueryHook()
 {
+    readChoices();
     if (!m_tChangedSince.isValid()) m_tChangedSince = toQDateTime(setting("oBackOfficeApp", "tLastSyncProduct"));
     m_tQueryStart = now();
 }
 
-void axisProduct::postQueryHook() { m_tChangedSince = QDateTime(); }
+void axisProduct::postQueryHook()
+{
+    m_tChangedSince = QDateTime();
+    m_choicesRead = false;
+}
 
 nlohmann::ordered_json axisProduct::queryParmObject()
 {
@@ -129,25 +145,24 @@ bool axisProduct::fillHook(const Value& node)
 {
     const RecordPtr p = asRecord(node);
     if (!p) return true;
-    const QString nameField = profileText("cBackOfficeName", QStringLiteral("shortDescription"));
-    std::string name = textOf(p->get(nameField.toStdString())).toStdString();
-    if (settingFlag("oApp", "lAutoProperCaseProductName")) name = proper(name);
+    if (!m_choicesRead) readChoices();
+    const Choices& c = m_choices;
+    std::string name = textOf(p->get(c.nameField.toStdString())).toStdString();
+    if (c.properCase) name = proper(name);
     p->set("productDescription", Value(name));
     // Read after the name, so "productDescription" links by the name above.
-    const QString linkField = profileText("cLinkFamiliesBy", nameField);
-    p->set("backOfficeName", p->get(linkField.toStdString()));
+    p->set("backOfficeName", p->get(c.linkField.toStdString()));
     p->set("keywords", p->get("manufacturerReference"));
     const Value active = p->get("active");
-    if (!(active.isLogical() ? active.logical() : active.toBool()) || !nominatesByIsWeb()) p->set("isWeb", Value(false));
-    const bool webPriceField = profileText("cPriceField", QStringLiteral("Web Price")) == QLatin1String("Web Price");
-    if (!webPriceField) p->set("webPrice", Value(0.0));
+    const bool byIsWeb = c.nominate == QLatin1String("Is Web");
+    if (!(active.isLogical() ? active.logical() : active.toBool()) || !byIsWeb) p->set("isWeb", Value(false));
+    if (c.priceField != QLatin1String("Web Price")) p->set("webPrice", Value(0.0));
     if (isEmptyValue(p->get("itemNmbr"))) p->set("itemNmbr", p->get("productUPC"));
 
-    const int store = static_cast<int>(setting("oBackOfficeApp", "nStoreID", Value(1.0)).toDouble());
     if (const CollectionPtr stores = asCollection(p->get("storeInventory"))) {
         for (int i = 1; i <= stores->count(); ++i) {
             const RecordPtr s = asRecord(stores->item(i));
-            if (!s || static_cast<int>(std::lround(numberOf(s->get("storeId")))) != store) continue;
+            if (!s || static_cast<int>(std::lround(numberOf(s->get("storeId")))) != c.store) continue;
             p->set("quantity", Value(numberOf(s->get("qoh")) - numberOf(s->get("qtyCommitted"))));
             if (isEmptyValue(p->get("webPrice"))) p->set("webPrice", s->get("retailPrice"));
         }
@@ -189,8 +204,8 @@ void axisProduct::prepareOptions(const RecordPtr& p)
     const auto set = [&](const char* stem, int n, const QString& v) {
         p->set(stem + std::to_string(n), Value(v.toStdString()));
     };
-    const QString nominate = profileText("cNominateField", QStringLiteral("Is Web"));
-    const QString priceField = profileText("cPriceField", QStringLiteral("Web Price"));
+    const QString& nominate = m_choices.nominate;
+    const QString& priceField = m_choices.priceField;
     for (const Attribute& a : attributes) {
         if (a.name == QLatin1String("COLOR")) {
             const int comma = a.value.indexOf(QLatin1Char(','));

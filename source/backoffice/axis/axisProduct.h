@@ -41,5 +41,15 @@ public:
     QDateTime m_tQueryStart;
 
 private:
+    // The profile's choices, read once per query rather than per product.
+    struct Choices {
+        QString nameField, linkField, nominate, priceField;
+        bool properCase = false;
+        int store = 1;
+    };
+    void readChoices();
     void prepareOptions(const bk::RecordPtr& product);
+
+    Choices m_choices;
+    bool m_choicesRead = false;
 };
