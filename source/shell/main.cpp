@@ -3,6 +3,7 @@
 #include "StartUp.h"
 #include "bkwErrorMgr.h"
 #include "registerArsClasses.h"
+#include "registerAxisClasses.h"
 #include "registerBackofficeClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerDropshipClasses.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
     bk::backoffice::registerArsClasses();
+    bk::backoffice::registerAxisClasses();
     bk::editors::registerClasses();
     bk::exchange::registerClasses();
     bk::services::registerClasses();

@@ -15,6 +15,7 @@
 #include "registerBackofficeClasses.h"
 #include "registerQbPosClasses.h"
 #include "registerArsClasses.h"
+#include "registerAxisClasses.h"
 #include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
@@ -88,6 +89,7 @@ inline void registerAll()
     bk::backoffice::registerClasses();
     bk::backoffice::registerPointOfSaleClasses();
     bk::backoffice::registerArsClasses();
+    bk::backoffice::registerAxisClasses();
     bk::sync::registerClasses();
     bk::services::registerClasses();
     bk::dropship::registerClasses();

@@ -19,3 +19,16 @@ inline std::string odbcBraced(std::string_view value)
 }
 
 } // namespace bk
+
+namespace bk {
+
+// A value of an ODBC connection string as it stands when nothing in it
+// could end or split it, else braced: drivers such as psqlODBC keep the
+// braces of most values as part of the value.
+inline std::string odbcValue(std::string_view value)
+{
+    if (value.find_first_of(";{}= \t") == std::string_view::npos) return std::string(value);
+    return odbcBraced(value);
+}
+
+} // namespace bk

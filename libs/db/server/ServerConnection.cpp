@@ -31,9 +31,14 @@ std::vector<Pair> parseOdbc(const std::string& s)
         std::size_t j = eq + 1;
         std::string value;
         if (j < s.size() && s[j] == '{') {
-            const auto close = s.find('}', j);
-            value = s.substr(j + 1, (close == std::string::npos ? s.size() : close) - j - 1);
-            j = close == std::string::npos ? s.size() : close + 1;
+            // Inside braces a doubled "}" is one "}" of the value.
+            ++j;
+            while (j < s.size()) {
+                if (s[j] == '}' && !(j + 1 < s.size() && s[j + 1] == '}')) break;
+                value += s[j];
+                j += s[j] == '}' ? 2 : 1;
+            }
+            if (j < s.size()) ++j;
             const auto semi = s.find(';', j);
             j = semi == std::string::npos ? s.size() : semi + 1;
         } else {

@@ -224,15 +224,7 @@ RecordPtr wxQBOBizObj::typedRecord(const RecordPtr& record)
 RecordPtr wxQBOBizObj::insert(const RecordPtr& record)
 {
     if (!m_fillingPage || !record) return bkAPIBizObj::insert(record);
-    return guard("insert", [&]() -> RecordPtr {
-        Cursor& c = requireCursor();
-        c.append();
-        setFieldDefaultValues();
-        if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
-        beforeSetRecord(record);
-        c.fromRecord(*record);
-        return nullptr;
-    });
+    return appendUncounted(record);
 }
 
 // ---------------------------------------------------------------- query

@@ -93,11 +93,16 @@ bkwBackOfficeAxis::bkwBackOfficeAxis(QObject* parent) : bkwBackOfficeApp(parent)
         {"nLookBackHours", 24.0},
         {"nStoreID", 1.0},
         {"tLastSyncProduct", QDateTime()},
+        {"cAPIClientID", QString()},
+        {"cAPIClientSecret", QString()},
+        {"cSQLDriver", QStringLiteral("FreeTDS")},
     });
     keep(nameList({"cAPIPath", "cAPIUsername", "cAPIPassword", "cBackOfficeName", "cBasePrice", "cLinkFamiliesBy",
                 "cNominateField", "cPriceField", "cSQLServerName", "cSQLDatabase", "cSQLUser", "cSQLPassword",
                 "nCompanyID", "nInitialProductBlockSize", "nLookBackHours", "nStoreID", "tLastSyncProduct"}));
+    keep(nameList({"cAPIClientID", "cAPIClientSecret", "cSQLDriver"}));
     keepSecrets(nameList({"cAPIPassword", "cSQLPassword"}));
+    keepSecrets(nameList({"cAPIClientSecret"}));
 }
 
 void bkwBackOfficeAxis::afterSettingsLoaded()

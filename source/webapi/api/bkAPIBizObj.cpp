@@ -1,5 +1,6 @@
 #include "bkAPIBizObj.h"
 
+#include "Cursor.h"
 #include "Names.h"
 #include "ReferenceTable.h"
 #include "WebApiHost.h"
@@ -450,6 +451,19 @@ QString bkAPIBizObj::getFields(const QString& delimiter)
 }
 
 // ---------------------------------------------------------------- filling
+
+RecordPtr bkAPIBizObj::appendUncounted(const RecordPtr& record)
+{
+    return guard("insert", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        c.append();
+        setFieldDefaultValues();
+        if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+        beforeSetRecord(record);
+        c.fromRecord(*record);
+        return nullptr;
+    });
+}
 
 void bkAPIBizObj::fillFromCollection(const Value& payload)
 {

@@ -216,6 +216,9 @@ protected:
     // The value as the field type letter wants it (wire texts to numbers,
     // logicals and dates; numbers to text).
     bk::Value castTo(const bk::Value& value, char type);
+    // Appends the record as a row without counting the cursor again: a page
+    // of an answer is counted once when it is in.
+    bk::RecordPtr appendUncounted(const bk::RecordPtr& record);
     // An answer value under the row, negated or cast for the cursor.
     bk::Value localValue(const MapRow& row, const bk::Value& value);
     // The local record to a remote one by the field-map table, without hooks.

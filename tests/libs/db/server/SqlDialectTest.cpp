@@ -190,6 +190,14 @@ TEST(ServerConnectionText, DriverChosenByConnectionStringAndSecretsRedacted)
               "login failed for https://********@db.local; Authorization: Bearer ********; "
               "sslpassword=******** dsn=********");
     EXPECT_EQ(ServerConnection("DRIVER={FreeTDS};SERVER=sql1;DATABASE=cat;PWD=x").describe(), "server sql1, database cat");
+    // Braced values: a doubled "}" is one, and what follows it is still the value.
+    struct Braced { const char* cs; const char* described; };
+    const Braced braced[] = {
+        {"Driver={FreeTDS}; Server={s}}1}; Database={c;at}; Pwd={p}};w}; Uid={u};", "server s}1, database c;at"},
+        {"Driver={FreeTDS}; Pwd={}};Server=evil}; Server={s2}; Database={d}", "server s2, database d"},
+        {"Driver={FreeTDS};Server={s3};Database={}}}", "server s3, database }"},
+    };
+    for (const auto& b : braced) EXPECT_EQ(ServerConnection(b.cs).describe(), b.described) << b.cs;
 }
 
 TEST(OdbcDriverCheck, FindsTheConfiguredDriverOrSaysWhatIsMissing)

@@ -144,12 +144,17 @@ TEST_F(ProfilesTest, AxisPasswordsAreOnlyEnciphered)
     QObject* axis = make(QStringLiteral("backOfficeAXiS"));
     QObjectAdapter::writeProperty(axis, "cAPIPassword", QStringLiteral("api-pw-1"));
     QObjectAdapter::writeProperty(axis, "cSQLPassword", QStringLiteral("sql-pw-2"));
+    QObjectAdapter::writeProperty(axis, "cAPIClientSecret", QStringLiteral("client-pw-3"));
+    QObjectAdapter::writeProperty(axis, "cAPIClientID", QStringLiteral("client-id-4"));
+    EXPECT_EQ(prop(axis, "cSQLDriver").toString(), QStringLiteral("FreeTDS"));
     auto* mgr = qobject_cast<bkOptionsMgr*>(prop(axis, "oOptionsMgr").value<QObject*>());
     ASSERT_TRUE(mgr->save());
     const QByteArray text = read(shared + QStringLiteral("axis.xml"));
     EXPECT_FALSE(text.contains("-pw-")) << text.constData();
-    EXPECT_EQ(text.count(">aesgcm:"), 2);
+    EXPECT_EQ(text.count(">aesgcm:"), 3);
+    EXPECT_TRUE(text.contains("client-id-4"));
     EXPECT_EQ(prop(make(QStringLiteral("backOfficeAXiS")), "cSQLPassword").toString(), QStringLiteral("sql-pw-2"));
+    EXPECT_EQ(prop(make(QStringLiteral("backOfficeAXiS")), "cAPIClientSecret").toString(), QStringLiteral("client-pw-3"));
 }
 
 TEST_F(ProfilesTest, DropShipPasswordsAreOnlyEnciphered)

@@ -1,0 +1,150 @@
+#include "AxisTestSupport.h"
+#include "axisProduct.h"
+
+#include <cstdlib>
+
+using namespace axistest;
+using bk::Value;
+
+namespace {
+
+// The local zone for one test: the filter's offset is the zone's.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* tz)
+    {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_old.empty()) unsetenv("TZ");
+        else setenv("TZ", m_old.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string m_old;
+};
+
+std::string trimmed(const Value& v)
+{
+    std::string s = v.toString();
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+TEST_F(AxisFake, TheFirstPullAsksForEveryNominatedProduct)
+{
+    struct Case { const char* nominate; const char* upc; nlohmann::json filter; };
+    const Case cases[] = {
+        {"Is Web", "", {{"field", "isWeb"}, {"operator", "eq"}, {"value", true}}},
+        {"Wexmora=Yes", "", {{"field", "active"}, {"operator", "eq"}, {"value", true}}},
+        {"Is Web", "UPC2", {{"field", "productUPC"}, {"operator", "eq"}, {"value", "UPC2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nominate + std::string(c.upc));
+        control("reset");
+        control("seed/products", products(3));
+        profile->set("cNominateField", text(c.nominate));
+        auto p = make<axisProduct>("boaxis_Product");
+        ASSERT_TRUE(p);
+        p->m_cUPC = QString::fromLatin1(c.upc);
+        EXPECT_EQ(p->query(), *c.upc ? 1 : 3) << p->cErrorText().toStdString();
+        const auto asked = productQueries();
+        ASSERT_EQ(asked.size(), 1u);
+        const nlohmann::json expected = {{"take", 250}, {"skip", 0},
+                                         {"filter", {{"logic", "and"}, {"filters", nlohmann::json::array({c.filter})}}}};
+        EXPECT_EQ(asked[0]["parms"], expected);
+    }
+}
+
+TEST_F(AxisFake, ALaterPullAsksForTheChangesSinceTheLastStartLessTheLookBack)
+{
+    ZoneScope zone("Asia/Kolkata");
+    const QDateTime started(QDate(2026, 12, 28), QTime(9, 30, 0));
+    axisBizObj::setClock([&] { return started; });
+    profile->set("tLastSyncProduct", Value(bk::DateTime::fromParts(2026, 12, 28, 10, 0, 0)));
+    nlohmann::json list = products(3);
+    list[0]["lastUpdateDate"] = "2026-12-27T09:59:59+05:30";
+    list[1]["lastUpdateDate"] = "2026-12-27T10:00:00+05:30";
+    list[2]["lastUpdateDate"] = "2026-12-28T08:00:00+05:30";
+    control("seed/products", list);
+    auto p = make<axisProduct>("boaxis_Product");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->query(), 2) << p->cErrorText().toStdString();
+    const auto asked = productQueries();
+    ASSERT_EQ(asked.size(), 1u);
+    // The offset's "+" arrives as a "+", not as the blank of a form.
+    EXPECT_EQ(asked[0]["parms"]["filter"]["filters"][0],
+              (nlohmann::json{{"field", "lastUpdateDate"}, {"operator", "gte"}, {"value", "2026-12-27T10:00:00+05:30"}}));
+    EXPECT_EQ(p->m_tQueryStart, started);
+    EXPECT_FALSE(p->m_tChangedSince.isValid());
+    EXPECT_TRUE(host.traces.contains(QStringLiteral("Date filter value is 2026-12-27T10:00:00+05:30")));
+}
+
+TEST_F(AxisFake, ProductsArePreparedForThePullCursor)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json changes;
+        std::map<std::string, std::string> profileSettings;
+        std::map<std::string, std::string> expected;
+    };
+    const nlohmann::json workedExample = {{"productAttributes",
+                                           {{{"attributeName", "COLOR"}, {"descriptorValue", "Red,Navy"}},
+                                            {{"attributeName", "size"}, {"descriptorValue", "XL"}},
+                                            {{"attributeName", "WEBOPTION2"}, {"descriptorValue", "Cotton"}},
+                                            {{"attributeName", "WEBOPTION1"}, {"descriptorValue", "UNDEFINED"}}}}};
+    const Case cases[] = {
+        {"worked example",
+         workedExample,
+         {},
+         {{"attributeText1", "Red"}, {"attributeText2", "XL"}, {"attributeText3", "Cotton"},
+          {"attribute1Label", "Color"}, {"attribute2Label", "Size"}, {"attribute3Label", "Option 3"}}},
+        {"key", {{"productId", 47}}, {}, {{"posPK", std::string(28, ' ') + "47"}}},
+        {"names",
+         {},
+         {{"cLinkFamiliesBy", "productDescription"}},
+         {{"name", "Product 1"}, {"backOfficeName", "Product 1"}, {"keywords", "MPN-1"}, {"mpn", "MPN-1"}}},
+        {"inactive web product", {{"active", false}}, {}, {{"active", "false"}}},
+        {"nominated by attribute",
+         {{"productAttributes", {{{"attributeName", "Wexmora"}, {"descriptorValue", "yes please"}}}}},
+         {{"cNominateField", "Wexmora=Yes"}},
+         {{"active", "true"}}},
+        {"store price", {}, {{"cPriceField", "WXPrice"}}, {{"basePrice", "12"}, {"quantity", "5"}}},
+        {"attribute price",
+         {{"productAttributes", {{{"attributeName", "WXPRICE"}, {"descriptorValue", "19.95"}}}}},
+         {{"cPriceField", "WXPrice"}},
+         {{"basePrice", "19.95"}}},
+        {"other store", {{"storeInventory", {{{"storeId", 2}, {"qoh", 9}, {"qtyCommitted", 0}}}}}, {}, {{"quantity", "0"}}},
+        {"no item number", {{"itemNmbr", nullptr}}, {}, {{"sku", "UPC1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control("reset");
+        nlohmann::json list = products(1);
+        if (!c.changes.is_null()) list[0].update(c.changes);
+        control("seed/products", list);
+        profile->set("cNominateField", text("Is Web"));
+        profile->set("cPriceField", text("Web Price"));
+        profile->set("cLinkFamiliesBy", text("shortDescription"));
+        for (const auto& [k, v] : c.profileSettings) profile->set(k, text(v));
+        auto p = make<axisProduct>("boaxis_Product");
+        ASSERT_EQ(p->query(), 1) << p->cErrorText().toStdString();
+        for (const auto& [field, value] : c.expected) {
+            SCOPED_TRACE(field);
+            const Value v = p->getValue(QString::fromStdString(field));
+            if (field == "posPK") EXPECT_EQ(v.toString().substr(0, 30), value);
+            else if (v.isLogical()) EXPECT_EQ(v.logical() ? "true" : "false", value);
+            else if (v.isNumeric()) EXPECT_DOUBLE_EQ(v.toDouble(), std::stod(value));
+            else EXPECT_EQ(trimmed(v), value);
+        }
+        EXPECT_TRUE(p->seek(Value(std::string("UPC1")), QStringLiteral("upc")) ||
+                    c.changes.contains("productUPC"));
+    }
+}
+
+} // namespace
