@@ -4,7 +4,7 @@
 
 #include "EditorsTestSupport.h"
 
-#include "../../catalog/orders/OrderWorld.h"
+#include "../../catalog/orders/ServerFeeds.h"
 #include "bkCombobox.h"
 #include "bkOKCancelButtons.h"
 #include "bkTextBox.h"
@@ -21,7 +21,10 @@ protected:
     void SetUp() override
     {
         EditorsTest::SetUp();
-        orders.emplace(*this, dir.file("data/supplier"));
+        // The feeds in the shared supplier catalogue on the test PostgreSQL.
+        const std::string why = suppliers.open();
+        if (!why.empty()) GTEST_SKIP() << why;
+        orders.emplace(*this, std::make_unique<ordertest::ServerFeeds>(suppliers));
         oApp->set("cSalesOrderPrefix", Value("W"));
         orders->brand(41, "Ruger", 7);  // AcuSport
         orders->brand(44, "Henry", 8);  // Sports South, "SS"
@@ -33,6 +36,7 @@ protected:
     {
         orders.reset();
         EditorsTest::TearDown();
+        suppliers.close();
     }
     DialogPtr open(bkwInvoiceCursorAdapter* order)
     {
@@ -49,6 +53,7 @@ protected:
         return out;
     }
 
+    cachetest::SupplierServer suppliers;
     std::optional<ordertest::OrderWorld> orders;
 };
 
