@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using bk::celerant::wxInvoice;
 
@@ -325,10 +329,21 @@ TEST_F(CelerantWriter, OrdersAreWrittenOnlyWhenCelerantTookThem)
 
 TEST_F(CelerantWriter, AReportThatCannotBeSentFailsTheSyncAndChangesNoOrder)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString unreachable = QStringLiteral("https://127.0.0.1:%1/api/orders").arg(closed.serverPort());
-    closed.close();
+    // A port held bound but not listening refuses every connection, and no
+    // server of another test can take it while the test runs.
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{held};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const QString unreachable = QStringLiteral("https://127.0.0.1:%1/api/orders").arg(ntohs(address.sin_port));
     struct Case {
         const char* what;
         QString endpoint;
