@@ -61,6 +61,20 @@ inline void createCacheTables(bk::ServerBackend& b)
            "url varchar(200), type varchar(10))");
 }
 
+// An active supplier feed.
+inline void addFeed(bk::ServerBackend& b, int64_t pk, const std::string& name, const std::string& shortName)
+{
+    b.exec("INSERT INTO feed (pk, name, shortName, active) VALUES (?1, ?2, ?3, true)",
+           {bk::Value(pk), bk::Value(name), bk::Value(shortName)});
+}
+
+// While on, every read of the table fails: it is not there.
+inline void hideTable(bk::ServerBackend& b, const std::string& table, bool on)
+{
+    b.exec(on ? "ALTER TABLE " + table + " RENAME TO " + table + "_away"
+              : "ALTER TABLE " + table + "_away RENAME TO " + table);
+}
+
 // Feeds 1 Acu, 2 SS, 3 PD; a three-level tree of feed 1 (Guns > Rifles >
 // Bolt Action) beside a top category of feed 2 and one with an empty name;
 // products with 12- and 11-character (stored with its check digit) and

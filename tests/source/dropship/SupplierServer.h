@@ -51,8 +51,7 @@ public:
 
     void addFeed(int64_t pk, const std::string& name, const std::string& shortName)
     {
-        m_db->exec("INSERT INTO feed (pk, name, shortName, active) VALUES (?1, ?2, ?3, true)",
-                   {bk::Value(pk), bk::Value(name), bk::Value(shortName)});
+        cachetest::addFeed(*m_db, pk, name, shortName);
     }
 
     // A supplier product of feed 1 with its stock, written or rewritten.
@@ -67,11 +66,7 @@ public:
     }
 
     // While on, every read of the table fails: it is not there.
-    void hideTable(const std::string& table, bool on)
-    {
-        m_db->exec(on ? "ALTER TABLE " + table + " RENAME TO " + table + "_away"
-                      : "ALTER TABLE " + table + "_away RENAME TO " + table);
-    }
+    void hideTable(const std::string& table, bool on) { cachetest::hideTable(*m_db, table, on); }
 
 private:
     std::string m_database;

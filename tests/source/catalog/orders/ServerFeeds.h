@@ -10,15 +10,16 @@ namespace ordertest {
 
 class ServerFeeds : public SupplierFeeds {
 public:
-    explicit ServerFeeds(cachetest::SupplierServer& server) : m_server(server) {}
+    explicit ServerFeeds(bk::ServerBackend& db) : m_db(db) {}
+    explicit ServerFeeds(cachetest::SupplierServer& server) : m_db(server.db()) {}
     void add(int64_t pk, const std::string& name, const std::string& shortName) override
     {
-        m_server.addFeed(pk, name, shortName);
+        cachetest::addFeed(m_db, pk, name, shortName);
     }
-    void failReads(bool on) override { m_server.hideTable("feed", on); }
+    void failReads(bool on) override { cachetest::hideTable(m_db, "feed", on); }
 
 private:
-    cachetest::SupplierServer& m_server;
+    bk::ServerBackend& m_db;
 };
 
 } // namespace ordertest
