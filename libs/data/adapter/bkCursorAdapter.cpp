@@ -4,6 +4,7 @@
 #include "CatalogTransactions.h"
 #include "OdbcDriverCheck.h"
 #include "ServerBackend.h"
+#include "Names.h"
 #include "ServerKeepAlive.h"
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
@@ -483,6 +484,31 @@ void bkCursorAdapter::settlePending(const QString& before, bool exceptAddedRow)
                                                      "; it stays pending: correct it, save or cancel.");
 }
 
+int bkCursorAdapter::countRows()
+{
+    return guardOr("countRows", -1, [&]() -> int {
+        // The alias is made the adapter's own here as by a query: an adapter
+        // that only ever counts would otherwise share the table's alias with
+        // another adapter, and its next close would close that one's cursor.
+        if (m_lInitComplete) setUniqueAlias();
+        settlePending(QStringLiteral("the count"));
+        setupSelectCmd();
+        if (!preQueryHook()) return -1;
+        const QString sql =
+            QStringLiteral("select count(*) as counted from (") + composeSelect(m_selectCmd) + QStringLiteral(") rows_counted");
+        try {
+            CursorPtr c = selectRows(toStd(sql), {}, &m_whereParams, {});
+            if (!c || c->reccount() < 1) return -1;
+            return int(c->value(1, "counted").toInt());
+        } catch (const bkRuntimeError& e) {
+            m_cErrorText = toQ(e.message());
+            traceMsg(QStringLiteral("Count failed (") + m_name + QStringLiteral("): ") + m_cErrorText,
+                     QStringLiteral("countRows"));
+            return -1;
+        }
+    });
+}
+
 int bkCursorAdapter::query()
 {
     return guardOr("query", -1, [&]() -> int {
@@ -871,30 +897,42 @@ void bkCursorAdapter::setRowBuffering(bool row)
     if (CursorPtr c = cursor()) c->setBuffering(row ? Buffering::Row : Buffering::Table);
 }
 
-std::vector<std::string> bkCursorAdapter::writableFields(const Cursor& c)
+const std::vector<std::string>& bkCursorAdapter::writableFields(const Cursor& c)
 {
-    std::vector<std::string> out;
+    if (m_tableColumns.empty() && m_updatableFieldList.trimmed().isEmpty()) {
+        if (isServer()) {
+            SessionScope scope(workSession());
+            if (auto cols = m_server ? m_server->columns(toStd(getTable())) : std::nullopt)
+                for (const Field& f : *cols) m_tableColumns.push_back(f.name);
+        } else {
+            CursorPtr cols = connection().select("SELECT name FROM pragma_table_info(?1)", {Value(toStd(getTable()))});
+            for (RecNo r = 1; r <= cols->reccount(); ++r) m_tableColumns.push_back(rtrim(cols->value(r, 0).toString()));
+        }
+    }
+    const std::vector<Field>& schema = c.schema().fields();
+    WritableFields& w = m_writable;
+    if (w.known && w.updatable == m_updatableFieldList && w.tableColumns == m_tableColumns.size() &&
+        std::equal(schema.begin(), schema.end(), w.cursorFields.begin(), w.cursorFields.end(),
+                   [](const Field& f, const std::string& n) { return f.name == n; }))
+        return w.fields;
+
+    w.fields.clear();
     if (!m_updatableFieldList.trimmed().isEmpty()) {
         for (const QString& n : m_updatableFieldList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const std::string name = toStd(n.trimmed());
-            if (c.schema().has(name) && !iequals(name, "pk")) out.push_back(name);
+            if (c.schema().has(name) && !iequals(name, "pk")) w.fields.push_back(name);
         }
-        return out;
+    } else {
+        std::set<std::string, INameLess> columns(m_tableColumns.begin(), m_tableColumns.end());
+        for (const Field& f : schema)
+            if (!iequals(f.name, "pk") && columns.count(f.name)) w.fields.push_back(f.name);
     }
-    if (m_tableColumns.empty() && isServer()) {
-        SessionScope scope(workSession());
-        if (auto cols = m_server ? m_server->columns(toStd(getTable())) : std::nullopt)
-            for (const Field& f : *cols) m_tableColumns.push_back(f.name);
-    }
-    if (m_tableColumns.empty() && !isServer()) {
-        CursorPtr cols = connection().select("SELECT name FROM pragma_table_info(?1)", {Value(toStd(getTable()))});
-        for (RecNo r = 1; r <= cols->reccount(); ++r) m_tableColumns.push_back(rtrim(cols->value(r, 0).toString()));
-    }
-    for (const Field& f : c.schema().fields())
-        if (!iequals(f.name, "pk") &&
-            std::any_of(m_tableColumns.begin(), m_tableColumns.end(), [&](const std::string& t) { return iequals(t, f.name); }))
-            out.push_back(f.name);
-    return out;
+    w.cursorFields.clear();
+    for (const Field& f : schema) w.cursorFields.push_back(f.name);
+    w.updatable = m_updatableFieldList;
+    w.tableColumns = m_tableColumns.size();
+    w.known = true;
+    return w.fields;
 }
 
 bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
@@ -923,7 +961,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         ~Committing() { slot = 0; }
     } committing{m_committing = r};
 
-    const std::vector<std::string> fields = writableFields(c);
+    const std::vector<std::string>& fields = writableFields(c);
     bool ok = false;
     if (isServer()) {
         ok = commitOnServer(c, r, fields);

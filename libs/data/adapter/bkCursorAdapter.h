@@ -86,6 +86,11 @@ public:
     QString dataSourceType() const { return m_dataSourceType; }
     // Rows fetched, or -1 when no cursor resulted or the pre-query hook refused.
     virtual int query();
+    // How many rows query() would read now, without reading them: the
+    // cursor stays as it is. Changed rows it holds are written first, as
+    // before a query, so they are counted. -1 when the count cannot be read
+    // or the pre-query hook refused.
+    int countRows();
     int queryByPK(int64_t key);
     QString cWhere() const { return m_cWhere; }
     // The condition merged by later queries; its named parameters (":name")
@@ -302,7 +307,7 @@ private:
     // add mode is left out when the caller reverts it anyway.
     void settlePending(const QString& before, bool exceptAddedRow = false);
     void prepareCursor(const bk::CursorPtr& c);
-    std::vector<std::string> writableFields(const bk::Cursor& c);
+    const std::vector<std::string>& writableFields(const bk::Cursor& c);
     void noteForRollback(bk::Cursor& c, bk::RecNo r, bool added, std::vector<bk::Value> before, bool beforeDeleted);
     bk::RecordPtr readRecord(bool blank, bool trim, int64_t key);
     void nullsToEmpty(const bk::RecordPtr& r);
@@ -329,6 +334,17 @@ private:
     bk::RecNo m_committing = 0;
     bk::Value m_lastInsertKey;
     std::vector<std::string> m_tableColumns; // of the main table, read once
+    // The writable fields of the last cursor written, kept while its fields,
+    // the updatable list and the table's columns stay the same: every row
+    // written asks.
+    struct WritableFields {
+        std::vector<std::string> cursorFields;
+        QString updatable;
+        std::size_t tableColumns = 0;
+        bool known = false;
+        std::vector<std::string> fields;
+    };
+    WritableFields m_writable;
     std::shared_ptr<bk::ServerBackend> m_server;
     // Declared after the back end: the timer stops before the back end goes.
     std::unique_ptr<bk::ServerKeepAlive> m_keepAlive;

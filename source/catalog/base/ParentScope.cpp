@@ -2,6 +2,7 @@
 
 #include "bkCursorAdapter.h"
 #include "bkRuntimeError.h"
+#include "Expr.h"
 
 #include <set>
 
@@ -49,14 +50,12 @@ void ParentScope::clear()
     m_all = false;
 }
 
-QString ParentScope::condition(const QString& prefix) const
+QString ParentScope::condition(bk::Params& params, const QString& prefix) const
 {
     if (m_all) return {};
-    // The kind is upper-cased letters of a fixed set; it still travels as a
-    // literal only after every quote is doubled.
-    QString kind = m_kind;
-    kind.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral(" where %1parent = '%2' and %1fkParent = %3").arg(prefix, kind).arg(m_key);
+    params.set("scopeParent", Value(m_kind.toStdString()));
+    params.set("scopeKey", Value(int64_t(m_key)));
+    return QStringLiteral(" where %1parent = :scopeParent and %1fkParent = :scopeKey").arg(prefix);
 }
 
 void deleteEveryRow(bkCursorAdapter& rows, const QString& what)

@@ -4,6 +4,10 @@
 
 class bkCursorAdapter;
 
+namespace bk {
+class Params;
+}
+
 namespace bk::catalog {
 
 // The scope of a table of links to products and families: the links of one
@@ -26,9 +30,11 @@ public:
     // No parent and not every link: the scope finds nothing.
     void clear();
 
-    // " where <prefix>parent = '<kind>' and <prefix>fkParent = <key>", or
-    // nothing for every link.
-    QString condition(const QString& prefix = {}) const;
+    // " where <prefix>parent = :scopeParent and <prefix>fkParent = :scopeKey"
+    // with the kind and key bound in params, or nothing for every link. The
+    // text is the same for every parent, so its prepared statement serves
+    // them all.
+    QString condition(bk::Params& params, const QString& prefix = {}) const;
 
 private:
     QString m_kind;

@@ -63,7 +63,7 @@ void bkwCatLinkCursorAdapter::setLAllLinks(bool on)
 
 void bkwCatLinkCursorAdapter::setupSelectCmd()
 {
-    m_selectCmd = QStringLiteral("select * from CatLink") + m_scope.condition();
+    m_selectCmd = QStringLiteral("select * from CatLink") + m_scope.condition(m_whereParams);
 }
 
 void bkwCatLinkCursorAdapter::deleteByCascade(const QString& keyField, const Value& keyValue)

@@ -41,7 +41,7 @@ void bkwCFLinkCursorAdapter::setupSelectCmd()
     m_selectCmd = QStringLiteral(
                       "select CFLINK.*, cfname.name, cftext.text from CFLINK inner join cftext on cftext.pk = "
                       "CFLINK.fkCFText inner join cfname on cfname.pk = cftext.fkCFName") +
-                  m_scope.condition(QStringLiteral("CFLINK."));
+                  m_scope.condition(m_whereParams, QStringLiteral("CFLINK."));
 }
 
 void bkwCFLinkCursorAdapter::addGridColumns()

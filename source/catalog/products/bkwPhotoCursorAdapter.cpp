@@ -87,10 +87,15 @@ void bkwPhotoCursorAdapter::setupSelectCmd()
         for (const Field& f : owner->fields) hasSku = hasSku || iequals(f.name, "sku");
     if (!hasSku) throw bkRuntimeError(err::InvalidArgument, "No owner table " + m_cParent.toStdString() + " for images.");
     const QString table = QString::fromStdString(owner->name);
+    // The kind and key are bound, so one prepared statement serves every owner.
     QString select = QStringLiteral("select photo.*, %1.sku from photo left join %1 on photo.fk = %1.pk "
-                                    "where photo.parent = '%2'")
-                         .arg(table, m_cParent);
-    if (!m_lAllPhotos) select += QStringLiteral(" and photo.fk = %1").arg(m_nFK);
+                                    "where photo.parent = :photoParent")
+                         .arg(table);
+    m_whereParams.set("photoParent", Value(m_cParent.toStdString()));
+    if (!m_lAllPhotos) {
+        select += QStringLiteral(" and photo.fk = :photoOwner");
+        m_whereParams.set("photoOwner", Value(int64_t(m_nFK)));
+    }
     m_selectCmd = cleanupSelect(select);
 }
 

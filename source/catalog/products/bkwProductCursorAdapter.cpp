@@ -301,7 +301,7 @@ int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, in
         }
     }
     if (version != 0 && last.version == version && last.pk == pk && last.count >= 0) return last.count;
-    const int n = table.query();
+    const int n = table.countRows();
     last = CountRead{pk, n >= 0 ? version : 0, n};
     return n;
 }

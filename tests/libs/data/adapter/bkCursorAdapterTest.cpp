@@ -244,6 +244,58 @@ TEST_F(CursorAdapterTest, AutoQueryFillsOnceOnTheFirstAliasRead)
     EXPECT_EQ(a->nFilterCount(), 3);
 }
 
+TEST_F(CursorAdapterTest, CountRowsAnswersAsAQueryWouldAndLeavesTheCursorAsItIs)
+{
+    auto a = make();
+    ASSERT_EQ(a->query(), 3);
+    a->skip(1);
+    // A changed row is written first, as before a query, so the count sees it.
+    a->replace(QStringLiteral("price"), Value(9.0));
+    Params p;
+    p.set("least", Value(5.0));
+    a->setCWhere(QStringLiteral("price > :least"), p);
+    EXPECT_EQ(a->countRows(), 3);
+    EXPECT_EQ(stored("SELECT price FROM products WHERE pk = 2"), Value(9.0));
+    EXPECT_EQ(a->reccount(), 3) << "the rows read before stay";
+    EXPECT_EQ(rtrim(a->getValue(QStringLiteral("sku")).toString()), "B2") << "and the pointer with them";
+
+    a->preQuery = [] { return false; };
+    EXPECT_EQ(a->countRows(), -1);
+    EXPECT_TRUE(a->isOpen()) << "a refused count closes nothing";
+
+    auto broken = make(QStringLiteral("select * from nosuchtable"));
+    EXPECT_EQ(broken->countRows(), -1);
+    EXPECT_FALSE(broken->cErrorText().isEmpty());
+}
+
+TEST_F(CursorAdapterTest, AnAdapterThatOnlyCountsNeverClosesAnotherOnesCursor)
+{
+    auto reader = make();
+    ASSERT_EQ(reader->query(), 3);
+    auto counter = make();
+    EXPECT_EQ(counter->countRows(), 3);
+    counter->cursorClose();
+    EXPECT_TRUE(reader->isOpen());
+    EXPECT_EQ(reader->reccount(), 3);
+}
+
+TEST_F(CursorAdapterTest, AChangedUpdatableListIsFollowedByTheNextWrite)
+{
+    auto a = make();
+    ASSERT_EQ(a->query(), 3);
+    a->setProperty("updatableFieldList", QStringLiteral("name"));
+    a->replace(QStringLiteral("name"), Value("Heavy anvil"));
+    a->replace(QStringLiteral("price"), Value(99.0));
+    ASSERT_TRUE(a->save());
+    EXPECT_EQ(stored("SELECT name FROM products WHERE pk = 1"), Value("Heavy anvil"));
+    EXPECT_EQ(stored("SELECT price FROM products WHERE pk = 1"), Value(10.0)) << "not in the list";
+
+    a->setProperty("updatableFieldList", QString());
+    a->replace(QStringLiteral("price"), Value(12.0));
+    ASSERT_TRUE(a->save());
+    EXPECT_EQ(stored("SELECT price FROM products WHERE pk = 1"), Value(12.0));
+}
+
 // ---------------------------------------------------------------- record interface
 
 TEST_F(CursorAdapterTest, NeutralResults)
