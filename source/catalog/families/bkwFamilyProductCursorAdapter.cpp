@@ -95,7 +95,11 @@ void bkwFamilyProductCursorAdapter::setupSelectCmd()
     if (m_lAllFamilies)
         m_selectCmd += QStringLiteral(" where (coalesce(fkFamily, 0) <> 0 or coalesce(attributeID, 0) <> 0)");
     else
-        m_selectCmd += QStringLiteral(" where fkFamily > 0 and fkFamily = %1").arg(m_nFamilyPK);
+    {
+        // Bound, so one prepared statement serves every family.
+        m_selectCmd += QStringLiteral(" where fkFamily > 0 and fkFamily = :memberFamily");
+        m_whereParams.set("memberFamily", Value(int64_t(m_nFamilyPK)));
+    }
 }
 
 void bkwFamilyProductCursorAdapter::addTags()

@@ -34,11 +34,16 @@ void bkwCustomFieldCursorAdapter::setupSelectCmd()
     if (m_lAllFields) {
         select = select.left(select.indexOf(QLatin1String(" where ")));
     } else {
-        // The kind is a literal of the command: a quote in it stays data.
+        // The kind and key are bound, so one prepared statement serves every
+        // owner; a command that names the kind unquoted gets it as a literal,
+        // a quote in it kept as data.
+        select.replace(QLatin1String("'<<cParent>>'"), QStringLiteral(":fieldsParent"));
+        select.replace(QLatin1String("<<nFKParent>>"), QStringLiteral(":fieldsOwner"));
         QString kind = m_cParent;
         kind.replace(QLatin1Char('\''), QStringLiteral("''"));
         select.replace(QLatin1String("<<cParent>>"), kind);
-        select.replace(QLatin1String("<<nFKParent>>"), QString::number(m_nFKParent));
+        m_whereParams.set("fieldsParent", Value(m_cParent.toStdString()));
+        m_whereParams.set("fieldsOwner", Value(int64_t(m_nFKParent)));
     }
     m_selectCmd = cleanupSelect(select);
 }

@@ -55,10 +55,15 @@ void bkwProductRelatedCursorAdapter::setupSelectCmd()
         const qsizetype at = select.toLower().indexOf(QLatin1String(" where"));
         if (at >= 0) select.truncate(at);
     }
+    // The kind and key are bound, so one prepared statement serves every
+    // owner; a command that names the kind unquoted gets it as a literal.
+    select.replace(QLatin1String("'<<Parent>>'"), QStringLiteral(":relatedParent"));
+    select.replace(QLatin1String("<<FKParent>>"), QStringLiteral(":relatedOwner"));
     QString kind = m_cParent;
     kind.replace(QLatin1Char('\''), QStringLiteral("''"));
     select.replace(QLatin1String("<<Parent>>"), kind);
-    select.replace(QLatin1String("<<FKParent>>"), QString::number(m_nFKParent));
+    m_whereParams.set("relatedParent", Value(m_cParent.toStdString()));
+    m_whereParams.set("relatedOwner", Value(int64_t(m_nFKParent)));
     m_selectCmd = cleanupSelect(select);
 }
 
