@@ -4,6 +4,7 @@
 #include "bkObjectFactory.h"
 #include "bkSpreadsheet.h"
 #include "bkWorkbookXlsx.h"
+#include "bkwImportCSVCustomFields.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -14,6 +15,7 @@ void registerClasses()
     registerKit<bkSpreadsheet>(QStringLiteral("bkSpreadsheet"));
     registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
     bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
+    bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
 }
 
 } // namespace bk::exchange
