@@ -4,6 +4,7 @@
 #include "bkObjectFactory.h"
 #include "bkSpreadsheet.h"
 #include "bkWorkbookXlsx.h"
+#include "bkwExportCFLink.h"
 #include "bkwImportCSVCustomFields.h"
 #include "registerUiClasses.h"
 
@@ -15,6 +16,7 @@ void registerClasses()
     registerKit<bkSpreadsheet>(QStringLiteral("bkSpreadsheet"));
     registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
     bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
+    registerKit<bkwExportCFLink>(QStringLiteral("bkwExportCFLink"));
     bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
 }
 

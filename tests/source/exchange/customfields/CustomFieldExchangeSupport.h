@@ -1,54 +1,37 @@
 #pragma once
 
-// The custom-field file tests: a catalogue on the native back end, the
-// framework's and this subsystem's classes known to the factory, an
-// application whose messages and questions are recorded, and files written
-// into the test's own folder.
+// The custom-field file tests: the editors' world (a catalogue on the native
+// back end, an application whose messages and questions are recorded) with
+// this subsystem's classes known to the factory too, and files written into
+// the test's own folder.
 
-#include "AppServices.h"
-#include "ModalDriver.h"
-#include "NativeCatalog.h"
+#include "EditorsTestSupport.h"
+#include "ControlKit.h"
+#include "bkProgress.h"
 #include "registerExchangeClasses.h"
-#include "registerUiClasses.h"
 
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QWidget>
 
 namespace cfexchangetest {
 
-class RecordingServices : public bk::AppServices {
-public:
-    int messageBox(const QString& text, const QString&, int, int) override
-    {
-        messages << text.trimmed();
-        return 1;
-    }
-    bool yesNo(const QString& text, int, bool) override
-    {
-        questions << text;
-        return answerYes;
-    }
-    QStringList messages, questions;
-    bool answerYes = true;
-};
+using editorstest::RecordingServices;
 
-class ExchangeTest : public catalogtest::CatalogBase {
+class ExchangeTest : public editorstest::EditorsTest {
 protected:
     void SetUp() override
     {
-        catalogtest::CatalogBase::SetUp();
-        bk::ui::registerClasses();
+        editorstest::EditorsTest::SetUp();
         bk::exchange::registerClasses();
-        bk::AppServices::install(&services);
-        oApp->set("cWebApp", bk::Value("BigCommerce"));
+        // The application's progress window is the shell's; the framework's
+        // own stands in for it under the class the class lookup names.
+        bk::ui::registerKit<bkProgress>(QStringLiteral("bkwProgress"));
+        // Its pause on showing returns at once.
+        bk::ui::setPauseScale(0);
     }
     void TearDown() override
     {
-        bk::AppServices::install(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        catalogtest::CatalogBase::TearDown();
+        bk::ui::setPauseScale(1);
+        editorstest::EditorsTest::TearDown();
     }
     // A file of the test's folder with exactly these bytes.
     QString file(const QString& name, const QByteArray& bytes)
@@ -59,22 +42,6 @@ protected:
         f.write(bytes);
         return path;
     }
-    void row(const std::string& table, const std::vector<std::string>& cols, const std::vector<bk::Value>& values)
-    {
-        insertRow(table, cols, values);
-    }
-    // The window drawn offscreen into the screenshots folder.
-    static void screenshot(QWidget* w, const QString& name)
-    {
-        const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
-        w->QWidget::show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().toImage().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-        w->QWidget::hide();
-    }
-
-    RecordingServices services;
 };
 
 } // namespace cfexchangetest
