@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "CatalogSettings.h"
 #include "Cursor.h"
+#include "CustomFieldNames.h"
 #include "DataSession.h"
 #include "ProgressWindow.h"
 #include "TextCompare.h"
@@ -31,6 +32,8 @@
 #include <map>
 
 using bk::Value;
+using bk::exchange::facetColumn;
+using bk::exchange::properCase;
 
 namespace {
 
@@ -43,18 +46,6 @@ QString logFolder()
     if (folder.isEmpty()) folder = QDir::currentPath();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
     return folder;
-}
-
-// "facet" and the name with its blanks as "_": the column of a name.
-QString facetColumn(const QString& name) { return QStringLiteral("facet") + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')); }
-
-// Each blank-separated word with a capital first letter and small letters after it.
-QString properCase(const QString& name)
-{
-    QStringList words = name.split(QLatin1Char(' '));
-    for (QString& w : words)
-        if (!w.isEmpty()) w = w.left(1).toUpper() + w.mid(1).toLower();
-    return words.join(QLatin1Char(' '));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "bkWorkbookXlsx.h"
 #include "bkwExportCFLink.h"
 #include "bkwImportCSVCustomFields.h"
+#include "bkwImportProductCustomFields.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -17,6 +18,7 @@ void registerClasses()
     registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
     bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
     registerKit<bkwExportCFLink>(QStringLiteral("bkwExportCFLink"));
+    registerKit<bkwImportProductCustomFields>(QStringLiteral("bkwImportProductCustomFields"));
     bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
 }
 
