@@ -6,6 +6,7 @@
 #include "bkWorkbookXlsx.h"
 #include "bkwExportCFLink.h"
 #include "bkwImportCSVCustomFields.h"
+#include "bkwImportCustomFieldsSingleParentPicker.h"
 #include "bkwImportProductCustomFields.h"
 #include "registerUiClasses.h"
 
@@ -18,6 +19,7 @@ void registerClasses()
     registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
     bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
     registerKit<bkwExportCFLink>(QStringLiteral("bkwExportCFLink"));
+    registerKit<bkwImportCustomFieldsSingleParentPicker>(QStringLiteral("bkwImportCustomFieldsSingleParentPicker"));
     registerKit<bkwImportProductCustomFields>(QStringLiteral("bkwImportProductCustomFields"));
     bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
 }

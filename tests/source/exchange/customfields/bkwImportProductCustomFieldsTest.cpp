@@ -118,7 +118,7 @@ protected:
             out.push_back(bk::rtrim(c->value(r, 0).toString()) + "=" + bk::rtrim(c->value(r, 1).toString()));
         return out;
     }
-    int64_t count(const std::string& sql) { return stored(sql).toInt(); }
+    int64_t count(const std::string& select) { return sql(select).toInt(); }
 
     struct Run {
         bool completed;
@@ -205,7 +205,7 @@ TEST_F(ImportCustomFields, LinkedValuesAreFoundByNameAndTextAndNewOnesAdded)
     const Run run = import("PARENT,PK,FACETCOLOR,FACETSHADE\nPRODUCT,2,rED|Green,Red\n", 3, false);
     EXPECT_TRUE(run.completed);
     EXPECT_EQ(linkedFields("PRODUCT", 2), (Fields{"Color=Red", "Color=Green", "Shade=Red"}));
-    EXPECT_EQ(stored("select fkCFText from CFLINK where parent = 'PRODUCT' and fkParent = 2 order by pk limit 1"), Value(int64_t(1)))
+    EXPECT_EQ(sql("select fkCFText from CFLINK where parent = 'PRODUCT' and fkParent = 2 order by pk limit 1"), Value(int64_t(1)))
         << "linked to the existing value row";
     EXPECT_EQ(count("select count(*) from cftext where lower(text) = 'red'"), 3) << "the same text under another name gets its own row";
     EXPECT_EQ(count("select count(*) from cfname where name = 'Shade'"), 1);
