@@ -11,7 +11,13 @@ ProgressWindow::ProgressWindow(DataSession& session, const QString& key, const Q
 {
     bkObjectFactory& factory = bkObjectFactory::instance();
     factory.setNDataSession(session.id());
-    QObject* made = factory.make(key);
+    QObject* made = nullptr;
+    // A program without the window's class runs without a window.
+    try {
+        made = factory.make(key);
+    } catch (const std::exception&) {
+        made = nullptr;
+    }
     m_window = qobject_cast<bkProgress*>(made);
     if (made && !m_window) MemberKit::release(made);
     if (!m_window) return;

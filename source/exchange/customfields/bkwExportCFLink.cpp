@@ -48,6 +48,8 @@ QString logFolder()
     return folder;
 }
 
+constexpr int kNoCategoryTable = 1705;
+
 } // namespace
 
 bkwExportCFLink::bkwExportCFLink(QWidget* parent)
@@ -190,7 +192,9 @@ void bkwExportCFLink::buildTree()
     bk::SessionScope scope(*privateSession());
     // The branches of the checked categories are read from its rows.
     categories->setProperty("lAllTrees", true);
-    categories->query();
+    // Without its category table the dialog has nothing to filter by.
+    if (categories->query() < 0)
+        throw bkRuntimeError(kNoCategoryTable, "The category table could not be read: " + categories->cErrorText().toStdString());
     tvcCategory->tvSelect->setOCursor(categories);
     tvcCategory->tvSelect->reloadTreeview();
     // Nothing is checked when the dialog opens.
