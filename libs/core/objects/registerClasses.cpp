@@ -32,6 +32,7 @@
 #include "bkXMLSerializer.h"
 #include "bkXMLBuilder.h"
 #include "bkXML.h"
+#include "bkChilkatCSV.h"
 #include "bkChilkatJSON.h"
 #include "bkChilkatXML.h"
 #include "bkZipArchive.h"
@@ -83,6 +84,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkXML>(QStringLiteral("bkXML"));
     bkObjectFactory::registerClass<bkChilkatXML>(QStringLiteral("bkChilkatXML"));
     bkObjectFactory::registerClass<bkChilkatJSON>(QStringLiteral("bkChilkatJSON"));
+    bkObjectFactory::registerClass<bkChilkatCSV>(QStringLiteral("bkChilkatCSV"));
     registerPlain<bkZipArchive>(QStringLiteral("bkZipArchive"));
     bkObjectFactory::registerClass<bkwJSONSerializer>(QStringLiteral("bkwJSONSerializer"));
     bkObjectFactory::registerClass<bkDate>(QStringLiteral("bkDate"));

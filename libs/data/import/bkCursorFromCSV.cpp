@@ -144,6 +144,13 @@ QString bkCursorFromCSV::getFieldsFromCSV(const QString& delimiter)
     for (std::size_t col = 0; col < t.columns.size(); ++col) {
         const std::string& name = t.columns[col];
         if (trimBlanks(name).empty()) continue;
+        if (m_lColumnsAsText) {
+            std::size_t written = 1;
+            for (const auto& row : t.rows) written = std::max(written, col < row.size() ? row[col].size() : 0);
+            defs.push_back(cleanFieldName(name) + (written > 254 ? " M" : " C(" + std::to_string(written) + ")"));
+            m_fieldColumns.push_back(int(col));
+            continue;
+        }
 
         std::size_t width = 1;
         bool numeric = !(m_lUPCColumnNameIsString && istartsWith(trimBlanks(name), "UPC"));

@@ -26,6 +26,7 @@ class bkCursorFromCSV : public bkCursorFrom {
     Q_PROPERTY(bool lAllowMultiLineFields MEMBER m_lAllowMultiLineFields)
     Q_PROPERTY(bool lHasColumnNames MEMBER m_lHasColumnNames)
     Q_PROPERTY(bool lUPCColumnNameIsString MEMBER m_lUPCColumnNameIsString)
+    Q_PROPERTY(bool lColumnsAsText MEMBER m_lColumnsAsText)
 
 public:
     explicit bkCursorFromCSV(QObject* parent = nullptr);
@@ -45,6 +46,9 @@ public:
     bool m_lAllowMultiLineFields = false;
     bool m_lHasColumnNames = true;
     bool m_lUPCColumnNameIsString = true;
+    // On: no typing from the cells; every column is text as wide as its
+    // widest cell as written, so 2020, 1.50 and 0 stay as they stand.
+    bool m_lColumnsAsText = false;
 
 protected:
     void dropParser() override;

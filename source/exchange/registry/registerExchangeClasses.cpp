@@ -4,6 +4,10 @@
 #include "bkObjectFactory.h"
 #include "bkSpreadsheet.h"
 #include "bkWorkbookXlsx.h"
+#include "bkwExportCFLink.h"
+#include "bkwImportCSVCustomFields.h"
+#include "bkwImportCustomFieldsSingleParentPicker.h"
+#include "bkwImportProductCustomFields.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -14,6 +18,10 @@ void registerClasses()
     registerKit<bkSpreadsheet>(QStringLiteral("bkSpreadsheet"));
     registerKit<bkGoogleSheet>(QStringLiteral("bkGoogleSheet"));
     bkObjectFactory::registerClass<bkWorkbookXlsx>(QStringLiteral("bkWorkbookXlsx"));
+    registerKit<bkwExportCFLink>(QStringLiteral("bkwExportCFLink"));
+    registerKit<bkwImportCustomFieldsSingleParentPicker>(QStringLiteral("bkwImportCustomFieldsSingleParentPicker"));
+    registerKit<bkwImportProductCustomFields>(QStringLiteral("bkwImportProductCustomFields"));
+    bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
 }
 
 } // namespace bk::exchange

@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "TextCompare.h"
+#include "bkChilkatCSV.h"
 #include "bkChilkatJSON.h"
 #include "bkChilkatXML.h"
 #include "bkDate.h"
@@ -207,3 +208,12 @@ TEST_F(TextFormatsFactory, JsonRefusesTextThatIsNotOneObject)
 }
 
 } // namespace
+
+TEST_F(TextFormatsFactory, CsvKeyGivesTheCsvDocument)
+{
+    auto csv = make<bkChilkatCSV>(QStringLiteral("chilkatCSV"));
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->name(), "chilkat.csv");
+    EXPECT_TRUE(csv->loadFromString("A\n1\n"));
+    EXPECT_EQ(csv->getCellByName(0, "a"), "1");
+}

@@ -60,6 +60,26 @@ TEST(bkCursorFromCSV, ColumnTypesFromTheFile)
     EXPECT_EQ(r.getFields(), QStringLiteral("m M,c C(254)"));
 }
 
+// With the typing off every column is text as wide as its widest cell as
+// written, and every cell reads back as it stands in the file.
+TEST(bkCursorFromCSV, ColumnsAsTextKeepTheCellsAsWritten)
+{
+    datatest::TempDir dir;
+    const std::string path = dir.file("text.csv");
+    write(path, "year,price,flag,when,note\n2020,1.50,0,2024-01-31, Red \n7,12,1,2023-12-01," + std::string(255, 'x') + "\n");
+    bkCursorFromCSV r;
+    ASSERT_TRUE(r.init());
+    r.m_lColumnsAsText = true;
+    ASSERT_EQ(r.query(QString::fromStdString(path)), 2) << r.cErrorText().toStdString();
+    EXPECT_EQ(r.getFields(), QStringLiteral("year C(4),price C(4),flag C(1),when C(10),note M"));
+    Cursor& c = *r.cursor();
+    EXPECT_EQ(c.value(1, "YEAR"), Value("2020"));
+    EXPECT_EQ(c.value(1, "PRICE"), Value("1.50"));
+    EXPECT_EQ(c.value(1, "FLAG"), Value("0"));
+    EXPECT_EQ(c.value(1, "WHEN"), Value("2024-01-31"));
+    EXPECT_EQ(c.value(1, "NOTE"), Value(" Red "));
+}
+
 TEST(bkCursorFromCSV, SniffedItemsLoad)
 {
     bkCursorFromCSV r;

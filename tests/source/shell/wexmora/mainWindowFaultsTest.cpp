@@ -63,7 +63,8 @@ const char* const kReached[] = {
 // The supplier catalogue is set up by its administrator: on a new
 // installation the map form cannot make its supplier category table.
 const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"},
-                                                      {"Tools > Merge/Copy Categories...", "category table could not be read"}};
+                                                      {"Tools > Merge/Copy Categories...", "category table could not be read"},
+                                                      {"File > Export > Custom Fields", "category table could not be read"}};
 
 QStringList& raised()
 {
@@ -398,4 +399,39 @@ TEST_F(MainWindowFaults, MapCategoriesOpensTheMapFormOverTheSupplierCatalogue)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-map-categories.png")));
     f->closeRequest();
+}
+
+// The custom-field entries of the File menu open the dialogs of this build
+// through the form manager, over the installation's catalogue.
+TEST_F(MainWindowFaults, CustomFieldEntriesOpenTheirDialogsOverTheCatalogue)
+{
+    openEverything();
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+    }
+    struct Shown : QObject {
+        QStringList windows;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                windows << QString::fromLatin1(watched->metaObject()->className());
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    const std::tuple<const char*, const char*, const char*> entries[] = {
+        {"Export", "Custom Fields", "bkwExportCFLink"},
+        {"Import", "Product/Family Custom Fields", "bkwImportProductCustomFields"},
+    };
+    for (const auto& [pad, entry, dialog] : entries) {
+        SCOPED_TRACE(entry);
+        shown.windows.clear();
+        ASSERT_TRUE(choose(popup(QString::fromLatin1(pad)), QString::fromLatin1(entry)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.windows.contains(QString::fromLatin1(dialog))) << shown.windows.join(',').toStdString();
+    }
+    qApp->removeEventFilter(&shown);
 }
