@@ -2,6 +2,8 @@
 
 #include "bkwOEMForm.h"
 #include "bkwCategoryCacheMapForm.h"
+#include "bkwCFNameForm.h"
+#include "bkwCFTextForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -10,6 +12,8 @@ void registerClasses()
 {
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
+    bk::ui::registerKit<bkwCFNameForm>(QStringLiteral("bkwCFNameForm"));
+    bk::ui::registerKit<bkwCFTextForm>(QStringLiteral("bkwCFTextForm"));
 }
 
 } // namespace bk::forms
