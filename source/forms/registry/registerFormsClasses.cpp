@@ -4,6 +4,9 @@
 #include "bkwCategoryCacheMapForm.h"
 #include "bkwCFNameForm.h"
 #include "bkwCFTextForm.h"
+#include "bkwGroupForm.h"
+#include "bkwRedirectForm.h"
+#include "bkwStatuses.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -14,6 +17,9 @@ void registerClasses()
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
     bk::ui::registerKit<bkwCFNameForm>(QStringLiteral("bkwCFNameForm"));
     bk::ui::registerKit<bkwCFTextForm>(QStringLiteral("bkwCFTextForm"));
+    bk::ui::registerKit<bkwGroupForm>(QStringLiteral("bkwGroupForm"));
+    bk::ui::registerKit<bkwRedirectForm>(QStringLiteral("bkwRedirectForm"));
+    bk::ui::registerKit<bkwStatuses>(QStringLiteral("bkwStatuses"));
 }
 
 } // namespace bk::forms

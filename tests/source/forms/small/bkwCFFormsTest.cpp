@@ -9,9 +9,11 @@
 #include "ModalDriver.h"
 #include "bkCombobox.h"
 #include "bkContainers.h"
+#include "bkHostCallButton.h"
 #include "bkCursorAdapter.h"
 #include "bkOKCancelButtons.h"
 #include "bkTextBox.h"
+#include "bkWaitMessage.h"
 #include "bkwCFNameForm.h"
 #include "bkwCFTextForm.h"
 #include "bkwCustomFieldForms.h"
@@ -38,14 +40,6 @@ protected:
             insertRow("CFLINK", {"pk", "parent", "fkParent", "fkCFText"},
                       {Value(int64_t(pk)), Value(parent), Value(int64_t(owner)), Value(int64_t(value))});
     }
-    template <typename Form>
-    Form* make(const char* key)
-    {
-        auto* f = qobject_cast<Form*>(bkObjectFactory::createInstance(QString::fromLatin1(key), {}));
-        EXPECT_NE(f, nullptr);
-        if (f) opened << f;
-        return f;
-    }
     int count(const std::string& sql) { return int(stored("select count(*) from " + sql).toInt()); }
     static QStringList column(bkCursorAdapter* a, const char* field)
     {
@@ -64,7 +58,7 @@ protected:
 
 TEST_F(CustomFieldForms, ANameDeletedTakesItsValuesAndTheirProductAndFamilyLinks)
 {
-    auto* f = make<bkwCFNameForm>("bkwCFNameForm");
+    auto* f = made<bkwCFNameForm>("bkwCFNameForm");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Custom Fields"));
     EXPECT_EQ(f->aFilterFields(), (QStringList{"transform(pk)", "name"}));
@@ -82,7 +76,7 @@ TEST_F(CustomFieldForms, ANameDeletedTakesItsValuesAndTheirProductAndFamilyLinks
 
 TEST_F(CustomFieldForms, AValueDeletedTakesItsLinksAndLeavesItsName)
 {
-    auto* f = make<bkwCFTextForm>("bkwCFTextForm");
+    auto* f = made<bkwCFTextForm>("bkwCFTextForm");
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->oCursor()->seek(Value(int64_t(1)), QStringLiteral("pk")));
     ASSERT_TRUE(f->delete_());
@@ -94,7 +88,7 @@ TEST_F(CustomFieldForms, AValueDeletedTakesItsLinksAndLeavesItsName)
 
 TEST_F(CustomFieldForms, TheValuesFormListsEveryNamesValuesWithTheNameBeside)
 {
-    auto* f = make<bkwCFTextForm>("bkwCFTextForm");
+    auto* f = made<bkwCFTextForm>("bkwCFTextForm");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Values for Custom Fields"));
     EXPECT_EQ(f->aFilterFields(), (QStringList{"transform(pk)", "transform(fkCFName)", "text", "name"}));
@@ -125,7 +119,7 @@ TEST_F(CustomFieldForms, TheValuesFormListsEveryNamesValuesWithTheNameBeside)
 
 TEST_F(CustomFieldForms, AValueAddedFromTheMenuStartsWithNoCustomField)
 {
-    auto* f = make<bkwCFTextForm>("bkwCFTextForm");
+    auto* f = made<bkwCFTextForm>("bkwCFTextForm");
     ASSERT_NE(f, nullptr);
     f->add();
     EXPECT_EQ(f->cboCFName->currentIndex(), -1);
