@@ -7,6 +7,8 @@
 #include "bkwGroupForm.h"
 #include "bkwRedirectForm.h"
 #include "bkwStatuses.h"
+#include "bkwCouponForm.h"
+#include "bkwCustomerForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -20,6 +22,8 @@ void registerClasses()
     bk::ui::registerKit<bkwGroupForm>(QStringLiteral("bkwGroupForm"));
     bk::ui::registerKit<bkwRedirectForm>(QStringLiteral("bkwRedirectForm"));
     bk::ui::registerKit<bkwStatuses>(QStringLiteral("bkwStatuses"));
+    bk::ui::registerKit<bkwCouponForm>(QStringLiteral("bkwCouponForm"));
+    bk::ui::registerKit<bkwCustomerForm>(QStringLiteral("bkwCustomerForm"));
 }
 
 } // namespace bk::forms

@@ -1,6 +1,9 @@
 #include "SmallFormParts.h"
 
 #include "FieldBinding.h"
+#include "bkCheckBox.h"
+#include "bkEditBox.h"
+#include "bkObjectFactory.h"
 #include "bkTextBox.h"
 
 #include <QGridLayout>
@@ -46,6 +49,34 @@ void disable(std::initializer_list<QWidget*> controls)
 {
     for (QWidget* w : controls)
         if (w) w->setEnabled(false);
+}
+
+bkCheckBox* boundCheck(QWidget* parent, const char* name, const QString& text, const QString& alias, const char* field)
+{
+    auto* check = new bkCheckBox(parent);
+    check->setObjectName(QString::fromLatin1(name));
+    check->setText(text);
+    bk::editors::bindField(check, alias + QLatin1Char('.') + QLatin1String(field));
+    return check;
+}
+
+bkEditBox* boundMemo(QWidget* parent, const char* name, const QString& alias, const char* field)
+{
+    auto* memo = new bkEditBox(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setReadOnly(true);
+    bk::editors::bindField(memo, alias + QLatin1Char('.') + QLatin1String(field));
+    return memo;
+}
+
+QWidget* madeControl(const char* className, QWidget* parent, const char* name, const QString& alias, const char* field)
+{
+    auto* control = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QString::fromLatin1(className), {}));
+    if (!control) return nullptr;
+    control->setParent(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    if (field) bk::editors::bindField(control, alias + QLatin1Char('.') + QLatin1String(field));
+    return control;
 }
 
 } // namespace bk::forms::small

@@ -31,3 +31,21 @@ void showBound(QWidget* root);
 void disable(std::initializer_list<QWidget*> controls);
 
 } // namespace bk::forms::small
+
+class bkCheckBox;
+class bkEditBox;
+
+namespace bk::forms::small {
+
+// A check box named name, captioned text, bound to alias.field.
+bkCheckBox* boundCheck(QWidget* parent, const char* name, const QString& text, const QString& alias, const char* field);
+
+// A read-only memo box named name, bound to alias.field.
+bkEditBox* boundMemo(QWidget* parent, const char* name, const QString& alias, const char* field);
+
+// A control of the factory's by class name, named name and bound to
+// alias.field when field is given; null when the class is not in the build.
+QWidget* madeControl(const char* className, QWidget* parent, const char* name, const QString& alias = {},
+                     const char* field = nullptr);
+
+} // namespace bk::forms::small
