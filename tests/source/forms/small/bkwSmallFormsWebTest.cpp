@@ -3,11 +3,10 @@
 // store and its day enables it, a customer without web key or e-mail
 // sends nothing, and a redirect is made on the store and takes its target.
 
-#include "../../sync/web/WebPushTestSupport.h"
+#include "../FormsWebSupport.h"
 
 #include "StoreKeys.h"
 #include "bcStoreResources.h"
-#include "ControlKit.h"
 #include "bkCheckBox.h"
 #include "bkCommandButton.h"
 #include "bkContainers.h"
@@ -18,11 +17,7 @@
 #include "bkwCouponForm.h"
 #include "bkwCustomerForm.h"
 #include "bkwRedirectForm.h"
-#include "registerEditorsClasses.h"
-#include "registerFormsClasses.h"
-#include "registerUiClasses.h"
 
-#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -30,40 +25,12 @@ namespace {
 using bk::Value;
 using nlohmann::json;
 
-class SmallFormsOnTheStore : public webpushtest::WebPush {
+class SmallFormsOnTheStore : public formstest::FormsOnTheStore {
 protected:
-    void SetUp() override
+    void bindStoreClasses() override
     {
-        WebPush::SetUp();
-        if (HasFatalFailure()) return;
-        bk::ui::setPauseScale(0);
-        bk::ui::registerClasses();
-        bk::editors::registerClasses();
-        bk::forms::registerClasses();
         storekeys::bind<bcCoupon>("webAppCoupon");
         storekeys::bind<bcRedirect>("webAppRedirect");
-        app.setProperty("lSyncForce", false);
-        app.setProperty("lSyncForceImages", false);
-        startStore();
-    }
-    void TearDown() override
-    {
-        for (auto& f : forms)
-            if (f) {
-                f->setHideOnClose(false);
-                f->release();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bk::ui::setPauseScale(1);
-        WebPush::TearDown();
-    }
-    template <typename Form>
-    Form* open(const char* key)
-    {
-        auto* f = qobject_cast<Form*>(bkObjectFactory::createInstance(QString::fromLatin1(key), {}));
-        EXPECT_NE(f, nullptr) << key;
-        if (f) forms << f;
-        return f;
     }
     static void type(QLineEdit* box, const QString& text)
     {
@@ -79,7 +46,6 @@ protected:
             if (line.rfind("GET", 0) != 0 && line.find(part) != std::string::npos) out.push_back(line);
         return out;
     }
-    QList<QPointer<bkwMaintForm>> forms;
 };
 
 TEST_F(SmallFormsOnTheStore, ACouponStartingTomorrowIsDisabledByItsSyncAndEnabledOnTheDay)
