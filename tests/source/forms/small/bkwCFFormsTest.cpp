@@ -124,6 +124,19 @@ TEST_F(CustomFieldForms, AValueAddedFromTheMenuStartsWithNoCustomField)
     f->add();
     EXPECT_EQ(f->cboCFName->currentIndex(), -1);
     EXPECT_EQ(f->oCursor()->getValue(QStringLiteral("fkCFName")).toInt(), 0);
+
+    // Given a name and saved: the grid shows the name beside the new value.
+    const int color = f->cboCFName->findText(QStringLiteral("Color"));
+    f->cboCFName->setCurrentIndex(color);
+    emit f->cboCFName->activated(color);
+    f->txtText->setFocus();
+    f->txtText->setText(QStringLiteral("Green"));
+    emit f->txtText->textEdited(QStringLiteral("Green"));
+    ASSERT_TRUE(f->save());
+    EXPECT_EQ(count("cftext where fkCFName = 2 and text = 'Green'"), 1);
+    bkCursorAdapter* values = f->oCursor();
+    ASSERT_TRUE(values->seek(Value(stored("select pk from cftext where text = 'Green'")), QStringLiteral("pk")));
+    EXPECT_EQ(QString::fromStdString(values->getValue(QStringLiteral("name")).toString()).trimmed(), QStringLiteral("Color"));
 }
 
 // What the add-custom-field dialog's "+" labels find in the forms.
