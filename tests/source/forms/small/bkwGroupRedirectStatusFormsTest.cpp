@@ -274,6 +274,12 @@ TEST_F(Redirects, TheEditPageBindsSourceTypeRefAndTheStatusFields)
 {
     auto* f = made<bkwRedirectForm>("bkwRedirectForm");
     ASSERT_NE(f, nullptr);
+    // The filter looks at the source path, the ref and the type.
+    for (auto [typed, left] : {std::pair{"LACES", 1}, std::pair{"/", 2}, std::pair{"MANUAL", 1}, std::pair{"77", 1}}) {
+        f->filterGrid(QString::fromLatin1(typed));
+        EXPECT_EQ(f->oCursor()->nFilterCount(), left) << typed;
+    }
+    f->filterGrid(QString());
     QStringList types;
     for (int i = 0; i < f->cboType->count(); ++i) types << f->cboType->itemText(i);
     EXPECT_EQ(types, (QStringList{"manual", "product", "category"}));
