@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "QObjectAdapter.h"
+#include "RecordInterface.h"
 #include "TextCompare.h"
 
 bkwRedirectCursorAdapter::bkwRedirectCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
@@ -35,7 +36,13 @@ void bkwRedirectCursorAdapter::saveSync(QObject* web, bool)
         bkwCursorAdapter::saveSync(web, false);
         bk::Cursor& c = requireCursor();
         if (!web || c.eof()) return;
-        const bk::Value record = bk::QObjectAdapter::toValue(bk::QObjectAdapter::readProperty(web, "oRecord"));
+        // The store's row as its object holds it after the save; an object
+        // that only offers a record by name is read that way.
+        bk::Value record;
+        if (auto* rows = qobject_cast<bkRecordInterface*>(web))
+            if (const bk::RecordPtr held = rows->oRecord(); held && held->hasProperty("targetURL"))
+                record = bk::Value(std::shared_ptr<bk::Object>(held));
+        if (!record.isObject()) record = bk::QObjectAdapter::toValue(bk::QObjectAdapter::readProperty(web, "oRecord"));
         if (!record.isObject() || !record.object()->hasProperty("targetURL")) return;
         const bk::Value target = record.object()->getProperty("targetURL");
         const std::string fresh = target.isNull() ? std::string() : bk::rtrim(target.toString());

@@ -66,7 +66,7 @@ std::vector<TableDef> customerTables()
                "customerNumber C(20),customerSince T,defaultTaxCode C(50)",
                "departmentEmail C(50),departmentNumber C(20),district C(20),email C(50),email2 C(50),firstName C(50),"
                "fullName C(100),fullNameReversed C(100),lastName C(50),mailNumber C(20),postalCode C(20),"
-               "priceList C(50),state C(20),street C(50),street2 C(50)"},
+               "priceList C(50),state C(20),street C(50),street2 C(50),phone C(30)"},
               {on("PK", "pk"), on("fkSalesRep", "fkSalesRep"), on("posPK", "posPK"), on("webPK", "webPK")}),
         declare("coupon",
               {"webPK I,firstSave T,lastSave T,lastSync T,lastSyncXML M,name C(150),type C(19),amount N(12,2),"

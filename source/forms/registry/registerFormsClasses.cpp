@@ -2,6 +2,13 @@
 
 #include "bkwOEMForm.h"
 #include "bkwCategoryCacheMapForm.h"
+#include "bkwCFNameForm.h"
+#include "bkwCFTextForm.h"
+#include "bkwGroupForm.h"
+#include "bkwRedirectForm.h"
+#include "bkwStatuses.h"
+#include "bkwCouponForm.h"
+#include "bkwCustomerForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -10,6 +17,13 @@ void registerClasses()
 {
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
+    bk::ui::registerKit<bkwCFNameForm>(QStringLiteral("bkwCFNameForm"));
+    bk::ui::registerKit<bkwCFTextForm>(QStringLiteral("bkwCFTextForm"));
+    bk::ui::registerKit<bkwGroupForm>(QStringLiteral("bkwGroupForm"));
+    bk::ui::registerKit<bkwRedirectForm>(QStringLiteral("bkwRedirectForm"));
+    bk::ui::registerKit<bkwStatuses>(QStringLiteral("bkwStatuses"));
+    bk::ui::registerKit<bkwCouponForm>(QStringLiteral("bkwCouponForm"));
+    bk::ui::registerKit<bkwCustomerForm>(QStringLiteral("bkwCustomerForm"));
 }
 
 } // namespace bk::forms

@@ -110,6 +110,9 @@ public:
     QDateTime sync(const QString&) override { return {}; }
     Q_INVOKABLE bool syncOEM(qint64 key) { return record("syncOEM", key); }
     Q_INVOKABLE bool syncCategories(qint64 key) { return record("syncCategories", key); }
+    Q_INVOKABLE bool syncCoupons(qint64 key) { return record("syncCoupons", key); }
+    Q_INVOKABLE bool syncCustomers(qint64 key) { return record("syncCustomers", key); }
+    Q_INVOKABLE bool syncRedirects(qint64 key) { return record("syncRedirects", key); }
 
 private:
     bool record(const char* operation, qint64 key)
@@ -183,7 +186,7 @@ protected:
         bk::editors::registerClasses();
         bk::forms::registerClasses();
         bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
-        for (const char* key : {"webAppOEM", "webAppCategory"})
+        for (const char* key : {"webAppOEM", "webAppCategory", "webAppCoupon", "webAppCustomer", "webAppRedirect"})
             bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
                 auto* o = new StandInWebObject();
                 o->init(v);
@@ -231,6 +234,18 @@ protected:
         QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
         EXPECT_TRUE(f->init());
         f->resize(640, 420);
+        return f;
+    }
+    // Made by the factory under its class name, as the menus make it; kept
+    // for the tear-down, its wait bar's texts going to bar.
+    template <typename Form>
+    Form* made(const char* key)
+    {
+        auto* f = qobject_cast<Form*>(bkObjectFactory::createInstance(QString::fromLatin1(key), {}));
+        EXPECT_NE(f, nullptr) << key;
+        if (!f) return nullptr;
+        opened << f;
+        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
         return f;
     }
     bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }
