@@ -108,7 +108,10 @@ bool wxDSOrderBizObj::sync(const QString& orderNumber)
 
 QString wxDSOrderBizObj::getMethod(const QString& status)
 {
-    return status.trimmed().isEmpty() ? QStringLiteral("placeOrder") : QString();
+    // A row held by a placing goes to placeOrder too: its claim decides
+    // whether the placing is another workstation's or one that died.
+    const bool claimed = status.trimmed().toLower().startsWith(claimStatus().toLower());
+    return status.trimmed().isEmpty() || claimed ? QStringLiteral("placeOrder") : QString();
 }
 
 bool wxDSOrderBizObj::runStep(const QString& method, bkwInvoiceCursorAdapter* order)

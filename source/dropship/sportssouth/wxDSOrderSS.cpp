@@ -31,9 +31,8 @@ wxDSOrderSS::wxDSOrderSS(QObject* parent) : wxDSOrderBizObj(parent)
 
 QString wxDSOrderSS::getMethod(const QString& status)
 {
-    if (status.trimmed().isEmpty()) return wxDSOrderBizObj::getMethod(status);
     if (status.toLower().startsWith(QLatin1String("order submitted"))) return QStringLiteral("getTracking");
-    return {};
+    return wxDSOrderBizObj::getMethod(status);
 }
 
 bool wxDSOrderSS::runStep(const QString& method, bkwInvoiceCursorAdapter* order)

@@ -9,6 +9,8 @@
 #include "bkwInvoiceCursorAdapter.h"
 #include "wxDSOrderSS.h"
 
+#include <QProcess>
+
 using namespace dsordertest;
 
 namespace {
@@ -49,7 +51,9 @@ TEST_F(DropShipOrderBase, TheStatusPicksTheStepFromItsStartWithoutRegardToCase)
         {"Order received   ", "", ""},
         {"Queued for upload", "", ""},
         {"Order shipped", "", ""},
-        {"Placing order...", "", ""},
+        // A placing's claim: the claim itself tells whether it may be taken over.
+        {"Placing order...", "placeOrder", "placeOrder"},
+        {"placing order...      ", "placeOrder", "placeOrder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -218,15 +222,11 @@ TEST_F(DropShipOrderBase, AClaimOfAnotherWorkstationSendsNothingUntilItIsStale)
         ssControl("reset", json::object());
         acceptEverything();
         messages.clear();
-        setRow(kSSRow, "status", text(""));
-        // This workstation read the row while it was still free; the other
-        // one claimed it before this one placed the order.
-        auto invoice = order512();
         setRow(kSSRow, "status", text("Placing order..."));
         setRow(kSSRow, "ordered", bk::Value(bk::DateTime{clock.secs - c.claimAgeSecs}));
         auto order = orderObject(QStringLiteral("SS"));
         ASSERT_TRUE(order);
-        EXPECT_EQ(order->placeOrder(invoice.get()), c.placed);
+        EXPECT_EQ(order->sync(QStringLiteral("512")), c.placed);
         if (c.placed) {
             EXPECT_EQ(ssOperations(), (std::vector<std::string>{"AddHeader", "AddDetail", "AddDetail", "Submit"}));
             EXPECT_EQ(storedTime("select ordered from invoiceDropShip where pk = 10"), clock);
@@ -236,6 +236,49 @@ TEST_F(DropShipOrderBase, AClaimOfAnotherWorkstationSendsNothingUntilItIsStale)
             EXPECT_EQ(storedTime("select ordered from invoiceDropShip where pk = 10").secs, clock.secs - c.claimAgeSecs);
         }
     }
+}
+
+// Another workstation: a program of its own over the same catalogue file.
+class Workstation {
+public:
+    void start(const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(WEXMORA_DS_WORKER), arguments);
+        ASSERT_TRUE(m_process.waitForStarted()) << m_process.errorString().toStdString();
+    }
+    // What it printed, once it ended (the time-out only guards a hang).
+    QString finished()
+    {
+        EXPECT_TRUE(m_process.waitForFinished(60000));
+        return QString::fromUtf8(m_process.readAll());
+    }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(DropShipOrderBase, TwoWorkstationsPressingSyncAtOncePlaceTheOrderOnce)
+{
+    // The supplier holds its answer to the header until the test lets it go,
+    // so that the second Sync comes while the first is placing.
+    ssControl("setup", {{"headerNumber", 81234}, {"submit", true}, {"holdHeader", true}});
+    const QStringList arguments{QString::fromStdString(path), QString::fromStdString(suppliers.database()), ssRoot(),
+                                host.xmlFolder.path() + QLatin1Char('/'), kCustomer, kUser, kPassword,
+                                QStringLiteral("SS"), QStringLiteral("512")};
+    Workstation first, second;
+    first.start(arguments);
+    ASSERT_TRUE(ssControl("await?operation=AddHeader")["arrived"].get<bool>());
+    second.start(arguments);
+    const QString lost = second.finished();
+    EXPECT_TRUE(lost.contains(QStringLiteral("message: This order is being placed on another workstation.")))
+        << lost.toStdString();
+    EXPECT_TRUE(lost.contains(QStringLiteral("result: 0"))) << lost.toStdString();
+    ssControl("release", json::object());
+    const QString won = first.finished();
+    EXPECT_TRUE(won.contains(QStringLiteral("result: 1"))) << won.toStdString();
+    EXPECT_EQ(ssOperations(), (std::vector<std::string>{"AddHeader", "AddDetail", "AddDetail", "Submit"}));
+    EXPECT_EQ(trimmed(rowValue(kSSRow, "status")), "Placing order...");
 }
 
 TEST_F(DropShipOrderBase, ARefusedPlacingGivesTheRowBackForTheNextSync)

@@ -235,7 +235,7 @@ TEST_F(Console, AFailedStepStoresNothing)
         {"refused header", kSSRow, "", nullptr},
         {"nothing shipped yet", kSSRow, "Order submitted", nullptr},
         {"shipped already", kSSRow, "Order shipped", "No action required"},
-        {"placed on another workstation", kSSRow, "Placing order...",  "No action required"},
+        {"placed on another workstation", kSSRow, "Placing order...", "This order is being placed on another workstation."},
         // No order class for this supplier is known to the factory.
         {"supplier without orders", kAcuRow, "", nullptr},
     };
