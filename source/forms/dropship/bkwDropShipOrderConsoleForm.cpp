@@ -229,9 +229,9 @@ void bkwDropShipOrderConsoleForm::placeListControls()
     const int buttonsTop = bkPage1->height() - 34;
     if (grdSelect)
         grdSelect->setGeometry(8, listTop, std::max(0, bkPage1->width() - 16), std::max(0, buttonsTop - listTop - 6));
-    // Where a maintenance form's Sync stands: after View.
-    cmdSyncOrder->setGeometry(8 + 3 * 92, buttonsTop, 84, 26);
-    if (cmdActivate) cmdActivate->setGeometry(8 + 4 * 92, buttonsTop, 84, 26);
+    // Right after View: the console has no Add and no Delete between them.
+    cmdSyncOrder->setGeometry(8 + 92, buttonsTop, 84, 26);
+    if (cmdActivate) cmdActivate->setGeometry(8 + 2 * 92, buttonsTop, 84, 26);
 }
 
 bool bkwDropShipOrderConsoleForm::eventFilter(QObject* watched, QEvent* e)
