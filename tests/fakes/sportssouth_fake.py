@@ -25,7 +25,14 @@ Control routes (no account):
   POST /_fake/setup     {"onhand": {"<item>": [{field: text}]},
                          "tracking": {"<po>": [{field: text}]},
                          "headerNumber": n, "refuseLine": n, "submit": bool,
-                         "raw": {"<operation>": "<whole answer text>"}}
+                         "raw": {"<operation>": "<whole answer text>"},
+                         "holdHeader": bool}
+                        with holdHeader on, each AddHeader is logged at once
+                        but answered only after /_fake/release
+  POST /_fake/release   answers the held AddHeader requests
+  GET  /_fake/await?operation=NAME
+                        answers once the log holds that operation (at most
+                        30 seconds): {"arrived": bool}
   GET  /_fake/requests  the log: {"operation", "query" (as sent), "params"
                          (decoded, each name once)}
 """
@@ -43,6 +50,8 @@ import fakeutil  # noqa: E402
 
 ACCOUNT = {}
 LOCK = threading.RLock()
+LOGGED = threading.Condition(LOCK)
+RELEASED = threading.Event()
 STATE = {}
 
 
@@ -50,7 +59,8 @@ def reset():
     with LOCK:
         STATE.clear()
         STATE.update({"onhand": {}, "tracking": {}, "headerNumber": 0, "refuseLine": 0, "submit": False,
-                      "raw": {}, "log": [], "lines": 0})
+                      "raw": {}, "log": [], "lines": 0, "holdHeader": False})
+        RELEASED.clear()
 
 
 def data_document(rows):
@@ -83,6 +93,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if parts.path == "/_fake/reset":
             reset()
             return fakeutil.answer(self, 200, json.dumps({"ok": True}))
+        if parts.path == "/_fake/release":
+            RELEASED.set()
+            return fakeutil.answer(self, 200, json.dumps({"ok": True}))
         if parts.path == "/_fake/setup":
             with LOCK:
                 for key, value in (body or {}).items():
@@ -95,12 +108,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if parts.path == "/_fake/requests":
             with LOCK:
                 return fakeutil.answer(self, 200, json.dumps(STATE["log"]))
+        if parts.path == "/_fake/await":
+            wanted = urllib.parse.parse_qs(parts.query).get("operation", [""])[0]
+            with LOGGED:
+                arrived = LOGGED.wait_for(lambda: any(r["operation"] == wanted for r in STATE["log"]), timeout=30)
+            return fakeutil.answer(self, 200, json.dumps({"arrived": bool(arrived)}))
         if not parts.path.startswith("/smart/"):
             return fakeutil.answer(self, 404, "not found", "text/plain")
         operation = parts.path.rsplit("/", 1)[-1]
         params = {k: v[0] for k, v in urllib.parse.parse_qs(parts.query, keep_blank_values=True).items()}
-        with LOCK:
+        with LOGGED:
             STATE["log"].append({"operation": operation, "query": parts.query, "params": params})
+            LOGGED.notify_all()
+            hold = operation == "AddHeader" and STATE["holdHeader"]
+        if hold:
+            RELEASED.wait(timeout=30)
         given = (params.get("CustomerNumber"), params.get("UserName"), params.get("Password"))
         if given != (ACCOUNT["customer"], ACCOUNT["user"], ACCOUNT["password"]) or not params.get("Source"):
             return fakeutil.answer(self, 401, "Authentication failed.", "text/plain")

@@ -1,6 +1,9 @@
 #include "bkwInvoiceDropShipCursorAdapter.h"
 
 #include "Cursor.h"
+#include "DataSession.h"
+#include "ServerBackend.h"
+#include "SqliteDatabase.h"
 #include "TextCompare.h"
 
 using bk::RecordPtr;
@@ -82,4 +85,32 @@ void bkwInvoiceDropShipCursorAdapter::addGridColumns()
     addGridColumn(QStringLiteral("ordered"), QStringLiteral("Order date/time"), 90, QStringLiteral("textBox"));
     addGridColumn(QStringLiteral("poNumber"), QStringLiteral("PO Number"), 90, QStringLiteral("textBox"));
     addGridColumn(QStringLiteral("status"), QStringLiteral("Status"), 86, QStringLiteral("textBox"));
+}
+
+QString bkwInvoiceDropShipCursorAdapter::claimStatus() { return QStringLiteral("Placing order..."); }
+
+int64_t bkwInvoiceDropShipCursorAdapter::execWrite(const std::string& sql, const std::vector<Value>& args)
+{
+    if (!isServer()) return connection().exec(sql, args);
+    if (!serverBackend() && !sqlconnect()) return 0;
+    bk::SessionScope scope(workSession());
+    return serverBackend()->exec(sql, args);
+}
+
+bool bkwInvoiceDropShipCursorAdapter::claim(qint64 pk, const bk::DateTime& at, const bk::DateTime& staleBefore)
+{
+    return guard("claim", [&]() -> bool {
+        const std::string claimed = claimStatus().toStdString();
+        return execWrite("UPDATE invoiceDropShip SET status = ?1, ordered = ?2 WHERE pk = ?3 AND "
+                         "(COALESCE(RTRIM(status), '') = '' OR (RTRIM(status) = ?4 AND ordered < ?5))",
+                         {Value(claimed), Value(at), Value(int64_t(pk)), Value(claimed), Value(staleBefore)}) == 1;
+    });
+}
+
+bool bkwInvoiceDropShipCursorAdapter::releaseClaim(qint64 pk)
+{
+    return guard("releaseClaim", [&]() -> bool {
+        return execWrite("UPDATE invoiceDropShip SET status = ?1, ordered = NULL WHERE pk = ?2 AND RTRIM(status) = ?3",
+                         {Value(std::string()), Value(int64_t(pk)), Value(claimStatus().toStdString())}) == 1;
+    });
 }

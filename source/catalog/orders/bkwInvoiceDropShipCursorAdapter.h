@@ -35,6 +35,18 @@ public:
     // stored log alone, another one is stacked on top of it.
     static bk::RecordPtr stackAcknowledgment(const bk::RecordPtr& record, const bk::Value& stored);
 
+    // The status a placing holds on its row while it talks to the supplier.
+    static QString claimStatus();
+    // One conditional write, so that of two workstations placing one order
+    // only one wins: the row's status becomes the claim and ordered the time
+    // given, while the stored status is empty or a claim stamped before
+    // staleBefore (a placing that died). True when this call took the row.
+    bool claim(qint64 pk, const bk::DateTime& at, const bk::DateTime& staleBefore);
+    // Gives a claim back (status empty, no order time) after a placing that
+    // the supplier refused or never answered; a row whose status moved on
+    // is left alone.
+    bool releaseClaim(qint64 pk);
+
 protected:
     void addTags() override;
     void addGridColumns() override;
@@ -42,6 +54,9 @@ protected:
     void setupSelectCmd() override;
 
 private:
+    // A write with bound values through the adapter's back end; the rows changed.
+    int64_t execWrite(const std::string& sql, const std::vector<bk::Value>& args);
+
     template <typename F>
     void rescope(F&& change)
     {

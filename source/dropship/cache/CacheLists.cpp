@@ -11,6 +11,12 @@ QString trimmedText(const bk::Value& v)
     return v.isText() ? QString::fromStdString(v.text()).trimmed() : QString();
 }
 
+QString valueText(const bk::Value& v)
+{
+    if (v.isNull() || v.isText()) return trimmedText(v);
+    return QString::fromStdString(v.toString()).trimmed();
+}
+
 QVariantList listArray(const bk::Cursor& c, const std::vector<bk::RecNo>& rows, const char* textField, bool keepIndent)
 {
     const int text = c.fieldIndex(textField), pk = c.fieldIndex("pk");

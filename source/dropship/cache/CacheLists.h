@@ -11,6 +11,8 @@ namespace bk::dropship {
 
 // The trimmed text of a cursor value.
 QString trimmedText(const bk::Value& v);
+// Any value as trimmed text: a number or date as it reads, null as empty.
+QString valueText(const bk::Value& v);
 
 // Rows {text filled or cut to the widest trimmed text, pk} ordered by the
 // upper-case trimmed text; one row {"", 0} when there are none.

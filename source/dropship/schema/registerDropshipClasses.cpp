@@ -9,6 +9,8 @@
 #include "bkwProductQuantityCursorAdapter.h"
 #include "bkwCacheCost.h"
 #include "ssObjects.h"
+#include "wxDSOrderBizObj.h"
+#include "wxDSOrderSS.h"
 
 namespace bk::dropship {
 
@@ -28,6 +30,8 @@ void registerClasses()
     bkObjectFactory::registerClass<ssOrderAddHeader>(QStringLiteral("ssOrderAddHeader"));
     bkObjectFactory::registerClass<ssOrderAddDetail>(QStringLiteral("ssOrderAddDetail"));
     bkObjectFactory::registerClass<ssOrderSubmit>(QStringLiteral("ssOrderSubmit"));
+    bkObjectFactory::registerClass<wxDSOrderBizObj>(QStringLiteral("wxDSOrderBizObj"));
+    bkObjectFactory::registerClass<wxDSOrderSS>(QStringLiteral("wxDSOrderSS"));
 }
 
 } // namespace bk::dropship

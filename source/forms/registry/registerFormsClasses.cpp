@@ -9,6 +9,7 @@
 #include "bkwStatuses.h"
 #include "bkwCouponForm.h"
 #include "bkwCustomerForm.h"
+#include "bkwDropShipOrderConsoleForm.h"
 #include "registerUiClasses.h"
 
 namespace bk::forms {
@@ -24,6 +25,7 @@ void registerClasses()
     bk::ui::registerKit<bkwStatuses>(QStringLiteral("bkwStatuses"));
     bk::ui::registerKit<bkwCouponForm>(QStringLiteral("bkwCouponForm"));
     bk::ui::registerKit<bkwCustomerForm>(QStringLiteral("bkwCustomerForm"));
+    bk::ui::registerKit<bkwDropShipOrderConsoleForm>(QStringLiteral("bkwDropShipOrderConsoleForm"));
 }
 
 } // namespace bk::forms

@@ -48,6 +48,7 @@ public:
     }
 
     bk::ServerBackend& db() { return *m_db; }
+    const std::string& database() const { return m_database; }
 
     void addFeed(int64_t pk, const std::string& name, const std::string& shortName)
     {

@@ -296,3 +296,44 @@ inline void unsyncedOrders(CatalogWorld&, OrderWorld& o)
 }
 
 } // namespace ordertest
+
+namespace ordertest {
+
+// The placing's claim on a drop-ship row: one conditional write that only
+// one caller wins, taken over once stale, given back only while held.
+inline void dropShipClaims(CatalogWorld& w, OrderWorld& o)
+{
+    o.order(1, {{"invoiceNumber", num(1)}});
+    o.dropShip(11, 1, 8);
+    auto ds = w.make<bkwInvoiceDropShipCursorAdapter>();
+    const bk::DateTime now = w.clock;
+    const bk::DateTime staleBefore{now.secs - 15 * 60};
+    const auto status = [&] { return w.stored("select status from invoiceDropShip where pk = 11"); };
+    const auto ordered = [&] { return w.storedTime("select ordered from invoiceDropShip where pk = 11"); };
+
+    EXPECT_TRUE(ds->claim(11, now, staleBefore));
+    EXPECT_EQ(status().toString(), "Placing order...");
+    EXPECT_EQ(ordered(), now);
+    // A second caller, at once or a little later, loses.
+    EXPECT_FALSE(ds->claim(11, now, staleBefore));
+    EXPECT_FALSE(ds->claim(11, bk::DateTime{now.secs + 14 * 60}, bk::DateTime{now.secs - 60}));
+    EXPECT_FALSE(ds->claim(99, now, staleBefore));
+    // Past its lifetime the claim is taken over and stamped anew.
+    const bk::DateTime later{now.secs + 16 * 60};
+    EXPECT_TRUE(ds->claim(11, later, bk::DateTime{later.secs - 15 * 60}));
+    EXPECT_EQ(ordered(), later);
+
+    EXPECT_TRUE(ds->releaseClaim(11));
+    EXPECT_EQ(status().toString(), "");
+    EXPECT_TRUE(ordered().isEmpty());
+    EXPECT_FALSE(ds->releaseClaim(11));
+
+    // A row that moved on is neither claimed nor given back.
+    EXPECT_TRUE(ds->claim(11, now, staleBefore));
+    w.store().exec("update invoiceDropShip set status = ?1 where pk = 11", {bk::Value(std::string("Order submitted"))});
+    EXPECT_FALSE(ds->claim(11, bk::DateTime{now.secs + 3600}, bk::DateTime{now.secs + 3600}));
+    EXPECT_FALSE(ds->releaseClaim(11));
+    EXPECT_EQ(status().toString(), "Order submitted");
+}
+
+} // namespace ordertest

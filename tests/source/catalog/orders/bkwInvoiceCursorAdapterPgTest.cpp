@@ -38,6 +38,7 @@ TEST_P(OrdersPg, SplitOrderPartsNumbersShippingAndTax) { splitOrderParts(*this, 
 TEST_P(OrdersPg, WorkedTaxExample) { workedTaxExample(*this, o()); }
 TEST_P(OrdersPg, PartCountsOfOrdersSplitOrNot) { partCounts(*this, o()); }
 TEST_P(OrdersPg, LineScopesAndCounters) { lineScopesAndCounters(*this, o()); }
+TEST_P(OrdersPg, DropShipClaimIsWonOnceAndGivenBack) { dropShipClaims(*this, o()); }
 TEST_P(OrdersPg, DropShipSelectionsAndAcknowledgmentLog) { dropShipSelectionsAndLog(*this, o()); }
 TEST_P(OrdersPg, DropShipOrdersAndOnDemandBrands) { dropShipOrdersAndOnDemandBrands(*this, o()); }
 TEST_P(OrdersPg, UnsyncedOrdersAreNeitherSyncedNorFailed) { unsyncedOrders(*this, o()); }
