@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kAlias = QStringLiteral("bkcollectiontype");
+const QString kAlias = QStringLiteral("bkcolltype");
 
 // The mover of the edit page. The form's save saves the page's members
 // before its adapters, so the order chosen is in the record when the type
