@@ -3,16 +3,12 @@
 // engine holds the log, and a delete goes to the store before the branch
 // goes here.
 
-#include "../../sync/web/WebPushTestSupport.h"
+#include "../FormsWebTestSupport.h"
 
 #include "bkCommandButton.h"
-#include "ControlKit.h"
 #include "bkCursorAdapter.h"
 #include "bkTreeview.h"
 #include "bkwCategory2TVForm.h"
-#include "registerEditorsClasses.h"
-#include "registerFormsClasses.h"
-#include "registerUiClasses.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -21,30 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-class CategoryFormOnTheStore : public webpushtest::WebPush {
+class CategoryFormOnTheStore : public formstest::FormOnTheStore<bkwCategory2TVForm> {
 protected:
     void SetUp() override
     {
-        WebPush::SetUp();
-        if (HasFatalFailure()) return;
-        bk::ui::setPauseScale(0);
-        bk::ui::registerClasses();
-        bk::editors::registerClasses();
-        bk::forms::registerClasses();
-        app.setProperty("lSyncForce", false);
-        app.setProperty("lSyncForceImages", false);
+        FormOnTheStore::SetUp();
         app.setProperty("lConfirmDeletes", false);
-        startStore();
-    }
-    void TearDown() override
-    {
-        if (form) {
-            form->setHideOnClose(false);
-            form->release();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bk::ui::setPauseScale(1);
-        WebPush::TearDown();
     }
     void category(int64_t pk, const char* name, int64_t parent, int64_t webKey)
     {
@@ -54,8 +32,7 @@ protected:
     }
     bkwCategory2TVForm* open(int64_t selected)
     {
-        auto* f = qobject_cast<bkwCategory2TVForm*>(bkObjectFactory::createInstance(QStringLiteral("bkwCategory2TVForm"), {}));
-        form = f;
+        bkwCategory2TVForm* f = make("bkwCategory2TVForm");
         if (!f) return nullptr;
         f->tvSelect->expandAll();
         f->tvSelect->setCurrentItem(f->tvSelect->node(bk::getTVKey(selected)));
@@ -64,7 +41,6 @@ protected:
         return f;
     }
     int64_t count(const std::string& sql) { return stored(sql).toInt(); }
-    QPointer<bkwCategory2TVForm> form;
 };
 
 TEST_F(CategoryFormOnTheStore, SyncSendsTheCategoryAndWritesOneGenerationOfTheSyncLog)
