@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QRect>
 
 #include <algorithm>
 
@@ -156,12 +157,14 @@ bool bkwCategory2TVForm::storeDrop()
 void bkwCategory2TVForm::placeTreeChoice()
 {
     if (!cboTree) return;
-    const int x = cmdRefresh->geometry().right() + 14;
-    lblTree->setGeometry(x, 8, 34, 22);
-    // Up to the count of records shown, which the base keeps at the right.
-    int right = bkPage1->width() - 8;
-    if (auto* shown = bkPage1->findChild<QWidget*>(QStringLiteral("lblRecordsDisplayed"))) right = shown->x() - 10;
-    cboTree->setGeometry(x + 40, 8, std::clamp(right - x - 40, 80, 200), 22);
+    // A row of its own between the search row and the tree: the search
+    // row is full at the form's smallest width.
+    QRect tree = tvSelect->geometry();
+    const int top = tree.top();
+    lblTree->setGeometry(tree.left(), top, 34, 22);
+    cboTree->setGeometry(tree.left() + 40, top, std::min(220, std::max(80, tree.width() - 40)), 22);
+    tree.setTop(top + 28);
+    tvSelect->setGeometry(tree);
 }
 
 void bkwCategory2TVForm::resizeEvent(QResizeEvent* e)
