@@ -9,6 +9,8 @@
 
 #include "../FormsTestSupport.h"
 
+#include "StoreTreesStandIn.h"
+
 #include "bkCursorAdapter.h"
 #include "bkTreeview.h"
 #include "bkWaitMessage.h"
@@ -19,49 +21,14 @@
 
 namespace formstest {
 
-inline QList<QPair<int, QString>>& storeTrees()
-{
-    static QList<QPair<int, QString>> trees;
-    return trees;
-}
-
-// The store's category trees as the web client answers for them.
-class StoreTreesStandIn : public QObject {
-    Q_OBJECT
-public:
-    bool init(const QVariantList&) { return true; }
-    Q_INVOKABLE int query()
-    {
-        m_row = 0;
-        return int(storeTrees().size());
-    }
-    Q_INVOKABLE bool eof() const { return m_row >= storeTrees().size(); }
-    Q_INVOKABLE bk::RecordPtr getRecord() const
-    {
-        auto r = bk::Record::make();
-        r->set("webPK", bk::Value(int64_t(storeTrees()[m_row].first)));
-        r->set("name", bk::Value(storeTrees()[m_row].second.toStdString()));
-        return r;
-    }
-    Q_INVOKABLE void skip() { ++m_row; }
-    Q_INVOKABLE QVariantList getCategoryTreeArray() const
-    {
-        QVariantList rows;
-        for (const auto& [id, name] : storeTrees()) rows << QVariant(QVariantList{name, qlonglong(id)});
-        return rows;
-    }
-
-private:
-    int m_row = 0;
-};
+using bk::test::storeTrees;
 
 class CategoryFormTest : public FormsTest {
 protected:
     void SetUp() override
     {
         FormsTest::SetUp();
-        storeTrees() = {{1, QStringLiteral("Main")}, {2, QStringLiteral("Outlet")}};
-        bkObjectFactory::registerClass<StoreTreesStandIn>(QStringLiteral("bcCategoryTree"));
+        bk::test::standInStoreTrees({{1, QStringLiteral("Main")}, {2, QStringLiteral("Outlet")}});
         webApp.setProperty("lEnableMultiStorefront", true);
         webApp.setProperty("lStencilTemplate", false);
         m_web.emplace("oWebApp", bk::QObjectAdapter::wrap(&webApp));

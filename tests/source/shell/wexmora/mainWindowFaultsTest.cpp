@@ -30,6 +30,7 @@
 #include "bkwCollectionTypeForm.h"
 #include "bkListBox.h"
 #include "bkwMover.h"
+#include "StoreTreesStandIn.h"
 #include "../../dropship/CacheWorld.h"
 
 #include <unistd.h>
@@ -408,35 +409,6 @@ TEST_F(MainWindowFaults, MapCategoriesOpensTheMapFormOverTheSupplierCatalogue)
 
 namespace {
 
-// The store's two storefront trees, as the web client would read them.
-class TwoStoreTrees : public QObject {
-    Q_OBJECT
-public:
-    bool init(const QVariantList&) { return true; }
-    Q_INVOKABLE int query()
-    {
-        m_row = 0;
-        return 2;
-    }
-    Q_INVOKABLE bool eof() const { return m_row >= 2; }
-    Q_INVOKABLE bk::RecordPtr getRecord() const
-    {
-        auto r = bk::Record::make();
-        r->set("webPK", bk::Value(int64_t(m_row + 1)));
-        r->set("name", bk::Value(m_row == 0 ? "Main" : "Outlet"));
-        return r;
-    }
-    Q_INVOKABLE void skip() { ++m_row; }
-    Q_INVOKABLE QVariantList getCategoryTreeArray() const
-    {
-        return {QVariant(QVariantList{QStringLiteral("Main"), qlonglong(1)}),
-                QVariant(QVariantList{QStringLiteral("Outlet"), qlonglong(2)})};
-    }
-
-private:
-    int m_row = 0;
-};
-
 template <typename Form>
 Form* shownForm()
 {
@@ -456,7 +428,7 @@ TEST_F(MainWindowFaults, CategoriesAndTheCollectionPadOpenTheirFormsOverTheCatal
     QObject* web = bk::QObjectAdapter::globalObject("oWebApp");
     ASSERT_NE(web, nullptr);
     web->setProperty("lEnableMultiStorefront", true);
-    bkObjectFactory::registerClass<TwoStoreTrees>(QStringLiteral("bcCategoryTree"));
+    bk::test::standInStoreTrees({{1, QStringLiteral("Main")}, {2, QStringLiteral("Outlet")}});
     {
         bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
         bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
@@ -521,4 +493,3 @@ TEST_F(MainWindowFaults, CategoriesAndTheCollectionPadOpenTheirFormsOverTheCatal
     types->cancelEdit();
 }
 
-#include "mainWindowFaultsTest.moc"
