@@ -438,10 +438,13 @@ void bkwCategory2TVForm::edit(bool add)
             bkMaintForm::edit(false);
             return;
         }
-        // The root and the storefronts carry no record: key 0, the top.
-        const int64_t parent = bkTreeview::keyValue(bkTreeview::nodeKey(tvSelect->currentItem()));
-        bkMaintForm::edit(true);
+        // The root and the storefronts carry no record: key 0, the top. So
+        // does a category of another storefront's tree, which the adapter
+        // does not hold: the new one belongs to the tree chosen.
         bkCursorAdapter* main = oCursor();
+        int64_t parent = bkTreeview::keyValue(bkTreeview::nodeKey(tvSelect->currentItem()));
+        if (parent != 0 && (!main || !main->seek(bk::Value(parent), QStringLiteral("pk")))) parent = 0;
+        bkMaintForm::edit(true);
         if (!main || !lAdding()) return;
         main->replace(QStringLiteral("fkParent"), bk::Value(parent));
         refreshCursors();

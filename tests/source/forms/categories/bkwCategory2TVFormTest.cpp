@@ -131,6 +131,7 @@ TEST_F(CategoryFormTest, ANewCategoryGoesUnderTheSelectedNode)
         {"the root", QStringLiteral("Store"), 0},
         {"a storefront", QStringLiteral("BC1"), 0},
         {"a category", bk::getTVKey(2), 2},
+        {"a category of another storefront's tree", bk::getTVKey(5), 0},
     };
     auto* f = openForm();
     int n = 0;
