@@ -41,7 +41,7 @@ public:
     // Stores the drag the tree just showed: the dragged record under the
     // target's record (0 for the root and storefronts), first among its
     // siblings. False when nothing was stored.
-    bool storeDrop();
+    virtual bool storeDrop();
 
     int nFilterCount() const { return m_nFilterCount; }
     int nFilterOccurrence() const { return m_nFilterOccurrence; }

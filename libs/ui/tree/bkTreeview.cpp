@@ -344,12 +344,16 @@ bool bkTreeview::reloadTreeview(QObject* linkCursor, const QVariant& parentKey)
         m_linkCursor = linkCursor;
         m_parentKey = parentKey;
 
-        m_oCursor->setupSelectTreeview(*this);
-        if (!rootNode()) addNode(storeKey(), {}, AppServices::current().cCompanyName(), false);
-
         QObject* web = QObjectAdapter::globalObject("oWebApp");
         const QVariant multi = web ? QObjectAdapter::readProperty(web, "lEnableMultiStorefront") : QVariant();
-        if (multi.isValid() && multi.toBool())
+        const bool storefronts = multi.isValid() && multi.toBool();
+        // Under storefronts every node is read from the table below its
+        // storefront: a cursor that fills the tree itself would put its rows
+        // under the root first, and the storefronts would find them taken.
+        if (!storefronts) m_oCursor->setupSelectTreeview(*this);
+        if (!rootNode()) addNode(storeKey(), {}, AppServices::current().cCompanyName(), false);
+
+        if (storefronts)
             addStorefronts();
         else
             addTopNodes({}, linkCursor, parentKey);

@@ -1,14 +1,21 @@
 #include "bkwWebFormParts.h"
 
 #include "AppServices.h"
+#include "CatalogSettings.h"
+#include "FieldBinding.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
 #include "RecordInterface.h"
+#include "bkContainers.h"
 #include "bkCursorAdapter.h"
 #include "bkObjectFactory.h"
+#include "bkTextBox.h"
 #include "bkWaitMessage.h"
 #include "bkwSyncEngine.h"
+#include "textutils.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 
 namespace bk::forms {
@@ -222,6 +229,95 @@ bool deleteWebThenLocal(const QString& className, const QString& classLib, const
         bk::AppServices::current().postMessage(QStringLiteral("Delete failed: ") + error);
     }
     return ok;
+}
+
+QWidget* makePicturePicker(QWidget* parent, const QString& name)
+{
+    const QString picker = bkObjectFactory::isRegistered(QStringLiteral("bkwGetPictureFile"))
+                               ? QStringLiteral("bkwGetPictureFile")
+                               : QStringLiteral("bkGetPictureFile");
+    auto* made = qobject_cast<QWidget*>(bkObjectFactory::createInstance(picker, {}));
+    if (!made) return nullptr;
+    made->setParent(parent);
+    made->setObjectName(name);
+    return made;
+}
+
+QLineEdit* pickerBox(QWidget* picker)
+{
+    if (!picker) return nullptr;
+    if (auto* f = qobject_cast<bkGetFile*>(picker)) return f->txtGetFile;
+    return picker->findChild<QLineEdit*>();
+}
+
+QString copyPickedImage(const QString& source, bkWaitMessage* bar)
+{
+    if (!source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\'))) return source;
+    if (bar) bar->waitMessage(QStringLiteral("Copying image..."));
+    QString copy;
+    if (QObject* image = bkObjectFactory::instance().make(QStringLiteral("image"))) {
+        QMetaObject::invokeMethod(image, "copySourceImage", Q_RETURN_ARG(QString, copy), Q_ARG(QString, source),
+                                  Q_ARG(QString, QString()));
+        MemberKit::release(image);
+    }
+    if (bar) bar->clear();
+    return copy;
+}
+
+ProperButton::ProperButton(QWidget* parent, bkTextBox* box) : bkCommandButton(parent), m_box(box)
+{
+    setText(QStringLiteral("Proper"));
+}
+
+void ProperButton::onClick()
+{
+    if (!m_box) return;
+    const QString text = QString::fromStdString(bk::proper(m_box->text().toStdString()));
+    m_box->setText(text);
+    bk::editors::writeField(m_box, text);
+}
+
+void bindStatusPanel(QWidget* status, const QString& alias, const char* numericWebKey)
+{
+    if (!status) return;
+    const bool textKeys =
+        bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+    const std::pair<const char*, const char*> sources[] = {
+        {"cFirstSaveControlSoruce", "firstSave"}, {"cFirstSyncControlSource", "firstSync"},
+        {"cLastSaveControlSource", "lastSave"},   {"cLastSyncControlSource", "lastSync"},
+        {"cLastSyncXMLControlSource", "lastSyncXML"}, {"cPKControlSource", "pk"},
+        {"cPOSPKControlSource", "posPK"},         {"cWebPKControlSource", textKeys ? "webPKC" : numericWebKey}};
+    for (const auto& [property, source] : sources)
+        status->setProperty(property, alias + QLatin1Char('.') + QLatin1String(source));
+    QMetaObject::invokeMethod(status, "bindRows");
+    // A text key is as wide as its 36 characters.
+    if (textKeys)
+        if (auto* web = status->findChild<QWidget*>(QStringLiteral("txtWebID"))) web->setMinimumWidth(260);
+}
+
+bkCommandButton* addNameRow(QGridLayout* grid, QWidget* page, bkTextBox* name)
+{
+    auto* proper = new ProperButton(page, name);
+    proper->setObjectName(QStringLiteral("cmdProper"));
+    proper->setMinimumSize(84, 26);
+    proper->init();
+    auto* caption = new QLabel(QStringLiteral("Name"), page);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(caption, 0, 0);
+    grid->addWidget(name, 0, 1);
+    grid->addWidget(proper, 0, 2);
+    return proper;
+}
+
+void notePickedImage(bkCursorAdapter* main, QWidget* picker, const char* changedField, const char* storeNameField,
+                     bkTextBox* storeNameBox)
+{
+    if (!main) return;
+    // The picker's button sets the text as typing does: either goes in.
+    if (QLineEdit* box = pickerBox(picker)) bk::editors::writeField(box, box->text());
+    main->replace(QString::fromLatin1(changedField), bk::Value(true));
+    main->replace(QString::fromLatin1(storeNameField), bk::Value(std::string()));
+    if (storeNameBox) storeNameBox->clear();
 }
 
 } // namespace bk::forms

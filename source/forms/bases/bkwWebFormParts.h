@@ -11,8 +11,11 @@
 #include <functional>
 
 class bkCursorAdapter;
+class bkTextBox;
 class bkWaitMessage;
 class bkwSyncEngine;
+class QGridLayout;
+class QLineEdit;
 class QWidget;
 
 // What the flat and the tree-view maintenance bases share of their ties to
@@ -124,5 +127,44 @@ bool confirmDelete(bool& confirmed, const QString& question);
 // says "Delete failed: " with the store's reason.
 bool deleteWebThenLocal(const QString& className, const QString& classLib, const bk::RecordPtr& record,
                         const QString& notFoundMessage, bkWaitMessage* bar, const std::function<bool()>& localDelete);
+
+// The picture picker of the web stores where it is in the build, else the
+// framework's, on parent under that name; null when neither could be made.
+QWidget* makePicturePicker(QWidget* parent, const QString& name);
+// The text box of a file picker, whichever picker was made.
+QLineEdit* pickerBox(QWidget* picker);
+
+// A picture picked from a folder (its name has a folder part) copied into
+// the source images folder, the bar showing "Copying image..." meanwhile:
+// the copy's name, empty when the source is gone or cannot be converted. A
+// bare name is a copy already in that folder and comes back unchanged.
+QString copyPickedImage(const QString& source, bkWaitMessage* bar);
+
+// "Proper": the box's text in proper case, written into the box's field.
+class ProperButton : public bkCommandButton {
+public:
+    ProperButton(QWidget* parent, bkTextBox* box);
+
+protected:
+    void onClick() override;
+
+private:
+    QPointer<bkTextBox> m_box;
+};
+
+// The status panel's rows bound to the record's keys and stamps under
+// alias: the web key is webPKC where the profile keeps text keys, else the
+// table's numeric key field. Then the rows are bound.
+void bindStatusPanel(QWidget* status, const QString& alias, const char* numericWebKey);
+
+// Row 0 of an edit page: "Name", the name box and its "Proper" button,
+// which it answers.
+bkCommandButton* addNameRow(QGridLayout* grid, QWidget* page, bkTextBox* name);
+
+// Another picture picked (the picker's text changed by the user): the text
+// goes into its field, the record is marked for sending the picture and the
+// store's name of the old one is cleared, in the record and in its box.
+void notePickedImage(bkCursorAdapter* main, QWidget* picker, const char* changedField, const char* storeNameField,
+                     bkTextBox* storeNameBox);
 
 } // namespace bk::forms

@@ -27,22 +27,6 @@ const QString kAlias = QStringLiteral("bkoem");
 
 QString field(const char* name) { return kAlias + QLatin1Char('.') + QLatin1String(name); }
 
-class ProperButton : public bkCommandButton {
-public:
-    ProperButton(QWidget* parent, bkTextBox* box) : bkCommandButton(parent), m_box(box) { setText(QStringLiteral("Proper")); }
-
-protected:
-    void onClick() override
-    {
-        const QString text = QString::fromStdString(bk::proper(m_box->text().toStdString()));
-        m_box->setText(text);
-        bk::editors::writeField(m_box, text);
-    }
-
-private:
-    QPointer<bkTextBox> m_box;
-};
-
 bkTextBox* boundBox(QWidget* parent, const char* name, const char* source)
 {
     auto* t = new bkTextBox(parent);
@@ -56,14 +40,6 @@ QLabel* caption(QWidget* parent, const QString& text)
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-// The text box of a file picker, whichever picker was made.
-QLineEdit* fileBox(QWidget* picker)
-{
-    if (!picker) return nullptr;
-    if (auto* f = qobject_cast<bkGetFile*>(picker)) return f->txtGetFile;
-    return picker->findChild<QLineEdit*>();
 }
 
 } // namespace
@@ -100,13 +76,7 @@ void bkwOEMForm::buildEditPage()
     grid->setContentsMargins(8, 44, 8, 8);
     txtName = boundBox(bkPage2, "txtName", "name");
     txtName->setMaxLength(50);
-    cmdProper = new ProperButton(bkPage2, txtName);
-    cmdProper->setObjectName(QStringLiteral("cmdProper"));
-    cmdProper->setMinimumSize(84, 26);
-    cmdProper->init();
-    grid->addWidget(caption(bkPage2, QStringLiteral("Name")), 0, 0);
-    grid->addWidget(txtName, 0, 1);
-    grid->addWidget(cmdProper, 0, 2);
+    cmdProper = bk::forms::addNameRow(grid, bkPage2, txtName);
 
     pgfOEM = new bkPageFrame(bkPage2);
     pgfOEM->setObjectName(QStringLiteral("pgfOEM"));
@@ -120,15 +90,9 @@ void bkwOEMForm::buildEditPage()
     txtDescription = boundBox(general, "txtDescription", "description");
     g->addWidget(caption(general, QStringLiteral("Description")), 0, 0);
     g->addWidget(txtDescription, 0, 1);
-    // The web stores' picker where it is in the build, else the framework's.
-    const QString picker = bkObjectFactory::isRegistered(QStringLiteral("bkwGetPictureFile"))
-                               ? QStringLiteral("bkwGetPictureFile")
-                               : QStringLiteral("bkGetPictureFile");
-    ctrLogo = qobject_cast<QWidget*>(bkObjectFactory::createInstance(picker, {}));
+    ctrLogo = bk::forms::makePicturePicker(general, QStringLiteral("ctrLogo"));
     if (ctrLogo) {
-        ctrLogo->setParent(general);
-        ctrLogo->setObjectName(QStringLiteral("ctrLogo"));
-        if (QLineEdit* box = fileBox(ctrLogo)) {
+        if (QLineEdit* box = bk::forms::pickerBox(ctrLogo)) {
             bk::editors::bindField(box, field("logoSource"));
             connect(box, &QLineEdit::textChanged, this, [this] { logoTextChanged(); });
         }
@@ -152,18 +116,7 @@ void bkwOEMForm::buildEditPage()
     auto* s = new QGridLayout(status);
     ctrStatus = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QStringLiteral("bkwStatus"), {}));
     if (ctrStatus) {
-        const bool textKeys =
-            bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        const std::pair<const char*, const char*> sources[] = {
-            {"cFirstSaveControlSoruce", "firstSave"}, {"cFirstSyncControlSource", "firstSync"},
-            {"cLastSaveControlSource", "lastSave"},   {"cLastSyncControlSource", "lastSync"},
-            {"cLastSyncXMLControlSource", "lastSyncXML"}, {"cPKControlSource", "pk"},
-            {"cPOSPKControlSource", "posPK"},         {"cWebPKControlSource", textKeys ? "webPKC" : "oemID"}};
-        for (const auto& [property, source] : sources) ctrStatus->setProperty(property, field(source));
-        QMetaObject::invokeMethod(ctrStatus, "bindRows");
-        // A text key is as wide as its 36 characters.
-        if (textKeys)
-            if (auto* web = ctrStatus->findChild<QWidget*>(QStringLiteral("txtWebID"))) web->setMinimumWidth(260);
+        bk::forms::bindStatusPanel(ctrStatus, kAlias, "oemID");
         ctrStatus->setParent(status);
         s->addWidget(ctrStatus, 0, 0);
     }
@@ -184,13 +137,7 @@ void bkwOEMForm::refreshCursors()
 void bkwOEMForm::logoTextChanged()
 {
     if (m_showing) return;
-    bkCursorAdapter* main = oCursor();
-    if (!main) return;
-    // The picker's button sets the text as typing does: either goes in.
-    if (QLineEdit* box = fileBox(ctrLogo)) bk::editors::writeField(box, box->text());
-    main->replace(QStringLiteral("logoChanged"), bk::Value(true));
-    main->replace(QStringLiteral("logoName"), bk::Value(std::string()));
-    txtLogoName->clear();
+    bk::forms::notePickedImage(oCursor(), ctrLogo, "logoChanged", "logoName", txtLogoName);
 }
 
 bool bkwOEMForm::save()
@@ -199,18 +146,8 @@ bool bkwOEMForm::save()
     if (main) {
         const QString source = QString::fromStdString(main->getValue(QStringLiteral("logoSource")).toString()).trimmed();
         // A bare name is a copy already in the folder.
-        if (source.contains(QLatin1Char('/')) || source.contains(QLatin1Char('\\'))) {
-            oWait->waitMessage(QStringLiteral("Copying image..."));
-            QString copy;
-            QObject* image = bkObjectFactory::instance().make(QStringLiteral("image"));
-            if (image) {
-                QMetaObject::invokeMethod(image, "copySourceImage", Q_RETURN_ARG(QString, copy), Q_ARG(QString, source),
-                                          Q_ARG(QString, QString()));
-                bk::MemberKit::release(image);
-            }
-            main->replace(QStringLiteral("logoSource"), bk::Value(copy.toStdString()));
-            oWait->clear();
-        }
+        if (source.contains(QLatin1Char('/')) || source.contains(QLatin1Char('\\')))
+            main->replace(QStringLiteral("logoSource"), bk::Value(bk::forms::copyPickedImage(source, oWait).toStdString()));
     }
     return bkMaintForm::save();
 }

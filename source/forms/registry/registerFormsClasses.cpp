@@ -11,6 +11,9 @@
 #include "bkwCustomerForm.h"
 #include "bkwDropShipOrderConsoleForm.h"
 #include "registerUiClasses.h"
+#include "bkwCategory2TVForm.h"
+#include "bkwCollectionForm.h"
+#include "bkwCollectionTypeForm.h"
 
 namespace bk::forms {
 
@@ -26,6 +29,9 @@ void registerClasses()
     bk::ui::registerKit<bkwCouponForm>(QStringLiteral("bkwCouponForm"));
     bk::ui::registerKit<bkwCustomerForm>(QStringLiteral("bkwCustomerForm"));
     bk::ui::registerKit<bkwDropShipOrderConsoleForm>(QStringLiteral("bkwDropShipOrderConsoleForm"));
+    bk::ui::registerKit<bkwCategory2TVForm>(QStringLiteral("bkwCategory2TVForm"));
+    bk::ui::registerKit<bkwCollectionForm>(QStringLiteral("bkwCollectionForm"));
+    bk::ui::registerKit<bkwCollectionTypeForm>(QStringLiteral("bkwCollectionTypeForm"));
 }
 
 } // namespace bk::forms

@@ -50,6 +50,15 @@ int bcCategoryTree::getCategoryTreeArray(bcNamedRows& rows, const QString& platf
     return namedRows(*this, rows, platform);
 }
 
+QVariantList bcCategoryTree::getCategoryTreeArray()
+{
+    bcNamedRows rows;
+    QVariantList out;
+    if (getCategoryTreeArray(rows) == 0) return out;
+    for (const auto& [name, id] : rows) out.append(QVariant(QVariantList{name, id}));
+    return out;
+}
+
 void bcCategoryTree::addTags()
 {
     addTag(QStringLiteral("channels"), QStringLiteral("channels"));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QVariantList>
 
 // Name and store id of each row of a listing object ("<empty>", 0 alone when
 // there is none), for the lists of the editors and the tree view.
@@ -19,6 +20,9 @@ public:
     // After a query: the trimmed name and the id of each row, only rows of
     // that platform when one is given. Answers the count of rows filled.
     int getCategoryTreeArray(bcNamedRows& rows, const QString& platform = {});
+    // The same rows, each (name, id), for callers that reach the trees by
+    // name; empty when the store reports none.
+    Q_INVOKABLE QVariantList getCategoryTreeArray();
     void addTags() override;
 };
 

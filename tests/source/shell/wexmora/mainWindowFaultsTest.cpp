@@ -24,6 +24,13 @@
 #include "bkwOEMForm.h"
 #include "bkCombobox.h"
 #include "bkwCategoryCacheMapForm.h"
+#include "bkTreeview.h"
+#include "bkwCategory2TVForm.h"
+#include "bkwCollectionForm.h"
+#include "bkwCollectionTypeForm.h"
+#include "bkListBox.h"
+#include "bkwMover.h"
+#include "StoreTreesStandIn.h"
 #include "../../dropship/CacheWorld.h"
 
 #include <unistd.h>
@@ -435,3 +442,90 @@ TEST_F(MainWindowFaults, CustomFieldEntriesOpenTheirDialogsOverTheCatalogue)
     }
     qApp->removeEventFilter(&shown);
 }
+
+namespace {
+
+template <typename Form>
+Form* shownForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w); f && f->isVisible()) return f;
+    return nullptr;
+}
+
+} // namespace
+
+// "Categories" opens the category tree of the build with a node for each
+// storefront, and the Collection pad the collection and collection-type
+// forms, over the catalogue.
+TEST_F(MainWindowFaults, CategoriesAndTheCollectionPadOpenTheirFormsOverTheCatalogue)
+{
+    openEverything();
+    QObject* web = bk::QObjectAdapter::globalObject("oWebApp");
+    ASSERT_NE(web, nullptr);
+    web->setProperty("lEnableMultiStorefront", true);
+    bk::test::standInStoreTrees({{1, QStringLiteral("Main")}, {2, QStringLiteral("Outlet")}});
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        const auto category = [&](int64_t pk, const char* name, int64_t parent, int64_t tree) {
+            catalogue.exec("insert into category2 (pk, name, fullName, fkParent, webFKTree, priority) values (?1, ?2, ?2, ?3, ?4, 0)",
+                           {bk::Value(pk), bk::Value(name), bk::Value(parent), bk::Value(tree)});
+        };
+        category(1, "Tools", 0, 1);
+        category(2, "Hammers", 1, 1);
+        category(3, "Outdoor", 0, 2);
+        catalogue.exec("insert into collectionType (pk, name) values (3, 'Gold Club')");
+        catalogue.exec("insert into product (pk, name, fkCollectionType) values (10, 'Summer Sale', 1)");
+        for (const auto& [pk, name] : std::initializer_list<std::pair<int64_t, const char*>>{{1, "Shoes"}, {2, "Boots"}})
+            catalogue.exec("insert into \"GROUP\" (pk, name) values (?1, ?2)", {bk::Value(pk), bk::Value(name)});
+    }
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+
+    QTest::mouseClick(form->cmdEditCategories, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* categories = shownForm<bkwCategory2TVForm>();
+    ASSERT_NE(categories, nullptr) << boxTexts().join('|').toStdString();
+    QTreeWidgetItem* root = categories->tvSelect->rootNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Main"));
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Outlet"));
+    ASSERT_NE(categories->cboTree, nullptr);
+    EXPECT_EQ(categories->cboTree->currentText(), QStringLiteral("Main"));
+    categories->tvSelect->expandAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(categories->grab().save(folder + QStringLiteral("shell-categories-tree.png")));
+    categories->tvSelect->setCurrentItem(categories->tvSelect->node(bk::getTVKey(2)));
+    categories->tvSelect->Click();
+    categories->edit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(categories->txtName->text().trimmed(), QStringLiteral("Hammers"));
+    EXPECT_TRUE(categories->grab().save(folder + QStringLiteral("shell-categories-edit.png")));
+    categories->cancelEdit();
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("_collection")), QStringLiteral("Collections")));
+    QCoreApplication::processEvents();
+    auto* collections = shownForm<bkwCollectionForm>();
+    ASSERT_NE(collections, nullptr) << boxTexts().join('|').toStdString();
+    collections->add();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(collections->cboCollectionType->count(), 2) << "Global and Gold Club";
+    EXPECT_TRUE(collections->grab().save(folder + QStringLiteral("shell-collections-edit.png")));
+    collections->cancelEdit();
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("_collection")), QStringLiteral("Collection Types")));
+    QCoreApplication::processEvents();
+    auto* types = shownForm<bkwCollectionTypeForm>();
+    ASSERT_NE(types, nullptr) << boxTexts().join('|').toStdString();
+    types->add();
+    types->moverGroupOrder->moveRight(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(types->moverGroupOrder->lstSelected->count(), 1);
+    EXPECT_TRUE(types->grab().save(folder + QStringLiteral("shell-collection-types-mover.png")));
+    types->cancelEdit();
+}
+

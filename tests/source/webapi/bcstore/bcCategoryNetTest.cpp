@@ -304,12 +304,19 @@ TEST_F(Categories, TreesAndChannelsListTheirNamesOrOneEmptyRow)
     trees->query();
     EXPECT_EQ(trees->getCategoryTreeArray(rows), 0);
     EXPECT_EQ(rows, (bcNamedRows{{QStringLiteral("<empty>"), 0}}));
+    QVariantList named{QStringLiteral("stale")};
+    ASSERT_TRUE(QMetaObject::invokeMethod(trees.p, "getCategoryTreeArray", Q_RETURN_ARG(QVariantList, named)));
+    EXPECT_TRUE(named.isEmpty());
 
     store.control("seed/v3/catalog/trees", json::array({{{"id", 1}, {"name", "Main store "}, {"channels", {1}}},
                                                         {{"id", 2}, {"name", "Outlet"}, {"channels", {2}}}}));
     ASSERT_EQ(trees->query(), 2);
     EXPECT_EQ(trees->getCategoryTreeArray(rows), 2);
     EXPECT_EQ(rows, (bcNamedRows{{QStringLiteral("Main store"), 1}, {QStringLiteral("Outlet"), 2}}));
+    // By name, as the category form reads them.
+    ASSERT_TRUE(QMetaObject::invokeMethod(trees.p, "getCategoryTreeArray", Q_RETURN_ARG(QVariantList, named)));
+    EXPECT_EQ(named, (QVariantList{QVariantList{QStringLiteral("Main store"), qlonglong(1)},
+                                   QVariantList{QStringLiteral("Outlet"), qlonglong(2)}}));
     EXPECT_EQ(trees->getValue("channels").toInt(), 1);
 
     store.control("seed/v3/channels",
