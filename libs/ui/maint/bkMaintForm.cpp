@@ -88,6 +88,7 @@ bkMaintForm::bkMaintForm(QWidget* parent, bool withGrid)
     connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 && m_gridReady) atBoundary([this] { gridPageActivated(); }, "bkMaintForm.bkPage1.activate");
     });
+    bkPage1->installEventFilter(this);
     if (!grdSelect) return;
     connect(grdSelect, &QAbstractItemView::doubleClicked, this, [this] { atBoundary([this] { edit(); }, "grdSelect.dblClick"); });
     grdSelect->installEventFilter(this);
@@ -638,6 +639,13 @@ bool bkMaintForm::delete_()
 
 bool bkMaintForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The page takes its new size only after the window's resize: a window
+    // resized before it first shows would keep what stands on the page
+    // placed for its old size.
+    if (watched == bkPage1 && event->type() == QEvent::Resize && m_gridReady) {
+        QResizeEvent again(size(), size());
+        resizeEvent(&again);
+    }
     if (watched == grdSelect && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
