@@ -23,6 +23,8 @@
 #include "bkLabelControl.h"
 #include "bkPage.h"
 #include "bkPageFrame.h"
+#include "bkTextBox.h"
+#include "bkwInvoiceDropShipCursorAdapter.h"
 #include "bkwInvoiceForm.h"
 
 #include <QAbstractItemModel>

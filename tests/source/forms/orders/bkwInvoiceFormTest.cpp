@@ -17,6 +17,7 @@ class InvoiceForm : public InvoiceFormWorld {};
 
 TEST_F(InvoiceForm, OpensOnTheUnsyncedOrdersNewestFirstAndTheShowBoxesFilterThem)
 {
+    store().exec("update INVOICE set receiptNumber = 'R-77' where pk = 3", {});
     bkwInvoiceForm* f = openForm();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->chkShowSynced->isChecked());
@@ -25,6 +26,10 @@ TEST_F(InvoiceForm, OpensOnTheUnsyncedOrdersNewestFirstAndTheShowBoxesFilterThem
     EXPECT_EQ(f->cmdSync, nullptr) << "orders are not sent to the store from here";
     EXPECT_FALSE(f->cmdAdd->isVisibleTo(f));
     EXPECT_TRUE(f->cmdDelete->isVisibleTo(f));
+    QStringList aliases;
+    for (const QVariant& row : f->aCursorAdapters()) aliases << row.toList().value(0).value<bkCursorAdapter*>()->alias();
+    EXPECT_EQ(aliases, (QStringList{"bkinvoice", "bkinvdetail", "bkinvdropship"}));
+    EXPECT_TRUE(f->dropShips()->lAllFeeds()) << "every supplier's purchase orders of the order";
 
     const struct {
         bool synced, unsynced;
@@ -40,6 +45,8 @@ TEST_F(InvoiceForm, OpensOnTheUnsyncedOrdersNewestFirstAndTheShowBoxesFilterThem
         {true, false, "COLE", {}},
         {true, true, "12/21/2026", {"1002"}},
         {true, true, "1001", {"1001"}},
+        {true, true, "BO", {"1002"}},
+        {true, true, "R-77", {"1003"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.synced ? " synced" : "") + (c.unsynced ? " unsynced" : ""));
@@ -76,6 +83,11 @@ TEST_F(InvoiceForm, TheCaptionAndTheEditPageFollowTheStoreAndTheBackOffice)
         EXPECT_EQ(f->chkSynced->text(), QString::fromLatin1(c.syncedTo));
         EXPECT_EQ(f->txtSuffix != nullptr, c.suffix);
         EXPECT_EQ(f->findChild<QWidget*>(QStringLiteral("lblSuffix")) != nullptr, c.suffix);
+        for (bkTextBox* box : f->bkPage2->findChildren<bkTextBox*>())
+            EXPECT_EQ(box->isReadOnly(), box != f->txtSuffix) << box->objectName().toStdString();
+        EXPECT_FALSE(f->pgfNotes->tabBar()->isVisibleTo(f)) << "its buttons switch the pages";
+        EXPECT_FALSE(f->edtNotes->isReadOnly());
+        EXPECT_FALSE(f->edtAcknowledgment->isReadOnly());
         if (c.suffix) {
             f->edit();
             f->txtSuffix->selectAll();
@@ -104,6 +116,13 @@ TEST_F(InvoiceForm, TheSyncedToggleSavesAtOnceAndLeavesTheErrorFlag)
     // Moving to another order shows that order's state.
     pick(f, QStringLiteral("1002"));
     EXPECT_EQ(f->cmdActivate->text(), QStringLiteral("Set &Unsynced"));
+    // The edit page's box changes the flag with the edit's Save.
+    f->edit();
+    EXPECT_TRUE(f->chkSynced->isChecked());
+    f->chkSynced->click();
+    EXPECT_TRUE(orderField(2, "synced").toBool());
+    ASSERT_TRUE(f->save());
+    EXPECT_FALSE(orderField(2, "synced").toBool());
 }
 
 TEST_F(InvoiceForm, EmailIsOfferedOnlyWithAnAddressAndNamesOneEncodedRecipient)
