@@ -17,11 +17,11 @@
 #include "bkPage.h"
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
+#include "bkTextControls.h"
 #include "bkContainers.h"
 #include "bkwInvoiceCursorAdapter.h"
 #include "bkwInvoiceDetailCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
-#include "procutils.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using bk::forms::FormButton;
@@ -248,16 +247,6 @@ void bkwInvoiceForm::toggleSynced()
     if (grdSelect) grdSelect->setFocus();
 }
 
-QString bkwInvoiceForm::mailtoLink(const QString& address)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    // Decoded: every "?", "&", "#" and "%" of the address is part of the
-    // recipient and goes encoded.
-    url.setPath(address.trimmed(), QUrl::DecodedMode);
-    return url.toString(QUrl::FullyEncoded);
-}
-
 QString bkwInvoiceForm::currentEmail() const
 {
     if (!anyOrder()) return {};
@@ -266,9 +255,9 @@ QString bkwInvoiceForm::currentEmail() const
 
 void bkwInvoiceForm::email()
 {
-    const QString address = currentEmail();
-    if (address.isEmpty()) return;
-    bk::shellexec(mailtoLink(address));
+    // Encoded whole: an address from the web cannot add a header, another
+    // recipient or an attachment to the message.
+    bk::ui::openLink(bk::ui::mailtoLink(currentEmail()));
 }
 
 // ====================================================================== edit page

@@ -43,10 +43,6 @@ public:
     // The error flag and the notes cleared; both wait for Save.
     Q_INVOKABLE void clearErrors();
 
-    // The address as a mailto link whose recipient is encoded whole: nothing
-    // of it can become a header, another recipient or an attachment.
-    static QString mailtoLink(const QString& address);
-
     bkwInvoiceCursorAdapter* orders() const;
     bkwInvoiceDetailCursorAdapter* lines() const;
     bkwInvoiceDropShipCursorAdapter* dropShips() const;

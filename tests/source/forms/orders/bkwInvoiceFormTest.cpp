@@ -153,19 +153,6 @@ TEST_F(InvoiceForm, EmailIsOfferedOnlyWithAnAddressAndNamesOneEncodedRecipient)
     }
 }
 
-TEST_F(InvoiceForm, MailtoLinksCarryTheWholeAddressAsTheRecipient)
-{
-    for (const char* address : {"ann@shop.test", "a@b.test?bcc=c@d.test", "x@y.test&attach=/etc/passwd",
-                                "p%3F@q.test", "r@s.test#frag", " t@u.test?subject=hi&body=x "}) {
-        SCOPED_TRACE(address);
-        const QUrl url(bkwInvoiceForm::mailtoLink(QString::fromLatin1(address)), QUrl::StrictMode);
-        ASSERT_TRUE(url.isValid());
-        EXPECT_FALSE(url.hasQuery());
-        EXPECT_FALSE(url.hasFragment());
-        EXPECT_EQ(url.path(QUrl::FullyDecoded), QString::fromLatin1(address).trimmed());
-    }
-}
-
 TEST_F(InvoiceForm, DropShipIsOfferedOnlyForABrandWithAFeedAndLinesNotYetDropShipped)
 {
     const struct {
