@@ -46,7 +46,7 @@ void bkGridEmailTextBox::mouseReleaseEvent(QMouseEvent* e)
     bkGridTextBox::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton) return;
     guard("click", [this] {
-        if (!text().trimmed().isEmpty()) bk::ui::openLink(QStringLiteral("mailto:") + text().trimmed());
+        bk::ui::openLink(bk::ui::mailtoLink(text()));
     });
 }
 

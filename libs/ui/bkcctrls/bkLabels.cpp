@@ -26,7 +26,7 @@ void bkEmailAddressLabel::refresh()
 
 void bkEmailAddressLabel::onClick()
 {
-    if (!text().isEmpty()) bk::ui::openLink(QStringLiteral("mailto:") + text());
+    bk::ui::openLink(bk::ui::mailtoLink(text()));
 }
 
 bkHyperlinkLabel::bkHyperlinkLabel(QWidget* parent) : bkLabelControl(parent) { setCursor(Qt::PointingHandCursor); }

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QUrl>
 
 namespace bk::ui {
 
@@ -22,6 +23,17 @@ QString webLink(const QString& text)
 void openLink(const QString& link)
 {
     if (!link.isEmpty()) bk::shellexec(link, {}, QStringLiteral("Open"));
+}
+
+QString mailtoLink(const QString& address)
+{
+    const QString recipient = address.trimmed();
+    if (recipient.isEmpty()) return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    // Decoded: every "?", "&", "#" and "%" of the address is the recipient's.
+    url.setPath(recipient, QUrl::DecodedMode);
+    return url.toString(QUrl::FullyEncoded);
 }
 
 } // namespace bk::ui
@@ -76,7 +88,7 @@ weblinkTextbox::weblinkTextbox(QWidget* parent) : bkTextBox(parent)
 QString weblinkTextbox::linkFor(const QString& text)
 {
     if (text.isEmpty()) return {};
-    if (text.contains(QLatin1Char('@'))) return QStringLiteral("mailto:") + text.trimmed();
+    if (text.contains(QLatin1Char('@'))) return bk::ui::mailtoLink(text);
     return bk::ui::webLink(text);
 }
 

@@ -55,7 +55,7 @@ class weblinkTextbox : public bkTextBox {
     Q_OBJECT
 public:
     explicit weblinkTextbox(QWidget* parent = nullptr);
-    // "mailto:" for a text with "@", else the web link of the text.
+    // The mail link of a text with "@", else the web link of the text.
     static QString linkFor(const QString& text);
 
 protected:
@@ -68,4 +68,8 @@ namespace bk::ui {
 QString webLink(const QString& text);
 // Opens a link or a file with the desktop's opener; empty opens nothing.
 void openLink(const QString& link);
+// A new message to the address: the whole address, trimmed, is the one
+// recipient, encoded, so nothing in it ("?", "&", "#") can add a header,
+// another recipient or an attachment. Empty for an empty address.
+QString mailtoLink(const QString& address);
 } // namespace bk::ui

@@ -88,8 +88,6 @@ bkMaintForm::bkMaintForm(QWidget* parent, bool withGrid)
     connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 && m_gridReady) atBoundary([this] { gridPageActivated(); }, "bkMaintForm.bkPage1.activate");
     });
-    // The page takes its size from the layout after the window's own
-    // resize, the first show included: its controls follow the page.
     bkPage1->installEventFilter(this);
     if (!grdSelect) return;
     connect(grdSelect, &QAbstractItemView::doubleClicked, this, [this] { atBoundary([this] { edit(); }, "grdSelect.dblClick"); });
@@ -641,7 +639,13 @@ bool bkMaintForm::delete_()
 
 bool bkMaintForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == bkPage1 && event->type() == QEvent::Resize && m_gridReady) placeCountLabels();
+    // The page takes its new size only after the window's resize: a window
+    // resized before it first shows would keep what stands on the page
+    // placed for its old size.
+    if (watched == bkPage1 && event->type() == QEvent::Resize && m_gridReady) {
+        QResizeEvent again(size(), size());
+        resizeEvent(&again);
+    }
     if (watched == grdSelect && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -189,6 +189,7 @@ void bkwInvoiceCursorAdapter::recordPointerChanged()
         // No current order: no parts of the last one may be built for it.
         m_parts.clear();
         m_nFFLDetails = m_nDirectFulfillDetails = m_nDropShipOrders = m_nTotalOrders = 0;
+        m_aOnDemandDropShippers = QVariantList{QVariantList{false, false}};
         return;
     }
     guard("onRecordPointerChange", [&] { computeOrderState(pk); });
@@ -197,6 +198,9 @@ void bkwInvoiceCursorAdapter::recordPointerChanged()
 void bkwInvoiceCursorAdapter::computeOrderState(int64_t pk)
 {
     m_nOrderNodesProcessed = 0;
+    // The brands of the order before stay behind only when this one fills
+    // its own; with drop ship off it has none.
+    m_aOnDemandDropShippers = QVariantList{QVariantList{false, false}};
     bkwInvoiceDetailCursorAdapter* lines = oDetails();
     bkwInvoiceDropShipCursorAdapter* dropShips = oInvoiceDropShip();
     if (!lines || !dropShips) return;

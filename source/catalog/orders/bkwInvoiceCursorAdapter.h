@@ -79,6 +79,10 @@ public:
     // The brands of the current order's lines not yet drop-shipped whose
     // supplier takes orders on demand: rows of (name, pk).
     Q_INVOKABLE void refreshOnDemandDropShippers();
+    // The current order's lines, drop-ship orders and candidate brands read
+    // again, as a move to it does: for a caller that changed them behind the
+    // pointer's back (the on-demand drop ship).
+    void onRecordPointerChange() { recordPointerChanged(); }
 
     // The Invoice element of the current part: the line table holds the
     // part's lines (no filter: all lines). The element lives in the class's

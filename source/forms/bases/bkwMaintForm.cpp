@@ -16,8 +16,6 @@
 #include "bkwSyncEngine.h"
 #include "bkwWebFormParts.h"
 
-#include <QEvent>
-
 using namespace bk::forms;
 
 bkwMaintForm::bkwMaintForm(QWidget* parent) : bkMaintForm(parent)
@@ -67,13 +65,6 @@ void bkwMaintForm::refreshGridPage()
     // Deleting here means deleting on the store first, which needs its object.
     if (m_lAutoDeleteWebObject && m_cSyncClass.isEmpty()) cmdDelete->setVisible(false);
     else cmdDelete->setVisible(m_lCanDelete);
-}
-
-bool bkwMaintForm::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool handled = bkMaintForm::eventFilter(watched, event);
-    if (watched == bkPage1 && event->type() == QEvent::Resize) placeWebButtons(bkPage1);
-    return handled;
 }
 
 bool bkwMaintForm::presync(bkCursorAdapter*, bkwSyncEngine*) { return true; }

@@ -52,7 +52,6 @@ protected:
     virtual bool postsync(bkCursorAdapter* main, bkwSyncEngine* engine);
 
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString m_cSyncClass;
     QString m_cSyncLib;

@@ -10,6 +10,7 @@
 #include "bkwCouponForm.h"
 #include "bkwCustomerForm.h"
 #include "bkwDropShipOrderConsoleForm.h"
+#include "bkwInvoiceForm.h"
 #include "registerUiClasses.h"
 #include "bkwCategory2TVForm.h"
 #include "bkwCollectionForm.h"
@@ -32,6 +33,7 @@ void registerClasses()
     bk::ui::registerKit<bkwCategory2TVForm>(QStringLiteral("bkwCategory2TVForm"));
     bk::ui::registerKit<bkwCollectionForm>(QStringLiteral("bkwCollectionForm"));
     bk::ui::registerKit<bkwCollectionTypeForm>(QStringLiteral("bkwCollectionTypeForm"));
+    bk::ui::registerKit<bkwInvoiceForm>(QStringLiteral("bkwInvoiceForm"));
 }
 
 } // namespace bk::forms

@@ -12,6 +12,7 @@
 #include "bkGridCells.h"
 #include "bkImageControl.h"
 #include "bkLabelControl.h"
+#include "bkLabels.h"
 #include "bkRecord.h"
 #include "bkTextBox.h"
 #include "bkTimer.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using namespace bk;
 
@@ -191,6 +193,37 @@ TEST_F(Composites, GridCellsOfTheSelectionGrid)
     label->setProperty("controlsource", QStringLiteral("people.active"));
     label->init();
     EXPECT_EQ(label->text(), QStringLiteral("\u2714"));
+}
+
+// An address from outside (a web order, a customer record) is one
+// recipient however it reads: nothing in it becomes a header, a second
+// recipient or an attachment.
+TEST_F(Composites, MailLinksCarryTheWholeAddressAsTheOneRecipient)
+{
+    for (const char* address : {"ann@shop.test", "a@b.test?bcc=c@d.test", "x@y.test&attach=/etc/passwd",
+                                "p%3F@q.test", "r@s.test#frag", " t@u.test?subject=hi&body=x "}) {
+        SCOPED_TRACE(address);
+        const QString typed = QString::fromLatin1(address);
+        for (const QString& link : {bk::ui::mailtoLink(typed), weblinkTextbox::linkFor(typed)}) {
+            const QUrl url(link, QUrl::StrictMode);
+            ASSERT_TRUE(url.isValid()) << link.toStdString();
+            EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+            EXPECT_FALSE(url.hasQuery()) << link.toStdString();
+            EXPECT_FALSE(url.hasFragment()) << link.toStdString();
+            EXPECT_EQ(url.path(QUrl::FullyDecoded), typed.trimmed());
+        }
+    }
+    EXPECT_EQ(bk::ui::mailtoLink(QStringLiteral("  ")), QString());
+    // The grid's cell and the address label open it so.
+    bk::test::RecordingOpener opener(tmp.qpath());
+    bkGridEmailTextBox cell;
+    cell.setText(QStringLiteral("a@b.test?bcc=c@d.test"));
+    QTest::mouseClick(&cell, Qt::LeftButton);
+    bkEmailAddressLabel label;
+    label.setText(QStringLiteral("a@b.test?cc=e@f.test"));
+    label.click();
+    EXPECT_EQ(opener.opened(2), (QStringList{QStringLiteral("mailto:a@b.test%3Fbcc=c@d.test"),
+                                             QStringLiteral("mailto:a@b.test%3Fcc=e@f.test")}));
 }
 
 TEST_F(Composites, EmptyAddressInAnEmailCellOpensNothing)

@@ -50,6 +50,20 @@ TEST_F(MaintForm, OpensWithItsAdaptersInTheFormsOwnSessionAndShowsTheRows)
     EXPECT_GT(f->lblRecordsDisplayed->geometry().right(), f->lblFilterCount->x() - 10);
 }
 
+TEST_F(MaintForm, AWindowResizedBeforeItShowsPlacesTheGridPageForItsNewSize)
+{
+    SampleForm* f = open(new SampleForm);
+    f->resize(900, 560);
+    f->show();
+    QCoreApplication::processEvents();
+    const int right = f->bkPage1->width() - 8;
+    EXPECT_GT(f->bkPage1->width(), 800);
+    EXPECT_EQ(f->grdSelect->geometry().right() + 1, right);
+    EXPECT_EQ(f->cmdClose->geometry().right() + 1, right);
+    EXPECT_EQ(f->lblFilterCount->geometry().right() + 1, right);
+    EXPECT_EQ(f->cmdClose->y(), f->bkPage1->height() - 34);
+}
+
 TEST_F(MaintForm, GetCursorAdapterByRowOrAliasPrefix)
 {
     // Two adapters of one class: the second's alias gets a suffix, and the

@@ -231,6 +231,26 @@ inline void dropShipSelectionsAndLog(CatalogWorld& w, OrderWorld& o)
 
 // Drop-ship orders made for the current order, once per supplier; brands
 // whose supplier takes orders on demand.
+// The candidate brands are always the current order's: none past the last
+// order, and none while drop ship is switched off.
+inline void onDemandBrandsFollowTheCurrentOrder(CatalogWorld&, OrderWorld& o)
+{
+    o.order(1, {{"invoiceNumber", num(1)}});
+    o.product(31, 41);
+    o.brand(41, "Ruger", 7);
+    o.line(1, 1, {{"fkProduct", num(31)}});
+    auto t = o.invoices();
+    t->goTop();
+    const QVariantList none{QVariantList{false, false}};
+    ASSERT_EQ(t->aOnDemandDropShippers(), (QVariantList{QVariantList{QStringLiteral("Ruger"), qint64(41)}}));
+    t->skip(1);
+    ASSERT_TRUE(t->eof());
+    EXPECT_EQ(t->aOnDemandDropShippers(), none) << "no order, no brand";
+    o.remote->set("lDropShipEnabled", bk::Value(false));
+    t->goTop();
+    EXPECT_EQ(t->aOnDemandDropShippers(), none) << "drop ship switched off";
+}
+
 inline void dropShipOrdersAndOnDemandBrands(CatalogWorld& w, OrderWorld& o)
 {
     o.order(1, {{"invoiceNumber", num(1)}});

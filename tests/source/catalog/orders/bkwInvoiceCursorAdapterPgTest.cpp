@@ -41,6 +41,7 @@ TEST_P(OrdersPg, LineScopesAndCounters) { lineScopesAndCounters(*this, o()); }
 TEST_P(OrdersPg, DropShipClaimIsWonOnceAndGivenBack) { dropShipClaims(*this, o()); }
 TEST_P(OrdersPg, DropShipSelectionsAndAcknowledgmentLog) { dropShipSelectionsAndLog(*this, o()); }
 TEST_P(OrdersPg, DropShipOrdersAndOnDemandBrands) { dropShipOrdersAndOnDemandBrands(*this, o()); }
+TEST_P(OrdersPg, OnDemandBrandsFollowTheCurrentOrder) { onDemandBrandsFollowTheCurrentOrder(*this, o()); }
 TEST_P(OrdersPg, UnsyncedOrdersAreNeitherSyncedNorFailed) { unsyncedOrders(*this, o()); }
 
 // The window starts at midnight of the server's UTC date 366 days back,

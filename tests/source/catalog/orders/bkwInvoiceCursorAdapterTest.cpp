@@ -48,6 +48,7 @@ TEST_F(Orders, LineScopesAndCounters) { lineScopesAndCounters(*this, o()); }
 TEST_F(Orders, DropShipSelectionsAndAcknowledgmentLog) { dropShipSelectionsAndLog(*this, o()); }
 TEST_F(Orders, DropShipOrdersAndOnDemandBrands) { dropShipOrdersAndOnDemandBrands(*this, o()); }
 TEST_F(Orders, DropShipClaimIsWonOnceAndGivenBack) { dropShipClaims(*this, o()); }
+TEST_F(Orders, OnDemandBrandsFollowTheCurrentOrder) { onDemandBrandsFollowTheCurrentOrder(*this, o()); }
 TEST_F(Orders, UnsyncedOrdersAreNeitherSyncedNorFailed) { unsyncedOrders(*this, o()); }
 
 TEST(OrderStatus, CancelledOrRefundedOnlyByTheWholeTrimmedStatus)

@@ -31,6 +31,8 @@
 #include "bkListBox.h"
 #include "bkwMover.h"
 #include "StoreTreesStandIn.h"
+#include "bkwInvoiceForm.h"
+#include "bkPageFrame.h"
 #include "../../dropship/CacheWorld.h"
 
 #include <unistd.h>
@@ -162,6 +164,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The catalogue with every table where the installation keeps it.
+    std::unique_ptr<bk::SqliteBackend> installationCatalogue() const
+    {
+        auto made = std::make_unique<bk::SqliteBackend>(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(made.get());
+        EXPECT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        return made;
+    }
+
     std::shared_ptr<bk::Cursor> logRows() const
     {
         return bk::FreeTable::open(errors->logPath().toStdString())->read();
@@ -246,7 +258,9 @@ TEST_F(MainWindowFaults, EveryButtonAndEntryEndsBackInTheRunningProgram)
         ++clicked;
     }
     EXPECT_EQ(clicked, 12) << "every button of the window is there to be clicked";
-    EXPECT_TRUE(reached.contains(QStringLiteral("bkwInvoiceForm")));
+    // The orders form is in the build: over no catalogue it refuses and says why.
+    EXPECT_FALSE(reached.contains(QStringLiteral("bkwInvoiceForm")));
+    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Orders open failed: Could not load data."))) << boxTexts().join('|').toStdString();
 
     // Then every pad; the Dashboard comes with the first form that opens.
     expectStillRunning("the error viewer, for the Dashboard", [] { bk::shell::openForm(QStringLiteral("bkErrorViewer")); });
@@ -276,8 +290,7 @@ TEST_F(MainWindowFaults, OrdersOnANewInstallationSaysWhyAndTheWindowStays)
     app->boxes.clear();
     expectStillRunning("Orders", [this] { QTest::mouseClick(form->cmdEditInvoices, Qt::LeftButton); });
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("Class definition BKWINVOICEFORM is not found.")))
-        << boxTexts()[0].toStdString();
+    EXPECT_EQ(boxTexts()[0], QStringLiteral("Orders open failed: Could not load data."));
     // The strip the opening put up goes with the opening that failed.
     EXPECT_FALSE(form->oWait->isVisible());
 }
@@ -289,12 +302,10 @@ TEST_F(MainWindowFaults, BrandsOpensTheBrandFormOverTheCatalogue)
     openEverything();
     // A catalogue with three brands where the installation keeps it.
     {
-        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
-        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
-        schema.setCurrent(&catalogue);
-        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        const auto catalogue = installationCatalogue();
+        ASSERT_FALSE(HasFailure());
         for (const char* name : {"Crane", "Acme", "Bolt"})
-            catalogue.exec("insert into OEM (name) values (?1)", {bk::Value(name)});
+            catalogue->exec("insert into OEM (name) values (?1)", {bk::Value(name)});
     }
     const auto brandForm = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -321,6 +332,74 @@ TEST_F(MainWindowFaults, BrandsOpensTheBrandFormOverTheCatalogue)
     EXPECT_EQ(f->txtName->text().trimmed(), QStringLiteral("Acme"));
     EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-brands-edit.png")));
     f->cancelEdit();
+}
+
+// "Orders" opens the orders form of the build over the catalogue: the
+// orders the back office has not received, newest first, and an order's
+// drop-ship purchase orders on their page.
+TEST_F(MainWindowFaults, OrdersOpensTheOrdersFormOverTheCatalogue)
+{
+    openEverything();
+    {
+        const auto catalogue = installationCatalogue();
+        ASSERT_FALSE(HasFailure());
+        // Within the year of orders the form reads.
+        const auto day = [](int back) {
+            const QDate d = QDate::currentDate().addDays(-back);
+            return bk::Value(bk::DateTime::fromParts(d.year(), d.month(), d.day(), 9, 30, 0));
+        };
+        const char* order = "insert into INVOICE (pk, invoiceNumber, enterDate, firstName, lastName, email, status, "
+                            "synced, syncError) values (?1, ?2, ?3, ?4, ?5, ?6, 'Awaiting Fulfillment', ?7, 0)";
+        catalogue->exec(order, {bk::Value(int64_t(1)), bk::Value(int64_t(1001)), day(3), bk::Value("Ann"),
+                               bk::Value("Archer"), bk::Value("ann@shop.test"), bk::Value(false)});
+        catalogue->exec(order, {bk::Value(int64_t(2)), bk::Value(int64_t(1002)), day(2), bk::Value("Bo"),
+                               bk::Value("Baker"), bk::Value(""), bk::Value(true)});
+        catalogue->exec(order, {bk::Value(int64_t(3)), bk::Value(int64_t(1003)), day(1), bk::Value("Cy"),
+                               bk::Value("Cole"), bk::Value("cy@shop.test"), bk::Value(false)});
+        catalogue->exec("insert into invoiceDropShip (pk, fkInvoice, fkFeed, feedName, poNumber, status, active) "
+                       "values (50, 1, 8, 'Sports South', 'W1001-DS-SS', 'Ordered', 1)");
+        catalogue->exec("insert into invoiceDetail (pk, fkInvoice, fkInvoiceDropShip, quantity, sku, name) values "
+                       "(1, 1, 50, 1, 'HEN-H001', 'Henry Classic'), (2, 1, 0, 2, 'PLN-7', 'Cleaning kit')");
+    }
+    app->boxes.clear();
+    QTest::mouseClick(form->cmdEditInvoices, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bkwInvoiceForm* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<bkwInvoiceForm*>(w); o && o->isVisible()) f = o;
+    ASSERT_NE(f, nullptr) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    QStringList shown;
+    const QAbstractItemModel* rows = f->grdSelect->model();
+    int number = -1;
+    for (int c = 0; c < rows->columnCount(); ++c)
+        if (rows->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("Order #")) number = c;
+    ASSERT_GE(number, 0);
+    for (int r = 0; r < rows->rowCount(); ++r) shown << rows->index(r, number).data().toString().trimmed();
+    EXPECT_EQ(shown, (QStringList{"1003", "1001"})) << "unsynced, newest first";
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-orders-grid.png")));
+
+    if (QWidget* cell = f->grdSelect->indexWidget(rows->index(1, number))) QTest::mouseClick(cell, Qt::LeftButton);
+    else f->grdSelect->setCurrentIndex(rows->index(1, number));
+    ASSERT_EQ(f->oCursor()->getPK(), 1);
+    f->edit();
+    ASSERT_EQ(f->pgfInvoice->count(), 4);
+    EXPECT_TRUE(f->pgfInvoice->isTabEnabled(3)) << "the order has a drop-ship purchase order";
+    f->pgfInvoice->setActivePage(4);
+    const QAbstractItemModel* shipments = f->grdDropShips->model();
+    ASSERT_EQ(shipments->rowCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-orders-dropshipments.png")));
+    f->cancelEdit();
+    // As the orders steps of a sync close it before they read any order.
+    QPointer<bkwInvoiceForm> kept(f);
+    forms->closeFormByName(QStringLiteral("bkwInvoiceForm"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+    EXPECT_FALSE(forms->isOpen(QStringLiteral("bkwInvoiceForm")));
 }
 
 namespace {
@@ -368,13 +447,11 @@ TEST_F(MainWindowFaults, MapCategoriesOpensTheMapFormOverTheSupplierCatalogue)
                              bk::Value(std::shared_ptr<bk::Object>(cachetest::cacheSettings("QPSQL", suppliers.name))));
     openEverything();
     {
-        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
-        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
-        schema.setCurrent(&catalogue);
-        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
-        catalogue.exec("insert into category2 (pk, name, fullname, fkparent) values (1, 'Firearms', 'Firearms', 0), "
+        const auto catalogue = installationCatalogue();
+        ASSERT_FALSE(HasFailure());
+        catalogue->exec("insert into category2 (pk, name, fullname, fkparent) values (1, 'Firearms', 'Firearms', 0), "
                        "(2, 'Scopes', 'Scopes', 0)");
-        catalogue.exec("insert into CATEGORYCACHEMAP (fkcachefeed, fkcachecategory, fkcategory, isfflshiponly) "
+        catalogue->exec("insert into CATEGORYCACHEMAP (fkcachefeed, fkcachecategory, fkcategory, isfflshiponly) "
                        "values (1, 1, 1, 1), (1, 3, 2, 0)");
     }
     app->boxes.clear();
