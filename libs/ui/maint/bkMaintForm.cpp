@@ -88,7 +88,6 @@ bkMaintForm::bkMaintForm(QWidget* parent, bool withGrid)
     connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0 && m_gridReady) atBoundary([this] { gridPageActivated(); }, "bkMaintForm.bkPage1.activate");
     });
-    bkPage1->installEventFilter(this);
     if (!grdSelect) return;
     connect(grdSelect, &QAbstractItemView::doubleClicked, this, [this] { atBoundary([this] { edit(); }, "grdSelect.dblClick"); });
     grdSelect->installEventFilter(this);
@@ -111,6 +110,9 @@ bool bkMaintForm::init(const QVariantList& values)
         setupGrid();
         pgfData->init();
         m_gridReady = true;
+        // Watched only from here: a filter installed by the constructor would
+        // reach a derived form's eventFilter before that form's members exist.
+        bkPage1->installEventFilter(this);
         gridPageActivated();
         return true;
     });

@@ -332,7 +332,9 @@ TEST_F(CustomText, ExportWithoutRowsOrWithoutAFileWritesNothing)
 
 TEST_F(CustomText, ImportHandsOverTheTableAndSavesTheRecordOnlyWhenItAdded)
 {
-    bkObjectFactory::registerClass(QStringLiteral("ImportCustomFieldsSingleParentPicker"),
+    // Under the class the lookup names for the key; the real dialog is the
+    // exchange library's, which these tests do not link.
+    bkObjectFactory::registerClass(QStringLiteral("bkwImportCustomFieldsSingleParentPicker"),
                                    [](const QVariantList&) -> QObject* { return new ImportStandIn; });
     struct ImportCase {
         const char* what;

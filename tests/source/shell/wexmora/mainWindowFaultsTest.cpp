@@ -58,7 +58,7 @@ namespace {
 // the field, and says so.
 const char* const kReached[] = {
     "bkwInvoiceForm", "bkwProductForm", "bkwFamilyForm", "bkwCategory2TVForm", "bkwOEMForm",
-    "bkwImportProducts", "bkwImportProductCustomFields", "exportOptions", "bkwExportCFLink", "bcGiftCert",
+    "bkwImportProducts", "bkwImportProductCustomFields", "exportOptions", "bkwExportCFLink",
     "bkwTextTemplateForm", "bkwLandingPageForm", "bkwCouponForm", "bkwCustomerForm", "bkwRedirectForm",
     "bkwCFNameForm", "bkwCFTextForm", "bkwStatuses", "batchMaintDaily", "bkwPurgeProducts",
     "bkwMergeCategoryForm", "wxMerchantCenterFeeds", "bkwCategoryLinkerForm", "bkwProductLinkerForm",
@@ -81,11 +81,20 @@ QStringList& raised()
     return list;
 }
 
+// The classes of kReached this build does not have, each standing in as a
+// class that raises.
+QStringList& standIns()
+{
+    static QStringList list;
+    return list;
+}
+
 void registerRaisingClasses()
 {
     for (const char* name : kReached) {
         const QString cls = QString::fromLatin1(name);
         if (bkObjectFactory::isRegistered(cls)) continue;
+        if (!standIns().contains(cls)) standIns() << cls;
         bkObjectFactory::registerClass(cls, [cls](const QVariantList&) -> QObject* {
             raised() << cls;
             throw bkRuntimeError(1733, "Class definition " + cls.toUpper().toStdString() + " is not found.");
@@ -281,7 +290,10 @@ TEST_F(MainWindowFaults, EveryButtonAndEntryEndsBackInTheRunningProgram)
     for (const char* pad : {"Facet", "Collection", "Drop Ship", "Dashboard"})
         EXPECT_TRUE(pads.contains(QLatin1String(pad))) << pad << " " << pads.join(',').toStdString();
     EXPECT_GT(chosen, 40);
-    EXPECT_GT(reached.size(), 20) << reached.join(',').toStdString();
+    // Each class the build still lacks is reached by some button or entry;
+    // the others opened as the real forms they are.
+    for (const QString& cls : standIns())
+        EXPECT_TRUE(reached.contains(cls)) << cls.toStdString() << " reached by no entry: " << reached.join(',').toStdString();
 }
 
 TEST_F(MainWindowFaults, OrdersOnANewInstallationSaysWhyAndTheWindowStays)
