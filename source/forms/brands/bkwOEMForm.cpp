@@ -12,6 +12,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
+#include "bkwStatusBinding.h"
 #include "MemberKit.h"
 #include "textutils.h"
 
@@ -152,18 +153,7 @@ void bkwOEMForm::buildEditPage()
     auto* s = new QGridLayout(status);
     ctrStatus = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QStringLiteral("bkwStatus"), {}));
     if (ctrStatus) {
-        const bool textKeys =
-            bk::catalog::settingText("oWebApp", "cWebPKType").trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
-        const std::pair<const char*, const char*> sources[] = {
-            {"cFirstSaveControlSoruce", "firstSave"}, {"cFirstSyncControlSource", "firstSync"},
-            {"cLastSaveControlSource", "lastSave"},   {"cLastSyncControlSource", "lastSync"},
-            {"cLastSyncXMLControlSource", "lastSyncXML"}, {"cPKControlSource", "pk"},
-            {"cPOSPKControlSource", "posPK"},         {"cWebPKControlSource", textKeys ? "webPKC" : "oemID"}};
-        for (const auto& [property, source] : sources) ctrStatus->setProperty(property, field(source));
-        QMetaObject::invokeMethod(ctrStatus, "bindRows");
-        // A text key is as wide as its 36 characters.
-        if (textKeys)
-            if (auto* web = ctrStatus->findChild<QWidget*>(QStringLiteral("txtWebID"))) web->setMinimumWidth(260);
+        bk::forms::bindStatusPanel(ctrStatus, kAlias, "oemID");
         ctrStatus->setParent(status);
         s->addWidget(ctrStatus, 0, 0);
     }
