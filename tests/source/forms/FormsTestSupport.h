@@ -110,6 +110,7 @@ public:
     QDateTime sync(const QString&) override { return {}; }
     Q_INVOKABLE bool syncOEM(qint64 key) { return record("syncOEM", key); }
     Q_INVOKABLE bool syncCategories(qint64 key) { return record("syncCategories", key); }
+    Q_INVOKABLE bool syncProducts(bool, qlonglong key) { return record("syncProducts", key); }
 
 private:
     bool record(const char* operation, qint64 key)
@@ -183,7 +184,7 @@ protected:
         bk::editors::registerClasses();
         bk::forms::registerClasses();
         bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
-        for (const char* key : {"webAppOEM", "webAppCategory"})
+        for (const char* key : {"webAppOEM", "webAppCategory", "webAppProduct"})
             bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
                 auto* o = new StandInWebObject();
                 o->init(v);
