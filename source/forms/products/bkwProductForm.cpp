@@ -34,6 +34,7 @@
 #include "nameobj.h"
 
 #include <QEvent>
+#include <QListWidget>
 #include <QSignalBlocker>
 
 using bk::ui::DrawingHold;
@@ -179,11 +180,13 @@ void bkwProductForm::buildGridPage()
     cmdSyncQty->hide();
     cmdRefresh = bk::ui::namedMember<bkRefreshMaintFormButton>(bkPage1, "cmdRefresh");
     cmdRefresh->init();
+    bkPage1->installEventFilter(this);
 }
 
 void bkwProductForm::placeGridControls()
 {
     if (!chkActiveProducts) return;
+    placeWebButtons(bkPage1);
     lblCategory->setGeometry(240, 8, 64, 22);
     cboCategory->setGeometry(306, 8, 260, 22);
     cmdResetFilters->setGeometry(574, 6, 96, 26);
@@ -203,7 +206,7 @@ void bkwProductForm::placeGridControls()
     if (cmdSync) cmdSyncQty->setGeometry(cmdSync->x(), buttonsTop - 56, 84, 26);
     int right = 8 + 3 * 92;
     for (QWidget* w : {static_cast<QWidget*>(cmdSync), static_cast<QWidget*>(cmdActivate), cmdViewOnline})
-        if (w) right = std::max(right, w->x() + w->width() + 8);
+        if (w) right = std::max(right, w->x() + w->width() + 16);
     cmdRefresh->setGeometry(right, buttonsTop, 84, 26);
 }
 
@@ -228,6 +231,8 @@ void bkwProductForm::refreshGridPage()
 
 bool bkwProductForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The page takes its size after the window's: the grid page is laid out again then.
+    if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
     if (cmdSync && watched == cmdSync && cmdSyncQty) {
         if (event->type() == QEvent::Enter) {
             cmdSyncQty->show();
@@ -552,6 +557,16 @@ QObject* bkwProductForm::refreshImageCursor(QObject* imageList, bool keepPositio
     if (photo->isOpen() && photo->reccount() > 0) {
         if (keepPosition && remembered > 0 && photo->reccount() >= remembered) photo->goto_(bk::Value(remembered));
         else photo->goTop();
+    }
+    // The list's refresh moves the table to the list's current image: the
+    // list's choice follows the row the table is on.
+    if (auto* list = imageList ? imageList->findChild<QListWidget*>() : nullptr; list && photo->isOpen() && !photo->eof()) {
+        const qint64 key = photo->getPK();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
+                const QSignalBlocker quiet(list);
+                list->setCurrentRow(i);
+            }
     }
     if (imageList) {
         if (bk::QObjectAdapter::hasMethod(imageList, "refresh")) bk::QObjectAdapter::invoke(imageList, "refresh", {});

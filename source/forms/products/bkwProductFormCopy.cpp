@@ -24,6 +24,11 @@ public:
     ScopedTable(bk::DataSession& session, const QString& key)
         : m_table(qobject_cast<bkCursorAdapter*>(bk::editors::makeInSession(nullptr, session, key)))
     {
+        // The form holds a table of the same class under the class's alias.
+        if (m_table) {
+            m_table->setProperty("lGenerateUniqueAlias", true);
+            m_table->setUniqueAlias();
+        }
     }
     ~ScopedTable()
     {

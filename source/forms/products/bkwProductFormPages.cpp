@@ -97,6 +97,7 @@ void bkwProductForm::buildEditPage()
         bk::editors::writeField(txtName, proper);
     });
     cmdProper->setObjectName(QStringLiteral("cmdProper"));
+    cmdProper->setMinimumSize(84, 26);
     cmdProper->init();
     lblSKU = caption(bkPage2, QStringLiteral("SKU"), "lblSKU");
     txtSKU = bound<bkTextBox>(bkPage2, "txtSKU", "sku");
@@ -112,10 +113,14 @@ void bkwProductForm::buildEditPage()
     chkPurge->setText(QStringLiteral("Purge"));
     chkPurge->setEnabled(false);
     if (bkCursorAdapter* main = oCursor(); main && main->isField(QStringLiteral("url")))
-        if ((cmdViewOnlineEdit = panel(QStringLiteral("bkwViewOnlineButton"), bkPage2))) cmdViewOnlineEdit->setObjectName(QStringLiteral("cmdViewOnlineEdit"));
+        if ((cmdViewOnlineEdit = panel(QStringLiteral("bkwViewOnlineButton"), bkPage2))) {
+            cmdViewOnlineEdit->setObjectName(QStringLiteral("cmdViewOnlineEdit"));
+            cmdViewOnlineEdit->setMinimumSize(96, 26);
+        }
     cmdRetrieve = new bk::forms::FormButton(bkPage2, QStringLiteral("Retrieve description, images and categories from another product"),
                                  [this] { retrieveFromProduct(); });
     cmdRetrieve->setObjectName(QStringLiteral("cmdRetrieve"));
+    cmdRetrieve->setMinimumHeight(26);
     cmdRetrieve->init();
 
     grid->addWidget(caption(bkPage2, QStringLiteral("Name")), 0, 0);
@@ -136,8 +141,9 @@ void bkwProductForm::buildEditPage()
     grid->setColumnStretch(1, 1);
     bkPage2->setLayout(grid);
     buildPages();
-    pgfProduct->init();
     connect(pgfProduct, &QTabWidget::currentChanged, this, [this](int index) { productPageShown(index); });
+    pgfProduct->init();
+    productPageShown(0);
 }
 
 void bkwProductForm::buildPages()
@@ -147,7 +153,8 @@ void bkwProductForm::buildPages()
     // Its editors cost a rich-text control each: made on the first visit.
     if (bkObjectFactory::isRegistered(QStringLiteral("ctrDescriptionPage")))
         pageDescription->setProperty("cMemberClass", QStringLiteral("ctrDescriptionPage"));
-    pageDescription->setProperty("lMatchWidth", true);
+    auto* description = new QVBoxLayout(pageDescription);
+    description->setContentsMargins(0, 0, 0, 0);
 
     pageImages = pgfProduct->addPage(QStringLiteral("&Images"));
     pageImages->setObjectName(QStringLiteral("pageImages"));
@@ -382,6 +389,8 @@ void bkwProductForm::buildStatusPage(bkPage* page)
     }
     if ((cmdLastSync = panel(QStringLiteral("bkwLastSyncButton"), row))) line->addWidget(cmdLastSync);
     if ((cmdAuditLog = panel(QStringLiteral("cmdAuditLog"), row))) line->addWidget(cmdAuditLog);
+    for (QWidget* b : {static_cast<QWidget*>(cmdCopyURL), cmdLastSync, cmdAuditLog})
+        if (b) b->setMinimumSize(96, 26);
     if (auto* sg = ctrStatus ? qobject_cast<QGridLayout*>(ctrStatus->layout()) : nullptr)
         sg->addWidget(row, sg->rowCount(), 0, 1, std::max(1, sg->columnCount()));
     else
@@ -392,6 +401,11 @@ void bkwProductForm::buildStatusPage(bkPage* page)
 void bkwProductForm::productPageShown(int index)
 {
     QWidget* page = pgfProduct->widget(index);
+    // The page makes its panel on the first visit; the panel then fills the page.
+    if (page == pageDescription)
+        if (auto* made = qobject_cast<QWidget*>(pageDescription->oMember()); made && pageDescription->layout() &&
+                                                                               pageDescription->layout()->indexOf(made) < 0)
+            pageDescription->layout()->addWidget(made);
     if (page == pageCustom && ctrCustom && bk::QObjectAdapter::hasMethod(ctrCustom, "refreshCursor"))
         QMetaObject::invokeMethod(ctrCustom, "refreshCursor");
 }

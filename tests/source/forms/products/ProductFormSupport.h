@@ -26,6 +26,106 @@ namespace producttest {
 
 using namespace formstest;
 
+// What the stand-ins of the product lookup, the pricing dialog, the supplier
+// catalogue and the cost lookup were given and answer.
+struct DropShipScript {
+    qint64 lookupAnswer = 0;
+    int lookups = 0;
+    // The pricing dialog: the values it was shown with, and how it closes.
+    QVariantMap shown;
+    int dialogs = 0;
+    bool cancel = false;
+    double price = 24.95;
+    double cents = 99;
+    bool useMapIfLower = true;
+    // The supplier product 9 of feed 3, and its cost now.
+    bool supplierGone = false;
+    double cost = 12.5;
+    QVariantMap productSettings;
+    int costLookups = 0;
+};
+
+inline DropShipScript& dropShip()
+{
+    static DropShipScript s;
+    return s;
+}
+
+class StandInLookup : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qlonglong nPK READ nPK)
+public:
+    qlonglong nPK() const { return dropShip().lookupAnswer; }
+    Q_INVOKABLE void show(int) { ++dropShip().lookups; }
+};
+
+class StandInPriceDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool lShowConvert MEMBER m_lShowConvert)
+    Q_PROPERTY(double nCost MEMBER m_nCost)
+    Q_PROPERTY(double nMAPPrice MEMBER m_nMAPPrice)
+    Q_PROPERTY(double nCents MEMBER m_nCents)
+    Q_PROPERTY(double nMargin MEMBER m_nMargin)
+    Q_PROPERTY(bool lRoundUp MEMBER m_lRoundUp)
+    Q_PROPERTY(bool lUseMapIfLower MEMBER m_lUseMapIfLower)
+    Q_PROPERTY(double nPrice MEMBER m_nPrice)
+    Q_PROPERTY(bool lCancelled MEMBER m_lCancelled)
+public:
+    Q_INVOKABLE void show(int)
+    {
+        DropShipScript& s = dropShip();
+        ++s.dialogs;
+        s.shown = {{"lShowConvert", m_lShowConvert}, {"nCost", m_nCost},     {"nMAPPrice", m_nMAPPrice},
+                   {"nCents", m_nCents},             {"nMargin", m_nMargin}, {"lRoundUp", m_lRoundUp}};
+        m_lCancelled = s.cancel;
+        // What the person chose before OK.
+        m_nCents = s.cents;
+        m_lUseMapIfLower = s.useMapIfLower;
+        m_nPrice = s.price;
+    }
+
+private:
+    bool m_lShowConvert = true;
+    double m_nCost = 0, m_nMAPPrice = 0, m_nCents = 0, m_nMargin = 0, m_nPrice = 0;
+    bool m_lRoundUp = false, m_lUseMapIfLower = false, m_lCancelled = false;
+};
+
+class StandInCacheProduct : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool lAllFeeds MEMBER m_lAllFeeds)
+    Q_PROPERTY(bool lAutoQuery MEMBER m_lAutoQuery)
+public:
+    Q_INVOKABLE bk::RecordPtr getRecordByPK(qlonglong key)
+    {
+        dropShip().productSettings = {{"lAllFeeds", m_lAllFeeds}, {"lAutoQuery", m_lAutoQuery}};
+        if (key != 9 || dropShip().supplierGone) return nullptr;
+        bk::RecordPtr r = bk::Record::make();
+        r->set("pk", bk::Value(int64_t(9)));
+        r->set("fkFeed", bk::Value(int64_t(3)));
+        r->set("MAPPrice", bk::Value(18.0));
+        return r;
+    }
+
+private:
+    bool m_lAllFeeds = false, m_lAutoQuery = true;
+};
+
+class StandInFeeds : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString getShortName(qlonglong key) { return key == 3 ? QStringLiteral("PD") : QString(); }
+};
+
+class StandInCacheCost : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE double getCost(const bk::RecordPtr& record)
+    {
+        ++dropShip().costLookups;
+        return record && record->get("pk").toInt() == 9 ? dropShip().cost : 0;
+    }
+};
+
 class ProductFormTest : public FormsTest {
 protected:
     void SetUp() override
@@ -40,6 +140,20 @@ protected:
         app.setProperty("lPriceQtyEnabled", true);
         services.imagesFolder = QString::fromStdString(dir.file("images/"));
         QDir().mkpath(services.imagesFolder);
+        app.setProperty("cSourceImagesFolder", services.imagesFolder);
+        dropShip() = DropShipScript{};
+        standIn<StandInLookup>("bkwProductLookupForm");
+        standIn<StandInPriceDialog>("cachePrice");
+        // Under the classes the factory keys "cacheProduct", "cacheFeed" and
+        // "cacheCostPD" (feed 3's lookup) name; any other feed has no lookup.
+        standIn<StandInCacheProduct>("bkwCacheProductCursorAdapter");
+        standIn<StandInFeeds>("bkwFeedCursorAdapter");
+        standIn<StandInCacheCost>("bkwCacheCost");
+    }
+    template <typename T>
+    static void standIn(const char* key)
+    {
+        bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList&) -> QObject* { return new T(); });
     }
     void TearDown() override
     {
@@ -100,6 +214,15 @@ protected:
         if (!f) return nullptr;
         opened << f;
         QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
+        return f;
+    }
+    // The form editing that product.
+    bkwProductForm* editing(int64_t pk)
+    {
+        bkwProductForm* f = openForm();
+        if (!f) return nullptr;
+        select(f, pk);
+        f->edit();
         return f;
     }
     // The grid's SKUs in its order.

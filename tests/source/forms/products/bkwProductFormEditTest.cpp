@@ -14,15 +14,6 @@ using namespace producttest;
 
 class ProductEdit : public ProductFormTest {
 protected:
-    // The form editing that product.
-    bkwProductForm* editing(int64_t pk)
-    {
-        bkwProductForm* f = openForm();
-        if (!f) return nullptr;
-        select(f, pk);
-        f->edit();
-        return f;
-    }
     static void set(bkwProductForm* f, const char* field, const bk::Value& v) { f->oCursor()->replace(QString::fromLatin1(field), v); }
     std::string storedText(const std::string& sql) { return bk::catalog::alltrim(stored(sql).toString()); }
 };
