@@ -6,7 +6,9 @@
 
 #include "bkTextBox.h"
 
+#include <QEnterEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -232,7 +234,9 @@ TEST_F(ProductEdit, ANeverSyncedInactiveProductSyncsOnlyWhereTheStoreAllowsIt)
         select(f, 3);
         EXPECT_EQ(f->sync(), c.sent);
         EXPECT_EQ(engine().calls.contains(QStringLiteral("syncProducts")), c.sent);
-        if (c.sent) EXPECT_EQ(engine().key.toLongLong(), 3);
+        if (c.sent) {
+            EXPECT_EQ(engine().key.toLongLong(), 3);
+        }
         EXPECT_EQ(services.messages.contains(QStringLiteral("Product must be active to sync for the first time.")), !c.sent);
     }
 }
@@ -255,6 +259,115 @@ TEST_F(ProductEdit, AFamilyMemberIsNotDeletedHere)
     EXPECT_TRUE(f->delete_());
     EXPECT_EQ(web().deletes, 1);
     EXPECT_EQ(stored("select count(*) from product where pk = 2").toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace producttest;
+
+class ProductHost : public ProductFormTest {};
+
+TEST_F(ProductHost, SyncWithQuantityShowsOverSyncAndSendsTheQuantity)
+{
+    catalogue();
+    bkwProductForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    select(f, 1);
+    EXPECT_TRUE(f->cmdSyncQty->isHidden());
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(f->cmdSync, &enter);
+    EXPECT_TRUE(f->cmdSyncQty->isVisible());
+    EXPECT_TRUE(f->cmdSyncQty->isEnabled());
+    EXPECT_EQ(f->cmdSyncQty->x(), f->cmdSync->x());
+    EXPECT_LE(f->cmdSyncQty->y() + f->cmdSyncQty->height(), f->cmdSyncImages->y());
+    // Leaving starts its hide timer; it hides when the timer fires.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f->cmdSync, &leave);
+    QTimer* hide = f->cmdSyncQty->oHideTimer();
+    ASSERT_NE(hide, nullptr);
+    EXPECT_TRUE(hide->isActive());
+    EXPECT_EQ(hide->interval(), 250);
+    QMetaObject::invokeMethod(hide, "timeout");
+    EXPECT_TRUE(f->cmdSyncQty->isHidden());
+
+    f->cmdSyncQty->click();
+    EXPECT_TRUE(engine().calls.contains(QStringLiteral("syncProducts")));
+    EXPECT_EQ(engine().key.toLongLong(), 1);
+    EXPECT_TRUE(engine().lForceQty);
+    EXPECT_TRUE(engine().lNoImages);
+    EXPECT_EQ(engine().timerOn, std::optional<bool>(false));
+    EXPECT_TRUE(timer.isActive());
+    f->hide();
+
+    // An empty grid has nothing to send.
+    f->chkActiveProducts->setChecked(false);
+    f->chkInactiveProducts->setChecked(false);
+    EXPECT_FALSE(f->cmdSyncQty->isEnabled());
+}
+
+TEST_F(ProductHost, TheTemplatesOfferedAreTheBrandlessOnesAndThoseOfTheProductsBrand)
+{
+    catalogue();
+    brands({"Acme", "Bolt"});
+    for (const auto& [name, brand] : {std::pair{"Care", 0}, std::pair{"Acme care", 1}, std::pair{"Bolt care", 2}})
+        insertRow("textTemplate", {"name", "fkOEM"}, {bk::Value(name), bk::Value(int64_t(brand))});
+    store().exec("update product set fkOEM = 2 where pk = 1", {});
+    bkwProductForm* f = editing(1);
+    ASSERT_NE(f, nullptr);
+    bkCursorAdapter* templates = f->cursorAdapter(QStringLiteral("bktexttemplate"));
+    QStringList names;
+    bk::CursorPtr c = templates->cursor();
+    for (bk::RecNo r : templates->visibleRows()) names << QString::fromStdString(bk::catalog::alltrim(c->value(r, "name").toString()));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Bolt care", "Care"}));
+}
+
+TEST_F(ProductHost, TheTreeIsRebuiltOncePerEdit)
+{
+    catalogue();
+    bkwProductForm* f = editing(2);
+    ASSERT_NE(f, nullptr);
+    tick(f, categoryKey(4), true);
+    // Coming back to the page in the same edit keeps what was ticked.
+    f->pgfData->setActivePage(1);
+    f->pgfData->setActivePage(2);
+    EXPECT_EQ(f->tvCategories->node(categoryKey(4))->checkState(0), Qt::Checked);
+    f->cancelEdit();
+    f->edit();
+    EXPECT_EQ(f->tvCategories->node(categoryKey(4))->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(ProductHost, APickedPhotoFillsAnEmptyThumbnailAndNeverAFilledOne)
+{
+    catalogue();
+    oWebApp->set("lUseMultiImage", bk::Value(false));
+    bkwProductForm* f = editing(1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->ctrImages, nullptr);
+    EXPECT_STREQ(f->ctrImages->metaObject()->className(), "bkwLegacyImageFields");
+    QObject* photo = f->ctrImages->findChild<QObject*>(QStringLiteral("ctrPhotoImageName"));
+    QObject* thumb = f->ctrImages->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"));
+    ASSERT_NE(photo, nullptr);
+    ASSERT_NE(thumb, nullptr);
+    auto* photoBox = photo->findChild<QLineEdit*>();
+    auto* thumbBox = thumb->findChild<QLineEdit*>();
+    photoBox->setText(QStringLiteral("lamp.jpg"));
+    thumbBox->clear();
+    f->setOtherImageToMatch(photo);
+    EXPECT_EQ(thumbBox->text(), QStringLiteral("lamp.jpg"));
+    photoBox->setText(QStringLiteral("other.jpg"));
+    f->setOtherImageToMatch(photo);
+    EXPECT_EQ(thumbBox->text(), QStringLiteral("lamp.jpg"));
+    // The reverse way, and any other control, the same rule.
+    photoBox->clear();
+    f->setOtherImageToMatch(thumb);
+    EXPECT_EQ(photoBox->text(), QStringLiteral("lamp.jpg"));
+    photoBox->clear();
+    f->setOtherImageToMatch(f->txtName);
+    EXPECT_EQ(photoBox->text(), QString());
 }
 
 } // namespace
