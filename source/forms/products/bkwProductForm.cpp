@@ -444,6 +444,12 @@ bool bkwProductForm::presync(bkCursorAdapter* main, bkwSyncEngine*)
     return true;
 }
 
+bool bkwProductForm::postsync(bkCursorAdapter*, bkwSyncEngine*)
+{
+    refreshEditPage();
+    return true;
+}
+
 bool bkwProductForm::delete_(const bk::RecordPtr& record)
 {
     bkCursorAdapter* main = oCursor();

@@ -153,6 +153,8 @@ protected:
     void preSave() override;
     void postSave() override;
     bool presync(bkCursorAdapter* main, bkwSyncEngine* engine) override;
+    // The keys and stamps the engine wrote, shown on the pages.
+    bool postsync(bkCursorAdapter* main, bkwSyncEngine* engine) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
 
