@@ -2,56 +2,23 @@
 // what the form saved is what the store gets, and the key the store gives
 // comes back into the form's record.
 
-#include "../../sync/web/WebPushTestSupport.h"
+#include "../FormsWebSupport.h"
 
-#include "ControlKit.h"
 #include "bkCommandButton.h"
 #include "bkContainers.h"
 #include "bkCursorAdapter.h"
-#include "bkForm.h"
 #include "bkTextBox.h"
 #include "bkwOEMForm.h"
-#include "registerEditorsClasses.h"
-#include "registerFormsClasses.h"
-#include "registerUiClasses.h"
 
-#include <QPointer>
 #include <QTest>
 
 namespace {
 
 using nlohmann::json;
 
-class OEMFormOnTheStore : public webpushtest::WebPush {
+class OEMFormOnTheStore : public formstest::FormOnTheStore {
 protected:
-    void SetUp() override
-    {
-        WebPush::SetUp();
-        if (HasFatalFailure()) return;
-        bk::ui::setPauseScale(0);
-        bk::ui::registerClasses();
-        bk::editors::registerClasses();
-        bk::forms::registerClasses();
-        app.setProperty("lSyncForce", false);
-        app.setProperty("lSyncForceImages", false);
-        startStore();
-    }
-    void TearDown() override
-    {
-        if (form) {
-            form->setHideOnClose(false);
-            form->release();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bk::ui::setPauseScale(1);
-        WebPush::TearDown();
-    }
-    bkwOEMForm* open()
-    {
-        auto* f = qobject_cast<bkwOEMForm*>(bkObjectFactory::createInstance(QStringLiteral("bkwOEMForm"), {}));
-        form = f;
-        return f;
-    }
+    bkwOEMForm* open() { return FormOnTheStore::open<bkwOEMForm>("bkwOEMForm"); }
     // The brand's name typed over what the box holds, and saved.
     static bool typeAndSave(bkwOEMForm* f, const QString& name)
     {
@@ -59,7 +26,6 @@ protected:
         QTest::keyClicks(f->txtName, name);
         return f->save();
     }
-    QPointer<bkwOEMForm> form;
 };
 
 TEST_F(OEMFormOnTheStore, ABrandSavedInTheFormIsSentAndGetsItsStoreKeyAndItsRenameGoesToThatKey)

@@ -1,54 +1,29 @@
 // The product form's Sync, Sync+qty and Delete through the real web engine
 // against the fake store.
 
-#include "../../sync/web/WebPushTestSupport.h"
+#include "../FormsWebSupport.h"
 
-#include "ControlKit.h"
 #include "bkCommandButton.h"
 #include "bkCursorAdapter.h"
 #include "bkDisappearingCommandButton.h"
-#include "bkForm.h"
 #include "bkwProductForm.h"
-#include "registerEditorsClasses.h"
-#include "registerFormsClasses.h"
-#include "registerUiClasses.h"
 
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
 using nlohmann::json;
 
-class ProductFormOnTheStore : public webpushtest::WebPush {
+class ProductFormOnTheStore : public formstest::FormOnTheStore {
 protected:
     void SetUp() override
     {
-        WebPush::SetUp();
+        FormOnTheStore::SetUp();
         if (HasFatalFailure()) return;
-        bk::ui::setPauseScale(0);
-        bk::ui::registerClasses();
-        bk::editors::registerClasses();
-        bk::forms::registerClasses();
-        app.setProperty("lSyncForce", false);
-        app.setProperty("lSyncForceImages", false);
         app.setProperty("lConfirmDeletes", false);
-        startStore();
         plantCategory(1, 21);
     }
-    void TearDown() override
-    {
-        if (form) form->release();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bk::ui::setPauseScale(1);
-        WebPush::TearDown();
-    }
-    bkwProductForm* open()
-    {
-        form = qobject_cast<bkwProductForm*>(bkObjectFactory::createInstance(QStringLiteral("bkwProductForm"), {}));
-        return form;
-    }
-    QPointer<bkwProductForm> form;
+    bkwProductForm* open() { return FormOnTheStore::open<bkwProductForm>("bkwProductForm"); }
 };
 
 TEST_F(ProductFormOnTheStore, ANewProductIsCreatedItsQuantityFollowsAndDeleteTakesItOffTheStoreFirst)
