@@ -255,14 +255,20 @@ void bkwProductForm::syncWithQuantity()
 QString bkwProductForm::statusFilter() const
 {
     if (!chkActiveProducts) return {};
-    QStringList parts;
-    const bool active = chkActiveProducts->isChecked(), inactive = chkInactiveProducts->isChecked();
+    return statusCondition(chkActiveProducts->isChecked(), chkInactiveProducts->isChecked(), chkMissingDescription->isChecked(),
+                           chkMissingImages->isChecked(), chkMissingCategories->isChecked());
+}
+
+QString bkwProductForm::statusCondition(bool active, bool inactive, bool missingDescription, bool missingImages,
+                                        bool missingCategories)
+{
     if (!active && !inactive) return QStringLiteral(".F.");
+    QStringList parts;
     if (active && !inactive) parts << QStringLiteral("active");
     if (inactive && !active) parts << QStringLiteral("NOT active");
-    if (chkMissingDescription->isChecked()) parts << QStringLiteral("descriptionEmpty");
-    if (chkMissingImages->isChecked()) parts << QStringLiteral("imageCount = 0");
-    if (chkMissingCategories->isChecked()) parts << QStringLiteral("categoryCount = 0");
+    if (missingDescription) parts << QStringLiteral("descriptionEmpty");
+    if (missingImages) parts << QStringLiteral("imageCount = 0");
+    if (missingCategories) parts << QStringLiteral("categoryCount = 0");
     return parts.join(QStringLiteral(" AND "));
 }
 

@@ -48,6 +48,8 @@ public:
     // The check boxes' condition: status and "Missing" parts joined by AND;
     // ".F." when neither status box is ticked.
     QString statusFilter() const;
+    static QString statusCondition(bool active, bool inactive, bool missingDescription, bool missingImages,
+                                   bool missingCategories);
     Q_INVOKABLE void resetFormState();
     Q_INVOKABLE void refreshGridPage() override;
     Q_INVOKABLE void edit(bool adding = false) override;
