@@ -54,7 +54,13 @@ public:
     }
     QString cSourceImagesFolder() const override { return imagesFolder; }
     QString cCompanyName() const override { return QStringLiteral("Ridgeline"); }
-    QStringList messages, questions;
+    // Only the traces written for verbose tracing.
+    void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
+    {
+        if (verbose) verboseTraces << message;
+        bk::AppServices::trace(message, origin, toFile, verbose);
+    }
+    QStringList messages, questions, verboseTraces;
     bool answerYes = true;
     QString imagesFolder;
 };

@@ -200,6 +200,17 @@ TEST_F(ProductEdit, CollectionKeysAreClearedWhereTheRoleHasNone)
     }
 }
 
+TEST_F(ProductEdit, AnEditIsTracedWithTheRecordForVerboseTracing)
+{
+    catalogue();
+    bkwProductForm* f = editing(1);
+    ASSERT_NE(f, nullptr);
+    const QStringList edits = services.verboseTraces.filter(QStringLiteral("--Editing Product--"));
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_TRUE(edits.first().startsWith(QStringLiteral("--Editing Product--\n")));
+    EXPECT_TRUE(edits.first().contains(QStringLiteral("Red Shoe"))) << edits.first().toStdString();
+}
+
 TEST_F(ProductEdit, TheBrandsCurrentNameComesIntoTheEdit)
 {
     catalogue();
