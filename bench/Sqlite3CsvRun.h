@@ -49,6 +49,18 @@ inline void sqlite3CsvRun(benchmark::State& state, const std::string& file, cons
     });
 }
 
+// The same export of a select another benchmark of the run laid open first;
+// skipped while that select is not known.
+inline void sqlite3CsvRunOf(benchmark::State& state, const std::string& file, const std::string& select, int64_t rows,
+                            double& best)
+{
+    if (select.empty()) {
+        state.SkipWithError("the select is not known");
+        return;
+    }
+    sqlite3CsvRun(state, file, select, rows, best);
+}
+
 // The tool importing a delimited file ("csv" or "tabs" mode) into a table
 // of an in-memory database, then counting its rows.
 inline void sqlite3ImportRun(benchmark::State& state, const std::string& mode, const std::string& file, int64_t rows,

@@ -99,14 +99,7 @@ void BM_UnsyncedProductCursor(benchmark::State& state)
     benchsupport::countRows(state, kDue);
 }
 
-void BM_Sqlite3CliCsv(benchmark::State& state)
-{
-    if (g_select.empty()) {
-        state.SkipWithError("the product select is not known");
-        return;
-    }
-    benchsupport::sqlite3CsvRun(state, fixture().file(), g_select, kDue, g_cliBest);
-}
+void BM_Sqlite3CliCsv(benchmark::State& state) { benchsupport::sqlite3CsvRunOf(state, fixture().file(), g_select, kDue, g_cliBest); }
 
 BENCHMARK(BM_UnsyncedProductCursor)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(BM_Sqlite3CliCsv)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();

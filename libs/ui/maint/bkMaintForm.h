@@ -103,7 +103,7 @@ public:
     Q_INVOKABLE virtual void refreshGridPage();
 
     // ---- editing ----
-    Q_INVOKABLE void edit(bool add = false);
+    Q_INVOKABLE virtual void edit(bool add = false);
     Q_INVOKABLE void add() { edit(true); }
     Q_INVOKABLE bool save();
     Q_INVOKABLE bool cancelEdit();

@@ -12,6 +12,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
+#include "bkwStatusBinding.h"
 #include "MemberKit.h"
 #include "textutils.h"
 

@@ -15,6 +15,7 @@
 #include "bkwCategory2TVForm.h"
 #include "bkwCollectionForm.h"
 #include "bkwCollectionTypeForm.h"
+#include "bkwProductForm.h"
 
 namespace bk::forms {
 
@@ -34,6 +35,7 @@ void registerClasses()
     bk::ui::registerKit<bkwCollectionForm>(QStringLiteral("bkwCollectionForm"));
     bk::ui::registerKit<bkwCollectionTypeForm>(QStringLiteral("bkwCollectionTypeForm"));
     bk::ui::registerKit<bkwInvoiceForm>(QStringLiteral("bkwInvoiceForm"));
+    bk::ui::registerKit<bkwProductForm>(QStringLiteral("bkwProductForm"));
 }
 
 } // namespace bk::forms

@@ -54,7 +54,13 @@ public:
     }
     QString cSourceImagesFolder() const override { return imagesFolder; }
     QString cCompanyName() const override { return QStringLiteral("Ridgeline"); }
-    QStringList messages, questions;
+    // Only the traces written for verbose tracing.
+    void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
+    {
+        if (verbose) verboseTraces << message;
+        bk::AppServices::trace(message, origin, toFile, verbose);
+    }
+    QStringList messages, questions, verboseTraces;
     bool answerYes = true;
     QString imagesFolder;
 };
@@ -113,6 +119,7 @@ public:
     Q_INVOKABLE bool syncCoupons(qint64 key) { return record("syncCoupons", key); }
     Q_INVOKABLE bool syncCustomers(qint64 key) { return record("syncCustomers", key); }
     Q_INVOKABLE bool syncRedirects(qint64 key) { return record("syncRedirects", key); }
+    Q_INVOKABLE bool syncProducts(bool, qlonglong key) { return record("syncProducts", key); }
 
 private:
     bool record(const char* operation, qint64 key)
@@ -186,7 +193,8 @@ protected:
         bk::editors::registerClasses();
         bk::forms::registerClasses();
         bk::shell::registerSyncEngine<RecordingWebEngine>(QString::fromLatin1(bkwSyncEngine::kSyncWeb));
-        for (const char* key : {"webAppOEM", "webAppCategory", "webAppCoupon", "webAppCustomer", "webAppRedirect"})
+        for (const char* key :
+             {"webAppOEM", "webAppCategory", "webAppCoupon", "webAppCustomer", "webAppRedirect", "webAppProduct"})
             bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
                 auto* o = new StandInWebObject();
                 o->init(v);

@@ -22,6 +22,8 @@
 #include "bkGridCells.h"
 #include "bkTextBox.h"
 #include "bkwOEMForm.h"
+#include "bkwProductForm.h"
+#include "bkLabelControl.h"
 #include "bkCombobox.h"
 #include "bkwCategoryCacheMapForm.h"
 #include "bkTreeview.h"
@@ -618,3 +620,42 @@ TEST_F(MainWindowFaults, CategoriesAndTheCollectionPadOpenTheirFormsOverTheCatal
     types->cancelEdit();
 }
 
+// "Products" opens the product form of the build over the catalogue: its
+// grid lists the products, and every page of its edit is drawn.
+TEST_F(MainWindowFaults, ProductsOpensTheProductFormOverTheCatalogue)
+{
+    openEverything();
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        for (const char* sku : {"RS-1", "BH-2"})
+            catalogue.exec("insert into product (sku, name, active) values (?1, ?2, ?3)",
+                           {bk::Value(sku), bk::Value(std::string("Product ") + sku), bk::Value(true)});
+        catalogue.exec("insert into category2 (name, fkParent, fullName) values ('Apparel', 0, 'Apparel')", {});
+    }
+    const auto productForm = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<bkwProductForm*>(w); f && f->isVisible()) return f;
+        return static_cast<bkwProductForm*>(nullptr);
+    };
+    QTest::mouseClick(form->cmdEditProducts, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bkwProductForm* f = productForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblFilterCount->text(), QStringLiteral("2"));
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-products-grid.png")));
+    f->edit();
+    ASSERT_EQ(f->pgfData->activePage(), 2);
+    EXPECT_EQ(f->pgfProduct->tabText(f->pgfProduct->count() - 1), QStringLiteral("Status"));
+    for (int i = 0; i < f->pgfProduct->count(); ++i) {
+        f->pgfProduct->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-products-page%1.png").arg(i + 1)));
+    }
+    f->cancelEdit();
+}

@@ -1,0 +1,593 @@
+#include "bkwProductForm.h"
+
+#include "AppServices.h"
+#include "CatalogSettings.h"
+#include "ControlKit.h"
+#include "Cursor.h"
+#include "DrawingHold.h"
+#include "FieldBinding.h"
+#include "QObjectAdapter.h"
+#include "RefreshTimerOff.h"
+#include "bkCheckBox.h"
+#include "bkCombobox.h"
+#include "bkCommandButton.h"
+#include "bkContainers.h"
+#include "bkErrorMgr.h"
+#include "bkGridCells.h"
+#include "bkCursorAdapter.h"
+#include "bkDisappearingCommandButton.h"
+#include "bkLabelControl.h"
+#include "bkPage.h"
+#include "bkPageFrame.h"
+#include "bkRefreshMaintFormButton.h"
+#include "bkWaitMessage.h"
+#include "bkwCategory2CursorAdapter.h"
+#include "bkwCategoryLinkTree.h"
+#include "bkwCatLinkCursorAdapter.h"
+#include "bkwCollProdLinkCursorAdapter.h"
+#include "bkwFamilyCursorAdapter.h"
+#include "bkwOEMCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "bkwProductCursorAdapter.h"
+#include "bkwProductRelatedCursorAdapter.h"
+#include "bkwTextTemplateCursorAdapter.h"
+#include "nameobj.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+using bk::ui::DrawingHold;
+
+namespace {
+
+const QString kParent = QStringLiteral("PRODUCT");
+
+class SyncQtyButton : public bkDisappearingCommandButton {
+public:
+    SyncQtyButton(QWidget* parent, std::function<void()> action) : bkDisappearingCommandButton(parent), m_action(std::move(action))
+    {
+        setText(QStringLiteral("Sync+qty"));
+    }
+
+protected:
+    void onClick() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+bkCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked)
+{
+    auto* c = bk::ui::namedMember<bkCheckBox>(parent, name);
+    c->setText(caption);
+    c->setChecked(ticked);
+    return c;
+}
+
+} // namespace
+
+bkwProductForm::bkwProductForm(QWidget* parent) : bkwMaintForm(parent)
+{
+    setName(QStringLiteral("bkwProductForm"));
+    setWindowTitle(QStringLiteral("Products"));
+    m_cSyncClass = QStringLiteral("webAppProduct");
+    m_syncCall = bkwSyncCall{QStringLiteral("syncProducts"), {false, bkwSyncCall::recordKey}};
+    m_cDeleteNotFoundMessage = QStringLiteral("unable to locate the requested product");
+    m_lCanAdd = bk::catalog::settingFlag("oApp", "lProductCanAdd");
+    m_lCanDelete = true;
+    m_lUseGridCursor = true;
+    setHideOnClose(false);
+}
+
+bool bkwProductForm::init(const QVariantList& values)
+{
+    buildGridPage();
+    if (!bkwMaintForm::init(values)) return false;
+    // After the tables: the panels bind to them as they are made.
+    buildEditPage();
+    refreshCategoryArrays();
+    fillCategoryCombo();
+    connect(pgfData, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) editPageShown();
+    });
+    resize(900, 620);
+    refreshGridPage();
+    return true;
+}
+
+// ====================================================================== tables
+
+void bkwProductForm::addCursorAdapters()
+{
+    const bool all = bk::catalog::settingFlag("oApp", "lShowFamilyMembersAsProducts");
+    if (auto* p = addCursorAdapter(QStringLiteral("bkwProductCursorAdapter"), {}, QStringLiteral("sku")))
+        p->setProperty("lAllProducts", all);
+    if (auto* g = addCursorAdapter(QStringLiteral("bkwProductGridCursorAdapter"), {}, QStringLiteral("sku"), false, true,
+                                   false, true))
+        g->setProperty("lAllProducts", all);
+    if (auto* photo = addCursorAdapter(QStringLiteral("bkwPhotoCursorAdapter"), {}, {}, false, true, true))
+        photo->setProperty("cParent", kParent);
+    if (auto* links = addCursorAdapter(QStringLiteral("bkwCatLinkCursorAdapter"), {}, QStringLiteral("fkParent"), false,
+                                       false, true))
+        links->setProperty("cParent", kParent);
+    addCursorAdapter(QStringLiteral("bkwTextTemplateCursorAdapter"), {}, QStringLiteral("nameList"), false, true);
+    addCursorAdapter(bk::catalog::settingText("oWebApp", "cClassLocalCategory", QStringLiteral("category2")).trimmed(), {},
+                     QStringLiteral("fullname"), false, true);
+    if (auto* related = addCursorAdapter(QStringLiteral("bkwProductRelatedCursorAdapter"), {}, {}, false, true, true))
+        related->setProperty("cParent", kParent);
+    addCursorAdapter(QStringLiteral("bkwOEMCursorAdapter"), {}, {}, false, true, true);
+    if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled"))
+        if (auto* c = addCursorAdapter(QStringLiteral("bkwCollProdLinkCursorAdapter"), {}, QStringLiteral("fkParent"), false,
+                                       false, true))
+            c->setProperty("cParent", kParent);
+    addCursorAdapter(QStringLiteral("bkwFamilyCursorAdapter"), {}, {}, false, true, true);
+}
+
+void bkwProductForm::addFilterFields()
+{
+    for (const char* f : {"name", "sku", "upc", "oem", "transform(productNumber)", "url", "posPK", "transform(pk)"})
+        addFilterField(QString::fromLatin1(f));
+}
+
+bkCursorAdapter* bkwProductForm::table(const char* alias) const { return cursorAdapter(QString::fromLatin1(alias)); }
+
+int64_t bkwProductForm::productKey() const
+{
+    bkCursorAdapter* main = oCursor();
+    return main && main->isOpen() && !main->eof() ? main->getValue(QStringLiteral("pk")).toInt() : 0;
+}
+
+QString bkwProductForm::text(const char* field) const
+{
+    bkCursorAdapter* main = oCursor();
+    if (!main || !main->isOpen()) return {};
+    const bk::Value v = main->getValue(QString::fromLatin1(field));
+    return v.isText() ? QString::fromStdString(v.toString()).trimmed() : QString();
+}
+
+// ====================================================================== grid page
+
+void bkwProductForm::buildGridPage()
+{
+    lblShow = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblShow");
+    lblShow->setText(QStringLiteral("Show:"));
+    chkActiveProducts = checkBox(bkPage1, "chkActiveProducts", QStringLiteral("Active Products"), true);
+    chkInactiveProducts = checkBox(bkPage1, "chkInactiveProducts", QStringLiteral("Inactive Products"), true);
+    chkMissingDescription = checkBox(bkPage1, "chkMissingDescription", QStringLiteral("Missing description"), false);
+    chkMissingImages = checkBox(bkPage1, "chkMissingImages", QStringLiteral("Missing images"), false);
+    chkMissingCategories = checkBox(bkPage1, "chkMissingCategories", QStringLiteral("Missing categories"), false);
+    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts})
+        connect(c, &QCheckBox::toggled, this, [this] { refilter(); });
+    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories})
+        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
+            if (on) missingTicked(c);
+            refilter();
+        });
+    lblCategory = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblCategory");
+    lblCategory->setText(QStringLiteral("Category:"));
+    cboCategory = bk::ui::namedMember<bkCombobox>(bkPage1, "cboCategory");
+    connect(cboCategory, &QComboBox::activated, this, [this](int index) {
+        bk::atBoundary([this, index] { setNFKCategory(cboCategory->itemData(index).toLongLong()); }, "cboCategory.interactiveChange");
+    });
+    cmdResetFilters = new bk::forms::FormButton(bkPage1, QStringLiteral("Reset filters"), [this] { resetFormState(); });
+    cmdResetFilters->setObjectName(QStringLiteral("cmdResetFilters"));
+    cmdResetFilters->init();
+    cmdSyncQty = new SyncQtyButton(bkPage1, [this] { syncWithQuantity(); });
+    cmdSyncQty->setObjectName(QStringLiteral("cmdSyncQty"));
+    cmdSyncQty->setProperty("nTimeout", 250);
+    cmdSyncQty->init();
+    cmdSyncQty->hide();
+    cmdRefresh = bk::ui::namedMember<bkRefreshMaintFormButton>(bkPage1, "cmdRefresh");
+    cmdRefresh->init();
+    bkPage1->installEventFilter(this);
+}
+
+void bkwProductForm::placeGridControls()
+{
+    if (!chkActiveProducts) return;
+    placeWebButtons(bkPage1);
+    lblCategory->setGeometry(240, 8, 64, 22);
+    cboCategory->setGeometry(306, 8, 260, 22);
+    cmdResetFilters->setGeometry(574, 6, 96, 26);
+    lblShow->setGeometry(8, 38, 44, 22);
+    int x = 54;
+    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
+        const int w = c->sizeHint().width() + 8;
+        c->setGeometry(x, 38, w, 22);
+        x += w + 4;
+    }
+    if (grdSelect) {
+        const int top = 66;
+        const int bottom = bkPage1->height() - 40;
+        grdSelect->setGeometry(8, top, std::max(0, bkPage1->width() - 16), std::max(0, bottom - top));
+    }
+    const int buttonsTop = bkPage1->height() - 34;
+    if (cmdSync) cmdSyncQty->setGeometry(cmdSync->x(), buttonsTop - 56, 84, 26);
+    int right = 8 + 3 * 92;
+    for (QWidget* w : {static_cast<QWidget*>(cmdSync), static_cast<QWidget*>(cmdActivate), cmdViewOnline})
+        if (w) right = std::max(right, w->x() + w->width() + 16);
+    cmdRefresh->setGeometry(right, buttonsTop, 84, 26);
+}
+
+void bkwProductForm::resizeEvent(QResizeEvent* e)
+{
+    bkwMaintForm::resizeEvent(e);
+    placeGridControls();
+}
+
+void bkwProductForm::refreshGridPage()
+{
+    bkwMaintForm::refreshGridPage();
+    if (!cmdSyncQty) return;
+    bkCursorAdapter* grid = getGridCursorAdapter();
+    cmdSyncQty->setEnabled(grid && grid->isOpen() && grid->nFilterCount() > 0);
+    placeGridControls();
+    if (cmdSync && !m_syncWatched) {
+        cmdSync->installEventFilter(this);
+        m_syncWatched = true;
+    }
+}
+
+bool bkwProductForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page takes its size after the window's: the grid page is laid out again then.
+    if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
+    if (cmdSync && watched == cmdSync && cmdSyncQty) {
+        if (event->type() == QEvent::Enter) {
+            cmdSyncQty->show();
+            cmdSyncQty->raise();
+            cmdSyncQty->stopTimeout();
+        } else if (event->type() == QEvent::Leave) {
+            cmdSyncQty->startTimeout();
+        }
+    }
+    return bkwMaintForm::eventFilter(watched, event);
+}
+
+void bkwProductForm::syncWithQuantity()
+{
+    bk::ui::RefreshTimerOff off;
+    sync(false, true);
+    refreshGridPage();
+}
+
+QString bkwProductForm::statusFilter() const
+{
+    if (!chkActiveProducts) return {};
+    return statusCondition(chkActiveProducts->isChecked(), chkInactiveProducts->isChecked(), chkMissingDescription->isChecked(),
+                           chkMissingImages->isChecked(), chkMissingCategories->isChecked());
+}
+
+QString bkwProductForm::statusCondition(bool active, bool inactive, bool missingDescription, bool missingImages,
+                                        bool missingCategories)
+{
+    if (!active && !inactive) return QStringLiteral(".F.");
+    QStringList parts;
+    if (active && !inactive) parts << QStringLiteral("active");
+    if (inactive && !active) parts << QStringLiteral("NOT active");
+    if (missingDescription) parts << QStringLiteral("descriptionEmpty");
+    if (missingImages) parts << QStringLiteral("imageCount = 0");
+    if (missingCategories) parts << QStringLiteral("categoryCount = 0");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void bkwProductForm::missingTicked(bkCheckBox* ticked)
+{
+    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories}) {
+        if (c == ticked) continue;
+        const QSignalBlocker quiet(c);
+        c->setChecked(false);
+    }
+}
+
+void bkwProductForm::refilter() { filterGrid(bk::ui::filterText(oFind->txtFind->text()).trimmed()); }
+
+void bkwProductForm::fillCategoryCombo()
+{
+    const QSignalBlocker quiet(cboCategory);
+    cboCategory->clear();
+    for (const QVariant& row : m_aCategoryList) {
+        const QVariantList r = row.toList();
+        if (r.size() < 2) continue;
+        cboCategory->addItem(r.at(0).toString().trimmed(), r.at(1).toLongLong());
+    }
+    const int at = cboCategory->findData(m_nFKCategory);
+    cboCategory->setCurrentIndex(at);
+}
+
+void bkwProductForm::setNFKCategory(qint64 key)
+{
+    if (key == m_nFKCategory) return;
+    bk::AppServices& app = bk::AppServices::current();
+    app.postMessage(QStringLiteral("Refreshing..."), true);
+    {
+        DrawingHold hold(this);
+        if (bkCursorAdapter* grid = getGridCursorAdapter()) {
+            grid->setProperty("nFKCategory", key);
+            grid->query();
+            if (grid->isOpen()) {
+                grid->setOrder(QStringLiteral("sku"));
+                grid->goTop();
+            }
+            if (bkCursorAdapter* main = oCursor()) main->queryByPK(grid->isOpen() && !grid->eof() ? grid->getPK() : 0);
+        }
+        m_nFKCategory = key;
+        refilter();
+        refreshGridPage();
+    }
+    app.clearMessage();
+}
+
+void bkwProductForm::resetFormState()
+{
+    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
+        const QSignalBlocker quiet(c);
+        c->setChecked(c == chkActiveProducts || c == chkInactiveProducts);
+    }
+    if (m_nFKCategory != 0) {
+        const QSignalBlocker quiet(cboCategory);
+        cboCategory->setCurrentIndex(cboCategory->findData(qlonglong(0)));
+        setNFKCategory(0);
+    }
+    bkwMaintForm::resetFormState();
+}
+
+// ====================================================================== editing
+
+void bkwProductForm::edit(bool adding)
+{
+    guard("edit", [&] {
+        DrawingHold hold(this);
+        bkwMaintForm::edit(adding);
+        if (pgfData->activePage() != 2) return;
+        fillImageList();
+        bkCursorAdapter* main = oCursor();
+        if (main && main->isOpen())
+            bk::AppServices::current().trace(QStringLiteral("--Editing Product--\n") +
+                                                  QString::fromStdString(bk::objecttostr(main->getRecord())),
+                                              QStringLiteral("bkwProductForm.edit"), true, true);
+        if (main && main->isOpen()) {
+            const int64_t brand = main->getValue(QStringLiteral("fkOEM")).toInt();
+            if (brand != 0)
+                if (auto* oem = qobject_cast<bkwOEMCursorAdapter*>(table("bkoem")))
+                    main->replace(QStringLiteral("oem"), bk::Value(oem->getName(brand).trimmed().toStdString()));
+        }
+        refreshEditPage();
+    });
+}
+
+void bkwProductForm::editPageShown()
+{
+    if (cEditSession() == m_cLastEditSession) return;
+    if (tvCategories) tvCategories->reloadLinks();
+    if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollectionArray();
+    m_cLastEditSession = cEditSession();
+}
+
+bool bkwProductForm::validate()
+{
+    bkCursorAdapter* main = oCursor();
+    if (!main) return false;
+    bk::AppServices& app = bk::AppServices::current();
+    const int64_t pk = productKey();
+    const QString name = text("name");
+    const QString sku = text("sku");
+    auto* products = qobject_cast<bkwProductCursorAdapter*>(main);
+    auto* families = qobject_cast<bkwFamilyCursorAdapter*>(table("bkfamily"));
+    const bool dupName = (products && products->isDupe(QStringLiteral("name"), bk::Value(name.toStdString()), pk)) ||
+                         (families && families->isDupe(QStringLiteral("name"), name, 0));
+    const bool dupSKU = !sku.isEmpty() && products && products->isDupe(QStringLiteral("sku"), bk::Value(sku.toStdString()), pk);
+    const bool category = tvCategories && tvCategories->anyTicked();
+    if (main->getValue(QStringLiteral("availabilityDescByDate")).isLogical() &&
+        main->getValue(QStringLiteral("availabilityDescByDate")).logical() &&
+        main->getValue(QStringLiteral("availabilityDescStartDate")).isEmpty() &&
+        main->getValue(QStringLiteral("availabilityDescExpireDate")).isEmpty()) {
+        app.messageBox(QStringLiteral("You must enter start and expire dates if you select \"By date\""), windowTitle(), 0);
+        return false;
+    }
+    if (dupName)
+        return app.yesNo(QStringLiteral("A product with the name \"") + name + QStringLiteral("\" already exists. Save anyway?"));
+    if (dupSKU)
+        return app.yesNo(QStringLiteral("A product with the SKU \"") + sku + QStringLiteral("\" already exists. Save anyway?"));
+    if (!category) {
+        if (app.yesNo(QStringLiteral("No category assigned. Save anyway?"))) return true;
+        if (pageCategory) pgfProduct->setCurrentWidget(pageCategory);
+        return false;
+    }
+    if (bk::catalog::settingFlag("oApp", "lWarnIfMetaDataEmpty") && text("naturalSearchDescription").isEmpty())
+        app.messageBox(QStringLiteral("WARNING: Meta tags are empty or incomplete.  Supplying values is recommended.  Use "
+                                      "Tools>Product Maintenance to fill automatically."),
+                       windowTitle(), 0);
+    return true;
+}
+
+void bkwProductForm::preSave()
+{
+    bkCursorAdapter* main = oCursor();
+    if (main && bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) {
+        const int64_t type = main->getValue(QStringLiteral("fkCollectionType")).toInt();
+        // Written only when not already 0: an unchanged record stays unchanged.
+        if (type <= 1 && main->getValue(QStringLiteral("fkCollectionProduct")).toInt() != 0)
+            main->replace(QStringLiteral("fkCollectionProduct"), bk::Value(int64_t(0)));
+        if (type != 2 && main->getValue(QStringLiteral("fkGroup")).toInt() != 0)
+            main->replace(QStringLiteral("fkGroup"), bk::Value(int64_t(0)));
+    }
+    if (tvCategories) tvCategories->untickNonCategories(bk::AppServices::current().cCompanyName());
+}
+
+void bkwProductForm::postSave()
+{
+    auto* main = qobject_cast<bkwProductCursorAdapter*>(oCursor());
+    if (!main) return;
+    if (m_lSaveQty) {
+        main->saveQty(nullptr, true);
+        m_lSaveQty = false;
+    }
+    int links = 0;
+    if (bkCursorAdapter* catLinks = table("bkcatlink"); catLinks && catLinks->isOpen()) {
+        const int64_t pk = productKey();
+        bk::CursorPtr c = catLinks->cursor();
+        for (bk::RecNo r : catLinks->visibleRows())
+            if (c->value(r, "fkParent").toInt() == pk) ++links;
+    }
+    if (main->getValue(QStringLiteral("categoryCount")).toInt() != links) {
+        main->replace(QStringLiteral("categoryCount"), bk::Value(int64_t(links)));
+        main->save();
+    }
+}
+
+bool bkwProductForm::presync(bkCursorAdapter* main, bkwSyncEngine*)
+{
+    if (!main || !main->isOpen()) return false;
+    const bool onStore = main->getValue(QStringLiteral("productNumber")).toInt() != 0;
+    const bk::Value active = main->getValue(QStringLiteral("active"));
+    const bool isActive = active.isLogical() && active.logical();
+    if (!onStore && !isActive && !bk::catalog::settingFlag("oWebApp", "lSyncNewInactiveProducts")) {
+        bk::AppServices::current().postMessage(QStringLiteral("Product must be active to sync for the first time."));
+        return false;
+    }
+    return true;
+}
+
+bool bkwProductForm::postsync(bkCursorAdapter*, bkwSyncEngine*)
+{
+    refreshEditPage();
+    return true;
+}
+
+bool bkwProductForm::delete_(const bk::RecordPtr& record)
+{
+    bkCursorAdapter* main = oCursor();
+    const bk::RecordPtr target = record ? record : (main && main->isOpen() ? main->getRecord() : bk::RecordPtr());
+    if (target && target->get("fkFamily").toInt() != 0) {
+        bk::AppServices::current().postMessage(QStringLiteral("This product is also a family member.  The product must be "
+                                                              "removed from the family before it can be deleted."));
+        return false;
+    }
+    return bkwMaintForm::delete_(target);
+}
+
+// ====================================================================== refresh operations
+
+void bkwProductForm::refreshCursors()
+{
+    refreshCatLinkCursor();
+    refreshProductRelatedCursor();
+    refreshTextTemplateCursor();
+    if (bk::catalog::settingFlag("oWebApp", "lUseMultiImage") || bk::catalog::settingFlag("oWebApp", "lPluginMultipleImage"))
+        if (bkCursorAdapter* photo = table("bkphoto")) {
+            photo->setProperty("nFK", qint64(productKey()));
+            photo->query();
+        }
+    if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollProdLinkCursor();
+}
+
+void bkwProductForm::refreshCategoryArrays()
+{
+    m_aCategoryList.clear();
+    // Another category class of the store answers the same rows by name.
+    if (bkCursorAdapter* categories = table("bkcategory2"); categories && bk::QObjectAdapter::hasMethod(categories, "getListArray"))
+        QMetaObject::invokeMethod(categories, "getListArray", Q_RETURN_ARG(QVariantList, m_aCategoryList));
+    if (m_aCategoryList.isEmpty()) m_aCategoryList << QVariant(QVariantList{QString(), qlonglong(0)});
+}
+
+void bkwProductForm::refreshCatLinkCursor()
+{
+    if (bkCursorAdapter* links = table("bkcatlink")) {
+        links->setProperty("nParentPK", qint64(productKey()));
+        links->query();
+    }
+}
+
+void bkwProductForm::refreshProductRelatedCursor()
+{
+    if (bkCursorAdapter* related = table("bkprodrelated")) {
+        related->setProperty("nFKParent", qint64(productKey()));
+        related->query();
+    }
+}
+
+void bkwProductForm::refreshCollProdLinkCursor()
+{
+    if (bkCursorAdapter* links = table("bkcplink")) {
+        links->setProperty("nFKParent", qint64(productKey()));
+        links->query();
+    }
+}
+
+void bkwProductForm::refreshCollectionArray()
+{
+    m_aCollectionList.clear();
+    if (auto* main = qobject_cast<bkwProductCursorAdapter*>(oCursor())) main->getPreferredCollectionArray(m_aCollectionList);
+}
+
+void bkwProductForm::refreshTextTemplateCursor()
+{
+    bkCursorAdapter* templates = table("bktexttemplate");
+    if (!templates) return;
+    templates->query();
+    if (!templates->isOpen()) return;
+    bkCursorAdapter* main = oCursor();
+    const int64_t brand = main && main->isOpen() && !main->eof() ? main->getValue(QStringLiteral("fkOEM")).toInt() : 0;
+    templates->setFilter(QStringLiteral("EMPTY(fkOEM) OR fkOEM = ") + QString::number(brand));
+    templates->goTop();
+}
+
+// ====================================================================== offered to the panels
+
+void bkwProductForm::setOtherImageToMatch(QObject* picker)
+{
+    if (!picker) return;
+    QObject* panel = picker->parent();
+    while (panel && !panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"))) panel = panel->parent();
+    if (!panel) return;
+    QObject* other = nullptr;
+    if (picker->objectName() == QLatin1String("ctrPhotoImageName"))
+        other = panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"));
+    else if (picker->objectName() == QLatin1String("ctrThumbnailImageName"))
+        other = panel->findChild<QObject*>(QStringLiteral("ctrPhotoImageName"));
+    if (!other) return;
+    auto* from = picker->findChild<QLineEdit*>();
+    auto* to = other->findChild<QLineEdit*>();
+    if (!from || !to || !to->text().trimmed().isEmpty()) return;
+    to->setText(from->text());
+    bk::editors::writeField(to, from->text());
+}
+
+QObject* bkwProductForm::refreshImageCursor(QObject* imageList, bool keepPosition)
+{
+    bkCursorAdapter* photo = table("bkphoto");
+    if (!photo) return nullptr;
+    const int64_t remembered = photo->isOpen() && photo->reccount() > 0 ? photo->recno() : 0;
+    photo->setProperty("nFK", qint64(productKey()));
+    photo->query();
+    if (imageList && bk::QObjectAdapter::hasMethod(imageList, "setupList")) {
+        bool listed = false;
+        QMetaObject::invokeMethod(imageList, "setupList", Q_RETURN_ARG(bool, listed), Q_ARG(QObject*, photo));
+    }
+    if (photo->isOpen() && photo->reccount() > 0) {
+        if (keepPosition && remembered > 0 && photo->reccount() >= remembered) photo->goto_(bk::Value(remembered));
+        else photo->goTop();
+    }
+    // The list's refresh moves the table to the list's current image: the
+    // list's choice follows the row the table is on.
+    if (auto* list = imageList ? imageList->findChild<QListWidget*>() : nullptr; list && photo->isOpen() && !photo->eof()) {
+        const qint64 key = photo->getPK();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
+                const QSignalBlocker quiet(list);
+                list->setCurrentRow(i);
+            }
+    }
+    if (imageList) {
+        if (bk::QObjectAdapter::hasMethod(imageList, "refresh")) bk::QObjectAdapter::invoke(imageList, "refresh", {});
+        if (auto* w = qobject_cast<QWidget*>(imageList)) w->setFocus();
+    }
+    return photo;
+}
+
+void bkwProductForm::fillImageList()
+{
+    if (ctrImages && bk::QObjectAdapter::hasMethod(ctrImages, "setupList")) refreshImageCursor(ctrImages, false);
+}
