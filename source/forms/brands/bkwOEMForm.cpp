@@ -12,7 +12,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
-#include "bkwStatusBinding.h"
+#include "bkwWebFormParts.h"
 #include "MemberKit.h"
 #include "textutils.h"
 

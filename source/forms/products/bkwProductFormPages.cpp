@@ -23,7 +23,6 @@
 #include "bkTextBox.h"
 #include "bkwCategoryLinkTree.h"
 #include "bkwCursorAdapter.h"
-#include "bkwStatusBinding.h"
 #include "bkwStorefrontText.h"
 #include "bkwWebFormParts.h"
 #include "textutils.h"
