@@ -3,6 +3,7 @@
 #include "bkwOEMForm.h"
 #include "bkwCategoryCacheMapForm.h"
 #include "registerUiClasses.h"
+#include "bkwTextTemplateForm.h"
 
 namespace bk::forms {
 
@@ -10,6 +11,7 @@ void registerClasses()
 {
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
+    bk::ui::registerKit<bkwTextTemplateForm>(QStringLiteral("bkwTextTemplateForm"));
 }
 
 } // namespace bk::forms
