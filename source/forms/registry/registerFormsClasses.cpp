@@ -4,6 +4,7 @@
 #include "bkwCategoryCacheMapForm.h"
 #include "registerUiClasses.h"
 #include "bkwTextTemplateForm.h"
+#include "bkwLandingPageForm.h"
 
 namespace bk::forms {
 
@@ -12,6 +13,7 @@ void registerClasses()
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
     bk::ui::registerKit<bkwTextTemplateForm>(QStringLiteral("bkwTextTemplateForm"));
+    bk::ui::registerKit<bkwLandingPageForm>(QStringLiteral("bkwLandingPageForm"));
 }
 
 } // namespace bk::forms

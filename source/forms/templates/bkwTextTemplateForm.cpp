@@ -19,6 +19,7 @@
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
 #include "bkwEditor.h"
+#include "bkwEditPageParts.h"
 #include "bkwWebFormParts.h"
 
 #include <QGridLayout>
@@ -42,20 +43,10 @@ QString withoutTrailingBlanks(QString text)
 
 QString memoText(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toString()); }
 
-QLabel* caption(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 template <typename T>
 T* bound(QWidget* parent, const char* name, const char* source)
 {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    bk::editors::bindField(w, field(source));
-    return w;
+    return bk::forms::boundControl<T>(parent, name, field(source));
 }
 
 // Made in the form's data session beside its own adapters, under an alias of
@@ -144,7 +135,7 @@ void bkwTextTemplateForm::buildEditPage()
     grid->setContentsMargins(8, 44, 8, 8);
     txtName = bound<bkTextBox>(bkPage2, "txtName", "name");
     txtName->setMaxLength(kNameWidth);
-    grid->addWidget(caption(bkPage2, QStringLiteral("Name")), 0, 0);
+    grid->addWidget(bk::forms::caption(bkPage2, QStringLiteral("Name")), 0, 0);
     grid->addWidget(txtName, 0, 1, 1, 2);
 
     txtOEM = bound<bkTextBox>(bkPage2, "txtOEM", "oem");
@@ -154,7 +145,7 @@ void bkwTextTemplateForm::buildEditPage()
     cmdOEM->setToolTip(QStringLiteral("Select OEM"));
     cmdOEM->setFixedWidth(32);
     cmdOEM->init();
-    grid->addWidget(caption(bkPage2, QStringLiteral("OEM")), 1, 0);
+    grid->addWidget(bk::forms::caption(bkPage2, QStringLiteral("OEM")), 1, 0);
     grid->addWidget(txtOEM, 1, 1);
     grid->addWidget(cmdOEM, 1, 2);
 
@@ -197,27 +188,12 @@ void bkwTextTemplateForm::buildEditPage()
 
 void bkwTextTemplateForm::makeEditor()
 {
-    const QString variant = bk::QObjectAdapter::globalObject("oApp")
-                                ? bk::QObjectAdapter::readProperty(bk::QObjectAdapter::globalObject("oApp"), "cRichTextControl")
-                                      .toString()
-                                      .trimmed()
-                                : QString();
     // A template does not take in other templates: no template row.
-    QObject* made = bk::editors::makeInSession(nullptr, *privateSession(),
-                                               QStringLiteral("bkwEditor") + (variant.isEmpty() ? QStringLiteral("XStandard") : variant),
-                                               {true});
-    oEditor = qobject_cast<bkwEditor*>(made);
-    if (!oEditor) {
-        bk::MemberKit::release(made);
-        return;
-    }
-    oEditor->setParent(bkPage2);
-    oEditor->setObjectName(QStringLiteral("oEditor"));
+    oEditor = bk::forms::richTextEditor(*privateSession(), bkPage2, field("text"), true);
+    if (!oEditor) return;
     oEditor->cmdPreview->hide();
     if (auto* nbit = qobject_cast<bkwEditorNbit*>(oEditor)) nbit->cmdPastePlain->hide();
     if (auto* grid = qobject_cast<QGridLayout*>(bkPage2->layout())) grid->addWidget(oEditor, 5, 0, 1, 3);
-    oEditor->setControlSource(field("text"));
-    oEditor->show();
 }
 
 void bkwTextTemplateForm::refreshCursors()

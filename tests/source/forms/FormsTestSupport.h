@@ -16,6 +16,7 @@
 #include "Schema.h"
 #include "bkForm.h"
 #include "bkRuntimeError.h"
+#include "bkWaitMessage.h"
 #include "bkwSyncEngine.h"
 #include "registerClasses.h"
 #include "registerEditorsClasses.h"
@@ -231,6 +232,19 @@ protected:
         QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
         EXPECT_TRUE(f->init());
         f->resize(640, 420);
+        return f;
+    }
+    // Made by the factory under its class name (its init runs there), kept
+    // for the tear-down; its wait bar's texts go to bar.
+    template <typename Form>
+    Form* openByClass(const QSize& size)
+    {
+        auto* f = qobject_cast<Form*>(bkObjectFactory::createInstance(QString::fromLatin1(Form::staticMetaObject.className()), {}));
+        EXPECT_NE(f, nullptr);
+        if (!f) return nullptr;
+        opened << f;
+        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
+        f->resize(size);
         return f;
     }
     bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }

@@ -72,16 +72,7 @@ protected:
     {
         return QString::fromStdString(stored("select name from textTemplate where pk = " + std::to_string(pk)).toString()).trimmed();
     }
-    bkwTextTemplateForm* openForm()
-    {
-        auto* f = qobject_cast<bkwTextTemplateForm*>(bkObjectFactory::createInstance(QStringLiteral("bkwTextTemplateForm"), {}));
-        EXPECT_NE(f, nullptr);
-        if (!f) return nullptr;
-        opened << f;
-        QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
-        f->resize(760, 520);
-        return f;
-    }
+    bkwTextTemplateForm* openForm() { return openByClass<bkwTextTemplateForm>(QSize(760, 520)); }
     // The form on the template of that key.
     bkwTextTemplateForm* openOn(int64_t pk)
     {
