@@ -19,6 +19,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
+#include "bkwFacetValueLinkCursorAdapter.h"
 #include "bkwLandingPageForm.h"
 #include "bkwSmallControls.h"
 #include "registerServicesClasses.h"
@@ -240,10 +241,13 @@ TEST_F(LandingPageForm, FacetRefreshMirrorsTheServiceAndAFailedQueryLeavesTheTab
 {
     catalogue();
     insertRow("FACET", {"pk", "webPK", "name"}, {Value(int64_t(2)), Value(int64_t(12)), Value("Gone")});
+    insertRow("FACETVALUE", {"pk", "fkFacet", "webPK", "webFKFacet", "name"},
+              {Value(int64_t(3)), Value(int64_t(1)), Value(int64_t(6)), Value(int64_t(11)), Value("Odd")});
     fake.control("seed/Facets", json::array({{{"id", 11}, {"_name", "Colour"}}, {{"id", 13}, {"_name", "Size"}}}));
     fake.control("seed/FacetValues", json::array({{{"id", 4}, {"_name", "Crimson"}, {"facet_id", 11}, {"facet_name", "Colour"}},
                                                   {{"id", 5}, {"_name", "Large"}, {"facet_id", 13}, {"facet_name", "Size"}},
-                                                  {{"id", 6}, {"_name", "Odd"}, {"facet_id", 99}, {"facet_name", "None"}}}));
+                                                  {{"id", 6}, {"_name", "Odd"}, {"facet_id", 99}, {"facet_name", "None"}},
+                                                  {{"id", 7}, {"_name", "New"}, {"facet_id", 98}, {"facet_name", "None"}}}));
     bkwLandingPageForm* f = openForm();
     ASSERT_NE(f, nullptr);
     f->cmdRefreshFacets->click();
@@ -262,8 +266,10 @@ TEST_F(LandingPageForm, FacetRefreshMirrorsTheServiceAndAFailedQueryLeavesTheTab
     EXPECT_EQ(rows("select webPK, name from FACET order by webPK"), (QStringList{"11|Colour", "13|Size"}));
     const QStringList values = rows("select f.webPK, f.name, coalesce(g.webPK, 0) from FACETVALUE f "
                                     "left join FACET g on g.pk = f.fkFacet order by f.webPK");
-    EXPECT_EQ(values, (QStringList{"4|Crimson|11", "5|Large|13", "6|Odd|0"})) << "Blue is gone; Odd's facet is not mirrored";
-    EXPECT_EQ(f->aFacetList().size(), 3);
+    // Blue is gone; the facets of Odd and New are not mirrored: the existing
+    // value keeps its facet, the new one gets none.
+    EXPECT_EQ(values, (QStringList{"4|Crimson|11", "5|Large|13", "6|Odd|11", "7|New|0"}));
+    EXPECT_EQ(f->aFacetList().size(), 4);
 
     // The values' query fails: the facets are refreshed, the values stay.
     fake.control("seed/Facets", json::array({{{"id", 14}, {"_name", "Heel"}}}));
@@ -361,6 +367,24 @@ TEST_F(LandingPageForm, FacetsTabNeedsASavedPageAndItsMoverWritesTheLinks)
     EXPECT_EQ(f->pgfLandingPage->currentIndex(), 0);
     EXPECT_EQ(stored("select count(*) from landingPage").toInt(), 2);
     f->cancelEdit();
+
+    // Answered Yes: the page is saved and the tab opens on it.
+    services.answerYes = true;
+    services.messages.clear();
+    f->add();
+    f->txtName->setText(QStringLiteral("Wedges"));
+    bk::editors::writeField(f->txtName, QStringLiteral("Wedges"));
+    f->pgfLandingPage->setCurrentIndex(1);
+    EXPECT_EQ(f->pgfLandingPage->currentIndex(), 1);
+    EXPECT_FALSE(f->lAdding());
+    EXPECT_TRUE(services.messages.isEmpty());
+    EXPECT_EQ(stored("select count(*) from landingPage where name = 'Wedges'").toInt(), 1);
+    const int64_t wedges = f->oCursor()->getValue(QStringLiteral("pk")).toInt();
+    EXPECT_EQ(qobject_cast<bkwFacetValueLinkCursorAdapter*>(f->cursorAdapter(QStringLiteral("bkfvlink")))->nFKLandingPage(), wedges)
+        << "new links belong to the saved page";
+    f->cancelEdit();
+    store().exec("delete from landingPage where name = 'Wedges'", {});
+    ASSERT_TRUE(f->oCursor()->cursorRefresh());
 
     // With "Missing facets" ticked, a page that gets a value leaves the list.
     f->chkMissingFacets->setChecked(true);
