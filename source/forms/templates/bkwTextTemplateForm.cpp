@@ -5,6 +5,7 @@
 #include "CursorAdapterRows.h"
 #include "DataSession.h"
 #include "EditorKit.h"
+#include "Expr.h"
 #include "FieldBinding.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
@@ -269,8 +270,15 @@ bool bkwTextTemplateForm::rewriteLinks(bkCursorAdapter* table, const QString& wo
     if (!table) return false;
     const QString oldLink = kMarker + oldName + QLatin1Char('@');
     const QString newLink = kMarker + newName + QLatin1Char('@');
-    // Read again: texts that took the link since the last rename count.
-    if (table->query() < 0) return false;
+    // Read again, so texts that took the link since the last rename count,
+    // and only the rows that may hold it: the link is a bound value, and the
+    // exact, case-sensitive test below decides.
+    bk::Params params;
+    params.set("link", Value(("%" + oldLink + "%").toStdString()));
+    table->setCWhere(QStringLiteral("(description like :link or warranty like :link)"), params);
+    const int read = table->query();
+    table->setCWhere(QString());
+    if (read < 0) return false;
     const bk::CursorPtr rows = table->cursor();
     if (!rows) return false;
     std::vector<bk::RecNo> users;
@@ -305,10 +313,20 @@ bool bkwTextTemplateForm::renameTextTemplate()
     return guardOr("renameTextTemplate", false, [this] {
         bkCursorAdapter* main = oCursor();
         if (!main || !main->isOpen() || main->eof()) return false;
+        const QString oldName = storedText(main->getValue(QStringLiteral("name")));
+        return renameTo(
+            bk::ui::inputbox2(QStringLiteral("New template name:"), QStringLiteral("Rename text template"), oldName));
+    });
+}
+
+bool bkwTextTemplateForm::renameTo(const QString& typed)
+{
+    return guardOr("renameTo", false, [&] {
+        bkCursorAdapter* main = oCursor();
+        if (!main || !main->isOpen() || main->eof()) return false;
         bk::AppServices& app = bk::AppServices::current();
         const QString oldName = storedText(main->getValue(QStringLiteral("name")));
-        const QString newName =
-            withoutTrailingBlanks(bk::ui::inputbox2(QStringLiteral("New template name:"), QStringLiteral("Rename text template"), oldName));
+        const QString newName = withoutTrailingBlanks(typed);
         if (newName.isEmpty()) return false;
         if (newName.size() > kNameWidth) {
             app.postMessage(QStringLiteral("A template name has at most 40 characters."));

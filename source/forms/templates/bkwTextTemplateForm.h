@@ -29,6 +29,10 @@ public:
     // Asks for a new name for the current template and rewrites its links.
     // Answers whether anything was renamed or re-saved.
     Q_INVOKABLE bool renameTextTemplate();
+    // The current template renamed to newName (trailing blanks off) and its
+    // links rewritten, in one transaction; what the question's answer runs.
+    // An empty name changes nothing.
+    Q_INVOKABLE bool renameTo(const QString& newName);
     void activateRecord(bool activate) override;
     // The brand picker; Cancel leaves the template without a brand.
     Q_INVOKABLE void pickBrand();
