@@ -37,7 +37,7 @@ public:
     // The web object of record (the current record when null), then the
     // local record.
     Q_INVOKABLE bool delete_(const bk::RecordPtr& record = {});
-    Q_INVOKABLE void activateRecord(bool activate);
+    Q_INVOKABLE virtual void activateRecord(bool activate);
     Q_INVOKABLE void refreshGridPage() override;
     bool closeRequest() override;
 

@@ -31,20 +31,6 @@ void setAppFlag(const char* name, bool on)
     if (QObject* app = application()) QObjectAdapter::writeProperty(app, name, on);
 }
 
-class SyncImagesButton : public bkDisappearingCommandButton {
-public:
-    SyncImagesButton(QWidget* parent, std::function<void()> action) : bkDisappearingCommandButton(parent), m_action(std::move(action))
-    {
-        setText(QStringLiteral("Sync+images"));
-    }
-
-protected:
-    void onClick() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 bool appFlag(const char* name)
@@ -79,6 +65,12 @@ ReleaseAtEnd::~ReleaseAtEnd()
     if (m_object) bk::MemberKit::release(m_object.data());
 }
 
+PopupButton::PopupButton(QWidget* parent, const QString& caption, std::function<void()> action)
+    : bkDisappearingCommandButton(parent), m_action(std::move(action))
+{
+    setText(caption);
+}
+
 FormButton::FormButton(QWidget* parent, const QString& caption, std::function<void()> action)
     : bkCommandButton(parent), m_action(std::move(action))
 {
@@ -105,7 +97,7 @@ void WebButtons::addWebButtons(QWidget* page, bkCursorAdapter* main, const Setup
         auto sync = setup.sync;
         auto* button = new SyncButton(page, QStringLiteral("&Sync"), [sync] { sync(false); });
         button->setObjectName(QStringLiteral("cmdSync"));
-        auto* popup = new SyncImagesButton(page, [sync] { sync(true); });
+        auto* popup = new PopupButton(page, QStringLiteral("Sync+images"), [sync] { sync(true); });
         popup->setObjectName(QStringLiteral("cmdSyncImages"));
         popup->setProperty("nTimeout", setup.popupMs);
         popup->init();
@@ -129,6 +121,9 @@ void WebButtons::addWebButtons(QWidget* page, bkCursorAdapter* main, const Setup
         if (auto* w = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QStringLiteral("bkwViewOnlineButton"), {}))) {
             w->setParent(page);
             w->setObjectName(QStringLiteral("cmdViewOnline"));
+            // Made before it had a host, it found no address field: it looks
+            // again under the form.
+            if (auto* b = qobject_cast<bkCommandButton*>(w)) b->init();
             w->show();
             cmdViewOnline = w;
         }

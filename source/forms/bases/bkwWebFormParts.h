@@ -64,6 +64,19 @@ private:
     std::function<void()> m_action;
 };
 
+// The button that shows above another while the mouse is on that one, and
+// runs an action of the form when clicked.
+class PopupButton : public bkDisappearingCommandButton {
+public:
+    PopupButton(QWidget* parent, const QString& caption, std::function<void()> action);
+
+protected:
+    void onClick() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
 // "Sync": entering it shows "Sync+images" above it, leaving it starts the
 // pop-up's hide timer.
 class SyncButton : public FormButton {

@@ -16,6 +16,8 @@
 #include "bkwCollectionForm.h"
 #include "bkwCollectionTypeForm.h"
 #include "bkwProductForm.h"
+#include "bkwTextTemplateForm.h"
+#include "bkwLandingPageForm.h"
 
 namespace bk::forms {
 
@@ -36,6 +38,8 @@ void registerClasses()
     bk::ui::registerKit<bkwCollectionTypeForm>(QStringLiteral("bkwCollectionTypeForm"));
     bk::ui::registerKit<bkwInvoiceForm>(QStringLiteral("bkwInvoiceForm"));
     bk::ui::registerKit<bkwProductForm>(QStringLiteral("bkwProductForm"));
+    bk::ui::registerKit<bkwTextTemplateForm>(QStringLiteral("bkwTextTemplateForm"));
+    bk::ui::registerKit<bkwLandingPageForm>(QStringLiteral("bkwLandingPageForm"));
 }
 
 } // namespace bk::forms

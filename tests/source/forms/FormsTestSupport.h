@@ -16,6 +16,7 @@
 #include "Schema.h"
 #include "bkForm.h"
 #include "bkRuntimeError.h"
+#include "bkWaitMessage.h"
 #include "bkwSyncEngine.h"
 #include "registerClasses.h"
 #include "registerEditorsClasses.h"
@@ -254,6 +255,14 @@ protected:
         if (!f) return nullptr;
         opened << f;
         QObject::connect(f->oWait, &QLineEdit::textChanged, f, [this](const QString& t) { bar << t; });
+        return f;
+    }
+    // The same, under the form's own class name and at the size given.
+    template <typename Form>
+    Form* openByClass(const QSize& size)
+    {
+        Form* f = made<Form>(Form::staticMetaObject.className());
+        if (f) f->resize(size);
         return f;
     }
     bool flagsOff() const { return !app.property("lSyncForce").toBool() && !app.property("lSyncForceImages").toBool(); }

@@ -22,6 +22,8 @@
 #include "bkGridCells.h"
 #include "bkTextBox.h"
 #include "bkwOEMForm.h"
+#include "bkwLandingPageForm.h"
+#include "bkwTextTemplateForm.h"
 #include "bkwProductForm.h"
 #include "bkLabelControl.h"
 #include "bkCombobox.h"
@@ -658,4 +660,54 @@ TEST_F(MainWindowFaults, ProductsOpensTheProductFormOverTheCatalogue)
         EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-products-page%1.png").arg(i + 1)));
     }
     f->cancelEdit();
+}
+
+// "Brands" opens the brand form of the build over the catalogue, its grid
+// listing every brand with "Sync" and its pop-up above it.
+TEST_F(MainWindowFaults, ToolsOpensTheTextTemplateAndLandingPageFormsOverTheCatalogue)
+{
+    openEverything();
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        catalogue.exec("insert into textTemplate (name, text, active, fkOEM) values ('Gun', '<p>Care</p>', 1, 0)", {});
+        catalogue.exec("insert into category2 (pk, name, fullName, webPK) values (1, 'Boots', 'Boots', 40)", {});
+        catalogue.exec("insert into FACET (pk, webPK, name) values (1, 11, 'Colour')", {});
+        for (const char* value : {"Red", "Blue"})
+            catalogue.exec("insert into FACETVALUE (fkFacet, webFKFacet, facetName, name) values (1, 11, 'Colour', ?1)",
+                           {bk::Value(value)});
+        catalogue.exec("insert into landingPage (pk, name, lookup, URL, fkCategory) values (1, 'Boots', 'boots', '/boots', 1)", {});
+        catalogue.exec("insert into facetValueLink (fkLandingPage, fkFacetValue) values (1, 2)", {});
+    }
+    const auto shown = [](const QMetaObject& kind) -> bkMaintForm* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<bkMaintForm*>(w); f && f->isVisible() && f->metaObject()->inherits(&kind)) return f;
+        return nullptr;
+    };
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("Tools")), QStringLiteral("Text templates")));
+    QCoreApplication::processEvents();
+    auto* templates = static_cast<bkwTextTemplateForm*>(shown(bkwTextTemplateForm::staticMetaObject));
+    ASSERT_NE(templates, nullptr);
+    templates->edit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(templates->txtName->text().trimmed(), QStringLiteral("Gun"));
+    EXPECT_TRUE(templates->grab().save(folder + QStringLiteral("shell-texttemplate-edit.png")));
+    templates->cancelEdit();
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("Tools")), QStringLiteral("Landing Pages")));
+    QCoreApplication::processEvents();
+    auto* pages = static_cast<bkwLandingPageForm*>(shown(bkwLandingPageForm::staticMetaObject));
+    ASSERT_NE(pages, nullptr);
+    pages->edit();
+    pages->pgfLandingPage->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->txtName->text().trimmed(), QStringLiteral("Boots"));
+    EXPECT_EQ(pages->aFacetList().size(), 2);
+    EXPECT_TRUE(pages->grab().save(folder + QStringLiteral("shell-landingpage-facets.png")));
+    pages->cancelEdit();
 }
