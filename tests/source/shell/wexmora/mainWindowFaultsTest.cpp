@@ -662,8 +662,8 @@ TEST_F(MainWindowFaults, ProductsOpensTheProductFormOverTheCatalogue)
     f->cancelEdit();
 }
 
-// "Brands" opens the brand form of the build over the catalogue, its grid
-// listing every brand with "Sync" and its pop-up above it.
+// Tools > "Text templates" and "Landing Pages" open the forms of the build
+// over the catalogue: a template to edit, and a landing page with its facets.
 TEST_F(MainWindowFaults, ToolsOpensTheTextTemplateAndLandingPageFormsOverTheCatalogue)
 {
     openEverything();
