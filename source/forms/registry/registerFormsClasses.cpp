@@ -3,6 +3,7 @@
 #include "bkwOEMForm.h"
 #include "bkwCategoryCacheMapForm.h"
 #include "registerUiClasses.h"
+#include "bkwAuditLogViewer.h"
 
 namespace bk::forms {
 
@@ -10,6 +11,7 @@ void registerClasses()
 {
     bk::ui::registerKit<bkwOEMForm>(QStringLiteral("bkwOEMForm"));
     bk::ui::registerKit<bkwCategoryCacheMapForm>(QStringLiteral("bkwCategoryCacheMapForm"));
+    bk::ui::registerKit<bkwAuditLogViewer>(QStringLiteral("bkwAuditLogViewer"));
 }
 
 } // namespace bk::forms
