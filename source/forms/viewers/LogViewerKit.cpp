@@ -4,6 +4,11 @@
 #include "QObjectAdapter.h"
 #include "TextCompare.h"
 #include "bkObjectFactory.h"
+#include "bkwCtrDateTimePicker.h"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +41,31 @@ QString dateTimeText(const QDateTime& t)
 }
 
 std::string rtrimmed(const bk::Value& v) { return v.isText() ? bk::rtrim(v.text()) : v.toString(); }
+
+void preparePicker(bkwCtrDateTimePicker* picker)
+{
+    picker->init();
+    picker->oleDTPicker->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+void setPicker(bkwCtrDateTimePicker* picker, const QDateTime& value)
+{
+    const QSignalBlocker block(picker->oleDTPicker);
+    picker->oleDTPicker->setDateTime(value);
+    picker->setProperty("tSelectedDateTime", value);
+}
+
+QDateTime pickerValue(const bkwCtrDateTimePicker* picker) { return picker->oleDTPicker->dateTime(); }
+
+QHBoxLayout* dateRange(QWidget* body, bkwCtrDateTimePicker* from, bkwCtrDateTimePicker* to)
+{
+    auto* dates = new QHBoxLayout();
+    dates->addWidget(from);
+    dates->addWidget(new QLabel(QStringLiteral("through"), body));
+    dates->addWidget(to);
+    dates->addStretch(1);
+    return dates;
+}
 
 void setCaption(QObject* dialog, const QString& caption)
 {

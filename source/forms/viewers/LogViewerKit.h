@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 
+class QHBoxLayout;
 class QObject;
+class QWidget;
+class bkwCtrDateTimePicker;
 
 // A viewer's button: its action runs as any click of the button runs,
 // through the error routing.
@@ -43,6 +46,14 @@ std::string rtrimmed(const bk::Value& v);
 // The session-ID picker, opened modally with the caption and the initial
 // text: the text entered, or nothing when it was cancelled or not made.
 std::optional<QString> askSessionID(QObject* owner, const QString& caption, const QString& initial);
+
+// The date-time pickers of a date range: seconds shown, a value set by the
+// viewer without the change a user's edit makes, the value read back.
+void preparePicker(bkwCtrDateTimePicker* picker);
+void setPicker(bkwCtrDateTimePicker* picker, const QDateTime& value);
+QDateTime pickerValue(const bkwCtrDateTimePicker* picker);
+// The two pickers with "through" between them, on one row.
+QHBoxLayout* dateRange(QWidget* body, bkwCtrDateTimePicker* from, bkwCtrDateTimePicker* to);
 
 // A dialog's caption: a window's title, else its Caption property.
 void setCaption(QObject* dialog, const QString& caption);

@@ -99,9 +99,8 @@ bkwAuditLogViewer::bkwAuditLogViewer(QWidget* parent)
     ctrOKCancel->cmdCancel->hide();
 
     for (bkwCtrDateTimePicker* p : {ctrDateFrom, ctrDateTo}) {
-        p->init();
+        viewers::preparePicker(p);
         p->setProperty("refreshMethod", QStringLiteral("refreshData"));
-        p->oleDTPicker->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         p->oleDTPicker->installEventFilter(this);
     }
     for (bkIncSearchCombobox* box : {cboUserFilter, cboTableFilter}) {
@@ -140,12 +139,7 @@ bkwAuditLogViewer::bkwAuditLogViewer(QWidget* parent)
     auto* layout = new QVBoxLayout(body);
     auto* filters = new QGridLayout();
     filters->addWidget(new QLabel(QStringLiteral("Filter by Date:"), body), 0, 0);
-    auto* dates = new QHBoxLayout();
-    dates->addWidget(ctrDateFrom);
-    dates->addWidget(new QLabel(QStringLiteral("through"), body));
-    dates->addWidget(ctrDateTo);
-    dates->addStretch(1);
-    filters->addLayout(dates, 0, 1, 1, 3);
+    filters->addLayout(viewers::dateRange(body, ctrDateFrom, ctrDateTo), 0, 1, 1, 3);
     filters->addWidget(new QLabel(QStringLiteral("Filter by User:"), body), 1, 0);
     filters->addWidget(cboUserFilter, 1, 1);
     filters->addWidget(lblFilterByTable, 1, 2);
@@ -203,8 +197,8 @@ bool bkwAuditLogViewer::init(const QVariantList& values)
             lblRightClick->hide();
         } else {
             const QDate now = today();
-            setPicker(ctrDateFrom, QDateTime(now.addDays(-7), QTime(0, 0)));
-            setPicker(ctrDateTo, QDateTime(now, QTime(23, 59, 59)));
+            viewers::setPicker(ctrDateFrom, QDateTime(now.addDays(-7), QTime(0, 0)));
+            viewers::setPicker(ctrDateTo, QDateTime(now, QTime(23, 59, 59)));
         }
         getFilterCondition(true);
         // Record mode adds no condition at opening: its rows are read here.
@@ -221,15 +215,6 @@ bool bkwAuditLogViewer::init(const QVariantList& values)
     return opened && bkLogViewer::init(values);
 }
 
-void bkwAuditLogViewer::setPicker(bkwCtrDateTimePicker* picker, const QDateTime& value)
-{
-    const QSignalBlocker block(picker->oleDTPicker);
-    picker->oleDTPicker->setDateTime(value);
-    picker->setProperty("tSelectedDateTime", value);
-}
-
-QDateTime bkwAuditLogViewer::pickerValue(bkwCtrDateTimePicker* picker) const { return picker->oleDTPicker->dateTime(); }
-
 void bkwAuditLogViewer::getFilterCondition(bool atOpening)
 {
     guard("getFilterCondition", [&] {
@@ -240,7 +225,7 @@ void bkwAuditLogViewer::getFilterCondition(bool atOpening)
             for (auto& v : values) c.values.push_back(std::move(v));
         };
         if (!(atOpening && recordMode())) {
-            const QDateTime from = pickerValue(ctrDateFrom), to = pickerValue(ctrDateTo);
+            const QDateTime from = viewers::pickerValue(ctrDateFrom), to = viewers::pickerValue(ctrDateTo);
             add(col("timestamp") + " BETWEEN ? AND ?",
                 {{"timestamp", Value(viewers::toDateTime(from))}, {"timestamp", Value(viewers::toDateTime(to))}});
             said << QStringLiteral("Timestamp is between ") + viewers::dateTimeText(from) + QStringLiteral(" and ") +
@@ -302,30 +287,37 @@ void bkwAuditLogViewer::readList()
     }
     const std::string order = m_list ? m_list->order() : std::string("Timestamp");
     const bool descending = m_list ? m_list->orderDescending() : true;
-    auto list = bk::Cursor::create(kListFields, "AuditViewer");
-    const QString path = auditPath();
-    // Writing creates the log: before the first audit row there is none.
-    if (QFileInfo::exists(path)) {
-        const auto table = FreeTable::open(path.toStdString());
-        const auto rows = table->select({"table", "fktable", "timestamp", "user", "action"}, c.sql, c.values);
-        std::vector<Value> row(6);
-        for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
-            const QString user = QString::fromStdString(rows->value(r, 3).isText() ? rows->value(r, 3).text() : std::string());
-            row[0] = Value(QString::fromStdString(rows->value(r, 0).text()).toUpper().toStdString());
-            row[1] = rows->value(r, 1);
-            row[2] = rows->value(r, 2);
-            row[3] = Value(parseUser(user, QStringLiteral("USER")).toStdString());
-            row[4] = Value(parseUser(user, QStringLiteral("MACHINE")).toStdString());
-            row[5] = rows->value(r, 4);
-            list->append(std::move(row));
-            row.assign(6, Value());
-        }
-    }
+    auto list = readAuditList(auditPath(), c.sql, c.values);
     for (const char* tag : {"Table", "fkTable", "User", "Action", "Timestamp"}) list->addTag(tag, tag);
     if (!order.empty()) list->setOrder(order, descending);
     list->goTop();
     m_list = list;
     if (bk::DataSession* s = privateSession()) s->openReplacing(m_list);
+}
+
+bk::CursorPtr bkwAuditLogViewer::readAuditList(const QString& path, const std::string& condition,
+                                               const std::vector<FreeTable::Bound>& values)
+{
+    auto list = bk::Cursor::create(kListFields, "AuditViewer");
+    // Writing creates the log: before the first audit row there is none.
+    if (!QFileInfo::exists(path)) return list;
+    const auto table = FreeTable::open(path.toStdString());
+    const auto rows = table->select({"table", "fktable", "timestamp", "user", "action"}, condition, values);
+    std::vector<Value> row(6);
+    for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
+        const Value& stored = rows->value(r, 3);
+        const QString user = stored.isText() ? QString::fromStdString(stored.text()) : QString();
+        row[0] = Value(QString::fromStdString(rtrimmed(rows->value(r, 0))).toUpper().toStdString());
+        row[1] = rows->value(r, 1);
+        row[2] = rows->value(r, 2);
+        row[3] = Value(parseUser(user, QStringLiteral("USER")).toStdString());
+        row[4] = Value(parseUser(user, QStringLiteral("MACHINE")).toStdString());
+        row[5] = rows->value(r, 4);
+        list->append(std::move(row));
+        row.assign(6, Value());
+    }
+    list->goTop();
+    return list;
 }
 
 void bkwAuditLogViewer::fetchData()
@@ -532,8 +524,8 @@ void bkwAuditLogViewer::clearDTPickers()
             if (last.isEmpty() || last < v.dateTime()) last = v.dateTime();
         }
         if (first.isEmpty()) return;
-        setPicker(ctrDateFrom, QDateTime(viewers::toQDate(first), QTime(0, 0)));
-        setPicker(ctrDateTo, QDateTime(viewers::toQDate(last), QTime(23, 59, 59)));
+        viewers::setPicker(ctrDateFrom, QDateTime(viewers::toQDate(first), QTime(0, 0)));
+        viewers::setPicker(ctrDateTo, QDateTime(viewers::toQDate(last), QTime(23, 59, 59)));
     });
 }
 

@@ -59,6 +59,11 @@ public:
     // empty for any other part and for a text without an at sign.
     static QString parseUser(const QString& stored, const QString& part);
 
+    // The list's rows of the log at the path that meet the condition (SQL
+    // over the log's fields, its values bound), without the long texts.
+    static bk::CursorPtr readAuditList(const QString& path, const std::string& condition = {},
+                                       const std::vector<bk::FreeTable::Bound>& values = {});
+
     // The clock "today" is read from; the system's by default.
     static void setClock(std::function<QDateTime()> clock);
     // The log file the catalogue's audit writer names.
@@ -108,8 +113,6 @@ private:
     void bindDetail();
     void fillBoxLists();
     void setStates();
-    void setPicker(bkwCtrDateTimePicker* picker, const QDateTime& value);
-    QDateTime pickerValue(bkwCtrDateTimePicker* picker) const;
     void goToRow(const QString& table, qint64 key, const bk::Value& timestamp);
     void showCurrent();
 

@@ -205,10 +205,15 @@ protected:
     static QString rowName(const bk::CursorPtr& c)
     {
         if (c->eof() || c->reccount() == 0) return {};
-        const bk::DateTime t = c->get("Timestamp").dateTime();
         return QString::fromStdString(rtrimmed(c->get("Table"))) + QLatin1Char(' ') +
-               QString::number(c->get("fkTable").toInt()) + QLatin1Char(' ') +
-               QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.date().year(), t.date().month(), t.date().day(),
+               QString::number(c->get("fkTable").toInt()) + QLatin1Char(' ') + stampText(c->get("Timestamp"));
+    }
+    // yyyy-mm-dd hh:mm:ss, as the fixture writes its stamps.
+    static QString stampText(const bk::Value& v)
+    {
+        if (!v.isDateTime() || v.dateTime().isEmpty()) return {};
+        const bk::DateTime t = v.dateTime();
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.date().year(), t.date().month(), t.date().day(),
                                  t.hour(), t.minute(), t.second());
     }
     // The fixture's rows that pass, newest first, named as listed() names them.

@@ -181,6 +181,8 @@ TEST_F(AuditViewer, ThePickersRangeIncludesBothEndsAndJoinsTheUser)
                   return std::strcmp(r.timestamp, "2024-02-29") >= 0 &&
                          std::strcmp(r.timestamp, "2024-05-24 00:00:00") <= 0 && user(r, "clerk");
               })));
+    select(v, QStringLiteral("INVOICE 4 2024-05-23 23:59:59"));
+    screenshot(v, QStringLiteral("auditLogViewerFiltered"));
 }
 
 TEST_F(AuditViewer, TheDetailSplitsEveryLineEndingAndSkipsLinesWithoutAChange)
