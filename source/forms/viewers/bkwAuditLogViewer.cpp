@@ -595,7 +595,8 @@ void bkwAuditLogViewer::purgeLog()
         cboTableFilter->setEnabled(false);
         {
             const auto table = FreeTable::open(path.toStdString());
-            table->deleteWhere(col("timestamp") + " < ?", {{"timestamp", Value(bk::DateTime::fromParts(
+            // A row without a timestamp falls on no day before the cut-off.
+            table->deleteWhere(col("timestamp") + " > '' AND " + col("timestamp") + " < ?", {{"timestamp", Value(bk::DateTime::fromParts(
                                                                               cutOff.year(), cutOff.month(), cutOff.day()))}});
         }
         // Freeing the space needs the log to itself: another holder leaves

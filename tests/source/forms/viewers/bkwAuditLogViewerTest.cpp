@@ -388,6 +388,19 @@ TEST_F(AuditViewer, PurgeKeepsTheCutOffDayAndLaterInEveryTable)
     EXPECT_TRUE(v->cboUserFilter->isEnabled());
 }
 
+TEST_F(AuditViewer, PurgeKeepsARowWithoutATimestamp)
+{
+    bk::FreeTable::open(path)->append({bk::Value("product"), bk::Value(int64_t(99)), bk::Value(bk::DateTime{}),
+                                       bk::Value(""), bk::Value("clerk @ DESK1"), bk::Value("SAVE"), bk::Value("")});
+    bkwAuditLogViewer* v = open();
+    ASSERT_NE(v, nullptr);
+    dialog().answer = QStringLiteral("3");
+    v->purgeLog();
+    const auto kept = bk::FreeTable::open(path)->select({"fktable"}, "\"fktable\" = ?", {{"fktable", bk::Value(int64_t(99))}});
+    EXPECT_EQ(kept->reccount(), 1);
+    EXPECT_FALSE(listed(v).isEmpty());
+}
+
 TEST_F(AuditViewer, PurgeWithoutAnOfferedChoiceOrCancelledDeletesNothing)
 {
     const struct {
