@@ -9,8 +9,10 @@
 #include "Sqlite3CsvRun.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,16 +33,37 @@ struct AuditFile {
         path = dir + "/audit";
         bk::FreeTable::create(
             path, bk::Schema::parse("table C(30), fktable I, timestamp T, changes M, user C(40), action C(10), callstack M"));
-        auto t = bk::FreeTable::open(path);
+        // The rows go in as one transaction of the file's own table (the
+        // table's append commits each row, which would time the disk here).
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO data(\"table\", \"fktable\", \"timestamp\", \"changes\", \"user\", \"action\", "
+                           "\"callstack\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                           -1, &ins, nullptr);
         static const char* const tables[] = {"product", "INVOICE", "INVOICEDETAIL"};
         static const char* const actions[] = {"INSERT", "SAVE", "SAVEQTY", "DELETE"};
         const std::string changes = "PRICE changed from [10.00] to [12.50]\r\nQTY changed from [1] to [2]\r\n";
         const std::string stack = "frmProduct.save\r\nbkwProductCursorAdapter.save\r\nbkwAudit.save\r\n";
-        for (int64_t i = 1; i <= kRows; ++i)
-            t->append({bk::Value(tables[i % 3]), bk::Value(i % 5000),
-                       bk::Value(bk::DateTime::fromParts(2024, 1 + int(i % 12), 1 + int(i % 28), int(i % 24), int(i % 60), 0)),
-                       bk::Value(changes), bk::Value(i % 2 ? "clerk @ DESK1" : "clerk2 @ DESK2"), bk::Value(actions[i % 4]),
-                       bk::Value(stack)});
+        for (int64_t i = 1; i <= kRows; ++i) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "2024-%02d-%02d %02d:%02d:00", 1 + int(i % 12), 1 + int(i % 28),
+                          int(i % 24), int(i % 60));
+            sqlite3_bind_text(ins, 1, tables[i % 3], -1, SQLITE_STATIC);
+            sqlite3_bind_int64(ins, 2, i % 5000);
+            sqlite3_bind_text(ins, 3, stamp, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 4, changes.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 5, i % 2 ? "clerk @ DESK1" : "clerk2 @ DESK2", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 6, actions[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 7, stack.c_str(), -1, SQLITE_STATIC);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     ~AuditFile()
     {
