@@ -510,7 +510,17 @@ void Cursor::fromRecord(const Record& rec, const std::vector<std::string>& ignor
 
 // ---- visibility ----
 
-bool Cursor::passesFilter(RecNo r) const { return !m_filter || evalCondition(*m_filter, r); }
+bool Cursor::passesFilter(RecNo r) const
+{
+    if (!m_filter) return true;
+    if (!m_filterParams) return evalCondition(*m_filter, r);
+    EvalEnv env;
+    env.cursor = this;
+    env.row = r;
+    env.session = m_session;
+    env.params = m_filterParams.get();
+    return m_filter->test(env);
+}
 
 Cursor::Tag* Cursor::currentTag() const
 {
@@ -530,10 +540,18 @@ void Cursor::setFilter(std::string_view condition)
     if (condition.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         m_filter.reset();
         m_filterText.clear();
+        m_filterParams.reset();
         return;
     }
     m_filter = compile(condition);
     m_filterText = std::string(condition);
+    m_filterParams.reset();
+}
+
+void Cursor::setFilter(std::string_view condition, std::shared_ptr<const Params> params)
+{
+    setFilter(condition);
+    if (m_filter) m_filterParams = std::move(params);
 }
 
 int64_t Cursor::count() const

@@ -142,6 +142,9 @@ public:
     // ---- filter ----
     // A condition over the fields (empty: none). The pointer does not move.
     void setFilter(std::string_view condition);
+    // The same with named values the condition reads ("m.name"): what a user
+    // chose enters the filter as data, never as text of the condition.
+    void setFilter(std::string_view condition, std::shared_ptr<const Params> params);
     const std::string& filter() const { return m_filterText; }
     // Whether the row is seen under the session's deleted setting and the filter.
     bool isVisible(RecNo r) const;
@@ -279,6 +282,7 @@ private:
 
     std::string m_filterText;
     std::shared_ptr<const Expr> m_filter;
+    std::shared_ptr<const Params> m_filterParams;
     std::shared_ptr<const Expr> m_locate;
 
     std::vector<std::unique_ptr<Tag>> m_tags;

@@ -548,6 +548,72 @@ std::shared_ptr<Cursor> FreeTable::read(bool includeDeleted) const
     return cursor;
 }
 
+std::string FreeTable::quoted(std::string_view field) { return sqlName(field); }
+
+namespace {
+
+const Field& fieldOf(const Schema& schema, std::string_view name, const std::string& path)
+{
+    const int idx = schema.indexOf(name);
+    if (idx < 0)
+        throw bkRuntimeError(err::FieldNotFound, "Field '" + std::string(name) + "' does not exist in '" + path + "'.");
+    return schema[static_cast<std::size_t>(idx)];
+}
+
+void bindAll(sqlite3_stmt* s, const Schema& schema, const std::vector<FreeTable::Bound>& values, const std::string& path)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Field& f = fieldOf(schema, values[i].field, path);
+        // Texts go in whole: cutting one to the field's width would let it
+        // equal a stored text it does not equal.
+        if ((f.type == FieldType::Character || f.type == FieldType::Memo) && values[i].value.isText()) {
+            const std::string& t = values[i].value.text();
+            sqlite3_bind_text(s, static_cast<int>(i + 1), t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            continue;
+        }
+        bindValue(s, static_cast<int>(i + 1), f, Schema::coerce(f, values[i].value));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Cursor> FreeTable::select(const std::vector<std::string>& fields, const std::string& condition,
+                                          const std::vector<Bound>& values) const
+{
+    std::vector<Field> chosen;
+    if (fields.empty()) chosen = m_schema.fields();
+    for (const std::string& name : fields) chosen.push_back(fieldOf(m_schema, name, m_path));
+    std::string sql = "SELECT \"_recno\"";
+    for (const Field& f : chosen) sql += ", " + sqlName(f.name);
+    sql += " FROM data WHERE \"_deleted\" = 0";
+    if (!condition.empty()) sql += " AND (" + condition + ")";
+    sql += " ORDER BY \"_recno\"";
+
+    Schema schema;
+    for (const Field& f : chosen) schema.add(f);
+    auto cursor = Cursor::create(schema, std::filesystem::path(m_path).stem().string());
+    Stmt q(m_db, m_path, sql);
+    bindAll(q.get(), m_schema, values, m_path);
+    std::vector<Value> row(chosen.size());
+    while (q.step()) {
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            row[i] = columnValue(q.get(), static_cast<int>(i + 1), chosen[i], m_path);
+        cursor->append(row);
+    }
+    cursor->goTop();
+    return cursor;
+}
+
+int64_t FreeTable::deleteWhere(const std::string& condition, const std::vector<Bound>& values)
+{
+    Stmt upd(m_db, m_path,
+             "UPDATE data SET \"_deleted\" = 1 WHERE \"_deleted\" = 0" +
+                 (condition.empty() ? std::string() : " AND (" + condition + ")"));
+    bindAll(upd.get(), m_schema, values, m_path);
+    upd.step();
+    return sqlite3_changes(m_db);
+}
+
 std::vector<int64_t> FreeTable::recnos(bool includeDeleted) const
 {
     Stmt q(m_db, m_path,

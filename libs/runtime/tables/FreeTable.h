@@ -74,6 +74,22 @@ public:
     // Record numbers in the order read() gives the rows.
     std::vector<int64_t> recnos(bool includeDeleted = false) const;
 
+    // A value for a mark of a condition, bound in the type of the field named.
+    struct Bound {
+        std::string field;
+        Value value;
+    };
+    // The rows not deleted that meet the condition, in record-number order,
+    // with the named fields only (all when none are named). The condition is
+    // SQL over the quoted field names with ?1, ?2 ... for the values, which
+    // are bound and never part of its text; empty: every row.
+    std::shared_ptr<Cursor> select(const std::vector<std::string>& fields, const std::string& condition,
+                                   const std::vector<Bound>& values) const;
+    // Marks deleted the rows meeting such a condition; answers how many.
+    int64_t deleteWhere(const std::string& condition, const std::vector<Bound>& values);
+    // A field's name as conditions quote it.
+    static std::string quoted(std::string_view field);
+
     // Marks rows deleted; answers how many were not deleted before.
     int64_t deleteRecords(const std::vector<int64_t>& recnos);
     // Marks deleted every row whose field equals the value converted to the

@@ -23,3 +23,9 @@ void bkwSystemLogCursorAdapter::setFieldDefaults()
     setFieldDefault(QStringLiteral("workstation"), text(bk::catalog::computerName()));
     setFieldDefault(QStringLiteral("userName"), text(bk::catalog::userName()));
 }
+
+void bkwSystemLogCursorAdapter::addTags()
+{
+    bkwCursorAdapter::addTags();
+    for (const char* f : {"pk", "SessionID", "Timestamp"}) addTag(QString::fromLatin1(f), QString::fromLatin1(f));
+}

@@ -12,4 +12,5 @@ public:
 
 protected:
     void setFieldDefaults() override;
+    void addTags() override;
 };

@@ -18,6 +18,9 @@
 #include "bkwProductForm.h"
 #include "bkwTextTemplateForm.h"
 #include "bkwLandingPageForm.h"
+#include "bkwAuditLogViewer.h"
+#include "bkwBenchmarkLogViewer.h"
+#include "bkwSystemLogViewer.h"
 
 namespace bk::forms {
 
@@ -40,6 +43,9 @@ void registerClasses()
     bk::ui::registerKit<bkwProductForm>(QStringLiteral("bkwProductForm"));
     bk::ui::registerKit<bkwTextTemplateForm>(QStringLiteral("bkwTextTemplateForm"));
     bk::ui::registerKit<bkwLandingPageForm>(QStringLiteral("bkwLandingPageForm"));
+    bk::ui::registerKit<bkwAuditLogViewer>(QStringLiteral("bkwAuditLogViewer"));
+    bk::ui::registerKit<bkwBenchmarkLogViewer>(QStringLiteral("bkwBenchmarkLogViewer"));
+    bk::ui::registerKit<bkwSystemLogViewer>(QStringLiteral("bkwSystemLogViewer"));
 }
 
 } // namespace bk::forms

@@ -1,5 +1,6 @@
 #include "Cursor.h"
 #include "DataSession.h"
+#include "Expr.h"
 #include "TextCompare.h"
 #include "istag.h"
 #include "errorNumber.h"
@@ -207,6 +208,31 @@ TEST_F(CursorTest, CountForIgnoresTheFilter)
     c->setFilter("qty > 2");
     EXPECT_EQ(c->count(), 2);
     EXPECT_EQ(c->countFor("price < 20"), 3);
+}
+
+TEST_F(CursorTest, AFilterReadsItsBoundValuesAsData)
+{
+    const struct {
+        const char* value;
+        Skus rows;
+    } cases[] = {{"AB", {"ABCD", "ABC", "AB"}},
+                 {"B1", {"B100"}},
+                 // Text that would read as a condition stays a value.
+                 {"' OR .T. OR '", {}},
+                 {"A\" .OR. .T. .OR. \"", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto rows = products();
+        auto params = std::make_shared<Params>();
+        params->set("cStart", Value(c.value));
+        rows->setFilter("LEFT(sku, LEN(m.cStart)) == m.cStart", params);
+        EXPECT_EQ(walk(*rows), c.rows);
+        // A filter set again without values drops the old ones.
+        rows->setFilter("qty > 2");
+        EXPECT_EQ(walk(*rows), (Skus{"ABCD", "AB"}));
+        rows->setFilter("");
+        EXPECT_EQ(rows->count(), 4);
+    }
 }
 
 TEST_F(CursorTest, LocateAndContinueFollowOrderAndFilter)

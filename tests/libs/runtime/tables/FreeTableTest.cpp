@@ -1,4 +1,5 @@
 #include "FreeTable.h"
+#include "TextCompare.h"
 #include "bkRuntimeError.h"
 
 #include "errorNumber.h"
@@ -499,4 +500,48 @@ TEST_F(FreeTableTest, SetAsideRefusesATableInUseOrATakenName)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(FreeTable::setAside(path, aside)) << "nothing left to set aside";
     EXPECT_NO_THROW(FreeTable::open(aside));
+}
+
+TEST_F(FreeTableTest, SelectBindsEveryValueAndSkipsDeletedRows)
+{
+    FreeTable::create(path, Schema::parse(kSchema));
+    auto t = FreeTable::open(path);
+    const Value may(DateTime::fromParts(2024, 5, 1));
+    t->append({Value("it's"), Value("memo 1"), Value(1.5), Value(int64_t(1)), Value(false), Value(Date{}), may});
+    const int64_t gone = t->append({Value("it's"), Value("memo 2"), Value(2.5), Value(int64_t(2)), Value(false), Value(Date{}), may});
+    t->append({Value("x] .AND."), Value("memo 3"), Value(3.5), Value(int64_t(3)), Value(true), Value(Date{}),
+               Value(DateTime::fromParts(2024, 2, 29, 23, 59, 59))});
+    t->append({Value("plain"), Value("memo 4"), Value(4.5), Value(int64_t(4)), Value(false), Value(Date{}),
+               Value(DateTime::fromParts(2024, 3, 1))});
+    t->deleteRecords({gone});
+
+    const auto names = [](const std::shared_ptr<Cursor>& c) {
+        std::vector<std::string> out;
+        for (RecNo r = 1; r <= c->reccount(); ++r) out.push_back(rtrim(c->value(r, 0).text()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* condition;
+        std::vector<FreeTable::Bound> values;
+        Names rows;
+    } cases[] = {
+        {"\"name\" = ?", {{"name", Value("it's")}}, {"it's"}},
+        {"\"name\" = ?", {{"name", Value("x] .AND.")}}, {"x] .AND."}},
+        {"\"name\" = ?", {{"name", Value("' OR 1=1 --")}}, {}},
+        // A text longer than the field is not cut to equal a stored one.
+        {"\"name\" = ?", {{"name", Value("x] .AND.  Z")}}, {}},
+        {"\"stamp\" < ?", {{"stamp", Value(DateTime::fromParts(2024, 3, 1))}}, {"x] .AND."}},
+        {"\"qty\" IN (?, ?)", {{"qty", Value(int64_t(2))}, {"qty", Value(int64_t(4))}}, {"plain"}},
+        {"", {}, {"it's", "x] .AND.", "plain"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const auto rows = t->select({"name", "qty"}, c.condition, c.values);
+        EXPECT_EQ(rows->schema().size(), 2u) << "the named fields only";
+        EXPECT_EQ(names(rows), c.rows);
+    }
+    EXPECT_EQ(t->deleteWhere("\"stamp\" < ?", {{"stamp", Value(DateTime::fromParts(2024, 3, 1))}}), 1);
+    EXPECT_EQ(names(t->select({"name"}, {}, {})), (Names{"it's", "plain"}));
+    EXPECT_THROW(t->select({"nosuch"}, {}, {}), bkRuntimeError);
 }
