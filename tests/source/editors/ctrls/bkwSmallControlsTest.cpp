@@ -41,7 +41,9 @@ protected:
         Opened::values.clear();
         Opened::file.clear();
         Opened::shown = 0;
-        bkObjectFactory::registerClass(QStringLiteral("AuditLogViewer"), [](const QVariantList& v) -> QObject* {
+        // Under the class the lookup names for the viewer's key: the real one is
+        // the forms library's, which these tests do not link.
+        bkObjectFactory::registerClass(QStringLiteral("bkwAuditLogViewer"), [](const QVariantList& v) -> QObject* {
             Opened::values = v;
             return new StandIn;
         });

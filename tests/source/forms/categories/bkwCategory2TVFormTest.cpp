@@ -327,7 +327,9 @@ TEST_F(CategoryFormTest, TheStatusPageShowsTheKeysAndTheTrimmedFullName)
 
     // The audit log of this category of table category2.
     QVariantList opened;
-    bkObjectFactory::registerClass(QStringLiteral("AuditLogViewer"), [&opened](const QVariantList& v) -> QObject* {
+    // A viewer that records what it was given, in place of the real one
+    // (the class the lookup names for "AuditLogViewer"), whose window is modal.
+    bkObjectFactory::registerClass(QStringLiteral("bkwAuditLogViewer"), [&opened](const QVariantList& v) -> QObject* {
         opened = v;
         return nullptr;
     });

@@ -52,7 +52,9 @@ protected:
         FormsTest::SetUp();
         if (HasFatalFailure()) return;
         auditAsked().clear();
-        bkObjectFactory::registerClass(QStringLiteral("AuditLogViewer"),
+        // A viewer that records what it was given, in place of the real one
+        // (the class the lookup names for "AuditLogViewer"), whose window is modal.
+        bkObjectFactory::registerClass(QStringLiteral("bkwAuditLogViewer"),
                                        [](const QVariantList& v) -> QObject* { return new RecordingViewer(v); });
         insertRow("coupon", {"pk", "webPK", "name", "type", "code", "enabled", "maxUses", "amount"},
                   {Value(int64_t(1)), Value(int64_t(31)), Value("Spring Sale"), Value("percentage_discount"),
