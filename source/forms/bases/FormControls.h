@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldBinding.h"
+#include "bkLabels.h"
 
 #include <QLabel>
 #include <QString>
@@ -23,6 +24,18 @@ inline QLabel* fieldCaption(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// The caption of a field's label: the one the application's caption table
+// gives for the field ("alias.field") when it gives one, text otherwise.
+inline QLabel* fieldCaption(QWidget* parent, const QString& text, const QString& source)
+{
+    auto* l = new bkFieldCaptionLabel(parent);
+    l->setText(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setProperty("controlsource", source);
+    l->refresh();
     return l;
 }
 

@@ -53,6 +53,12 @@ T* bound(QWidget* parent, const char* name, const char* source)
 
 QLabel* caption(QWidget* parent, const QString& text) { return bk::forms::fieldCaption(parent, text); }
 
+// The label of a field of the category.
+QLabel* caption(QWidget* parent, const QString& text, const char* source)
+{
+    return bk::forms::fieldCaption(parent, text, field(source));
+}
+
 QWidget* panel(QWidget* parent, const char* className)
 {
     auto* w = qobject_cast<QWidget*>(bkObjectFactory::createInstance(QString::fromLatin1(className), {}));
@@ -210,7 +216,7 @@ void bkwCategory2TVForm::buildGeneral()
     chkHideOnStoreFront->setText(QStringLiteral("Hide on storefront"));
     g->addWidget(chkHideOnStoreFront, row++, 1, 1, 3);
 
-    lblPhoto = caption(pageGeneral, QStringLiteral("Photo"));
+    lblPhoto = caption(pageGeneral, QStringLiteral("Photo"), "photoSource");
     ctrPhoto = bk::forms::makePicturePicker(pageGeneral, QStringLiteral("ctrPhoto"));
     if (QLineEdit* box = bk::forms::pickerBox(ctrPhoto)) {
         bk::editors::bindField(box, field("photoSource"));
@@ -225,12 +231,12 @@ void bkwCategory2TVForm::buildGeneral()
 
     spnPriority = bound<bkSpinner>(pageGeneral, "spnPriority", "priority");
     spnPriority->setRange(-99999, 99999);
-    g->addWidget(caption(pageGeneral, QStringLiteral("Priority")), row, 0);
+    g->addWidget(caption(pageGeneral, QStringLiteral("Priority"), "priority"), row, 0);
     g->addWidget(spnPriority, row++, 1);
 
     // A profile without the setting sends templates.
     if (!bk::catalog::settingFlag("oWebApp", "lDisableCategoryTemplateSync")) {
-        lblTemplate = caption(pageGeneral, QStringLiteral("Template"));
+        lblTemplate = caption(pageGeneral, QStringLiteral("Template"), "template");
         lblTemplate->setObjectName(QStringLiteral("lblTemplate"));
         cboTemplate = qobject_cast<bkCombobox*>(panel(pageGeneral, "bkwCategoryTemplateComboBox"));
         if (cboTemplate) {
@@ -248,7 +254,7 @@ void bkwCategory2TVForm::buildGeneral()
     txtTaxProviderTaxCode->setToolTip(
         QStringLiteral("Tax Provider Tax Code\n\nThe code tells the tax provider how the products of this category are "
                        "taxed at checkout."));
-    g->addWidget(caption(pageGeneral, QStringLiteral("Tax Provider Code")), row, 0);
+    g->addWidget(caption(pageGeneral, QStringLiteral("Tax Provider Code"), "taxProviderTaxCode"), row, 0);
     g->addWidget(txtTaxProviderTaxCode, row++, 1, 1, 3);
 
     const struct {
@@ -264,7 +270,7 @@ void bkwCategory2TVForm::buildGeneral()
         const auto& d = defaults[i];
         *d.box = bound<bkTextBox>(pageGeneral, d.name, d.source);
         (*d.box)->setMaximumWidth(110);
-        g->addWidget(caption(pageGeneral, QString::fromLatin1(d.label)), row + i / 2, (i % 2) * 2);
+        g->addWidget(caption(pageGeneral, QString::fromLatin1(d.label), d.source), row + i / 2, (i % 2) * 2);
         g->addWidget(*d.box, row + i / 2, (i % 2) * 2 + 1);
     }
     row += 2;
@@ -302,9 +308,9 @@ void bkwCategory2TVForm::buildMeta()
     txtTagMetaDescription = bound<bkTextBox>(pageMeta, "txtTagMetaDescription", "tagMetaDescription");
     txtTagMetaKeywords = bound<bkTextBox>(pageMeta, "txtTagMetaKeywords", "tagMetaKeywords");
     txtTagMetaKeywords->setMaxLength(254);
-    g->addWidget(caption(pageMeta, QStringLiteral("Title")), 0, 0);
+    g->addWidget(caption(pageMeta, QStringLiteral("Title"), "tagTitle"), 0, 0);
     g->addWidget(txtTagTitle, 0, 1, 1, 3);
-    g->addWidget(caption(pageMeta, QStringLiteral("Meta Description")), 1, 0);
+    g->addWidget(caption(pageMeta, QStringLiteral("Meta Description"), "tagMetaDescription"), 1, 0);
     g->addWidget(txtTagMetaDescription, 1, 1, 1, 3);
     g->addWidget(caption(pageMeta, QStringLiteral("Char count:")), 2, 0);
     txtCharCount = new bkTextBox(pageMeta);
@@ -314,7 +320,7 @@ void bkwCategory2TVForm::buildMeta()
     txtCharCount->setMaximumWidth(60);
     g->addWidget(txtCharCount, 2, 1);
     connect(txtTagMetaDescription, &QLineEdit::textEdited, this, [this] { refreshCharCount(); });
-    g->addWidget(caption(pageMeta, QStringLiteral("Meta Keywords")), 3, 0);
+    g->addWidget(caption(pageMeta, QStringLiteral("Meta Keywords"), "tagMetaKeywords"), 3, 0);
     g->addWidget(txtTagMetaKeywords, 3, 1, 1, 3);
 
     // The feed panel binds what the category table has and leaves the rest
@@ -351,7 +357,7 @@ void bkwCategory2TVForm::buildStatus()
     }
     ctrFullName->setObjectName(QStringLiteral("ctrFullName"));
     ctrFullName->setMinimumHeight(26);
-    s->addWidget(caption(pageStatus, QStringLiteral("Category Fullname")), 1, 0);
+    s->addWidget(caption(pageStatus, QStringLiteral("Category Fullname"), "fullName"), 1, 0);
     s->addWidget(ctrFullName, 1, 1);
     s->setColumnStretch(1, 1);
     s->setRowStretch(2, 1);

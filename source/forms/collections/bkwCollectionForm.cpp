@@ -62,13 +62,13 @@ void bkwCollectionForm::buildEditPage()
     auto* g = new QGridLayout();
     g->setContentsMargins(8, 44, 8, 8);
     cboCollectionType = bk::forms::boundControl<bkCombobox>(bkPage2, "cboCollectionType", field("fkCollectionType"));
-    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Collection Type")), 0, 0);
+    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Collection Type"), field("fkCollectionType")), 0, 0);
     g->addWidget(cboCollectionType, 0, 1);
     txtName = bk::forms::boundControl<bkTextBox>(bkPage2, "txtName", field("name"));
     txtName->setMaxLength(240);
-    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Name")), 1, 0);
+    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Name"), field("name")), 1, 0);
     g->addWidget(txtName, 1, 1);
-    lblGlobalCollection = bk::forms::fieldCaption(bkPage2, QStringLiteral("Global Collection"));
+    lblGlobalCollection = bk::forms::fieldCaption(bkPage2, QStringLiteral("Global Collection"), field("fkCollectionProduct"));
     lblGlobalCollection->setObjectName(QStringLiteral("lblGlobalCollection"));
     cboGlobalCollection = bk::forms::boundControl<bkCombobox>(bkPage2, "cboGlobalCollection", field("fkCollectionProduct"));
     g->addWidget(lblGlobalCollection, 2, 0);
@@ -76,7 +76,7 @@ void bkwCollectionForm::buildEditPage()
     txtSKU = bk::forms::boundControl<bkTextBox>(bkPage2, "txtSKU", field("SKU"));
     txtSKU->setMaxLength(80);
     txtSKU->setEnabled(false);
-    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("SKU")), 3, 0);
+    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("SKU"), field("SKU")), 3, 0);
     g->addWidget(txtSKU, 3, 1);
     g->setColumnStretch(1, 1);
     g->setRowStretch(4, 1);

@@ -70,11 +70,11 @@ void bkwCollectionTypeForm::buildEditPage()
     g->setContentsMargins(8, 44, 8, 8);
     txtName = bk::forms::boundControl<bkTextBox>(bkPage2, "txtName", kAlias + QStringLiteral(".name"));
     txtName->setMaxLength(100);
-    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Name")), 0, 0);
+    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Name"), kAlias + QStringLiteral(".name")), 0, 0);
     g->addWidget(txtName, 0, 1);
     moverGroupOrder = new GroupOrderMover(bkPage2);
     moverGroupOrder->setObjectName(QStringLiteral("moverGroupOrder"));
-    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Group order")), 1, 0, Qt::AlignTop | Qt::AlignRight);
+    g->addWidget(bk::forms::fieldCaption(bkPage2, QStringLiteral("Group order"), kAlias + QStringLiteral(".groupOrder")), 1, 0, Qt::AlignTop | Qt::AlignRight);
     g->addWidget(moverGroupOrder, 1, 1);
     g->setColumnStretch(1, 1);
     g->setRowStretch(1, 1);

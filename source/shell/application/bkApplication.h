@@ -120,7 +120,7 @@ public:
     void consoleMessage(const QString& text, int timeoutSeconds = 0);
     void clearMessage() override;
     QVariant getUserValue(const QString& prompt, const QString& type, const QVariant& defaultValue) override;
-    QString getCaption(const QString& field, const QString& defaultText = {});
+    Q_INVOKABLE QString getCaption(const QString& field, const QString& defaultText = {});
     void about();
     void openURL(const QString& address);
 

@@ -38,15 +38,18 @@
 #include "bkwInvoiceForm.h"
 #include "bkPageFrame.h"
 #include "../../dropship/CacheWorld.h"
+#include "ReferenceTable.h"
 
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -710,4 +713,55 @@ TEST_F(MainWindowFaults, ToolsOpensTheTextTemplateAndLandingPageFormsOverTheCata
     EXPECT_EQ(pages->aFacetList().size(), 2);
     EXPECT_TRUE(pages->grab().save(folder + QStringLiteral("shell-landingpage-facets.png")));
     pages->cancelEdit();
+}
+
+// The field labels of the forms take the caption that the application's
+// caption table gives for their field; a field without one keeps the form's
+// own caption.
+TEST_F(MainWindowFaults, FieldLabelsOfTheFormsShowTheCaptionTablesCaption)
+{
+    const QString tables = root.path() + QStringLiteral("/tables");
+    QDir().mkpath(tables);
+    for (const QFileInfo& f : QDir(QStringLiteral(WEXMORA_TABLES_DIR)).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.filePath(), tables + QLatin1Char('/') + f.fileName()));
+    {
+        QFile captions(tables + QStringLiteral("/captions.csv"));
+        ASSERT_TRUE(captions.open(QIODevice::Append));
+        captions.write("bkcategory2.priority,Sort order,BigCommerce\n"
+                       "bkcollection.name,Collection title,BigCommerce\n"
+                       "bkcollection.SKU,Code,Shopify\n");
+    }
+    const std::string shipped = bk::ReferenceTables::folder();
+    bk::ReferenceTables::setFolder(tables.toStdString());
+    const auto restore = qScopeGuard([&] { bk::ReferenceTables::setFolder(shipped); });
+    openEverything();
+    {
+        auto catalogue = installationCatalogue();
+        catalogue->exec("insert into category2 (pk, name, fullName, fkParent, webFKTree, priority) values (1, 'Tools', 'Tools', 0, 1, 0)",
+                        {});
+    }
+    const auto labelTexts = [](QWidget* w) {
+        QStringList texts;
+        for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
+        return texts;
+    };
+
+    QTest::mouseClick(form->cmdEditCategories, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* categories = shownForm<bkwCategory2TVForm>();
+    ASSERT_NE(categories, nullptr) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(labelTexts(categories).contains(QStringLiteral("Sort order")));
+    EXPECT_FALSE(labelTexts(categories).contains(QStringLiteral("Priority")));
+    EXPECT_TRUE(labelTexts(categories).contains(QStringLiteral("Tax Provider Code")));
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("_collection")), QStringLiteral("Collections")));
+    QCoreApplication::processEvents();
+    auto* collections = shownForm<bkwCollectionForm>();
+    ASSERT_NE(collections, nullptr) << boxTexts().join('|').toStdString();
+    const QStringList texts = labelTexts(collections);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Collection title"))) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Name")));
+    // Another store's caption is not this store's.
+    EXPECT_TRUE(texts.contains(QStringLiteral("SKU")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Code")));
 }
