@@ -1,8 +1,9 @@
-// Reading a 200,000-row audit file into the audit viewer's list (the long
-// texts left out), against sqlite3's own CSV export of the same columns of
-// the same file in the same run (target: within 2x of sqlite3).
-#include "FreeTable.h"
-#include "Schema.h"
+// Reading a 200,000-row audit log of the catalogue into the audit viewer's
+// list (the long texts left out), against sqlite3's own CSV export of the
+// same columns of the same file in the same run (target: within 2x of sqlite3).
+#include "CatalogBenchWorld.h"
+#include "CatalogTransactions.h"
+#include "bkwAudit.h"
 #include "bkwAuditLogViewer.h"
 
 #include "BenchSupport.h"
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -23,24 +23,25 @@ constexpr int64_t kRows = 200000;
 double g_viewerBest = benchsupport::kNotTimed;
 double g_sqliteBest = benchsupport::kNotTimed;
 
-struct AuditFile {
-    std::string dir;
-    std::string path;
-    AuditFile()
+// The catalogue with its audit log of kRows rows.
+struct AuditLog : benchsupport::CatalogBenchWorld {
+    AuditLog()
     {
-        char tmpl[] = "/tmp/wexmora-auditbench-XXXXXX";
-        dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-        path = dir + "/audit";
-        bk::FreeTable::create(
-            path, bk::Schema::parse("table C(30), fktable I, timestamp T, changes M, user C(40), action C(10), callstack M"));
-        // The rows go in as one transaction of the file's own table (the
-        // table's append commits each row, which would time the disk here).
+        {
+            bk::SessionScope scope(session);
+            // Reading makes the log's table.
+            bkwAudit::selectLog({"table"}, {}, {});
+        }
+        session.closeAll();
+        bk::CatalogTransactions::closeAll();
+        // The rows go in as one transaction (the writer commits with each
+        // table row, which would time the disk here).
         sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
+        sqlite3_open(file().c_str(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* ins = nullptr;
         sqlite3_prepare_v2(db,
-                           "INSERT INTO data(\"table\", \"fktable\", \"timestamp\", \"changes\", \"user\", \"action\", "
+                           "INSERT INTO audit(\"table\", \"fktable\", \"timestamp\", \"changes\", \"user\", \"action\", "
                            "\"callstack\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                            -1, &ins, nullptr);
         static const char* const tables[] = {"product", "INVOICE", "INVOICEDETAIL"};
@@ -64,26 +65,22 @@ struct AuditFile {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-    }
-    ~AuditFile()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        checkpoint();
     }
 };
 
-AuditFile& file()
+AuditLog& log()
 {
-    static AuditFile f;
-    return f;
+    static AuditLog l;
+    return l;
 }
 
-void BM_AuditFileIntoList(benchmark::State& state)
+void BM_AuditLogIntoList(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(file().path);
+    bk::SessionScope scope(log().session);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const int64_t rows = bkwAuditLogViewer::readAuditList(path)->reccount();
+        const int64_t rows = bkwAuditLogViewer::readAuditList()->reccount();
         if (rows != kRows) state.SkipWithError("wrong row count");
         benchsupport::keepBest(g_viewerBest, t0);
     }
@@ -92,13 +89,12 @@ void BM_AuditFileIntoList(benchmark::State& state)
 
 void BM_Sqlite3CsvExport(benchmark::State& state)
 {
-    benchsupport::sqlite3CsvRun(state, file().path,
-                                "SELECT \"table\", \"fktable\", \"timestamp\", \"user\", \"action\" FROM data "
-                                "WHERE \"_deleted\" = 0 ORDER BY \"_recno\"",
+    benchsupport::sqlite3CsvRun(state, log().file(),
+                                "SELECT \"table\", \"fktable\", \"timestamp\", \"user\", \"action\" FROM audit",
                                 kRows, g_sqliteBest);
 }
 
-BENCHMARK(BM_AuditFileIntoList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_AuditLogIntoList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Sqlite3CsvExport)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 } // namespace

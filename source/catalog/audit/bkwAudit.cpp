@@ -302,26 +302,79 @@ QString bkwAudit::legacyPath()
     return QDir(QFileInfo(db).path()).filePath(QStringLiteral("audit"));
 }
 
+namespace {
+
+// The log of the session's catalogue with its table standing and the
+// earlier free table's rows moved in (a failed move is traced and waits for
+// a later open).
+Catalogue openLog(int sessionId)
+{
+    const Catalogue c = reach(sessionId);
+    if (!readyCatalogues().count(c.key) && ensureTable(c)) readyCatalogues().insert(c.key);
+    const std::string legacy = bkwAudit::legacyPath().toStdString();
+    if (unreadableLegacyFiles().count(legacy)) return c;
+    try {
+        moveLegacyRows(c, legacy);
+    } catch (const std::exception& e) {
+        AppServices::current().trace(QStringLiteral("Audit rows of the earlier log not moved: ") +
+                                         QString::fromUtf8(e.what()),
+                                     QStringLiteral("bkwAudit.openTable"), true, false);
+    }
+    return c;
+}
+
+} // namespace
+
 void bkwAudit::openTable()
 {
     m_open = false;
     try {
-        const Catalogue c = reach(m_writeSession);
-        if (!readyCatalogues().count(c.key) && ensureTable(c)) readyCatalogues().insert(c.key);
+        openLog(m_writeSession);
         m_open = true;
-        const std::string legacy = legacyPath().toStdString();
-        if (unreadableLegacyFiles().count(legacy)) return;
-        try {
-            moveLegacyRows(c, legacy);
-        } catch (const std::exception& e) {
-            AppServices::current().trace(QStringLiteral("Audit rows of the earlier log not moved: ") +
-                                             QString::fromUtf8(e.what()),
-                                         QStringLiteral("bkwAudit.openTable"), true, false);
-        }
     } catch (const std::exception& e) {
         AppServices::current().trace(QStringLiteral("Audit log not opened: ") + QString::fromUtf8(e.what()),
                                      QStringLiteral("bkwAudit.openTable"), true, false);
     }
+}
+
+std::string bkwAudit::column(const char* name) { return reach(DataSession::current().id()).quote(name); }
+
+std::string bkwAudit::userPartSql()
+{
+    const Catalogue c = reach(DataSession::current().id());
+    const std::string user = c.quote("user");
+    const std::string at = (c.file ? "instr(" : "strpos(") + user + ", '@')";
+    return "CASE WHEN " + at + " > 0 THEN trim(substr(" + user + ", 1, " + at + " - 1)) ELSE '' END";
+}
+
+CursorPtr bkwAudit::selectLog(const std::vector<std::string>& fields, const std::string& condition,
+                              const std::vector<Value>& values)
+{
+    const Catalogue c = openLog(DataSession::current().id());
+    std::string list;
+    for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + c.quote(f);
+    return c.select("SELECT " + list + " FROM " + c.quote(auditDef().name) +
+                        (condition.empty() ? std::string() : " WHERE " + condition),
+                    values);
+}
+
+int64_t bkwAudit::deleteBefore(const DateTime& day)
+{
+    const Catalogue c = openLog(DataSession::current().id());
+    const std::string stamp = c.quote("timestamp");
+    // The file keeps an unstamped row as an empty text, the server as null.
+    const std::string sql = "DELETE FROM " + c.quote(auditDef().name) + " WHERE " + stamp + " IS NOT NULL AND " +
+                            (c.file ? stamp + " > '' AND " : std::string()) + stamp + " < ?1";
+    CatalogLevel level(CatalogTransactions::of(*c.session));
+    int64_t deleted = 0;
+    if (c.file) {
+        deleted = c.file->exec(sql, {Value(day)});
+    } else {
+        SessionScope scope(*c.session);
+        deleted = c.server->exec(sql, {Value(day)});
+    }
+    if (!level.finish(true)) throw bkRuntimeError(err::InvalidOperation, "The purge of the audit log was not committed.");
+    return deleted;
 }
 
 QString bkwAudit::getChanges(const RecordPtr& oldRecord, const RecordPtr& newRecord)

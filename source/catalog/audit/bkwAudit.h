@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cursor.h"
 #include "Record.h"
 #include "Value.h"
 #include "bkSession.h"
@@ -41,6 +42,20 @@ public:
     // moves the rows of the earlier free table in.
     void openTable();
     bool isOpen() const { return m_open; }
+
+    // Reading the log, in the data session current now: the table is made
+    // when the catalogue has none and the earlier free table's rows are moved
+    // in first. A condition names the columns as column() quotes them for
+    // the catalogue's back end and marks its values with "?".
+    static std::string column(const char* name);
+    // The user part of column "user" ("clerk" of "clerk @ DESK1"), trimmed;
+    // empty for a text without an at sign.
+    static std::string userPartSql();
+    static bk::CursorPtr selectLog(const std::vector<std::string>& fields, const std::string& condition,
+                                   const std::vector<bk::Value>& values);
+    // Deletes the rows stamped before the start of the day; a row without a
+    // stamp stays. Answers how many went.
+    static int64_t deleteBefore(const bk::DateTime& day);
 
     // One line per field that differs: "NAME changed from [old] to [new]".
     // Without an old record, the empty value of each filled field's type

@@ -20,7 +20,6 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +30,6 @@
 
 #include <set>
 
-using bk::FreeTable;
 using bk::Value;
 namespace viewers = bk::forms::viewers;
 using viewers::rtrimmed;
@@ -58,7 +56,7 @@ constexpr ActionBox kActions[] = {{&bkwAuditLogViewer::chkDelete, "Delete", "DEL
                                   {&bkwAuditLogViewer::chkSave, "Save", "SAVE"},
                                   {&bkwAuditLogViewer::chkSaveQty, "SaveQty", "SAVEQTY"}};
 
-std::string col(const char* field) { return FreeTable::quoted(field); }
+std::string col(const char* field) { return bkwAudit::column(field); }
 
 // The first "[" after from, and the text up to the next "]" after it.
 QString bracketed(const QString& line, qsizetype& from)
@@ -170,8 +168,6 @@ bkwAuditLogViewer::~bkwAuditLogViewer() = default;
 
 void bkwAuditLogViewer::setClock(std::function<QDateTime()> clock) { viewerClock() = std::move(clock); }
 
-QString bkwAuditLogViewer::auditPath() { return bkwAudit::legacyPath(); }
-
 QString bkwAuditLogViewer::parseUser(const QString& stored, const QString& part)
 {
     const qsizetype at = stored.indexOf(QLatin1Char('@'));
@@ -220,23 +216,21 @@ void bkwAuditLogViewer::getFilterCondition(bool atOpening)
     guard("getFilterCondition", [&] {
         Condition c;
         QStringList said;
-        const auto add = [&](const std::string& sql, std::vector<FreeTable::Bound> values) {
+        const auto add = [&](const std::string& sql, std::vector<Value> values) {
             c.sql += (c.sql.empty() ? "" : " AND ") + sql;
             for (auto& v : values) c.values.push_back(std::move(v));
         };
         if (!(atOpening && recordMode())) {
             const QDateTime from = viewers::pickerValue(ctrDateFrom), to = viewers::pickerValue(ctrDateTo);
             add(col("timestamp") + " BETWEEN ? AND ?",
-                {{"timestamp", Value(viewers::toDateTime(from))}, {"timestamp", Value(viewers::toDateTime(to))}});
+                {Value(viewers::toDateTime(from)), Value(viewers::toDateTime(to))});
             said << QStringLiteral("Timestamp is between ") + viewers::dateTimeText(from) + QStringLiteral(" and ") +
                         viewers::dateTimeText(to);
         }
         const QString user = cboUserFilter->currentText().trimmed();
         if (!user.isEmpty()) {
             // The user part as parseUser cuts it: before the first at sign, trimmed.
-            add("CASE WHEN instr(" + col("user") + ", '@') > 0 THEN trim(substr(" + col("user") + ", 1, instr(" +
-                    col("user") + ", '@') - 1)) ELSE '' END = ?",
-                {{"user", Value(user.toStdString())}});
+            add(bkwAudit::userPartSql() + " = ?", {Value(user.toStdString())});
             said << QStringLiteral("User = ") + user;
         }
         if (recordMode()) {
@@ -246,19 +240,19 @@ void bkwAuditLogViewer::getFilterCondition(bool atOpening)
         } else {
             const QString table = cboTableFilter->currentText().trimmed();
             if (!table.isEmpty()) {
-                add("upper(" + col("table") + ") = ?", {{"table", Value(table.toStdString())}});
+                add("upper(" + col("table") + ") = ?", {Value(table.toStdString())});
                 said << QStringLiteral("Table = ") + table;
             }
             if (m_cPKFilter.isValid()) {
-                add(col("fktable") + " = ?", {{"fktable", Value(int64_t(m_cPKFilter.toLongLong()))}});
+                add(col("fktable") + " = ?", {Value(int64_t(m_cPKFilter.toLongLong()))});
                 said << QStringLiteral("Table PK = ") + QString::number(m_cPKFilter.toLongLong());
             }
         }
-        std::vector<FreeTable::Bound> ticked;
+        std::vector<Value> ticked;
         QStringList actions;
         for (const ActionBox& a : kActions)
             if ((this->*a.box)->isChecked()) {
-                ticked.push_back({"action", Value(std::string(a.action))});
+                ticked.push_back(Value(std::string(a.action)));
                 actions << QStringLiteral("Action = ") + QString::fromLatin1(a.action);
             }
         if (!ticked.empty()) {
@@ -279,15 +273,15 @@ void bkwAuditLogViewer::readList()
     Condition c = m_filter;
     if (recordMode()) {
         c.sql = (c.sql.empty() ? "" : "(" + c.sql + ") AND ") + "upper(trim(" + col("table") + ")) = ?";
-        c.values.push_back({"table", Value(m_cTableFilter.toStdString())});
+        c.values.push_back(Value(m_cTableFilter.toStdString()));
         if (m_nPK != 0) {
             c.sql += " AND " + col("fktable") + " = ?";
-            c.values.push_back({"fktable", Value(int64_t(m_nPK))});
+            c.values.push_back(Value(int64_t(m_nPK)));
         }
     }
     const std::string order = m_list ? m_list->order() : std::string("Timestamp");
     const bool descending = m_list ? m_list->orderDescending() : true;
-    auto list = readAuditList(auditPath(), c.sql, c.values);
+    auto list = readAuditList(c.sql, c.values);
     for (const char* tag : {"Table", "fkTable", "User", "Action", "Timestamp"}) list->addTag(tag, tag);
     if (!order.empty()) list->setOrder(order, descending);
     list->goTop();
@@ -295,14 +289,10 @@ void bkwAuditLogViewer::readList()
     if (bk::DataSession* s = privateSession()) s->openReplacing(m_list);
 }
 
-bk::CursorPtr bkwAuditLogViewer::readAuditList(const QString& path, const std::string& condition,
-                                               const std::vector<FreeTable::Bound>& values)
+bk::CursorPtr bkwAuditLogViewer::readAuditList(const std::string& condition, const std::vector<Value>& values)
 {
     auto list = bk::Cursor::create(kListFields, "AuditViewer");
-    // Writing creates the log: before the first audit row there is none.
-    if (!QFileInfo::exists(path)) return list;
-    const auto table = FreeTable::open(path.toStdString());
-    const auto rows = table->select({"table", "fktable", "timestamp", "user", "action"}, condition, values);
+    const auto rows = bkwAudit::selectLog({"table", "fktable", "timestamp", "user", "action"}, condition, values);
     std::vector<Value> row(6);
     for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
         const Value& stored = rows->value(r, 3);
@@ -329,14 +319,12 @@ void bkwAuditLogViewer::readDetail()
 {
     m_changes = bk::Cursor::create("PK I, FieldName C(30), OldValue C(200), NewValue C(200)", "AuditChanges");
     m_callstack = bk::Cursor::create("Callstack C(254)", "AuditChangesCallstack");
-    if (m_list && !m_list->eof() && !m_list->bof() && m_list->reccount() > 0 && QFileInfo::exists(auditPath())) {
-        const auto table = FreeTable::open(auditPath().toStdString());
-        const auto found = table->select({"changes", "callstack"},
-                                         "upper(" + col("table") + ") = ? AND " + col("fktable") + " = ? AND " +
-                                             col("timestamp") + " = ?",
-                                         {{"table", Value(rtrimmed(m_list->get("Table")))},
-                                          {"fktable", m_list->get("fkTable")},
-                                          {"timestamp", m_list->get("Timestamp")}});
+    if (m_list && !m_list->eof() && !m_list->bof() && m_list->reccount() > 0) {
+        const auto found = bkwAudit::selectLog({"changes", "callstack"},
+                                               "upper(" + col("table") + ") = ? AND " + col("fktable") + " = ? AND " +
+                                                   col("timestamp") + " = ?",
+                                               {Value(rtrimmed(m_list->get("Table"))), m_list->get("fkTable"),
+                                                m_list->get("Timestamp")});
         if (found->reccount() > 0) {
             const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
             const auto text = [&](int field) {
@@ -589,22 +577,13 @@ void bkwAuditLogViewer::purgeLog()
                                              QStringLiteral("12")};
         if (!kChoices.contains(months)) return;
         const QDate cutOff = today().addMonths(-months.toInt());
-        const QString path = auditPath();
-        if (!QFileInfo::exists(path)) return;
         cboUserFilter->setEnabled(false);
         cboTableFilter->setEnabled(false);
-        {
-            const auto table = FreeTable::open(path.toStdString());
-            // A row without a timestamp falls on no day before the cut-off.
-            table->deleteWhere(col("timestamp") + " > '' AND " + col("timestamp") + " < ?", {{"timestamp", Value(bk::DateTime::fromParts(
-                                                                              cutOff.year(), cutOff.month(), cutOff.day()))}});
-        }
-        // Freeing the space needs the log to itself: another holder leaves
-        // the rows deleted until a later purge gets it. The list shows the
-        // purge either way.
+        // The controls come back and the list shows what is left whether or
+        // not the delete went through.
         std::exception_ptr fault;
         try {
-            FreeTable::open(path.toStdString(), true)->pack();
+            bkwAudit::deleteBefore(bk::DateTime::fromParts(cutOff.year(), cutOff.month(), cutOff.day()));
         } catch (...) {
             fault = std::current_exception();
         }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "FreeTable.h"
-#include "bkLogViewer.h"
-
 #include "Cursor.h"
+#include "Value.h"
+#include "bkLogViewer.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -19,9 +18,9 @@ class bkGrid;
 class bkIncSearchCombobox;
 class bkwCtrDateTimePicker;
 
-// The audit rows of the catalogue's table classes: which record changed,
-// when, by whom and how, with the changed fields and the call stack of the
-// current row. Made with a table name it shows that table's rows (and of one
+// The rows of the catalogue's audit log, as its table classes write them:
+// which record changed, when, by whom and how, with the changed fields and
+// the call stack of the current row. Made with a table name it shows that table's rows (and of one
 // record when a key is given) and nothing else; without one it lists the
 // last week and offers every filter and the purge.
 class bkwAuditLogViewer : public bkLogViewer {
@@ -59,15 +58,13 @@ public:
     // empty for any other part and for a text without an at sign.
     static QString parseUser(const QString& stored, const QString& part);
 
-    // The list's rows of the log at the path that meet the condition (SQL
-    // over the log's fields, its values bound), without the long texts.
-    static bk::CursorPtr readAuditList(const QString& path, const std::string& condition = {},
-                                       const std::vector<bk::FreeTable::Bound>& values = {});
+    // The list's rows of the catalogue's audit log that meet the condition
+    // (SQL over the log's columns as bkwAudit::column names them, its values
+    // bound), without the long texts.
+    static bk::CursorPtr readAuditList(const std::string& condition = {}, const std::vector<bk::Value>& values = {});
 
     // The clock "today" is read from; the system's by default.
     static void setClock(std::function<QDateTime()> clock);
-    // The log file the catalogue's audit writer names.
-    static QString auditPath();
 
     QString cTableFilter() const { return m_cTableFilter; }
     qint64 nPK() const { return m_nPK; }
@@ -104,7 +101,7 @@ protected:
 private:
     struct Condition {
         std::string sql;
-        std::vector<bk::FreeTable::Bound> values;
+        std::vector<bk::Value> values;
     };
 
     void readList();

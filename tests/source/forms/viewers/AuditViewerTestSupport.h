@@ -1,16 +1,16 @@
 #pragma once
 
-// The audit viewer over a log file of a few dozen rows in three tables by
+// The audit viewer over the catalogue's audit log of a few dozen rows in three tables by
 // two users (and one row of a user text without an at sign), on 31 May
 // 2024, with stand-ins for the purge dialog and the key picker.
 
 #include "../FormsTestSupport.h"
 
-#include "FreeTable.h"
 #include "LogViewerKit.h"
 #include "bkErrorMgr.h"
 #include "bkException.h"
 #include "bkGrid.h"
+#include "bkwAudit.h"
 #include "bkwAuditLogViewer.h"
 
 #include <QApplication>
@@ -148,8 +148,8 @@ protected:
             bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList& v) -> QObject* {
                 return new StandInDialog(v.value(0).toString());
             });
-        path = bkwAuditLogViewer::auditPath().toStdString();
-        bk::FreeTable::create(path, bk::Schema::parse(kAuditSchema));
+        // Reading the log makes its table in the catalogue.
+        bkwAudit::selectLog({"table"}, {}, {});
         write(auditRows());
     }
     void TearDown() override
@@ -165,18 +165,18 @@ protected:
         m_errorGlobal.emplace("oErrorMgr", bk::QObjectAdapter::wrap(errorMgr.get()));
     }
     int errorRows() const { return errorMgr ? errorMgr->handled : 0; }
-    static constexpr const char* kAuditSchema =
-        "table C(30), fktable I, timestamp T, changes M, user C(40), action C(10), callstack M";
 
     void setToday(const QDate& d)
     {
         bkwAuditLogViewer::setClock([d] { return QDateTime(d, QTime(10, 30)); });
     }
+    // Rows written into the catalogue's audit table as another workstation
+    // would write them.
     void write(const std::vector<AuditRow>& rows)
     {
-        auto t = bk::FreeTable::open(path);
         for (const AuditRow& r : rows)
-            t->append({bk::Value(r.table), bk::Value(r.key), bk::Value(stamp(r.timestamp)), bk::Value(r.changes),
+            insertRow("audit", {"table", "fktable", "timestamp", "changes", "user", "action", "callstack"},
+                      {bk::Value(r.table), bk::Value(r.key), bk::Value(stamp(r.timestamp)), bk::Value(r.changes),
                        bk::Value(r.user), bk::Value(r.action), bk::Value(r.callstack)});
     }
     static bk::DateTime stamp(const char* text)
@@ -246,10 +246,9 @@ protected:
         for (bk::RecNo r = 1; r <= c->reccount(); ++r) out << QString::fromStdString(rtrimmed(c->value(r, field)));
         return out;
     }
-    // Every row of the file, deleted ones with them.
-    int64_t fileRows() const { return bk::FreeTable::open(path)->reccount(); }
+    // Every row of the catalogue's audit table.
+    int64_t logRows() { return stored("select count(*) from audit").toInt(); }
 
-    std::string path;
     std::unique_ptr<CountingErrorMgr> errorMgr;
     std::optional<bk::GlobalScope> m_errorGlobal;
 };

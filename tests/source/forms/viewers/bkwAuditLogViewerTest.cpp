@@ -1,4 +1,6 @@
 #include "AuditViewerTestSupport.h"
+#include "FreeTable.h"
+#include "Record.h"
 
 #include "bkCheckBox.h"
 #include "bkColumn.h"
@@ -382,22 +384,22 @@ TEST_F(AuditViewer, PurgeKeepsTheCutOffDayAndLaterInEveryTable)
     EXPECT_EQ(str(listed(v)), str(expected(kept)));
     EXPECT_TRUE(listed(v).contains(QStringLiteral("INVOICE 6 2024-02-29 00:00:00")));
     EXPECT_FALSE(listed(v).contains(QStringLiteral("INVOICE 5 2024-02-28 23:59:59")));
-    // The space is freed: the file holds the kept rows alone.
-    EXPECT_EQ(str(fileRows()), str(expected(kept).size()));
+    EXPECT_EQ(str(logRows()), str(expected(kept).size()));
     EXPECT_EQ(str(column(v->auditUsers(), "User")), str((QStringList{"", "clerk", "clerk2", "o'brien] .AND. x"})));
     EXPECT_TRUE(v->cboUserFilter->isEnabled());
 }
 
 TEST_F(AuditViewer, PurgeKeepsARowWithoutATimestamp)
 {
-    bk::FreeTable::open(path)->append({bk::Value("product"), bk::Value(int64_t(99)), bk::Value(bk::DateTime{}),
-                                       bk::Value(""), bk::Value("clerk @ DESK1"), bk::Value("SAVE"), bk::Value("")});
+    // An empty stamp and none at all.
+    for (const auto& [key, when] : {std::pair{int64_t(99), bk::Value(bk::DateTime{})}, std::pair{int64_t(98), bk::Value()}})
+        insertRow("audit", {"table", "fktable", "timestamp", "user", "action"},
+                  {bk::Value("product"), bk::Value(key), when, bk::Value("clerk @ DESK1"), bk::Value("SAVE")});
     bkwAuditLogViewer* v = open();
     ASSERT_NE(v, nullptr);
     dialog().answer = QStringLiteral("3");
     v->purgeLog();
-    const auto kept = bk::FreeTable::open(path)->select({"fktable"}, "\"fktable\" = ?", {{"fktable", bk::Value(int64_t(99))}});
-    EXPECT_EQ(kept->reccount(), 1);
+    EXPECT_EQ(stored("select count(*) from audit where fktable in (98, 99)").toInt(), 2);
     EXPECT_FALSE(listed(v).isEmpty());
 }
 
@@ -409,37 +411,66 @@ TEST_F(AuditViewer, PurgeWithoutAnOfferedChoiceOrCancelledDeletesNothing)
     } cases[] = {{"", false}, {"5", false}, {"0", false}, {"3", true}, {"-3", false}};
     bkwAuditLogViewer* v = open();
     ASSERT_NE(v, nullptr);
-    const int64_t rows = fileRows();
+    const int64_t rows = logRows();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.months);
         dialog().answer = QString::fromLatin1(c.months);
         dialog().cancel = c.cancel;
         v->purgeLog();
-        EXPECT_EQ(fileRows(), rows);
-        EXPECT_EQ(bk::FreeTable::open(path)->read()->reccount(), rows) << "no row marked deleted";
+        EXPECT_EQ(logRows(), rows);
     }
 }
 
-TEST_F(AuditViewer, APurgeWhileAnotherHoldsTheLogDeletesAndALaterPurgeFreesTheSpace)
+// What the catalogue's writer records is what the viewer lists: a change
+// made through a table object shows with its detail, at the next refresh.
+TEST_F(AuditViewer, AChangeTheWriterRecordsIsListedWithItsDetail)
 {
-    makeErrorMgr();
+    setToday(QDate::currentDate());
     bkwAuditLogViewer* v = open();
     ASSERT_NE(v, nullptr);
-    v->clearFilter();
-    const int64_t all = fileRows();
-    const auto kept = [](const AuditRow& r) { return std::strcmp(r.timestamp, "2024-02-29") >= 0; };
-    {
-        auto holder = bk::FreeTable::open(path);
-        dialog().answer = QStringLiteral("3");
-        v->purgeLog();
-        EXPECT_EQ(errorRows(), 1) << "the refused compaction went to the error manager";
-        EXPECT_EQ(str(listed(v)), str(expected(kept)));
-        EXPECT_EQ(fileRows(), all) << "the deleted rows still take their space";
-        EXPECT_EQ(str(holder->read()->reccount()), str(expected(kept).size()));
-    }
-    v->purgeLog();
-    EXPECT_EQ(str(fileRows()), str(expected(kept).size()));
-    EXPECT_EQ(errorRows(), 1);
+    const int before = int(listed(v).size());
+    auto* writer = new bkwAudit;
+    ASSERT_TRUE(writer->init());
+    auto old = bk::Record::make();
+    old->set("PK", bk::Value(int64_t(77)));
+    old->set("NAME", bk::Value("Claw hammer"));
+    auto now = bk::Record::make();
+    now->set("PK", bk::Value(int64_t(77)));
+    now->set("NAME", bk::Value("Claw hammer 16 oz"));
+    now->set("PRICE", bk::Value(19.5));
+    ASSERT_TRUE(writer->save(QStringLiteral("product"), old, now));
+    writer->release();
+
+    v->refreshData();
+    const QStringList rows = listed(v);
+    ASSERT_EQ(rows.size(), before + 1) << str(rows);
+    bk::CursorPtr list = v->auditViewer();
+    for (list->goTop(); !list->eof() && list->get("fkTable").toInt() != 77; list->skip(1)) {}
+    ASSERT_FALSE(list->eof());
+    EXPECT_EQ(rtrimmed(list->get("Table")), "PRODUCT");
+    EXPECT_EQ(rtrimmed(list->get("Action")), "SAVE");
+    v->fetchChanges();
+    EXPECT_EQ(str(column(v->auditChanges(), "FieldName")), str((QStringList{"NAME", "PRICE"})));
+    EXPECT_EQ(str(column(v->auditChanges(), "NewValue")), str((QStringList{"Claw hammer 16 oz", "19.5"})));
+}
+
+// An earlier version's log file beside the catalogue: its rows are moved in
+// when the viewer first reads, and listed once however often it reads.
+TEST_F(AuditViewer, AnEarlierLogFilesRowsAreListedOnce)
+{
+    const std::string legacy = bkwAudit::legacyPath().toStdString();
+    bk::FreeTable::create(legacy, bk::Schema::parse(
+                                      "table C(30), fktable I, timestamp T, changes M, user C(40), action C(10), callstack M"));
+    bk::FreeTable::open(legacy)->append({bk::Value("OLDTABLE"), bk::Value(int64_t(5)),
+                                         bk::Value(bk::DateTime::fromParts(2024, 5, 30, 8, 0, 0)),
+                                         bk::Value("NAME changed from [] to [old]\r\n"), bk::Value("ann @ ws1"),
+                                         bk::Value("INSERT"), bk::Value("")});
+    bkwAuditLogViewer* v = open();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(listed(v).count(QStringLiteral("OLDTABLE 5 2024-05-30 08:00:00")), 1);
+    EXPECT_FALSE(std::filesystem::exists(legacy)) << "the file is set aside";
+    v->refreshData();
+    EXPECT_EQ(listed(v).count(QStringLiteral("OLDTABLE 5 2024-05-30 08:00:00")), 1);
 }
 
 // The "Audit Log" button of a status page opens the real viewer modally on

@@ -30,6 +30,10 @@
 #include "bkwCategoryCacheMapForm.h"
 #include "bkTreeview.h"
 #include "bkwCategory2TVForm.h"
+#include "bkwAudit.h"
+#include "bkwAuditLogViewer.h"
+#include "bkListControls.h"
+#include "Record.h"
 #include "bkwCollectionForm.h"
 #include "bkwCollectionTypeForm.h"
 #include "bkListBox.h"
@@ -80,7 +84,8 @@ const char* const kReached[] = {
 // installation the map form cannot make its supplier category table.
 const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"},
                                                       {"Tools > Merge/Copy Categories...", "category table could not be read"},
-                                                      {"File > Export > Custom Fields", "category table could not be read"}};
+                                                      {"File > Export > Custom Fields", "category table could not be read"},
+                                                      {"Help > View Logs > View Audit Log", "/data/riRadUdira"}};
 
 QStringList& raised()
 {
@@ -764,4 +769,53 @@ TEST_F(MainWindowFaults, FieldLabelsOfTheFormsShowTheCaptionTablesCaption)
     // Another store's caption is not this store's.
     EXPECT_TRUE(texts.contains(QStringLiteral("SKU")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Code")));
+}
+
+// Help > View Logs > "View Audit Log" lists what the catalogue's writer has
+// recorded in the running program, and narrows it by the user chosen.
+TEST_F(MainWindowFaults, TheAuditLogEntryListsTheChangesTheProgramRecorded)
+{
+    openEverything();
+    installationCatalogue();
+    const QByteArray oldUser = qgetenv("USERNAME");
+    qputenv("USERNAME", "dana");
+    const auto restoreUser = qScopeGuard([&] {
+        if (oldUser.isNull()) qunsetenv("USERNAME");
+        else qputenv("USERNAME", oldUser);
+    });
+    {
+        bkwAudit writer;
+        ASSERT_TRUE(writer.init());
+        ASSERT_TRUE(writer.isOpen());
+        auto old = bk::Record::make();
+        old->set("PK", bk::Value(int64_t(41)));
+        old->set("NAME", bk::Value("Rain shell"));
+        auto now = bk::Record::make();
+        now->set("PK", bk::Value(int64_t(41)));
+        now->set("NAME", bk::Value("Rain shell, hooded"));
+        now->set("PRICE", bk::Value(49.0));
+        ASSERT_TRUE(writer.save(QStringLiteral("product"), old, now));
+    }
+    ASSERT_TRUE(choose(popup(QStringLiteral("View Logs")), QStringLiteral("View Audit Log")));
+    QCoreApplication::processEvents();
+    auto* viewer = shownForm<bkwAuditLogViewer>();
+    ASSERT_NE(viewer, nullptr) << boxTexts().join('|').toStdString();
+    bk::CursorPtr list = viewer->auditViewer();
+    ASSERT_EQ(list->reccount(), 1);
+    list->goTop();
+    EXPECT_EQ(QString::fromStdString(list->get("Table").toString()).trimmed(), QStringLiteral("PRODUCT"));
+    EXPECT_EQ(list->get("fkTable").toInt(), 41);
+    const QString user = QString::fromStdString(list->get("User").toString()).trimmed();
+    EXPECT_EQ(user, QStringLiteral("dana"));
+
+    viewer->cboUserFilter->setEditText(QStringLiteral("dan"));
+    viewer->refreshData();
+    EXPECT_EQ(viewer->auditViewer()->reccount(), 0) << "another user's changes only";
+    viewer->cboUserFilter->setEditText(user);
+    viewer->refreshData();
+    ASSERT_EQ(viewer->auditViewer()->reccount(), 1);
+    EXPECT_EQ(viewer->auditChanges()->reccount(), 2) << "NAME and PRICE";
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(viewer->grab().save(folder + QStringLiteral("shell-help-audit-log-by-user.png")));
 }
