@@ -337,11 +337,30 @@ void bkwAudit::openTable()
     }
 }
 
-std::string bkwAudit::column(const char* name) { return reach(DataSession::current().id()).quote(name); }
+namespace {
+
+// The log as a reader reaches it in the session current now; a catalogue
+// that cannot be reached says that it was the audit log being read.
+template <typename F>
+auto reading(F&& read)
+{
+    try {
+        return read(DataSession::current().id());
+    } catch (const bkRuntimeError& e) {
+        throw bkRuntimeError(e.number(), "The audit log could not be read: " + e.message());
+    }
+}
+
+} // namespace
+
+std::string bkwAudit::column(const char* name)
+{
+    return reading([&](int session) { return reach(session).quote(name); });
+}
 
 std::string bkwAudit::userPartSql()
 {
-    const Catalogue c = reach(DataSession::current().id());
+    const Catalogue c = reading(reach);
     const std::string user = c.quote("user");
     const std::string at = (c.file ? "instr(" : "strpos(") + user + ", '@')";
     return "CASE WHEN " + at + " > 0 THEN trim(substr(" + user + ", 1, " + at + " - 1)) ELSE '' END";
@@ -350,7 +369,7 @@ std::string bkwAudit::userPartSql()
 CursorPtr bkwAudit::selectLog(const std::vector<std::string>& fields, const std::string& condition,
                               const std::vector<Value>& values)
 {
-    const Catalogue c = openLog(DataSession::current().id());
+    const Catalogue c = reading(openLog);
     std::string list;
     for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + c.quote(f);
     return c.select("SELECT " + list + " FROM " + c.quote(auditDef().name) +
@@ -360,7 +379,7 @@ CursorPtr bkwAudit::selectLog(const std::vector<std::string>& fields, const std:
 
 int64_t bkwAudit::deleteBefore(const DateTime& day)
 {
-    const Catalogue c = openLog(DataSession::current().id());
+    const Catalogue c = reading(openLog);
     const std::string stamp = c.quote("timestamp");
     // The file keeps an unstamped row as an empty text, the server as null.
     const std::string sql = "DELETE FROM " + c.quote(auditDef().name) + " WHERE " + stamp + " IS NOT NULL AND " +

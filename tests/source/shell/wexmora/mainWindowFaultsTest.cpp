@@ -32,6 +32,9 @@
 #include "bkwCategory2TVForm.h"
 #include "bkwAudit.h"
 #include "bkwAuditLogViewer.h"
+#include "bkwBenchmarkLogViewer.h"
+#include "bkwSystemLogViewer.h"
+#include "LogViewerKit.h"
 #include "bkListControls.h"
 #include "Record.h"
 #include "bkwCollectionForm.h"
@@ -85,7 +88,7 @@ const char* const kReached[] = {
 const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"},
                                                       {"Tools > Merge/Copy Categories...", "category table could not be read"},
                                                       {"File > Export > Custom Fields", "category table could not be read"},
-                                                      {"Help > View Logs > View Audit Log", "/data/riRadUdira"}};
+                                                      {"Help > View Logs > View Audit Log", "audit log could not be read"}};
 
 QStringList& raised()
 {
@@ -818,4 +821,54 @@ TEST_F(MainWindowFaults, TheAuditLogEntryListsTheChangesTheProgramRecorded)
     const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
     QDir().mkpath(folder);
     EXPECT_TRUE(viewer->grab().save(folder + QStringLiteral("shell-help-audit-log-by-user.png")));
+}
+
+// Help > View Logs > "View System Log" and "View Benchmark Log" list the
+// catalogue's rows and narrow them by the control's value.
+TEST_F(MainWindowFaults, TheSystemAndBenchmarkLogEntriesListTheLogsAndFilterThem)
+{
+    openEverything();
+    {
+        auto catalogue = installationCatalogue();
+        const bk::Value at(bk::DateTime::now());
+        for (const auto& [version, text] : {std::pair{"9.9.1", "Start"}, std::pair{"9.9.1", "End"}, std::pair{"9.9.2", "Start"}})
+            catalogue->exec("insert into systemlog (timestamp, version, sessionID, workstation, userName, message) "
+                            "values (?1, ?2, 'S-1', 'DESK1', 'dana', ?3)",
+                            {at, bk::Value(version), bk::Value(text)});
+        for (const char* name : {"Shelf save", "Shelf save", "Till read"})
+            catalogue->exec("insert into benchmark (name, startTime, stopTime, elapsed, computerName, userName, sessionID, "
+                            "version) values (?1, ?2, ?2, 0.25, 'DESK1', 'dana', 'S-1', '9.9.1')",
+                            {bk::Value(name), at});
+    }
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    // The rows the filter lets through, of every value or of one.
+    const auto listedWith = [](const bk::CursorPtr& c, const char* field, const char* value = nullptr) {
+        int n = 0;
+        for (c->goTop(); !c->eof(); c->skip(1))
+            if (!value || QString::fromStdString(c->get(field).toString()).trimmed() == QLatin1String(value)) ++n;
+        return n;
+    };
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("View Logs")), QStringLiteral("View System Log")));
+    QCoreApplication::processEvents();
+    auto* system = shownForm<bkwSystemLogViewer>();
+    ASSERT_NE(system, nullptr) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(listedWith(system->rows(), "Version", "9.9.1"), 2);
+    system->cboVersionFilter->setEditText(QStringLiteral("9.9.2"));
+    system->refresh();
+    EXPECT_EQ(listedWith(system->rows(), "Version"), 1);
+    EXPECT_EQ(listedWith(system->rows(), "Version", "9.9.2"), 1);
+    EXPECT_TRUE(system->grab().save(folder + QStringLiteral("shell-help-system-log-by-version.png")));
+    system->close();
+
+    ASSERT_TRUE(choose(popup(QStringLiteral("View Logs")), QStringLiteral("View Benchmark Log")));
+    QCoreApplication::processEvents();
+    auto* benchmark = shownForm<bkwBenchmarkLogViewer>();
+    ASSERT_NE(benchmark, nullptr) << boxTexts().join('|').toStdString();
+    benchmark->cboNameFilter->setEditText(QStringLiteral("Shelf save"));
+    benchmark->cmdFilter->click();
+    EXPECT_EQ(listedWith(benchmark->rows(), "Name"), 2);
+    EXPECT_EQ(listedWith(benchmark->rows(), "Name", "Shelf save"), 2);
+    EXPECT_TRUE(benchmark->grab().save(folder + QStringLiteral("shell-help-benchmark-log-by-name.png")));
 }
