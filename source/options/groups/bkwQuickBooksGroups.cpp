@@ -194,7 +194,9 @@ void bkwBackOfficeQuickBooksPOSOptions::getConnectionString()
         });
         if (!processor || !pos) return;
         if (!QMetaObject::invokeMethod(pos, "getConnectionString", Qt::DirectConnection, Q_ARG(QObject*, processor))) return;
-        if (m_connection) enterText(m_connection, pos->property("cConnectionString").toString());
+        // A point of sale that could not be asked (it reported why) leaves the box as it was.
+        const QString connection = pos->property("cConnectionString").toString();
+        if (m_connection && !connection.isEmpty()) enterText(m_connection, connection);
     });
 }
 

@@ -181,6 +181,19 @@ TEST_F(PointOfSaleGroup, ConnectionStringKeptOrBuiltFromThisComputer)
     }
 }
 
+// Without a Point of Sale on this computer nothing can be fetched: the box
+// stays as it was and the status message goes.
+TEST_F(PointOfSaleGroup, NoPointOfSaleLeavesTheBox)
+{
+    registration.reset();
+    ASSERT_TRUE(make(QStringLiteral("bkwBackOfficeQuickBooksPOSOptions")));
+    type("txtPOSConnectionString", QString());
+    group->findChild<QAbstractButton*>(QStringLiteral("cmdGetConnectionString"))->click();
+    EXPECT_EQ(text("txtPOSConnectionString"), QString());
+    EXPECT_EQ(application.property("cPOSConnectionString").toString(), QString());
+    EXPECT_EQ(recorder.statuses.value(recorder.statuses.size() - 1), QStringLiteral("(cleared)"));
+}
+
 // The Online group against the OAuth fake with the browser stand-in and
 // the QuickBooks Online fake company.
 class OnlineGroup : public QuickBooksGroups {
