@@ -228,7 +228,10 @@ bkCheckBox* GroupRows::check(const char* name, const QString& caption, const cha
 bkSpinner* GroupRows::spinner(const char* label, const QString& caption, const char* name, const char* binding)
 {
     this->label(label, caption);
-    return addSpinner(page, grid, row++, 1, QString::fromLatin1(name), QString::fromLatin1(binding));
+    bkSpinner* spin = addSpinner(page, grid, row++, 1, QString::fromLatin1(name), QString::fromLatin1(binding));
+    // A store number, not a line of text: it keeps its own width in a wide column.
+    spin->setMaximumWidth(90);
+    return spin;
 }
 
 bkGetDir* GroupRows::folder(const char* label, const QString& caption, const char* name, const char* binding)
