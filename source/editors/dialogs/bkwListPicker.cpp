@@ -30,10 +30,15 @@ bkwListPicker::bkwListPicker(QWidget* parent)
     });
     connect(lstPicker, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_filling || !m_usesList) return;
+        // Several picks are one comma list again, read by the same rules as
+        // cList; a single pick is the item itself, commas and quotes as shown.
+        const bool several = lMultiSelect();
         QStringList texts;
         for (int r = 0; r < lstPicker->count(); ++r)
-            if (lstPicker->item(r)->isSelected())
-                texts << QString::fromStdString(bk::csvQuote(lstPicker->item(r)->text().toStdString()));
+            if (lstPicker->item(r)->isSelected()) {
+                const QString text = lstPicker->item(r)->text();
+                texts << (several ? QString::fromStdString(bk::csvQuote(text.toStdString())) : text);
+            }
         picked(texts.join(QLatin1Char(',')));
     });
     setCList(QString());

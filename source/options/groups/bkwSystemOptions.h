@@ -17,8 +17,8 @@ public:
 class bkwBackOfficeOptions : public bkwOptionsPanel {
     Q_OBJECT
 public:
-    explicit bkwBackOfficeOptions(QWidget* parent = nullptr)
-        : bkwOptionsPanel(parent, QStringLiteral("bkwBackOfficeOptions"))
+    explicit bkwBackOfficeOptions(QWidget* parent = nullptr, const QString& name = QStringLiteral("bkwBackOfficeOptions"))
+        : bkwOptionsPanel(parent, name)
     {
     }
     Q_INVOKABLE virtual void clearOptions() {}

@@ -4,6 +4,8 @@
 #include "bkwOptionsPages.h"
 #include "bkwSmallOptions.h"
 #include "bkwSystemOptions.h"
+#include "bkwBackOfficeGroups.h"
+#include "bkwQuickBooksGroups.h"
 #include "registerUiClasses.h"
 
 namespace bk::options {
@@ -19,6 +21,14 @@ void registerClasses()
     bk::ui::registerKit<bkwBackOfficeSystemOption>(QStringLiteral("bkwBackOfficeSystemOption"));
     bk::ui::registerKit<bkwCompanyNameOption>(QStringLiteral("bkwCompanyNameOption"));
     bk::ui::registerKit<bkwHomeStateOption>(QStringLiteral("bkwHomeStateOption"));
+    bk::ui::registerKit<bkwBackOfficeARSOptions>(QStringLiteral("bkwBackOfficeARSOptions"));
+    bk::ui::registerKit<bkwBackOfficeAscendOptions>(QStringLiteral("bkwBackOfficeAscendOptions"));
+    bk::ui::registerKit<bkwBackOfficeAxisOptions>(QStringLiteral("bkwBackOfficeAxisOptions"));
+    bk::ui::registerKit<bkwBackOfficeCelerantOptions>(QStringLiteral("bkwBackOfficeCelerantOptions"));
+    bk::ui::registerKit<bkwBackOfficeKeystrokeOptions>(QStringLiteral("bkwBackOfficeKeystrokeOptions"));
+    bk::ui::registerKit<bkwBackOfficeQuickBooksOptions>(QStringLiteral("bkwBackOfficeQuickBooksOptions"));
+    bk::ui::registerKit<bkwBackOfficeQuickBooksPOSOptions>(QStringLiteral("bkwBackOfficeQuickBooksPOSOptions"));
+    bk::ui::registerKit<bkwBackOfficeQBOOptions>(QStringLiteral("bkwBackOfficeQBOOptions"));
 }
 
 } // namespace bk::options

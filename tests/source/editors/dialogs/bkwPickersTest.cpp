@@ -161,6 +161,13 @@ TEST_F(Pickers, ListPickerLaysOutByTheNumberOfItems)
     p->cboPicker->setCurrentIndex(0);
     EXPECT_EQ(p->cPicked(), QStringLiteral("Smith, John")) << "one choice, not two";
     EXPECT_TRUE(p->ctrOKCancel->cmdOK->isEnabled());
+    // One pick from the list box is the item as shown, not quoted again.
+    p->setCList(QStringLiteral("\"Smith, John\",\"Say \"\"hi\"\"\",C,D,E,F"));
+    for (int row : {0, 1}) {
+        p->lstPicker->setCurrentRow(row);
+        EXPECT_EQ(p->cPicked(), p->lstPicker->item(row)->text());
+    }
+    EXPECT_EQ(p->cPicked(), QStringLiteral("Say \"hi\""));
 
     p->setWindowTitle(QStringLiteral("Select order statuses to sync"));
     p->setLMultiSelect(true);
@@ -168,6 +175,13 @@ TEST_F(Pickers, ListPickerLaysOutByTheNumberOfItems)
     p->lstPicker->item(4)->setSelected(true);
     p->lstPicker->item(1)->setSelected(true);
     EXPECT_EQ(p->cPicked(), QStringLiteral("Shipped,Refunded")) << "in list order";
+    p->setCList(QStringLiteral("\"Smith, John\",B,C,D,E,F"));
+    p->lstPicker->item(0)->setSelected(true);
+    p->lstPicker->item(2)->setSelected(true);
+    EXPECT_EQ(p->cPicked(), QStringLiteral("\"Smith, John\",C")) << "several picks are a comma list again";
+    p->setCList(QStringLiteral("Pending,Shipped,Completed,Cancelled,Refunded,Declined"));
+    p->lstPicker->item(4)->setSelected(true);
+    p->lstPicker->item(1)->setSelected(true);
     screenshot(p, QStringLiteral("listPicker-list"));
 
     {

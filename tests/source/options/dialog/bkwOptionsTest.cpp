@@ -247,8 +247,9 @@ TEST_F(Dialog, ASecondVisitKeepsTheGroupAndAChangeClearsTheOutgoingOne)
     EXPECT_TRUE(calls().contains(QStringLiteral("bkwBackOfficeARSOptions.clearOptions")));
     EXPECT_TRUE(ars.isNull()) << "the outgoing group is released";
     ASSERT_TRUE(memberOf(page, "oBackOfficeOptions"));
-    // A system whose group is not part of this build leaves the place empty.
-    control<bkwBackOfficeSystemOption>(QStringLiteral("bkwBackOfficeSystemOption"))->choose(QStringLiteral("Celerant"));
+    // A system whose group is not part of this build leaves the place empty
+    // (every system the chooser offers has its group).
+    dialog->backOfficeChanged(QStringLiteral("Retired"));
     EXPECT_TRUE(calls().contains(QStringLiteral("bkwBackOfficeQuickBooksOptions.clearOptions")));
     EXPECT_FALSE(memberOf(page, "oBackOfficeOptions"));
 }
