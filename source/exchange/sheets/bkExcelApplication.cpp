@@ -134,8 +134,14 @@ bkExcelRange bkExcelRange::end(int direction) const
     const int edge = back ? 1 : vertical ? kSheetRows : kSheetColumns;
     // The filled places of the line walked along.
     std::set<int> full;
-    for (const auto& [key, cell] : sheet->cells)
-        if ((vertical ? key.second == m_left : key.first == m_top) && filled(cell)) full.insert(vertical ? key.first : key.second);
+    if (vertical) {
+        for (const auto& [key, cell] : sheet->cells)
+            if (key.second == m_left && filled(cell)) full.insert(key.first);
+    } else {
+        // The cells are held by row: a row's are together.
+        for (auto it = sheet->cells.lower_bound({m_top, 0}); it != sheet->cells.end() && it->first.first == m_top; ++it)
+            if (filled(it->second)) full.insert(it->first.second);
+    }
     const int from = vertical ? m_top : m_left;
     const int step = back ? -1 : 1;
     int to = edge;

@@ -61,26 +61,31 @@ with open(sys.argv[1], newline="", encoding="utf-8") as f:
     return runPython(script, {path}).toArray();
 }
 
-// Records the title of every file dialog opened while it lives, and cancels it.
+// Records the title and the filters of every file dialog opened while it
+// lives, and cancels it.
 class DialogWatch {
 public:
     DialogWatch() { arm(); }
     QStringList titles() const { return *m_titles; }
+    QStringList filters() const { return *m_filters; }
 
 private:
     void arm()
     {
         auto titles = m_titles;
+        auto filters = m_filters;
         std::weak_ptr<bool> alive = m_alive;
-        QTimer::singleShot(0, [titles, alive] {
+        QTimer::singleShot(0, [titles, filters, alive] {
             if (alive.expired()) return;
             if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 *titles << d->windowTitle();
+                *filters << d->nameFilters();
                 static_cast<QDialog*>(d)->reject();
             }
         });
     }
     std::shared_ptr<QStringList> m_titles = std::make_shared<QStringList>();
+    std::shared_ptr<QStringList> m_filters = std::make_shared<QStringList>();
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -3,6 +3,8 @@
 #include "SheetTestSupport.h"
 #include "bkBizObj.h"
 #include "bkCSVSheet.h"
+#include "QObjectAdapter.h"
+#include "bkChilkatCSV.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +58,7 @@ TEST_F(CSVSheet, CellsCountDataRowsFromOneApartFromTheHeaderLine)
 
     ASSERT_TRUE(sheet->openSheet(write(QStringLiteral("a.csv"), "SKU,NAME,QTY\nA-1,Widget,0012\nB-2,Gadget,\"1,000\"\n")));
     EXPECT_TRUE(sheet->property("lSheetOpen").toBool());
+    EXPECT_TRUE(qobject_cast<bkChilkatCSV*>(bk::QObjectAdapter::objectOf(bk::QObjectAdapter::readProperty(sheet.get(), "oChilkatCSV"))));
     EXPECT_EQ(sheet->property("nRows").toInt(), 2);
     EXPECT_EQ(sheet->nColumns(), 3);
     EXPECT_EQ(text(QStringLiteral("A1")), QStringLiteral("A-1"));
@@ -253,7 +256,9 @@ TEST(LocalSheets, AnEmptyNameAsksForAFileUnlessQuiet)
     const struct {
         const char* key;
         const char* caption;
-    } cases[] = {{"bkCSVSheet", "Select CSV/TSV file"}, {"bkExcelSheet", "Select workbook"}};
+        QStringList filters;
+    } cases[] = {{"bkCSVSheet", "Select CSV/TSV file", {"CSV files (*.csv)", "TXT files (*.txt)"}},
+                 {"bkExcelSheet", "Select workbook", {"XLSX files (*.xlsx)", "XLS files (*.xls)"}}};
     // Quiet mode once set stays for the process: the test brings its own.
     struct Services : bk::AppServices {
         bool quiet = false;
@@ -271,6 +276,7 @@ TEST(LocalSheets, AnEmptyNameAsksForAFileUnlessQuiet)
             EXPECT_FALSE(s->openSheet(QString(), QString()));
             QCoreApplication::processEvents();
             EXPECT_EQ(watch.titles(), quiet ? QStringList() : QStringList{QString::fromLatin1(c.caption)});
+            for (const QString& filter : c.filters) EXPECT_EQ(watch.filters().contains(filter), !quiet) << filter.toStdString();
         }
     }
     bk::AppServices::install(before);

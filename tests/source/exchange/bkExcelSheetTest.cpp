@@ -1,4 +1,5 @@
 #include "LocalSheetSupport.h"
+#include "QObjectAdapter.h"
 #include "SheetTestSupport.h"
 #include "bkBizObj.h"
 #include "bkExcelApplication.h"
@@ -112,6 +113,8 @@ TEST_F(ExcelSheet, AMissingWorkbookIsCreatedAndAnExistingOneOpensAtItsSheet)
     const QString file = path(QStringLiteral("new.xlsx"));
     ASSERT_TRUE(sheet->openSheet(file, QStringLiteral("Stock")));
     ASSERT_TRUE(QFileInfo::exists(file));
+    // The application is the program's own, behind its lookup key.
+    EXPECT_TRUE(qobject_cast<bkExcelApplication*>(bk::QObjectAdapter::objectOf(bk::QObjectAdapter::readProperty(sheet.get(), "oExcel"))));
     EXPECT_EQ(sheet->property("cSheetName").toString(), QStringLiteral("Stock"));
     EXPECT_EQ(sheet->property("cWorkBookFile").toString(), QFileInfo(file).absoluteFilePath());
     // One workbook at a time.
