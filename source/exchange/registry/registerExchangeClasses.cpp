@@ -1,5 +1,8 @@
 #include "registerExchangeClasses.h"
 
+#include "bkCSVSheet.h"
+#include "bkExcelApplication.h"
+#include "bkExcelSheet.h"
 #include "bkGoogleSheet.h"
 #include "bkObjectFactory.h"
 #include "bkSpreadsheet.h"
@@ -22,6 +25,9 @@ void registerClasses()
     registerKit<bkwImportCustomFieldsSingleParentPicker>(QStringLiteral("bkwImportCustomFieldsSingleParentPicker"));
     registerKit<bkwImportProductCustomFields>(QStringLiteral("bkwImportProductCustomFields"));
     bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
+    registerKit<bkCSVSheet>(QStringLiteral("bkCSVSheet"));
+    registerKit<bkExcelSheet>(QStringLiteral("bkExcelSheet"));
+    registerKit<bkExcelApplication>(QStringLiteral("bkExcelApplication"));
 }
 
 } // namespace bk::exchange

@@ -274,7 +274,7 @@ int bkSpreadsheet::getMaxLen(const QString& column)
 {
     const int col = getColumnNumber(column);
     int longest = 0;
-    for (int r = 2; r <= m_nRows; ++r) longest = std::max(longest, int(cellText(r, col).trimmed().size()));
+    for (int r = 2; r <= sheetRows(); ++r) longest = std::max(longest, int(cellText(r, col).trimmed().size()));
     return longest;
 }
 
@@ -388,7 +388,7 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
         fields << entry.trimmed().section(QLatin1Char(' '), 0, 0);
         decimals << decimalsOf(QLatin1Char(' ') + entry.trimmed());
     }
-    for (int n = 0; n < fields.size(); ++n) writeCell(1, n + 1, fields[n]);
+    for (int n = 0; n < fields.size(); ++n) putSheetCell(1, n + 1, fields[n]);
 
     QString status = QStringLiteral("Loading cursor to sheet");
     if (!title.isEmpty()) status += QLatin1Char('(') + QFileInfo(title).fileName() + QLatin1Char(')');
@@ -414,7 +414,7 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
         ++row;
         const bk::RecordPtr record = source.getRecord();
         for (int n = 0; n < fields.size(); ++n)
-            writeCell(row, n + 1, textForm(record ? valueOf(*record, std::size_t(n)) : Value(), decimals[n]));
+            putSheetCell(row, n + 1, textForm(record ? valueOf(*record, std::size_t(n)) : Value(), decimals[n]));
         emit progressUpdate(row - 1);
     }
     if (m_lFreezeBeforeSave) freezeRows(1);
@@ -424,10 +424,10 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
 QString bkSpreadsheet::getExportFieldsString()
 {
     QStringList headers;
-    for (int col = 1; col <= m_nColumns; ++col) headers << getColumnHeader(Value(col));
+    for (int col = 1; col <= sheetColumns(); ++col) headers << getColumnHeader(Value(col));
     const QStringList names = fieldNamesOf(headers);
     QStringList entries;
-    for (int col = 1; col <= m_nColumns; ++col) {
+    for (int col = 1; col <= sheetColumns(); ++col) {
         const int width = std::max(1, getMaxLen(getColumnName(Value(col))));
         entries << (width > kMaxFixedWidth ? names[col - 1] + QStringLiteral(" M")
                                            : names[col - 1] + QStringLiteral(" C(") + QString::number(width) + QLatin1Char(')'));
@@ -456,11 +456,11 @@ bkBizObj* bkSpreadsheet::sheetToCursor()
     bkBizObj* rows = createExportCursor();
     if (!rows) return nullptr;
     QStringList headers;
-    for (int col = 1; col <= m_nColumns; ++col) headers << getColumnHeader(Value(col));
+    for (int col = 1; col <= sheetColumns(); ++col) headers << getColumnHeader(Value(col));
     const QStringList names = fieldNamesOf(headers);
-    for (int r = 2; r <= m_nRows; ++r) {
+    for (int r = 2; r <= sheetRows(); ++r) {
         const bk::RecordPtr record = bk::Record::make();
-        for (int col = 1; col <= m_nColumns; ++col)
+        for (int col = 1; col <= sheetColumns(); ++col)
             record->set(toStd(names[col - 1]), Value(toStd(cellText(r, col).trimmed())));
         rows->insert(record);
     }

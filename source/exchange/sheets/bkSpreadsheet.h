@@ -58,7 +58,7 @@ public:
     // Grows the sheet to reach the cell.
     void setCellValue(const QString& reference, const bk::Value& value);
     void clearRange(const QString& range);
-    void clearSheet();
+    virtual void clearSheet();
     void deleteRow(int row);
     // The first matching row (from row 2 while the sheet has headers), or 0.
     int findValueInColumn(const QString& column, const bk::Value& value, bool caseSensitive, bool exact);
@@ -73,7 +73,7 @@ public:
     // The longest row of a collection of rows; stored in nColumns.
     int getColumnCount(const bk::Value& rows);
     int getMaxLen(const QString& column);
-    bkBizObj* createExportCursor();
+    virtual bkBizObj* createExportCursor();
     // A cell's text as a number, currency, date, date-time or logical where
     // it reads as one; any other text unchanged.
     static bk::Value recast(const bk::Value& value);
@@ -110,6 +110,13 @@ protected:
     void updateRange();
     // The object tree of a JSON text, through the factory's JSON engine.
     bk::Value deserialize(const QString& json);
+    // What the shared operations read and write, for a subclass that keeps
+    // its cells elsewhere: a cell's text in the base's addressing (row 1 the
+    // headers), the extent, and the cell writes of cursorToSheet.
+    virtual QString cellText(int row, int column) const;
+    virtual int sheetRows() const { return m_nRows; }
+    virtual int sheetColumns() const { return m_nColumns; }
+    virtual void putSheetCell(int row, int column, const QString& text) { writeCell(row, column, text); }
 
     QString m_alias = QStringLiteral("sheet");
     QString m_cSheetName;
@@ -124,7 +131,6 @@ private:
     // The cursor, made empty when there is none.
     bk::CursorPtr ensureCursor();
     void writeCell(int row, int column, const QString& text);
-    QString cellText(int row, int column) const;
 
     int m_nRows = 0;
     int m_nColumns = 0;
