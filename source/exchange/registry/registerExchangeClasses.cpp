@@ -8,6 +8,8 @@
 #include "bkwImportCSVCustomFields.h"
 #include "bkwImportCustomFieldsSingleParentPicker.h"
 #include "bkwImportProductCustomFields.h"
+#include "bkwImportProducts.h"
+#include "bkwLandingPageDelete.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -22,6 +24,8 @@ void registerClasses()
     registerKit<bkwImportCustomFieldsSingleParentPicker>(QStringLiteral("bkwImportCustomFieldsSingleParentPicker"));
     registerKit<bkwImportProductCustomFields>(QStringLiteral("bkwImportProductCustomFields"));
     bkObjectFactory::registerClass<bkwImportCSVCustomFields>(QStringLiteral("bkwImportCSVCustomFields"));
+    registerKit<bkwImportProducts>(QStringLiteral("bkwImportProducts"));
+    registerKit<bkwLandingPageDelete>(QStringLiteral("bkwLandingPageDelete"));
 }
 
 } // namespace bk::exchange
