@@ -147,16 +147,7 @@ bkwImportProducts::bkwImportProducts(QWidget* parent)
 
     lblImportFile->setGeometry(12, 14, 110, 22);
     oImportFile->setGeometry(124, 12, 384, 26);
-    chkAddProductsToQB->setGeometry(12, 48, 300, 22);
-    chkIgnoreEmptyColumns->setGeometry(12, 72, 300, 22);
-    chkSkipAutoLink->setGeometry(12, 96, 300, 22);
-    chkImportImages->setGeometry(12, 128, 130, 22);
-    lblFrom->setGeometry(146, 130, 40, 22);
-    opgImageLocation->setGeometry(186, 124, 150, 30);
-    oImageFolder->setGeometry(336, 126, 172, 26);
-    lblFamilyMemberImages->setGeometry(30, 160, 170, 40);
-    opgFamilyImages->setGeometry(204, 156, 200, 80);
-    ctrOKCancel->setGeometry(width() - 196, height() - 44, 184, 30);
+    placeRows();
 
     connect(oImportFile->txtGetFile, &QLineEdit::textChanged, this, [this] { refreshOK(); });
     connect(oImageFolder->txtGetDir, &QLineEdit::textChanged, this, [this] { refreshOK(); });
@@ -194,6 +185,8 @@ bool bkwImportProducts::init(const QVariantList& values)
     m_lInitComplete = true;
     refreshVisibility();
     refreshOK();
+    // Centred again at the height its rows gave it.
+    centre();
     return true;
 }
 
@@ -238,6 +231,28 @@ void bkwImportProducts::refreshImageControls()
     for (QWidget* w : std::initializer_list<QWidget*>{lblFrom, opgImageLocation, lblFamilyMemberImages, opgFamilyImages})
         w->setVisible(images);
     oImageFolder->setVisible(images && nImageLocation() == 2);
+    placeRows();
+}
+
+void bkwImportProducts::placeRows()
+{
+    // Hidden options leave no gap: the rows below move up, the dialog shrinks.
+    int y = 48;
+    for (bkCheckBox* box : {chkAddProductsToQB, chkIgnoreEmptyColumns, chkSkipAutoLink}) {
+        box->setGeometry(12, y, 300, 22);
+        if (!box->isHidden()) y += 24;
+    }
+    y += 8;
+    chkImportImages->setGeometry(12, y, 130, 22);
+    lblFrom->setGeometry(146, y + 2, 40, 22);
+    opgImageLocation->setGeometry(186, y - 4, 150, 30);
+    oImageFolder->setGeometry(336, y - 2, 172, 26);
+    y += 32;
+    lblFamilyMemberImages->setGeometry(30, y + 4, 170, 40);
+    opgFamilyImages->setGeometry(204, y, 200, 80);
+    if (!opgFamilyImages->isHidden()) y += 84;
+    resize(width(), y + 52);
+    ctrOKCancel->setGeometry(width() - 196, height() - 44, 184, 30);
 }
 
 void bkwImportProducts::refreshOK()

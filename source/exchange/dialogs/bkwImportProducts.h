@@ -83,6 +83,7 @@ private:
     // here is also cleared.
     void refreshVisibility();
     void refreshImageControls();
+    void placeRows();
     void refreshOK();
 
     QPointer<bkCursorAdapter> m_oProducts;

@@ -159,7 +159,7 @@ TEST_F(ImportProducts, NoToTheQuestionKeepsTheDialogAndRemembersNothing)
     bkFormMgr forms;
     forms.init();
     services.answerYes = false;
-    bool stillShown = false;
+    bool stillShown = false, acted = false;
     QString typed;
     bk::test::WhenShown<bkwImportProducts> act([&](bkwImportProducts* d) {
         d->oImportFile->txtGetFile->setValue(QDir::current().filePath(QStringLiteral("products.csv")));
@@ -167,10 +167,13 @@ TEST_F(ImportProducts, NoToTheQuestionKeepsTheDialogAndRemembersNothing)
         stillShown = d->isVisible();
         typed = d->cImportFile();
         bk::test::press(d->ctrOKCancel->cmdCancel);
+        acted = true;
     });
     QPointer<QObject> opened(forms.openForm(QStringLiteral("bkwImportProducts")));
-    for (int guard = 0; guard < 1000 && act.times == 0; ++guard) QCoreApplication::processEvents();
-    ASSERT_EQ(act.times, 1);
+    // The act is queued behind the show: it is waited for, not the show.
+    for (int guard = 0; guard < 100000 && !acted; ++guard) QCoreApplication::processEvents();
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(act.times, 1);
     EXPECT_EQ(services.questions, QStringList{QStringLiteral("This process will import ") + typed +
                                                QStringLiteral(" as products.\r\n\r\nDo you wish to continue?")});
     EXPECT_TRUE(stillShown);

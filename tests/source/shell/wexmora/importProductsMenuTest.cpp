@@ -68,7 +68,7 @@ TEST_P(ImportProductsFromTheMenu, TheDialogOffersThePushOnlyForQuickBooksDesktop
     const BackOfficeCase& c = GetParam();
     openWith(c.backOffice);
     ASSERT_FALSE(HasFatalFailure());
-    bool shown = false, ticked = false;
+    bool shown = false, ticked = false, looked = false;
     bk::test::WhenShown<bkwImportProducts> look([&](bkwImportProducts* d) {
         shown = !d->chkAddProductsToQB->isHidden();
         ticked = d->lPushProductsToPOS();
@@ -77,10 +77,13 @@ TEST_P(ImportProductsFromTheMenu, TheDialogOffersThePushOnlyForQuickBooksDesktop
         EXPECT_TRUE(d->grab().save(folder + QStringLiteral("shell-bkwImportProducts-") + QString::fromLatin1(c.backOffice) +
                                    QStringLiteral(".png")));
         bk::test::press(d->ctrOKCancel->cmdCancel);
+        looked = true;
     });
     ASSERT_TRUE(choose(popup(QStringLiteral("Import")), QStringLiteral("Products")));
-    for (int guard = 0; guard < 1000 && look.times == 0; ++guard) QCoreApplication::processEvents();
-    ASSERT_EQ(look.times, 1) << boxTexts().join('|').toStdString();
+    // The look is queued behind the show: it is waited for, not the show.
+    for (int guard = 0; guard < 100000 && !looked; ++guard) QCoreApplication::processEvents();
+    ASSERT_TRUE(looked) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(look.times, 1);
     EXPECT_EQ(shown, c.offered);
     EXPECT_EQ(ticked, c.offered);
 }
