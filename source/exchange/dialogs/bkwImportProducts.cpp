@@ -344,6 +344,8 @@ bool bkwImportProducts::run()
 
     // 6. The file's columns are typed by the product fields.
     status(QStringLiteral("Querying Products..."));
+    // Only its fields are wanted: no product is read for them.
+    m_oProducts->setCWhere(QStringLiteral("pk = 0"));
     m_oProducts->query();
 
     // 7.
