@@ -59,9 +59,11 @@ QString bkGetFileButton::nameFilter(const QString& extensions)
     return description.isEmpty() ? list : description + QStringLiteral(" (") + list + QLatin1Char(')');
 }
 
-QString bkGetFileButton::askFile()
+QString bkGetFileButton::askFile() { return askFileIn({}); }
+
+QString bkGetFileButton::askFileIn(const QString& folder)
 {
-    QFileDialog dialog(this, m_cCaption);
+    QFileDialog dialog(this, m_cCaption, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(m_cFileExtensions));
     dialog.setLabelText(QFileDialog::FileName, m_cText);

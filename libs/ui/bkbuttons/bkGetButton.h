@@ -50,6 +50,8 @@ public:
 
 protected:
     virtual QString askFile();
+    // The file dialog starting in that folder (empty: where Qt chooses).
+    QString askFileIn(const QString& folder);
 
     QString m_cButtonText = QStringLiteral("Select");
     QString m_cFileExtensions;

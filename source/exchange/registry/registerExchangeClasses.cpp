@@ -11,6 +11,8 @@
 #include "bkwImportCSVCustomFields.h"
 #include "bkwImportCustomFieldsSingleParentPicker.h"
 #include "bkwImportProductCustomFields.h"
+#include "bkwImportProducts.h"
+#include "bkwLandingPageDelete.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -28,6 +30,8 @@ void registerClasses()
     registerKit<bkCSVSheet>(QStringLiteral("bkCSVSheet"));
     registerKit<bkExcelSheet>(QStringLiteral("bkExcelSheet"));
     registerKit<bkExcelApplication>(QStringLiteral("bkExcelApplication"));
+    registerKit<bkwImportProducts>(QStringLiteral("bkwImportProducts"));
+    registerKit<bkwLandingPageDelete>(QStringLiteral("bkwLandingPageDelete"));
 }
 
 } // namespace bk::exchange

@@ -65,7 +65,7 @@ public:
     virtual bool syncCustomers();
     virtual bool syncOEM();
     virtual bool syncProdStatuses();
-    virtual bool syncProducts(bool families = false, bool import = false);
+    Q_INVOKABLE virtual bool syncProducts(bool families = false, bool import = false);
     virtual bool syncFamilies();
     virtual bool syncFamilyProducts();
     virtual bool syncCoupons();

@@ -44,6 +44,11 @@ public:
     }
     bool lQuiet() const override { return quiet; }
     QString cCompanyName() const override { return company; }
+    bool yesNo(const QString& text, int timeoutMs, bool secondButtonDefault) override
+    {
+        questions << text;
+        return answerYes;
+    }
 
     QStringList posts;
     QStringList plugins;
@@ -53,6 +58,8 @@ public:
     std::function<void(const QString& identity, const QVariantList& values)> onPlugin;
     bool quiet = false;
     QString company = QStringLiteral("Acme Arms");
+    QStringList questions;
+    bool answerYes = true;
 };
 
 // The main window as the engines see it: its close box.

@@ -3,33 +3,39 @@
 // facet refresh, the delete with its redirect, and the Facets tab.
 
 #include "../FormsTestSupport.h"
-#include "LandingPageDeleteStandIn.h"
 
 #include "BigCommerceFake.h"
 #include "bkHostCallButton.h"
 #include "FieldBinding.h"
+#include "ModalDriver.h"
 #include "QuorvelFake.h"
 #include "bkCheckBox.h"
 #include "bkCombobox.h"
 #include "bkCommandButton.h"
 #include "bkCursorAdapter.h"
 #include "bkDisappearingCommandButton.h"
+#include "bkLabelControl.h"
 #include "bkListBox.h"
+#include "bkOKCancelButtons.h"
+#include "bkOptionGroup.h"
 #include "bkMover.h"
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
 #include "bkwFacetValueLinkCursorAdapter.h"
+#include "bkwLandingPageDelete.h"
 #include "bkwLandingPageForm.h"
 #include "bkwSmallControls.h"
+#include "registerExchangeClasses.h"
 #include "registerServicesClasses.h"
+
+#include <QRadioButton>
 
 #include <QFile>
 
 namespace {
 
 using namespace formstest;
-using namespace landingtest;
 using bk::Value;
 using catalogtest::at;
 using nlohmann::json;
@@ -41,9 +47,8 @@ protected:
         FormsTest::SetUp();
         if (HasFatalFailure()) return;
         bk::services::registerClasses();
-        deleteAnswer() = DeleteAnswer{};
-        bkObjectFactory::registerClass(QStringLiteral("lpDelete"),
-                                       [](const QVariantList&) -> QObject* { return new StandInLandingPageDelete(); });
+        // The form makes the real delete dialog by its key.
+        bk::exchange::registerClasses();
         ASSERT_TRUE(shared.isValid());
         ASSERT_TRUE(fake.start({QStringLiteral("--user"), QStringLiteral("shop"), QStringLiteral("--pass"),
                                 QStringLiteral("p&ss")}))
@@ -290,6 +295,13 @@ TEST_F(LandingPageForm, FacetRefreshMirrorsTheServiceAndAFailedQueryLeavesTheTab
 TEST_F(LandingPageForm, DeleteTakesTheRedirectThePageAndTheServicesPageTogether)
 {
     catalogue();
+    // What the user chooses in the delete dialog.
+    struct DeleteAnswer {
+        bool cancelled = false;
+        bool redirect = false;
+        QString type = QStringLiteral("manual");
+        QString ref;
+    };
     const struct {
         const char* name;
         DeleteAnswer answer;
@@ -318,13 +330,23 @@ TEST_F(LandingPageForm, DeleteTakesTheRedirectThePageAndTheServicesPageTogether)
         const json ids = fake.control("seed/LandingPages", json::array({{{"_name", "Boots"}, {"url", "/boots"}}}));
         page(1, "Boots", 1, {1}, ids[0].get<int64_t>());
         if (c.fault) fake.control("faults", json::array({*c.fault}));
-        deleteAnswer() = c.answer;
         services.messages.clear();
         clock = at(12, 0, 0);
         bkwLandingPageForm* f = openForm();
         ASSERT_NE(f, nullptr);
+        bk::test::WhenShown<bkwLandingPageDelete> choose([&c](bkwLandingPageDelete* d) {
+            const DeleteAnswer& a = c.answer;
+            if (a.cancelled) return bk::test::press(d->ctrOKCancel->cmdCancel);
+            if (!a.redirect) {
+                d->opgRedirect->button(2)->click();
+            } else {
+                d->cboType->setCurrentText(a.type);
+                d->txt301URL->setValue(a.ref);
+            }
+            bk::test::press(d->ctrOKCancel->cmdOK);
+        });
         EXPECT_EQ(f->delete_(), c.deleted);
-        EXPECT_EQ(deleteAnswer().shown, 1);
+        EXPECT_EQ(choose.times, 1);
         EXPECT_EQ(stored("select count(*) from landingPage").toInt(), c.deleted ? 0 : 1);
         EXPECT_EQ(fake.control("records/LandingPages").size(), c.deleted ? 0u : 1u);
         EXPECT_EQ(deletes(), (c.answer.cancelled || c.refuseRedirect) ? 0u : 1u);
