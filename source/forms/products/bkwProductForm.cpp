@@ -23,6 +23,7 @@
 #include "bkWaitMessage.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwCategoryLinkTree.h"
+#include "bkwHostedLists.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCollProdLinkCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
@@ -424,13 +425,7 @@ void bkwProductForm::postSave()
         main->saveQty(nullptr, true);
         m_lSaveQty = false;
     }
-    int links = 0;
-    if (bkCursorAdapter* catLinks = table("bkcatlink"); catLinks && catLinks->isOpen()) {
-        const int64_t pk = productKey();
-        bk::CursorPtr c = catLinks->cursor();
-        for (bk::RecNo r : catLinks->visibleRows())
-            if (c->value(r, "fkParent").toInt() == pk) ++links;
-    }
+    const int links = bk::forms::ownerLinkCount(table("bkcatlink"), productKey());
     if (main->getValue(QStringLiteral("categoryCount")).toInt() != links) {
         main->replace(QStringLiteral("categoryCount"), bk::Value(int64_t(links)));
         main->save();
@@ -483,14 +478,7 @@ void bkwProductForm::refreshCursors()
     if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollProdLinkCursor();
 }
 
-void bkwProductForm::refreshCategoryArrays()
-{
-    m_aCategoryList.clear();
-    // Another category class of the store answers the same rows by name.
-    if (bkCursorAdapter* categories = table("bkcategory2"); categories && bk::QObjectAdapter::hasMethod(categories, "getListArray"))
-        QMetaObject::invokeMethod(categories, "getListArray", Q_RETURN_ARG(QVariantList, m_aCategoryList));
-    if (m_aCategoryList.isEmpty()) m_aCategoryList << QVariant(QVariantList{QString(), qlonglong(0)});
-}
+void bkwProductForm::refreshCategoryArrays() { m_aCategoryList = bk::forms::categoryListRows(table("bkcategory2")); }
 
 void bkwProductForm::refreshCatLinkCursor()
 {
@@ -524,67 +512,18 @@ void bkwProductForm::refreshCollectionArray()
 
 void bkwProductForm::refreshTextTemplateCursor()
 {
-    bkCursorAdapter* templates = table("bktexttemplate");
-    if (!templates) return;
-    templates->query();
-    if (!templates->isOpen()) return;
     bkCursorAdapter* main = oCursor();
     const int64_t brand = main && main->isOpen() && !main->eof() ? main->getValue(QStringLiteral("fkOEM")).toInt() : 0;
-    templates->setFilter(QStringLiteral("EMPTY(fkOEM) OR fkOEM = ") + QString::number(brand));
-    templates->goTop();
+    bk::forms::filterTemplatesForBrand(table("bktexttemplate"), brand);
 }
 
 // ====================================================================== offered to the panels
 
-void bkwProductForm::setOtherImageToMatch(QObject* picker)
-{
-    if (!picker) return;
-    QObject* panel = picker->parent();
-    while (panel && !panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"))) panel = panel->parent();
-    if (!panel) return;
-    QObject* other = nullptr;
-    if (picker->objectName() == QLatin1String("ctrPhotoImageName"))
-        other = panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"));
-    else if (picker->objectName() == QLatin1String("ctrThumbnailImageName"))
-        other = panel->findChild<QObject*>(QStringLiteral("ctrPhotoImageName"));
-    if (!other) return;
-    auto* from = picker->findChild<QLineEdit*>();
-    auto* to = other->findChild<QLineEdit*>();
-    if (!from || !to || !to->text().trimmed().isEmpty()) return;
-    to->setText(from->text());
-    bk::editors::writeField(to, from->text());
-}
+void bkwProductForm::setOtherImageToMatch(QObject* picker) { bk::forms::matchTwinImage(picker); }
 
 QObject* bkwProductForm::refreshImageCursor(QObject* imageList, bool keepPosition)
 {
-    bkCursorAdapter* photo = table("bkphoto");
-    if (!photo) return nullptr;
-    const int64_t remembered = photo->isOpen() && photo->reccount() > 0 ? photo->recno() : 0;
-    photo->setProperty("nFK", qint64(productKey()));
-    photo->query();
-    if (imageList && bk::QObjectAdapter::hasMethod(imageList, "setupList")) {
-        bool listed = false;
-        QMetaObject::invokeMethod(imageList, "setupList", Q_RETURN_ARG(bool, listed), Q_ARG(QObject*, photo));
-    }
-    if (photo->isOpen() && photo->reccount() > 0) {
-        if (keepPosition && remembered > 0 && photo->reccount() >= remembered) photo->goto_(bk::Value(remembered));
-        else photo->goTop();
-    }
-    // The list's refresh moves the table to the list's current image: the
-    // list's choice follows the row the table is on.
-    if (auto* list = imageList ? imageList->findChild<QListWidget*>() : nullptr; list && photo->isOpen() && !photo->eof()) {
-        const qint64 key = photo->getPK();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
-                const QSignalBlocker quiet(list);
-                list->setCurrentRow(i);
-            }
-    }
-    if (imageList) {
-        if (bk::QObjectAdapter::hasMethod(imageList, "refresh")) bk::QObjectAdapter::invoke(imageList, "refresh", {});
-        if (auto* w = qobject_cast<QWidget*>(imageList)) w->setFocus();
-    }
-    return photo;
+    return bk::forms::refreshImageList(table("bkphoto"), productKey(), imageList, keepPosition);
 }
 
 void bkwProductForm::fillImageList()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+
+class bkCursorAdapter;
+class QObject;
+
+// What the product and family forms answer alike to the panels they host
+// and to their own filters: the image list, the photo and thumbnail pickers
+// kept in step, the templates of a brand, the category list and the count
+// of the owner's category links.
+namespace bk::forms {
+
+// The photo and thumbnail pickers of the legacy image panel are twins: an
+// empty twin takes the picked file's name.
+void matchTwinImage(QObject* picker);
+
+// The photo table pointed at the owner and read, the list filled from it;
+// keepPosition keeps the row number the table was on when it still has it.
+QObject* refreshImageList(bkCursorAdapter* photo, int64_t owner, QObject* imageList, bool keepPosition);
+
+// The templates of that brand and those of none.
+void filterTemplatesForBrand(bkCursorAdapter* templates, int64_t brand);
+
+// The category filter's rows (full name, key); one blank row with key 0
+// when the store has no categories.
+QVariantList categoryListRows(bkCursorAdapter* categories);
+
+// The owner's links among the link table's visible rows.
+int ownerLinkCount(bkCursorAdapter* links, int64_t owner);
+
+} // namespace bk::forms
