@@ -27,13 +27,13 @@
 #include "bkWaitMessage.h"
 #include "CatalogTransactions.h"
 #include "GridColumns.h"
+#include "bkwCatalogGridFilters.h"
 #include "bkwCategoryLinkTree.h"
 #include "bkwFamilyCursorAdapter.h"
 #include "bkwFamilyProductCursorAdapter.h"
-#include "bkwHostedLists.h"
+#include "bkwHostedParts.h"
 #include "bkwOEMCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
-#include "bkwProductForm.h"
 #include "bkwSyncEngine.h"
 
 #include <QDir>
@@ -45,14 +45,6 @@ using bk::ui::DrawingHold;
 namespace {
 
 const QString kParent = QStringLiteral("FAMILY");
-
-bkCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked)
-{
-    auto* c = bk::ui::namedMember<bkCheckBox>(parent, name);
-    c->setText(caption);
-    c->setChecked(ticked);
-    return c;
-}
 
 bool isBigCommerce() { return bk::catalog::settingText("oApp", "cWebApp").trimmed() == QLatin1String("BigCommerce"); }
 
@@ -72,6 +64,8 @@ bkwFamilyForm::bkwFamilyForm(QWidget* parent) : bkwMaintForm(parent)
     m_lUseGridCursor = true;
     setHideOnClose(false);
 }
+
+bkwFamilyForm::~bkwFamilyForm() = default;
 
 bool bkwFamilyForm::init(const QVariantList& values)
 {
@@ -144,61 +138,30 @@ bool bkwFamilyForm::flagOf(const char* field) const
 
 void bkwFamilyForm::buildGridPage()
 {
-    lblShow = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblShow");
-    lblShow->setText(QStringLiteral("Show:"));
-    chkActiveProducts = checkBox(bkPage1, "chkActiveProducts", QStringLiteral("Active Products"), true);
-    chkInactiveProducts = checkBox(bkPage1, "chkInactiveProducts", QStringLiteral("Inactive Products"), true);
-    chkMissingDescription = checkBox(bkPage1, "chkMissingDescription", QStringLiteral("Missing description"), false);
-    chkMissingImages = checkBox(bkPage1, "chkMissingImages", QStringLiteral("Missing images"), false);
-    chkMissingCategories = checkBox(bkPage1, "chkMissingCategories", QStringLiteral("Missing categories"), false);
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts})
-        connect(c, &QCheckBox::toggled, this, [this] { refilter(); });
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories})
-        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
-            if (on) missingTicked(c);
-            refilter();
-        });
-    lblCategory = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblCategory");
-    lblCategory->setText(QStringLiteral("Category:"));
-    cboCategory = bk::ui::namedMember<bkCombobox>(bkPage1, "cboCategory");
-    connect(cboCategory, &QComboBox::activated, this, [this](int index) {
-        bk::atBoundary([this, index] { setNFKCategory(cboCategory->itemData(index).toLongLong()); },
-                       "cboCategory.interactiveChange");
-    });
-    cmdResetFilters = new bk::forms::FormButton(bkPage1, QStringLiteral("Reset filters"), [this] { resetFormState(); });
-    cmdResetFilters->setObjectName(QStringLiteral("cmdResetFilters"));
-    cmdResetFilters->init();
-    cmdSyncQty = new bk::forms::PopupButton(bkPage1, QStringLiteral("Sync+qty"), [this] { syncWithQuantity(); });
-    cmdSyncQty->setObjectName(QStringLiteral("cmdSyncQty"));
-    cmdSyncQty->setProperty("nTimeout", 500);
-    cmdSyncQty->init();
-    cmdSyncQty->hide();
-    cmdRefresh = bk::ui::namedMember<bkRefreshMaintFormButton>(bkPage1, "cmdRefresh");
-    cmdRefresh->init();
+    m_filters = std::make_unique<bk::forms::CatalogGridFilters>(
+        bkPage1,
+        bk::forms::CatalogGridFilters::Actions{[this] { refilter(); }, [this](qint64 key) { setNFKCategory(key); },
+                                               [this] { resetFormState(); }, [this] { syncWithQuantity(); }},
+        500);
+    lblShow = m_filters->lblShow;
+    chkActiveProducts = m_filters->chkActive;
+    chkInactiveProducts = m_filters->chkInactive;
+    chkMissingDescription = m_filters->chkMissingDescription;
+    chkMissingImages = m_filters->chkMissingImages;
+    chkMissingCategories = m_filters->chkMissingCategories;
+    lblCategory = m_filters->lblCategory;
+    cboCategory = m_filters->cboCategory;
+    cmdResetFilters = m_filters->cmdResetFilters;
+    cmdSyncQty = m_filters->cmdSyncQty;
+    cmdRefresh = m_filters->cmdRefresh;
     bkPage1->installEventFilter(this);
 }
 
 void bkwFamilyForm::placeGridControls()
 {
-    if (!chkActiveProducts) return;
+    if (!m_filters) return;
     placeWebButtons(bkPage1);
-    lblCategory->setGeometry(240, 8, 64, 22);
-    cboCategory->setGeometry(306, 8, 260, 22);
-    cmdResetFilters->setGeometry(574, 6, 96, 26);
-    lblShow->setGeometry(8, 38, 44, 22);
-    int x = 54;
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const int w = c->sizeHint().width() + 8;
-        c->setGeometry(x, 38, w, 22);
-        x += w + 4;
-    }
-    if (grdSelect) grdSelect->setGeometry(8, 66, std::max(0, bkPage1->width() - 16), std::max(0, bkPage1->height() - 106));
-    const int buttonsTop = bkPage1->height() - 34;
-    if (cmdSync) cmdSyncQty->setGeometry(cmdSync->x(), buttonsTop - 56, 84, 26);
-    int right = 8 + 3 * 92;
-    for (QWidget* w : {static_cast<QWidget*>(cmdSync), static_cast<QWidget*>(cmdActivate), cmdViewOnline})
-        if (w) right = std::max(right, w->x() + w->width() + 16);
-    cmdRefresh->setGeometry(right, buttonsTop, 84, 26);
+    m_filters->place(grdSelect, cmdSync, cmdActivate, cmdViewOnline);
 }
 
 void bkwFamilyForm::resizeEvent(QResizeEvent* e)
@@ -224,15 +187,7 @@ bool bkwFamilyForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The page takes its size after the window's: the grid page is laid out again then.
     if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
-    if (cmdSync && watched == cmdSync && cmdSyncQty) {
-        if (event->type() == QEvent::Enter) {
-            cmdSyncQty->show();
-            cmdSyncQty->raise();
-            cmdSyncQty->stopTimeout();
-        } else if (event->type() == QEvent::Leave) {
-            cmdSyncQty->startTimeout();
-        }
-    }
+    if (cmdSync && watched == cmdSync && m_filters) m_filters->syncHover(event);
     return bkwMaintForm::eventFilter(watched, event);
 }
 
@@ -243,35 +198,12 @@ void bkwFamilyForm::syncWithQuantity()
     refreshGridPage();
 }
 
-QString bkwFamilyForm::statusFilter() const
-{
-    if (!chkActiveProducts) return {};
-    return bkwProductForm::statusCondition(chkActiveProducts->isChecked(), chkInactiveProducts->isChecked(),
-                                           chkMissingDescription->isChecked(), chkMissingImages->isChecked(),
-                                           chkMissingCategories->isChecked());
-}
+QString bkwFamilyForm::statusFilter() const { return m_filters ? m_filters->condition() : QString(); }
 
-void bkwFamilyForm::missingTicked(bkCheckBox* ticked)
-{
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        if (c == ticked) continue;
-        const QSignalBlocker quiet(c);
-        c->setChecked(false);
-    }
-}
 
 void bkwFamilyForm::refilter() { filterGrid(bk::ui::filterText(oFind->txtFind->text()).trimmed()); }
 
-void bkwFamilyForm::fillCategoryCombo()
-{
-    const QSignalBlocker quiet(cboCategory);
-    cboCategory->clear();
-    for (const QVariant& row : m_aCategoryList) {
-        const QVariantList r = row.toList();
-        if (r.size() >= 2) cboCategory->addItem(r.at(0).toString().trimmed(), r.at(1).toLongLong());
-    }
-    cboCategory->setCurrentIndex(cboCategory->findData(m_nFKCategory));
-}
+void bkwFamilyForm::fillCategoryCombo() { m_filters->fillCategories(m_aCategoryList, m_nFKCategory); }
 
 void bkwFamilyForm::setNFKCategory(qint64 key)
 {
@@ -280,15 +212,7 @@ void bkwFamilyForm::setNFKCategory(qint64 key)
     app.postMessage(QStringLiteral("Refreshing..."), true);
     {
         DrawingHold hold(this);
-        if (bkCursorAdapter* grid = getGridCursorAdapter()) {
-            grid->setProperty("nFKCategory", int(key));
-            grid->query();
-            if (grid->isOpen()) {
-                grid->setOrder(QStringLiteral("sku"), true);
-                grid->goTop();
-            }
-            if (bkCursorAdapter* main = oCursor()) main->queryByPK(grid->isOpen() && !grid->eof() ? grid->getPK() : 0);
-        }
+        bk::forms::requeryForCategory(getGridCursorAdapter(), oCursor(), key, QStringLiteral("sku"), true);
         m_nFKCategory = key;
         refilter();
         refreshGridPage();
@@ -298,13 +222,9 @@ void bkwFamilyForm::setNFKCategory(qint64 key)
 
 void bkwFamilyForm::resetFormState()
 {
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const QSignalBlocker quiet(c);
-        c->setChecked(c == chkActiveProducts || c == chkInactiveProducts);
-    }
+    m_filters->resetBoxes();
     if (m_nFKCategory != 0) {
-        const QSignalBlocker quiet(cboCategory);
-        cboCategory->setCurrentIndex(cboCategory->findData(qlonglong(0)));
+        m_filters->chooseCategory(0);
         setNFKCategory(0);
     }
     bkwMaintForm::resetFormState();

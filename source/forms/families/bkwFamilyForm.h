@@ -5,6 +5,8 @@
 
 #include <QVariantList>
 
+#include <memory>
+
 class bkCheckBox;
 class bkCombobox;
 class bkCommandButton;
@@ -19,6 +21,9 @@ class bkTextBox;
 class bkwCategoryLinkTree;
 class bkwCategoryLinkTreeContainer;
 class QLabel;
+namespace bk::forms {
+class CatalogGridFilters;
+}
 class QLineEdit;
 
 // The product families: a light grid list to browse with status, "Missing"
@@ -36,6 +41,7 @@ class bkwFamilyForm : public bkwMaintForm {
 
 public:
     explicit bkwFamilyForm(QWidget* parent = nullptr);
+    ~bkwFamilyForm() override;
     bool init(const QVariantList& values = {}) override;
 
     qint64 nFKCategory() const { return m_nFKCategory; }
@@ -153,7 +159,6 @@ private:
     // Grid page.
     void buildGridPage();
     void placeGridControls();
-    void missingTicked(bkCheckBox* ticked);
     void refilter();
     void fillCategoryCombo();
     void syncWithQuantity();
@@ -174,6 +179,7 @@ private:
     void familyPageShown(int index);
     void refreshEditPage();
 
+    std::unique_ptr<bk::forms::CatalogGridFilters> m_filters;
     qint64 m_nFKCategory = 0;
     QString m_cLastEditSession;
     QVariantList m_aCategoryList;

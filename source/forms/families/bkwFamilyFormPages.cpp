@@ -21,6 +21,7 @@
 #include "bkTextBox.h"
 #include "bkwCategoryLinkTree.h"
 #include "bkwEditPageParts.h"
+#include "bkwHostedParts.h"
 #include "bkwStorefrontText.h"
 #include "bkwWebFormParts.h"
 
@@ -72,17 +73,7 @@ bkTextBox* addRow(QGridLayout* g, int& row, QWidget* page, const QString& captio
 
 QWidget* bkwFamilyForm::panel(const QString& className, QWidget* page)
 {
-    if (!bkObjectFactory::isRegistered(className)) return nullptr;
-    QObject* made = bk::editors::makeInSession(nullptr, *privateSession(), className);
-    auto* w = qobject_cast<QWidget*>(made);
-    if (!w) {
-        bk::MemberKit::release(made);
-        return nullptr;
-    }
-    w->setParent(page);
-    w->setObjectName(className);
-    w->show();
-    return w;
+    return bk::forms::makePanel(*privateSession(), className, page);
 }
 
 void bkwFamilyForm::buildEditPage()

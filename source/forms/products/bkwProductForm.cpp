@@ -22,8 +22,9 @@
 #include "bkRefreshMaintFormButton.h"
 #include "bkWaitMessage.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwCatalogGridFilters.h"
 #include "bkwCategoryLinkTree.h"
-#include "bkwHostedLists.h"
+#include "bkwHostedParts.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCollProdLinkCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
@@ -44,28 +45,6 @@ namespace {
 
 const QString kParent = QStringLiteral("PRODUCT");
 
-class SyncQtyButton : public bkDisappearingCommandButton {
-public:
-    SyncQtyButton(QWidget* parent, std::function<void()> action) : bkDisappearingCommandButton(parent), m_action(std::move(action))
-    {
-        setText(QStringLiteral("Sync+qty"));
-    }
-
-protected:
-    void onClick() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
-
-bkCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked)
-{
-    auto* c = bk::ui::namedMember<bkCheckBox>(parent, name);
-    c->setText(caption);
-    c->setChecked(ticked);
-    return c;
-}
-
 } // namespace
 
 bkwProductForm::bkwProductForm(QWidget* parent) : bkwMaintForm(parent)
@@ -80,6 +59,8 @@ bkwProductForm::bkwProductForm(QWidget* parent) : bkwMaintForm(parent)
     m_lUseGridCursor = true;
     setHideOnClose(false);
 }
+
+bkwProductForm::~bkwProductForm() = default;
 
 bool bkwProductForm::init(const QVariantList& values)
 {
@@ -151,64 +132,30 @@ QString bkwProductForm::text(const char* field) const
 
 void bkwProductForm::buildGridPage()
 {
-    lblShow = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblShow");
-    lblShow->setText(QStringLiteral("Show:"));
-    chkActiveProducts = checkBox(bkPage1, "chkActiveProducts", QStringLiteral("Active Products"), true);
-    chkInactiveProducts = checkBox(bkPage1, "chkInactiveProducts", QStringLiteral("Inactive Products"), true);
-    chkMissingDescription = checkBox(bkPage1, "chkMissingDescription", QStringLiteral("Missing description"), false);
-    chkMissingImages = checkBox(bkPage1, "chkMissingImages", QStringLiteral("Missing images"), false);
-    chkMissingCategories = checkBox(bkPage1, "chkMissingCategories", QStringLiteral("Missing categories"), false);
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts})
-        connect(c, &QCheckBox::toggled, this, [this] { refilter(); });
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories})
-        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
-            if (on) missingTicked(c);
-            refilter();
-        });
-    lblCategory = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblCategory");
-    lblCategory->setText(QStringLiteral("Category:"));
-    cboCategory = bk::ui::namedMember<bkCombobox>(bkPage1, "cboCategory");
-    connect(cboCategory, &QComboBox::activated, this, [this](int index) {
-        bk::atBoundary([this, index] { setNFKCategory(cboCategory->itemData(index).toLongLong()); }, "cboCategory.interactiveChange");
-    });
-    cmdResetFilters = new bk::forms::FormButton(bkPage1, QStringLiteral("Reset filters"), [this] { resetFormState(); });
-    cmdResetFilters->setObjectName(QStringLiteral("cmdResetFilters"));
-    cmdResetFilters->init();
-    cmdSyncQty = new SyncQtyButton(bkPage1, [this] { syncWithQuantity(); });
-    cmdSyncQty->setObjectName(QStringLiteral("cmdSyncQty"));
-    cmdSyncQty->setProperty("nTimeout", 250);
-    cmdSyncQty->init();
-    cmdSyncQty->hide();
-    cmdRefresh = bk::ui::namedMember<bkRefreshMaintFormButton>(bkPage1, "cmdRefresh");
-    cmdRefresh->init();
+    m_filters = std::make_unique<bk::forms::CatalogGridFilters>(
+        bkPage1,
+        bk::forms::CatalogGridFilters::Actions{[this] { refilter(); }, [this](qint64 key) { setNFKCategory(key); },
+                                               [this] { resetFormState(); }, [this] { syncWithQuantity(); }},
+        250);
+    lblShow = m_filters->lblShow;
+    chkActiveProducts = m_filters->chkActive;
+    chkInactiveProducts = m_filters->chkInactive;
+    chkMissingDescription = m_filters->chkMissingDescription;
+    chkMissingImages = m_filters->chkMissingImages;
+    chkMissingCategories = m_filters->chkMissingCategories;
+    lblCategory = m_filters->lblCategory;
+    cboCategory = m_filters->cboCategory;
+    cmdResetFilters = m_filters->cmdResetFilters;
+    cmdSyncQty = m_filters->cmdSyncQty;
+    cmdRefresh = m_filters->cmdRefresh;
     bkPage1->installEventFilter(this);
 }
 
 void bkwProductForm::placeGridControls()
 {
-    if (!chkActiveProducts) return;
+    if (!m_filters) return;
     placeWebButtons(bkPage1);
-    lblCategory->setGeometry(240, 8, 64, 22);
-    cboCategory->setGeometry(306, 8, 260, 22);
-    cmdResetFilters->setGeometry(574, 6, 96, 26);
-    lblShow->setGeometry(8, 38, 44, 22);
-    int x = 54;
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const int w = c->sizeHint().width() + 8;
-        c->setGeometry(x, 38, w, 22);
-        x += w + 4;
-    }
-    if (grdSelect) {
-        const int top = 66;
-        const int bottom = bkPage1->height() - 40;
-        grdSelect->setGeometry(8, top, std::max(0, bkPage1->width() - 16), std::max(0, bottom - top));
-    }
-    const int buttonsTop = bkPage1->height() - 34;
-    if (cmdSync) cmdSyncQty->setGeometry(cmdSync->x(), buttonsTop - 56, 84, 26);
-    int right = 8 + 3 * 92;
-    for (QWidget* w : {static_cast<QWidget*>(cmdSync), static_cast<QWidget*>(cmdActivate), cmdViewOnline})
-        if (w) right = std::max(right, w->x() + w->width() + 16);
-    cmdRefresh->setGeometry(right, buttonsTop, 84, 26);
+    m_filters->place(grdSelect, cmdSync, cmdActivate, cmdViewOnline);
 }
 
 void bkwProductForm::resizeEvent(QResizeEvent* e)
@@ -234,15 +181,7 @@ bool bkwProductForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The page takes its size after the window's: the grid page is laid out again then.
     if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
-    if (cmdSync && watched == cmdSync && cmdSyncQty) {
-        if (event->type() == QEvent::Enter) {
-            cmdSyncQty->show();
-            cmdSyncQty->raise();
-            cmdSyncQty->stopTimeout();
-        } else if (event->type() == QEvent::Leave) {
-            cmdSyncQty->startTimeout();
-        }
-    }
+    if (cmdSync && watched == cmdSync && m_filters) m_filters->syncHover(event);
     return bkwMaintForm::eventFilter(watched, event);
 }
 
@@ -253,49 +192,18 @@ void bkwProductForm::syncWithQuantity()
     refreshGridPage();
 }
 
-QString bkwProductForm::statusFilter() const
-{
-    if (!chkActiveProducts) return {};
-    return statusCondition(chkActiveProducts->isChecked(), chkInactiveProducts->isChecked(), chkMissingDescription->isChecked(),
-                           chkMissingImages->isChecked(), chkMissingCategories->isChecked());
-}
+QString bkwProductForm::statusFilter() const { return m_filters ? m_filters->condition() : QString(); }
 
 QString bkwProductForm::statusCondition(bool active, bool inactive, bool missingDescription, bool missingImages,
                                         bool missingCategories)
 {
-    if (!active && !inactive) return QStringLiteral(".F.");
-    QStringList parts;
-    if (active && !inactive) parts << QStringLiteral("active");
-    if (inactive && !active) parts << QStringLiteral("NOT active");
-    if (missingDescription) parts << QStringLiteral("descriptionEmpty");
-    if (missingImages) parts << QStringLiteral("imageCount = 0");
-    if (missingCategories) parts << QStringLiteral("categoryCount = 0");
-    return parts.join(QStringLiteral(" AND "));
+    return bk::forms::CatalogGridFilters::condition(active, inactive, missingDescription, missingImages, missingCategories);
 }
 
-void bkwProductForm::missingTicked(bkCheckBox* ticked)
-{
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        if (c == ticked) continue;
-        const QSignalBlocker quiet(c);
-        c->setChecked(false);
-    }
-}
 
 void bkwProductForm::refilter() { filterGrid(bk::ui::filterText(oFind->txtFind->text()).trimmed()); }
 
-void bkwProductForm::fillCategoryCombo()
-{
-    const QSignalBlocker quiet(cboCategory);
-    cboCategory->clear();
-    for (const QVariant& row : m_aCategoryList) {
-        const QVariantList r = row.toList();
-        if (r.size() < 2) continue;
-        cboCategory->addItem(r.at(0).toString().trimmed(), r.at(1).toLongLong());
-    }
-    const int at = cboCategory->findData(m_nFKCategory);
-    cboCategory->setCurrentIndex(at);
-}
+void bkwProductForm::fillCategoryCombo() { m_filters->fillCategories(m_aCategoryList, m_nFKCategory); }
 
 void bkwProductForm::setNFKCategory(qint64 key)
 {
@@ -304,15 +212,7 @@ void bkwProductForm::setNFKCategory(qint64 key)
     app.postMessage(QStringLiteral("Refreshing..."), true);
     {
         DrawingHold hold(this);
-        if (bkCursorAdapter* grid = getGridCursorAdapter()) {
-            grid->setProperty("nFKCategory", key);
-            grid->query();
-            if (grid->isOpen()) {
-                grid->setOrder(QStringLiteral("sku"));
-                grid->goTop();
-            }
-            if (bkCursorAdapter* main = oCursor()) main->queryByPK(grid->isOpen() && !grid->eof() ? grid->getPK() : 0);
-        }
+        bk::forms::requeryForCategory(getGridCursorAdapter(), oCursor(), key, QStringLiteral("sku"), false);
         m_nFKCategory = key;
         refilter();
         refreshGridPage();
@@ -322,13 +222,9 @@ void bkwProductForm::setNFKCategory(qint64 key)
 
 void bkwProductForm::resetFormState()
 {
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const QSignalBlocker quiet(c);
-        c->setChecked(c == chkActiveProducts || c == chkInactiveProducts);
-    }
+    m_filters->resetBoxes();
     if (m_nFKCategory != 0) {
-        const QSignalBlocker quiet(cboCategory);
-        cboCategory->setCurrentIndex(cboCategory->findData(qlonglong(0)));
+        m_filters->chooseCategory(0);
         setNFKCategory(0);
     }
     bkwMaintForm::resetFormState();

@@ -1,9 +1,12 @@
-#include "bkwHostedLists.h"
+#include "bkwHostedParts.h"
 
 #include "Cursor.h"
 #include "FieldBinding.h"
 #include "QObjectAdapter.h"
+#include "EditorKit.h"
+#include "MemberKit.h"
 #include "bkCursorAdapter.h"
+#include "bkObjectFactory.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +14,21 @@
 #include <QWidget>
 
 namespace bk::forms {
+
+QWidget* makePanel(bk::DataSession& session, const QString& className, QWidget* page)
+{
+    if (!bkObjectFactory::isRegistered(className)) return nullptr;
+    QObject* made = bk::editors::makeInSession(nullptr, session, className);
+    auto* w = qobject_cast<QWidget*>(made);
+    if (!w) {
+        bk::MemberKit::release(made);
+        return nullptr;
+    }
+    w->setParent(page);
+    w->setObjectName(className);
+    w->show();
+    return w;
+}
 
 void matchTwinImage(QObject* picker)
 {

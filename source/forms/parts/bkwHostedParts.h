@@ -7,12 +7,21 @@
 
 class bkCursorAdapter;
 class QObject;
+class QWidget;
 
-// What the product and family forms answer alike to the panels they host
-// and to their own filters: the image list, the photo and thumbnail pickers
-// kept in step, the templates of a brand, the category list and the count
-// of the owner's category links.
+namespace bk {
+class DataSession;
+}
+
+// What the product and family forms do alike for the panels they host and
+// for their own filters: the panels made by class name, the image list, the
+// photo and thumbnail pickers kept in step, the templates of a brand, the
+// category list and the count of the owner's category links.
 namespace bk::forms {
+
+// The panel of that class made in the form's session on page, named after
+// its class; null when the build has no such class.
+QWidget* makePanel(bk::DataSession& session, const QString& className, QWidget* page);
 
 // The photo and thumbnail pickers of the legacy image panel are twins: an
 // empty twin takes the picked file's name.
