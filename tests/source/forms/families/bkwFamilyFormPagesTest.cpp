@@ -10,6 +10,10 @@
 #include "bkEditBox.h"
 #include "bkLabelControl.h"
 #include "bkwCatalogPickers.h"
+#include "bkwCollection.h"
+#include "bkwEditor.h"
+#include "bkwHtmlEditControl.h"
+#include "bkwShippingPanels.h"
 #include "bkwImagePanels.h"
 #include "bkwProductPages.h"
 #include "bkOKCancelButtons.h"
@@ -222,6 +226,42 @@ TEST_F(FamilyPages, UntickingByDateEmptiesBothDates)
     // Ticked again with no dates: the date check refuses.
     EXPECT_FALSE(f->save());
     EXPECT_EQ(services.messages, (QStringList{"You must enter start and expire dates if you select \"By date\""}));
+}
+
+TEST_F(FamilyPages, ThePanelsHostedByTheFormEditTheFamily)
+{
+    catalogue();
+    remote->set("lCollectionEnabled", bk::Value(true));
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    // The description panel tells the family form by its name.
+    auto* description = qobject_cast<ctrDescriptionPage*>(f->pageDescription->oMember());
+    ASSERT_NE(description, nullptr);
+    auto* editor = qobject_cast<bkwEditor*>(bk::QObjectAdapter::objectOf(description->pageDescription->property("oEditor")));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->controlSource(), QStringLiteral("bkfamily.description"));
+    EXPECT_EQ(editor->oEditControl->documentHTML(), QStringLiteral("<p>Summer</p>"));
+    // The collection panel offers a family the member type only.
+    auto* collection = qobject_cast<bkwCollection*>(f->ctrCollection);
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(bk::editors::boundSource(collection->cboGroup), QStringLiteral("bkfamily.fkGroup"));
+    QStringList types;
+    for (int i = 0; i < collection->cboCollectionType->count(); ++i) types << collection->cboCollectionType->itemText(i);
+    EXPECT_EQ(types, (QStringList{"<none>", "Member"}));
+    auto* legacy = qobject_cast<bkwLegacyImageFields*>(f->ctrImages);
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(legacy->getAlias(), QStringLiteral("bkfamily"));
+    auto* shipping = qobject_cast<ctrShippingMetrics*>(f->ctrShipping);
+    ASSERT_NE(shipping, nullptr);
+    f->pgfFamily->setCurrentWidget(f->pageShipping);
+    EXPECT_EQ(bk::editors::boundSource(shipping->txtWeight), QStringLiteral("bkfamily.weight"));
+    auto* setup = qobject_cast<ctrSetupPage*>(f->ctrSetup);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(bk::editors::boundSource(setup->txtUPC), QStringLiteral("bkfamily.upc"));
+    // "Digital download" writes the family's type.
+    f->pgfFamily->setCurrentWidget(f->pageSetup);
+    setup->chkDigitalDownload->click();
+    EXPECT_EQ(bk::catalog::alltrim(f->oCursor()->getValue(QStringLiteral("type")).toString()), "digital");
 }
 
 TEST_F(FamilyPages, TheGridAndEveryPageAreDrawn)

@@ -4,6 +4,9 @@
 
 #include "FamilyFormSupport.h"
 
+#include "registerWebApiClasses.h"
+
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -385,6 +388,40 @@ TEST_F(FamilyForm, RemoveProductDetachesTheMemberAndKeepsItsWebKeysOffTheStore)
         EXPECT_TRUE(bar.contains(QStringLiteral("Removing member...")));
         f->release();
     }
+}
+
+TEST_F(FamilyForm, SaveCopiesNewlyPickedImagesUnderTheFamilysImageNameBeforeTheChecks)
+{
+    catalogue();
+    bk::webapi::registerImageClasses();
+    oWebApp->set("lUseMultiImage", bk::Value(true));
+    const QString picks = QString::fromStdString(dir.file("picks/"));
+    QDir().mkpath(picks);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(picks + QStringLiteral("beach.jpg")));
+    insertRow("photo", {"parent", "fk", "ordinal", "imageSource"},
+              {bk::Value("FAMILY"), bk::Value(12), bk::Value(2), bk::Value((picks + QStringLiteral("beach.jpg")).toStdString())});
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    bkCursorAdapter* photo = f->cursorAdapter(QStringLiteral("bkphoto"));
+    ASSERT_EQ(photo->reccount(), 2);
+    // A blank name refuses the save after the copy: the copy stays.
+    set(f, "name", bk::Value(""));
+    EXPECT_FALSE(f->save());
+    EXPECT_TRUE(bar.contains(QStringLiteral("Copying images...")));
+    QStringList sources;
+    bk::CursorPtr c = photo->cursor();
+    for (bk::RecNo r : photo->visibleRows()) sources << QString::fromStdString(c->value(r, "imageSource").toString()).trimmed();
+    ASSERT_EQ(sources.size(), 2);
+    EXPECT_EQ(sources.at(0), QStringLiteral("summer.jpg")) << "a bare name is already in the folder";
+    EXPECT_FALSE(sources.at(1).contains(QLatin1Char('/'))) << sources.at(1).toStdString();
+    EXPECT_NE(sources.at(1), QStringLiteral("beach.jpg")) << "the copy takes the family's image name";
+    EXPECT_TRUE(QFileInfo::exists(services.imagesFolder + sources.at(1)));
+    EXPECT_EQ(f->oCursor()->getValue(QStringLiteral("imageCount")).toInt(), 2);
+    // The photo rows are the image panel's: moving through them writes each
+    // row, so the row names the copy, which is in the folder.
+    EXPECT_EQ(storedText("select imageSource from photo where fk = 12 and ordinal = 2"), sources.at(1).toStdString());
 }
 
 } // namespace
