@@ -21,6 +21,8 @@ TEST_F(FamilyForm, TheStatusAndMissingBoxesFilterTheGrid)
     bkwFamilyForm* f = openForm();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Product Families"));
+    for (QWidget* hover : {static_cast<QWidget*>(f->cmdSyncImages), static_cast<QWidget*>(f->cmdSyncQty)})
+        EXPECT_EQ(hover->property("nTimeout").toInt(), 500) << hover->objectName().toStdString();
     // The grid lists by SKU, descending.
     EXPECT_EQ(gridSkus(f), (QStringList{"W-1", "FAMILY12", "FAMILY0005"}));
     struct Case {
@@ -60,6 +62,10 @@ TEST_F(FamilyForm, TheCategoryFilterListsTheLinkedFamiliesAndResetListsAll)
     EXPECT_GE(f->cboCategory->findText(QStringLiteral("Apparel/Shoes/Boots")), 0);
     f->setNFKCategory(4);
     EXPECT_EQ(gridSkus(f), (QStringList{"FAMILY0005"}));
+    // The category already chosen reads nothing again.
+    const bk::Cursor* read = f->getGridCursorAdapter()->cursor().get();
+    f->setNFKCategory(4);
+    EXPECT_EQ(f->getGridCursorAdapter()->cursor().get(), read);
     f->chkMissingImages->setChecked(true);
     f->resetFormState();
     EXPECT_EQ(f->nFKCategory(), 0);
@@ -422,6 +428,56 @@ TEST_F(FamilyForm, SaveCopiesNewlyPickedImagesUnderTheFamilysImageNameBeforeTheC
     // The photo rows are the image panel's: moving through them writes each
     // row, so the row names the copy, which is in the folder.
     EXPECT_EQ(storedText("select imageSource from photo where fk = 12 and ordinal = 2"), sources.at(1).toStdString());
+}
+
+TEST_F(FamilyForm, EditOpensOnTheDescriptionWithTheBrandsNameFromTheBrandTable)
+{
+    catalogue();
+    brands({"Acme"});
+    store().exec("update family set fkOEM = 1, oem = 'Old name' where pk = 12", {});
+    bkwFamilyForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    select(f, 12);
+    f->edit();
+    f->pgfFamily->setCurrentWidget(f->pageStatus);
+    f->cancelEdit();
+    f->edit();
+    EXPECT_EQ(f->pgfFamily->currentWidget(), f->pageDescription);
+    EXPECT_EQ(bk::catalog::alltrim(f->oCursor()->getValue(QStringLiteral("oem")).toString()), "Acme");
+    EXPECT_EQ(f->cursorAdapter(QStringLiteral("bkfamilyproduct"))->reccount(), 2);
+}
+
+TEST_F(FamilyForm, DeleteAsksToConfirmFirstAndNoEndsIt)
+{
+    catalogue();
+    app.setProperty("lConfirmDeletes", true);
+    services.answerYes = false;
+    bkwFamilyForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    select(f, 12);
+    EXPECT_FALSE(f->delete_());
+    EXPECT_EQ(services.questions, QStringList{QStringLiteral("Are you sure you wish to delete this record?")});
+    EXPECT_EQ(web().deletes, 0);
+    EXPECT_EQ(stored("select count(*) from product where fkFamily = 12").toInt(), 2);
+}
+
+TEST_F(FamilyForm, AFamilyRowThatCannotBeDeletedKeepsItsMembers)
+{
+    catalogue();
+    store().exec("create trigger keep before delete on family begin select raise(abort, 'kept'); end", {});
+    app.setProperty("lConfirmDeletes", false);
+    for (bool withMembers : {true, false}) {
+        SCOPED_TRACE(withMembers);
+        services.answerYes = withMembers;
+        bkwFamilyForm* f = openForm();
+        ASSERT_NE(f, nullptr);
+        select(f, 12);
+        EXPECT_FALSE(f->delete_());
+        EXPECT_EQ(stored("select count(*) from family where pk = 12").toInt(), 1);
+        EXPECT_EQ(stored("select count(*) from product where fkFamily = 12").toInt(), 2);
+        EXPECT_EQ(storedText("select attributeText1 from product where pk = 1"), "Red");
+        f->release();
+    }
 }
 
 } // namespace
