@@ -277,6 +277,11 @@ bool bkwFamilyForm::storeNewFamily()
         return false;
     }
     setProperty("lAdding", false);
+    // The stored family is listed now: the later Save re-reads its grid row.
+    if (bkCursorAdapter* grid = getGridCursorAdapter()) {
+        grid->cursorRefresh();
+        grid->seek(bk::Value(familyKey()), QStringLiteral("pk"));
+    }
     oWait->waitMessage(QStringLiteral("Data saved"), 1);
     return true;
 }

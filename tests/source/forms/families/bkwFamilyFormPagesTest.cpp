@@ -65,6 +65,22 @@ TEST_F(FamilyPages, ThePagesAreMadeWhereTheirConditionsHoldAndStatusIsLast)
     }
 }
 
+TEST_F(FamilyPages, OrderQuantitiesAndPageTitleAreBigCommercesOnly)
+{
+    catalogue();
+    for (const auto& [store, shown] : {std::pair{"BigCommerce", true}, std::pair{"B2BWave", false}}) {
+        SCOPED_TRACE(store);
+        app.setProperty("cWebApp", QString::fromLatin1(store));
+        bkwFamilyForm* f = openForm();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->txtOrderQtyMin != nullptr, shown);
+        EXPECT_EQ(f->txtOrderQtyMax != nullptr, shown);
+        EXPECT_EQ(f->txtPageTitle != nullptr, shown);
+        EXPECT_NE(f->txtSalePrice, nullptr);
+        f->release();
+    }
+}
+
 TEST_F(FamilyPages, TheImagesPageFollowsTheProfile)
 {
     catalogue();

@@ -118,6 +118,15 @@ TEST_F(FamilyForm, ANewFamilyIsStoredWhenTheDescriptionPageIsLeft)
     EXPECT_EQ(storedText("select sku from family where name = 'Autumn Set'"), "AUT-1");
     EXPECT_TRUE(services.messages.isEmpty());
     EXPECT_TRUE(services.questions.isEmpty());
+    // The stored family is listed and stays current through the Save that follows.
+    const int64_t key = stored("select pk from family where name = 'Autumn Set'").toInt();
+    tick(f, 2, true);
+    set(f, "naturalSearchDescription", bk::Value("Autumn things"));
+    EXPECT_TRUE(f->save());
+    EXPECT_TRUE(gridSkus(f).contains(QString::fromStdString(
+        storedText("select sku from family where pk = " + std::to_string(key)))));
+    EXPECT_EQ(f->getGridCursorAdapter()->getPK(), key);
+    EXPECT_EQ(stored("select count(*) from family where name = 'Autumn Set'").toInt(), 1);
     // A new family keeps its SKU on its first store by Save too.
     bkwFamilyForm* g = openForm();
     g->add();
