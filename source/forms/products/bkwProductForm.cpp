@@ -22,7 +22,9 @@
 #include "bkRefreshMaintFormButton.h"
 #include "bkWaitMessage.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwCatalogGridFilters.h"
 #include "bkwCategoryLinkTree.h"
+#include "bkwHostedParts.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCollProdLinkCursorAdapter.h"
 #include "bkwFamilyCursorAdapter.h"
@@ -43,28 +45,6 @@ namespace {
 
 const QString kParent = QStringLiteral("PRODUCT");
 
-class SyncQtyButton : public bkDisappearingCommandButton {
-public:
-    SyncQtyButton(QWidget* parent, std::function<void()> action) : bkDisappearingCommandButton(parent), m_action(std::move(action))
-    {
-        setText(QStringLiteral("Sync+qty"));
-    }
-
-protected:
-    void onClick() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
-
-bkCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool ticked)
-{
-    auto* c = bk::ui::namedMember<bkCheckBox>(parent, name);
-    c->setText(caption);
-    c->setChecked(ticked);
-    return c;
-}
-
 } // namespace
 
 bkwProductForm::bkwProductForm(QWidget* parent) : bkwMaintForm(parent)
@@ -79,6 +59,8 @@ bkwProductForm::bkwProductForm(QWidget* parent) : bkwMaintForm(parent)
     m_lUseGridCursor = true;
     setHideOnClose(false);
 }
+
+bkwProductForm::~bkwProductForm() = default;
 
 bool bkwProductForm::init(const QVariantList& values)
 {
@@ -150,64 +132,30 @@ QString bkwProductForm::text(const char* field) const
 
 void bkwProductForm::buildGridPage()
 {
-    lblShow = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblShow");
-    lblShow->setText(QStringLiteral("Show:"));
-    chkActiveProducts = checkBox(bkPage1, "chkActiveProducts", QStringLiteral("Active Products"), true);
-    chkInactiveProducts = checkBox(bkPage1, "chkInactiveProducts", QStringLiteral("Inactive Products"), true);
-    chkMissingDescription = checkBox(bkPage1, "chkMissingDescription", QStringLiteral("Missing description"), false);
-    chkMissingImages = checkBox(bkPage1, "chkMissingImages", QStringLiteral("Missing images"), false);
-    chkMissingCategories = checkBox(bkPage1, "chkMissingCategories", QStringLiteral("Missing categories"), false);
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts})
-        connect(c, &QCheckBox::toggled, this, [this] { refilter(); });
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories})
-        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
-            if (on) missingTicked(c);
-            refilter();
-        });
-    lblCategory = bk::ui::namedMember<bkLabelControl>(bkPage1, "lblCategory");
-    lblCategory->setText(QStringLiteral("Category:"));
-    cboCategory = bk::ui::namedMember<bkCombobox>(bkPage1, "cboCategory");
-    connect(cboCategory, &QComboBox::activated, this, [this](int index) {
-        bk::atBoundary([this, index] { setNFKCategory(cboCategory->itemData(index).toLongLong()); }, "cboCategory.interactiveChange");
-    });
-    cmdResetFilters = new bk::forms::FormButton(bkPage1, QStringLiteral("Reset filters"), [this] { resetFormState(); });
-    cmdResetFilters->setObjectName(QStringLiteral("cmdResetFilters"));
-    cmdResetFilters->init();
-    cmdSyncQty = new SyncQtyButton(bkPage1, [this] { syncWithQuantity(); });
-    cmdSyncQty->setObjectName(QStringLiteral("cmdSyncQty"));
-    cmdSyncQty->setProperty("nTimeout", 250);
-    cmdSyncQty->init();
-    cmdSyncQty->hide();
-    cmdRefresh = bk::ui::namedMember<bkRefreshMaintFormButton>(bkPage1, "cmdRefresh");
-    cmdRefresh->init();
+    m_filters = std::make_unique<bk::forms::CatalogGridFilters>(
+        bkPage1,
+        bk::forms::CatalogGridFilters::Actions{[this] { refilter(); }, [this](qint64 key) { setNFKCategory(key); },
+                                               [this] { resetFormState(); }, [this] { syncWithQuantity(); }},
+        250);
+    lblShow = m_filters->lblShow;
+    chkActiveProducts = m_filters->chkActive;
+    chkInactiveProducts = m_filters->chkInactive;
+    chkMissingDescription = m_filters->chkMissingDescription;
+    chkMissingImages = m_filters->chkMissingImages;
+    chkMissingCategories = m_filters->chkMissingCategories;
+    lblCategory = m_filters->lblCategory;
+    cboCategory = m_filters->cboCategory;
+    cmdResetFilters = m_filters->cmdResetFilters;
+    cmdSyncQty = m_filters->cmdSyncQty;
+    cmdRefresh = m_filters->cmdRefresh;
     bkPage1->installEventFilter(this);
 }
 
 void bkwProductForm::placeGridControls()
 {
-    if (!chkActiveProducts) return;
+    if (!m_filters) return;
     placeWebButtons(bkPage1);
-    lblCategory->setGeometry(240, 8, 64, 22);
-    cboCategory->setGeometry(306, 8, 260, 22);
-    cmdResetFilters->setGeometry(574, 6, 96, 26);
-    lblShow->setGeometry(8, 38, 44, 22);
-    int x = 54;
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const int w = c->sizeHint().width() + 8;
-        c->setGeometry(x, 38, w, 22);
-        x += w + 4;
-    }
-    if (grdSelect) {
-        const int top = 66;
-        const int bottom = bkPage1->height() - 40;
-        grdSelect->setGeometry(8, top, std::max(0, bkPage1->width() - 16), std::max(0, bottom - top));
-    }
-    const int buttonsTop = bkPage1->height() - 34;
-    if (cmdSync) cmdSyncQty->setGeometry(cmdSync->x(), buttonsTop - 56, 84, 26);
-    int right = 8 + 3 * 92;
-    for (QWidget* w : {static_cast<QWidget*>(cmdSync), static_cast<QWidget*>(cmdActivate), cmdViewOnline})
-        if (w) right = std::max(right, w->x() + w->width() + 16);
-    cmdRefresh->setGeometry(right, buttonsTop, 84, 26);
+    m_filters->place(grdSelect, cmdSync, cmdActivate, cmdViewOnline);
 }
 
 void bkwProductForm::resizeEvent(QResizeEvent* e)
@@ -233,15 +181,7 @@ bool bkwProductForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The page takes its size after the window's: the grid page is laid out again then.
     if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
-    if (cmdSync && watched == cmdSync && cmdSyncQty) {
-        if (event->type() == QEvent::Enter) {
-            cmdSyncQty->show();
-            cmdSyncQty->raise();
-            cmdSyncQty->stopTimeout();
-        } else if (event->type() == QEvent::Leave) {
-            cmdSyncQty->startTimeout();
-        }
-    }
+    if (cmdSync && watched == cmdSync && m_filters) m_filters->syncHover(event);
     return bkwMaintForm::eventFilter(watched, event);
 }
 
@@ -252,49 +192,18 @@ void bkwProductForm::syncWithQuantity()
     refreshGridPage();
 }
 
-QString bkwProductForm::statusFilter() const
-{
-    if (!chkActiveProducts) return {};
-    return statusCondition(chkActiveProducts->isChecked(), chkInactiveProducts->isChecked(), chkMissingDescription->isChecked(),
-                           chkMissingImages->isChecked(), chkMissingCategories->isChecked());
-}
+QString bkwProductForm::statusFilter() const { return m_filters ? m_filters->condition() : QString(); }
 
 QString bkwProductForm::statusCondition(bool active, bool inactive, bool missingDescription, bool missingImages,
                                         bool missingCategories)
 {
-    if (!active && !inactive) return QStringLiteral(".F.");
-    QStringList parts;
-    if (active && !inactive) parts << QStringLiteral("active");
-    if (inactive && !active) parts << QStringLiteral("NOT active");
-    if (missingDescription) parts << QStringLiteral("descriptionEmpty");
-    if (missingImages) parts << QStringLiteral("imageCount = 0");
-    if (missingCategories) parts << QStringLiteral("categoryCount = 0");
-    return parts.join(QStringLiteral(" AND "));
+    return bk::forms::CatalogGridFilters::condition(active, inactive, missingDescription, missingImages, missingCategories);
 }
 
-void bkwProductForm::missingTicked(bkCheckBox* ticked)
-{
-    for (bkCheckBox* c : {chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        if (c == ticked) continue;
-        const QSignalBlocker quiet(c);
-        c->setChecked(false);
-    }
-}
 
 void bkwProductForm::refilter() { filterGrid(bk::ui::filterText(oFind->txtFind->text()).trimmed()); }
 
-void bkwProductForm::fillCategoryCombo()
-{
-    const QSignalBlocker quiet(cboCategory);
-    cboCategory->clear();
-    for (const QVariant& row : m_aCategoryList) {
-        const QVariantList r = row.toList();
-        if (r.size() < 2) continue;
-        cboCategory->addItem(r.at(0).toString().trimmed(), r.at(1).toLongLong());
-    }
-    const int at = cboCategory->findData(m_nFKCategory);
-    cboCategory->setCurrentIndex(at);
-}
+void bkwProductForm::fillCategoryCombo() { m_filters->fillCategories(m_aCategoryList, m_nFKCategory); }
 
 void bkwProductForm::setNFKCategory(qint64 key)
 {
@@ -303,15 +212,7 @@ void bkwProductForm::setNFKCategory(qint64 key)
     app.postMessage(QStringLiteral("Refreshing..."), true);
     {
         DrawingHold hold(this);
-        if (bkCursorAdapter* grid = getGridCursorAdapter()) {
-            grid->setProperty("nFKCategory", key);
-            grid->query();
-            if (grid->isOpen()) {
-                grid->setOrder(QStringLiteral("sku"));
-                grid->goTop();
-            }
-            if (bkCursorAdapter* main = oCursor()) main->queryByPK(grid->isOpen() && !grid->eof() ? grid->getPK() : 0);
-        }
+        bk::forms::requeryForCategory(getGridCursorAdapter(), oCursor(), key, QStringLiteral("sku"), false);
         m_nFKCategory = key;
         refilter();
         refreshGridPage();
@@ -321,13 +222,9 @@ void bkwProductForm::setNFKCategory(qint64 key)
 
 void bkwProductForm::resetFormState()
 {
-    for (bkCheckBox* c : {chkActiveProducts, chkInactiveProducts, chkMissingDescription, chkMissingImages, chkMissingCategories}) {
-        const QSignalBlocker quiet(c);
-        c->setChecked(c == chkActiveProducts || c == chkInactiveProducts);
-    }
+    m_filters->resetBoxes();
     if (m_nFKCategory != 0) {
-        const QSignalBlocker quiet(cboCategory);
-        cboCategory->setCurrentIndex(cboCategory->findData(qlonglong(0)));
+        m_filters->chooseCategory(0);
         setNFKCategory(0);
     }
     bkwMaintForm::resetFormState();
@@ -424,13 +321,7 @@ void bkwProductForm::postSave()
         main->saveQty(nullptr, true);
         m_lSaveQty = false;
     }
-    int links = 0;
-    if (bkCursorAdapter* catLinks = table("bkcatlink"); catLinks && catLinks->isOpen()) {
-        const int64_t pk = productKey();
-        bk::CursorPtr c = catLinks->cursor();
-        for (bk::RecNo r : catLinks->visibleRows())
-            if (c->value(r, "fkParent").toInt() == pk) ++links;
-    }
+    const int links = bk::forms::ownerLinkCount(table("bkcatlink"), productKey());
     if (main->getValue(QStringLiteral("categoryCount")).toInt() != links) {
         main->replace(QStringLiteral("categoryCount"), bk::Value(int64_t(links)));
         main->save();
@@ -483,14 +374,7 @@ void bkwProductForm::refreshCursors()
     if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollProdLinkCursor();
 }
 
-void bkwProductForm::refreshCategoryArrays()
-{
-    m_aCategoryList.clear();
-    // Another category class of the store answers the same rows by name.
-    if (bkCursorAdapter* categories = table("bkcategory2"); categories && bk::QObjectAdapter::hasMethod(categories, "getListArray"))
-        QMetaObject::invokeMethod(categories, "getListArray", Q_RETURN_ARG(QVariantList, m_aCategoryList));
-    if (m_aCategoryList.isEmpty()) m_aCategoryList << QVariant(QVariantList{QString(), qlonglong(0)});
-}
+void bkwProductForm::refreshCategoryArrays() { m_aCategoryList = bk::forms::categoryListRows(table("bkcategory2")); }
 
 void bkwProductForm::refreshCatLinkCursor()
 {
@@ -524,67 +408,18 @@ void bkwProductForm::refreshCollectionArray()
 
 void bkwProductForm::refreshTextTemplateCursor()
 {
-    bkCursorAdapter* templates = table("bktexttemplate");
-    if (!templates) return;
-    templates->query();
-    if (!templates->isOpen()) return;
     bkCursorAdapter* main = oCursor();
     const int64_t brand = main && main->isOpen() && !main->eof() ? main->getValue(QStringLiteral("fkOEM")).toInt() : 0;
-    templates->setFilter(QStringLiteral("EMPTY(fkOEM) OR fkOEM = ") + QString::number(brand));
-    templates->goTop();
+    bk::forms::filterTemplatesForBrand(table("bktexttemplate"), brand);
 }
 
 // ====================================================================== offered to the panels
 
-void bkwProductForm::setOtherImageToMatch(QObject* picker)
-{
-    if (!picker) return;
-    QObject* panel = picker->parent();
-    while (panel && !panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"))) panel = panel->parent();
-    if (!panel) return;
-    QObject* other = nullptr;
-    if (picker->objectName() == QLatin1String("ctrPhotoImageName"))
-        other = panel->findChild<QObject*>(QStringLiteral("ctrThumbnailImageName"));
-    else if (picker->objectName() == QLatin1String("ctrThumbnailImageName"))
-        other = panel->findChild<QObject*>(QStringLiteral("ctrPhotoImageName"));
-    if (!other) return;
-    auto* from = picker->findChild<QLineEdit*>();
-    auto* to = other->findChild<QLineEdit*>();
-    if (!from || !to || !to->text().trimmed().isEmpty()) return;
-    to->setText(from->text());
-    bk::editors::writeField(to, from->text());
-}
+void bkwProductForm::setOtherImageToMatch(QObject* picker) { bk::forms::matchTwinImage(picker); }
 
 QObject* bkwProductForm::refreshImageCursor(QObject* imageList, bool keepPosition)
 {
-    bkCursorAdapter* photo = table("bkphoto");
-    if (!photo) return nullptr;
-    const int64_t remembered = photo->isOpen() && photo->reccount() > 0 ? photo->recno() : 0;
-    photo->setProperty("nFK", qint64(productKey()));
-    photo->query();
-    if (imageList && bk::QObjectAdapter::hasMethod(imageList, "setupList")) {
-        bool listed = false;
-        QMetaObject::invokeMethod(imageList, "setupList", Q_RETURN_ARG(bool, listed), Q_ARG(QObject*, photo));
-    }
-    if (photo->isOpen() && photo->reccount() > 0) {
-        if (keepPosition && remembered > 0 && photo->reccount() >= remembered) photo->goto_(bk::Value(remembered));
-        else photo->goTop();
-    }
-    // The list's refresh moves the table to the list's current image: the
-    // list's choice follows the row the table is on.
-    if (auto* list = imageList ? imageList->findChild<QListWidget*>() : nullptr; list && photo->isOpen() && !photo->eof()) {
-        const qint64 key = photo->getPK();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toLongLong() == key) {
-                const QSignalBlocker quiet(list);
-                list->setCurrentRow(i);
-            }
-    }
-    if (imageList) {
-        if (bk::QObjectAdapter::hasMethod(imageList, "refresh")) bk::QObjectAdapter::invoke(imageList, "refresh", {});
-        if (auto* w = qobject_cast<QWidget*>(imageList)) w->setFocus();
-    }
-    return photo;
+    return bk::forms::refreshImageList(table("bkphoto"), productKey(), imageList, keepPosition);
 }
 
 void bkwProductForm::fillImageList()

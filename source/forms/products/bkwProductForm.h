@@ -5,6 +5,8 @@
 
 #include <QVariantList>
 
+#include <memory>
+
 class bkCheckBox;
 class bkCombobox;
 class bkCommandButton;
@@ -19,6 +21,9 @@ class bkTextBox;
 class bkwCategoryLinkTree;
 class bkwCategoryLinkTreeContainer;
 class QLabel;
+namespace bk::forms {
+class CatalogGridFilters;
+}
 class QLineEdit;
 
 // The products (and, where the store shows them so, family members): a light
@@ -36,6 +41,7 @@ class bkwProductForm : public bkwMaintForm {
 
 public:
     explicit bkwProductForm(QWidget* parent = nullptr);
+    ~bkwProductForm() override;
     bool init(const QVariantList& values = {}) override;
 
     qint64 nFKCategory() const { return m_nFKCategory; }
@@ -167,7 +173,6 @@ private:
     // Grid page.
     void buildGridPage();
     void placeGridControls();
-    void missingTicked(bkCheckBox* ticked);
     void refilter();
     void fillCategoryCombo();
     void syncWithQuantity();
@@ -188,6 +193,7 @@ private:
     void quantityTyped();
     void fillImageList();
 
+    std::unique_ptr<bk::forms::CatalogGridFilters> m_filters;
     qint64 m_nFKCategory = 0;
     bool m_lSaveQty = false;
     QString m_cLastEditSession;

@@ -23,6 +23,7 @@
 #include "bkTextBox.h"
 #include "bkwCategoryLinkTree.h"
 #include "bkwCursorAdapter.h"
+#include "bkwHostedParts.h"
 #include "bkwStorefrontText.h"
 #include "bkwWebFormParts.h"
 #include "textutils.h"
@@ -70,17 +71,7 @@ QGridLayout* gridOf(QWidget* page)
 
 QWidget* bkwProductForm::panel(const QString& className, QWidget* page)
 {
-    if (!bkObjectFactory::isRegistered(className)) return nullptr;
-    QObject* made = bk::editors::makeInSession(nullptr, *privateSession(), className);
-    auto* w = qobject_cast<QWidget*>(made);
-    if (!w) {
-        bk::MemberKit::release(made);
-        return nullptr;
-    }
-    w->setParent(page);
-    w->setObjectName(className);
-    w->show();
-    return w;
+    return bk::forms::makePanel(*privateSession(), className, page);
 }
 
 void bkwProductForm::buildEditPage()

@@ -21,6 +21,7 @@
 #include "bkwAuditLogViewer.h"
 #include "bkwBenchmarkLogViewer.h"
 #include "bkwSystemLogViewer.h"
+#include "bkwFamilyForm.h"
 
 namespace bk::forms {
 
@@ -46,6 +47,7 @@ void registerClasses()
     bk::ui::registerKit<bkwAuditLogViewer>(QStringLiteral("bkwAuditLogViewer"));
     bk::ui::registerKit<bkwBenchmarkLogViewer>(QStringLiteral("bkwBenchmarkLogViewer"));
     bk::ui::registerKit<bkwSystemLogViewer>(QStringLiteral("bkwSystemLogViewer"));
+    bk::ui::registerKit<bkwFamilyForm>(QStringLiteral("bkwFamilyForm"));
 }
 
 } // namespace bk::forms

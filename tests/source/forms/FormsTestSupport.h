@@ -80,6 +80,9 @@ struct EngineScript {
     int made = 0;
     // The newest sync log, which an engine that logs holds while it exists.
     QString syncLog;
+    // The members' push after a family's.
+    bool membersAnswer = true;
+    QString membersError;
 };
 
 inline EngineScript& engine()
@@ -121,6 +124,12 @@ public:
     Q_INVOKABLE bool syncCustomers(qint64 key) { return record("syncCustomers", key); }
     Q_INVOKABLE bool syncRedirects(qint64 key) { return record("syncRedirects", key); }
     Q_INVOKABLE bool syncProducts(bool, qlonglong key) { return record("syncProducts", key); }
+    Q_INVOKABLE bool syncFamilyProducts(qlonglong key)
+    {
+        record("syncFamilyProducts", key);
+        m_cErrorText = engine().membersError;
+        return engine().membersAnswer;
+    }
 
 private:
     bool record(const char* operation, qint64 key)

@@ -25,6 +25,7 @@
 #include "bkwLandingPageForm.h"
 #include "bkwTextTemplateForm.h"
 #include "bkwProductForm.h"
+#include "bkwFamilyForm.h"
 #include "bkLabelControl.h"
 #include "bkCombobox.h"
 #include "bkwCategoryCacheMapForm.h"
@@ -871,4 +872,46 @@ TEST_F(MainWindowFaults, TheSystemAndBenchmarkLogEntriesListTheLogsAndFilterThem
     EXPECT_EQ(listedWith(benchmark->rows(), "Name"), 2);
     EXPECT_EQ(listedWith(benchmark->rows(), "Name", "Shelf save"), 2);
     EXPECT_TRUE(benchmark->grab().save(folder + QStringLiteral("shell-help-benchmark-log-by-name.png")));
+}
+
+// "Families" opens the family form of the build over the catalogue: its grid
+// lists the families with their member counts, and every page of its edit is drawn.
+TEST_F(MainWindowFaults, FamiliesOpensTheFamilyFormOverTheCatalogue)
+{
+    openEverything();
+    {
+        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
+        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
+        schema.setCurrent(&catalogue);
+        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
+        catalogue.exec("insert into family (pk, sku, name, active, memberCount) values (3, 'FAMILY0003', 'Trail Caps', 1, 2)", {});
+        for (const char* sku : {"CAP-S", "CAP-M"})
+            catalogue.exec("insert into product (sku, name, active, fkFamily) values (?1, ?2, 1, 3)",
+                           {bk::Value(sku), bk::Value(std::string("Cap ") + sku)});
+        catalogue.exec("insert into category2 (name, fkParent, fullName) values ('Apparel', 0, 'Apparel')", {});
+    }
+    const auto familyForm = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<bkwFamilyForm*>(w); f && f->isVisible()) return f;
+        return static_cast<bkwFamilyForm*>(nullptr);
+    };
+    QTest::mouseClick(form->cmdEditFamilies, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    bkwFamilyForm* f = familyForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblFilterCount->text(), QStringLiteral("1"));
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-families-grid.png")));
+    f->edit();
+    ASSERT_EQ(f->pgfData->activePage(), 2);
+    EXPECT_EQ(f->cursorAdapter(QStringLiteral("bkfamilyproduct"))->reccount(), 2);
+    EXPECT_EQ(f->pgfFamily->tabText(f->pgfFamily->count() - 1), QStringLiteral("Status"));
+    for (int i = 0; i < f->pgfFamily->count(); ++i) {
+        f->pgfFamily->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(folder + QStringLiteral("shell-families-page%1.png").arg(i + 1)));
+    }
+    f->cancelEdit();
 }
