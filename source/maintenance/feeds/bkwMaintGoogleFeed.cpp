@@ -46,18 +46,21 @@ double number(const bk::Value& v)
 bool flag(const bk::Value& v) { return !v.isNull() && (v.isLogical() ? v.logical() : number(v) != 0); }
 
 // Both selections in one statement, in the order products then members.
-// The photo reads take the image addresses; the rules that need settings
-// run on the rows afterwards.
+// Each owner's photos are summed up once (thumbnail and first image) and
+// joined by owner, so the select reads the photo table once, not once a
+// row; the rules that need settings run on the rows afterwards.
+#define WX_FEED_PHOTOS                                                                                                \
+    "(select parent, fk, max(case when useAsThumbnail = ?1 then URLzoom end) as thumb,"                               \
+    " max(case when useAsThumbnail = ?1 then 1 else 0 end) as hasthumb,"                                              \
+    " max(case when ordinal = 1 then URLzoom end) as firstimg from photo group by parent, fk)"
 const char* const kSelect =
     "select 1 as grp, p.pk as ownerpk, p.pk as memberpk, p.sku, p.posPK, p.name, p.description, p.warranty, p.url,"
     " p.basePrice, p.salePrice, p.googleStock, p.preorderReleaseDate, '' as imgsource, '' as imgname, p.mpn, p.oem,"
     " p.upc, p.excludeFromShippingEnabled as shipexcluded, p.shippingCost, p.googleShipping, p.weight,"
     " p.weight as familyweight, p.useFamilyShippingMetrics as familymetrics, p.attributeText1, p.attributeText2,"
     " p.attributeText3, '' as ga1, '' as ga2, '' as ga3, p.googleCategory, p.googleType, p.bingCategory,"
-    " p.googleGender, p.googleAgeGroup, p.productNumber,"
-    " (select min(ph.URLzoom) from photo ph where ph.parent = ?2 and ph.fk = p.pk and ph.useAsThumbnail = ?1) as thumb,"
-    " (select min(ph.URLzoom) from photo ph where ph.parent = ?2 and ph.fk = p.pk and ph.ordinal = 1) as firstimg"
-    " from product p"
+    " p.googleGender, p.googleAgeGroup, p.productNumber, ph.thumb, ph.hasthumb, ph.firstimg"
+    " from product p left join " WX_FEED_PHOTOS " ph on ph.parent = ?2 and ph.fk = p.pk"
     " where coalesce(p.fkFamily, 0) = 0 and p.productNumber > 0 and p.active = ?1 and p.googleInclude = ?1"
     " union all"
     " select 2, f.pk, p.pk, p.sku, p.posPK, f.name, f.description, f.warranty, f.url,"
@@ -65,18 +68,17 @@ const char* const kSelect =
     " p.upc, f.excludeFromShippingEnabled, f.shippingCost, p.googleShipping, p.weight,"
     " f.weight, p.useFamilyShippingMetrics, p.attributeText1, p.attributeText2,"
     " p.attributeText3, f.googleAttribute1, f.googleAttribute2, f.googleAttribute3, f.googleCategory, f.googleType,"
-    " f.bingCategory, f.googleGender, f.googleAgeGroup, f.productNumber,"
-    " (select min(ph.URLzoom) from photo ph where ph.parent = ?3 and ph.fk = f.pk and ph.useAsThumbnail = ?1),"
-    " (select min(ph.URLzoom) from photo ph where ph.parent = ?3 and ph.fk = f.pk and ph.ordinal = 1)"
-    " from product p join family f on p.fkFamily = f.pk"
+    " f.bingCategory, f.googleGender, f.googleAgeGroup, f.productNumber, ph.thumb, ph.hasthumb, ph.firstimg"
+    " from product p join family f on p.fkFamily = f.pk left join " WX_FEED_PHOTOS " ph on ph.parent = ?3 and ph.fk = f.pk"
     " where p.attributeID > 0 and f.productNumber > 0 and f.active = ?1 and f.googleInclude = ?1"
     " order by 1, 2, 3";
+#undef WX_FEED_PHOTOS
 
 enum Col {
     cGrp, cOwner, cMember, cSku, cPosPK, cName, cDescription, cWarranty, cUrl, cBasePrice, cSalePrice, cStock,
     cRelease, cImgSource, cImgName, cMpn, cOem, cUpc, cShipExcluded, cShippingCost, cGoogleShipping, cWeight,
     cFamilyWeight, cFamilyMetrics, cAttr1, cAttr2, cAttr3, cGa1, cGa2, cGa3, cGoogleCategory, cGoogleType,
-    cBingCategory, cGender, cAgeGroup, cProductNumber, cThumb, cFirst
+    cBingCategory, cGender, cAgeGroup, cProductNumber, cThumb, cHasThumb, cFirst
 };
 
 bool isNone(const QString& s) { return s.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0; }
@@ -189,8 +191,7 @@ int bkwMaintGoogleFeed::query()
             date.cTimeStampOffset.clear();
             row.availabilityDate = QString::fromStdString(date.toISO_8601());
         }
-        const bk::Value thumb = v(cThumb);
-        const QString ownImage = bk::feeds::productImage(text(thumb), !thumb.isNull(), text(v(cFirst)));
+        const QString ownImage = bk::feeds::productImage(text(v(cThumb)), number(v(cHasThumb)) != 0, text(v(cFirst)));
         row.imageLink = row.family ? bk::feeds::memberImage(text(v(cImgSource)), text(v(cImgName)), store, sku, ownImage)
                                    : ownImage;
         row.mpn = text(v(cMpn));
