@@ -431,12 +431,15 @@ bool bkwMaintGoogleFeed::saveXMLFile(const pugi::xml_document& toXML, QObject* t
     // Written beside the file and renamed into place: a failed try leaves
     // the earlier document whole, and no reader meets a half-written one.
     QSaveFile file(name);
+    bool written = false;
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QByteArray::fromStdString(out.str()));
-        file.commit();
+        written = file.commit();
     }
     const QString saving = QStringLiteral("Saving XML to ") + name;
     note(saving);
+    // An earlier file of as many items must not pass for the new one.
+    if (!written) return false;
 
     pugi::xml_document loaded;
     if (!loaded.load_file(name.toLocal8Bit().constData())) return false;

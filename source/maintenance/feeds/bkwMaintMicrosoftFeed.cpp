@@ -118,12 +118,15 @@ bool bkwMaintMicrosoftFeed::saveTextFile(const QByteArray& text)
 {
     const QString name = feedFile();
     QSaveFile file(name);
+    bool written = false;
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text);
-        file.commit();
+        written = file.commit();
     }
     const QString saving = QStringLiteral("Saving feed to ") + name;
     note(saving);
+    // An earlier file of as many items must not pass for the new one.
+    if (!written) return false;
     QFile back(name);
     if (!back.open(QIODevice::ReadOnly)) return false;
     const int lines = int(back.readAll().count('\n'));

@@ -94,6 +94,12 @@ protected:
         auto* job = new Job();
         EXPECT_TRUE(job->init());
         job->setProperty("cKnownHostsFile", knownHosts);
+        progress.clear();
+        QObject::connect(job, &bkwMaint::progressReset, [this] { progress << "reset"; });
+        QObject::connect(job, &bkwMaint::progressTotal, [this](qint64 n) { progress << "total " + QString::number(n); });
+        QObject::connect(job, &bkwMaint::progressStatus, [this](const QString& t) { progress << t; });
+        QObject::connect(job, &bkwMaint::progressUpdate, [this] { progress << "update"; });
+        QObject::connect(job, &bkwMaint::progressHide, [this] { progress << "hide"; });
         const QDateTime done = job->doMaintenance(true, true);
         completion = job->property("cCompletionMessage").toString();
         logFile = job->cLogFile();
@@ -241,6 +247,8 @@ protected:
     }
 
     FeedServices services;
+    // The job's progress events of the last run, in order.
+    QStringList progress;
     QString completion;
     QString logFile;
 

@@ -78,6 +78,10 @@ TEST_F(FeedUpload, PeerGetsTheLocalDocument)
         const QByteArray local = readAll(scripts(QStringLiteral("GoogleFeed.xml")));
         ASSERT_FALSE(local.isEmpty());
         EXPECT_EQ(readAll(remote(QStringLiteral("GoogleFeed.xml"))), local);
+        // The one checked transfer counts as the upload's six steps.
+        const QStringList upload = progress.mid(progress.indexOf("Uploading file...") - 2);
+        EXPECT_EQ(upload, QStringList({"reset", "total 6", "Uploading file...", "update", "update", "update", "update",
+                                       "update", "update", "hide"}));
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_buffer(local.constData(), std::size_t(local.size())));
         const pugi::xml_node channel = doc.child("rss").child("channel");
@@ -94,19 +98,28 @@ TEST_F(FeedUpload, RefusedLoginsFailTheUpload)
         const char* label;
         const char* password;
         const char* hostKey;
+        bool quiet;
     };
     const Case cases[] = {
-        {"wrong password", "Not-The-Pw", "host.pub"},
-        {"unknown host key", "Feed-Pw-9", "other.pub"},
+        {"wrong password", "Not-The-Pw", "host.pub", false},
+        {"unknown host key", "Feed-Pw-9", "other.pub", false},
+        {"unattended: only the logs tell", "Not-The-Pw", "host.pub", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         services.messages.clear();
+        services.setQuietMode(c.quiet);
         peerSettings(c.password);
         knownHosts(QString::fromLatin1(c.hostKey));
         EXPECT_FALSE(run(known()).isValid());
         EXPECT_EQ(completion, "Google Feed: Upload failed.");
         EXPECT_FALSE(QFile::exists(remote(QStringLiteral("GoogleFeed.xml"))));
+        EXPECT_EQ(progress.mid(progress.indexOf("Uploading file...") + 1), QStringList{"hide"});
+        EXPECT_TRUE(jobLog().contains("Google Feed: Upload failed."));
+        if (c.quiet) {
+            EXPECT_TRUE(services.messages.isEmpty());
+            continue;
+        }
         ASSERT_EQ(services.messages.size(), 1);
         EXPECT_TRUE(services.messages[0].startsWith("16: ")) << services.messages[0].toStdString();
         EXPECT_GT(services.messages[0].size(), 4);

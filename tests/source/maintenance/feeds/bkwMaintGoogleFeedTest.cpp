@@ -109,4 +109,53 @@ TEST_F(GoogleFeed, MissingScriptsFolderFailsEveryTry)
     EXPECT_FALSE(QFile::exists(scripts(QStringLiteral("GoogleFeed.xml"))));
 }
 
+// A file that could not be written fails its try even when the earlier file
+// beside it holds as many items: that one would pass the proof and go up
+// in its place. (A name this long leaves no room for the temporary name the
+// new document is first written under.)
+TEST_F(GoogleFeed, UnwrittenFileFailsEvenWhenTheEarlierOneWouldPass)
+{
+    const QString name = QString(248, QLatin1Char('f')) + QStringLiteral(".xml");
+    settings({{"cGoogleFeedFileName", name}});
+    QFile earlier(scripts(name));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("<rss><channel><title/><link/><description/></channel></rss>");
+    earlier.close();
+    EXPECT_FALSE(run().isValid());
+    EXPECT_EQ(completion, "Google Feed: XML build failed.");
+    EXPECT_EQ(jobLog().filter("Retrying XML save").size(), 3);
+}
+
+// The proof reads the file back: a document without its channel, or with
+// another number of items than were built, fails the try and says why.
+TEST_F(GoogleFeed, ProofComparesTheFileWithWhatWasBuilt)
+{
+    struct Case {
+        const char* label;
+        const char* xml;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no channel", "<rss version=\"2.0\"/>", "Load XML failed."},
+        {"one item more", "<rss><channel><title/><link/><description/><item/></channel></rss>",
+         "Record count mismatch: Processed 0, Wrote 1"},
+        {"header only", "<rss><channel><title/><link/><description/></channel></rss>", nullptr},
+    };
+    settings({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* job = new bkwMaintGoogleFeed();
+        ASSERT_TRUE(job->init());
+        job->setProperty("cPath", scripts(QString()));
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml));
+        EXPECT_EQ(job->saveXMLFile(doc, job->feedOptions()), c.line == nullptr);
+        logFile = job->cLogFile();
+        bk::MemberKit::release(job);
+        const QStringList log = jobLog();
+        EXPECT_TRUE(log.contains("Saving XML to " + scripts(QStringLiteral("GoogleFeed.xml"))));
+        if (c.line) EXPECT_TRUE(log.contains(QString::fromLatin1(c.line))) << log.join('\n').toStdString();
+    }
+}
+
 } // namespace
