@@ -5,6 +5,10 @@
 #include "bkObjectFactory.h"
 #include "bkwMaint.h"
 #include "bkwMaintProduct.h"
+#include "batchMaintMerchCenterFeeds.h"
+#include "bkwMaintGoogleFeed.h"
+#include "bkwMaintMicrosoftFeed.h"
+#include "wxOptionsMerchantCenterFeeds.h"
 
 namespace bk::maintenance {
 
@@ -36,6 +40,10 @@ void registerClasses()
     plain<batchMaintDaily>("batchMaintDaily");
     plain<batchSyncNoQty>("batchSyncNoQty");
     plain<batchSyncQtyOnly>("batchSyncQtyOnly");
+    job<wxOptionsMerchantCenterFeeds>("wxOptionsMerchantCenterFeeds");
+    plain<batchMaintMerchCenterFeeds>("batchMaintMerchCenterFeeds");
+    job<bkwMaintGoogleFeed>("bkwMaintGoogleFeed");
+    job<bkwMaintMicrosoftFeed>("bkwMaintMicrosoftFeed");
 }
 
 } // namespace bk::maintenance

@@ -22,6 +22,8 @@
 #include "bcProductVideo.h"
 #include "bkAPIGraphQLBizObj.h"
 #include "bkObjectFactory.h"
+#include "wxGoogleAPI.h"
+#include "wxGoogleSheet.h"
 
 namespace bk::webapi {
 
@@ -56,6 +58,8 @@ void registerClasses()
     bkObjectFactory::registerClass<bcOptionsetOption>(QStringLiteral("bcOptionsetOption"));
     bkObjectFactory::registerClass<bcOptionValue>(QStringLiteral("bcOptionValue"));
     bkObjectFactory::registerClass<bcFFLOptions>(QStringLiteral("bcFFLOptions"));
+    bkObjectFactory::registerClass<wxGoogleAPI>(QStringLiteral("wxGoogleAPI"));
+    bkObjectFactory::registerClass<wxGoogleSheet>(QStringLiteral("wxGoogleSheet"));
 }
 
 } // namespace bk::webapi

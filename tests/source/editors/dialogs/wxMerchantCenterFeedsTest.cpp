@@ -122,10 +122,13 @@ protected:
         auto& f = bkObjectFactory::instance();
         f.registerClass(QStringLiteral("wxOptionsMerchantCenterFeeds"),
                         [](const QVariantList&) -> QObject* { return new StandInFeedSettings; });
-        for (const char* key : {kGoogle, kMicrosoft, kFacebook})
-            f.registerClass(QString::fromLatin1(key), [key](const QVariantList&) -> QObject* {
-                return new StandInFeedJob(QString::fromLatin1(key));
-            });
+        // Under the class each key's lookup row names (the key itself where
+        // there is none), so the dialog's make reaches the stand-in.
+        for (const char* key : {kGoogle, kMicrosoft, kFacebook}) {
+            QString cls, lib, app;
+            ASSERT_TRUE(bkObjectFactory::parseCreationText(f.getClass(QString::fromLatin1(key)), cls, lib, app));
+            f.registerClass(cls, [key](const QVariantList&) -> QObject* { return new StandInFeedJob(QString::fromLatin1(key)); });
+        }
         f.registerClass(QStringLiteral("bkwProgress"), [](const QVariantList&) -> QObject* { return new StandInProgress; });
         oApp->set("oOptionsMgr", bk::QObjectAdapter::wrap(&options));
         oApp->set("tLastMaintFeeds", bk::Value(bk::DateTime::fromParts(2020, 1, 1)));

@@ -1,0 +1,3 @@
+#include "wxGoogleAPI.h"
+
+wxGoogleAPI::wxGoogleAPI(QObject* parent) : bkAPIBizObj(parent) {}

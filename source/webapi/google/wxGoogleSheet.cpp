@@ -1,0 +1,3 @@
+#include "wxGoogleSheet.h"
+
+wxGoogleSheet::wxGoogleSheet(QObject* parent) : wxGoogleAPI(parent) {}
