@@ -3,6 +3,7 @@
 #include "CacheLists.h"
 #include "RecordInterface.h"
 #include "acuFTPBizObj.h"
+#include "bkRuntimeError.h"
 #include "bkwInvoiceCursorAdapter.h"
 #include "bkwInvoiceDropShipCursorAdapter.h"
 
@@ -50,7 +51,13 @@ bool wxDSOrderAcu::init(const QVariantList& values)
     if (auto* head = qobject_cast<acuOrderHeader*>(header()))
         if (QObject* lines = head->lineObject()) setProperty("oFeedDetail", QVariant::fromValue(lines));
     m_oProxy = std::make_unique<AcuSoapClient>(AcuSoapClient::fromSettings());
-    if (!m_oProxy->valid()) m_cErrorText = m_oProxy->errorText();
+    guard("init", [&] {
+        // No address, no client: a set-up fault the error manager hears of.
+        if (!m_oProxy->valid()) {
+            m_cErrorText = m_oProxy->errorText();
+            throw bkRuntimeError(bk::err::InvalidOperation, m_cErrorText.toStdString());
+        }
+    });
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cctype>
+#include <filesystem>
 #include <cstdio>
 
 using bk::RecordPtr;
@@ -135,14 +136,47 @@ bool wxDSBizObjPD::save()
 {
     if (m_cStageFile.isEmpty() || eof()) return false;
     return withLock(m_cStageFile, [&] {
-        bkChilkatCSV csv;
-        if (!csv.loadFile(m_cStageFile.toStdString())) {
-            m_cErrorText = QString::fromStdString(csv.cErrorText);
+        // The file only grows: its header row places the cells, and the new
+        // row is added to a copy of the file, so a line costs about one copy
+        // of the file however many rows it holds.
+        QFile file(m_cStageFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_cErrorText = QStringLiteral("The stage file ") + m_cStageFile + QStringLiteral(" cannot be read.");
             return false;
         }
-        addRow(csv.numRows(), csv);
-        return writeWhole(m_cStageFile, csv);
+        const QByteArray header = file.readLine();
+        file.close();
+        bkChilkatCSV row;
+        if (header.trimmed().isEmpty() || !row.loadFromString(header.toStdString())) {
+            m_cErrorText = QStringLiteral("The stage file ") + m_cStageFile + QStringLiteral(" has no header row.");
+            return false;
+        }
+        addRow(0, row);
+        row.lHasColumnNames = false;
+        return appendWhole(m_cStageFile, row.saveToString());
     });
+}
+
+bool wxDSBizObjPD::appendWhole(const QString& file, const std::string& lines)
+{
+    const QString temporary = file + bk::uniqueToken() + QStringLiteral(".tmp");
+    std::error_code failed;
+    std::filesystem::copy_file(QFile::encodeName(file).toStdString(), QFile::encodeName(temporary).toStdString(), failed);
+    QFile out(temporary);
+    bool written = !failed && out.open(QIODevice::ReadWrite | QIODevice::Append);
+    if (written && out.size() > 0) {
+        // A file that another program saved without a last line end.
+        out.seek(out.size() - 1);
+        if (out.read(1) != "\n") written = out.write("\r\n") == 2;
+    }
+    written = written && out.write(lines.data(), qint64(lines.size())) == qint64(lines.size()) && out.flush();
+    out.close();
+    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+        m_cErrorText = QStringLiteral("The stage file ") + file + QStringLiteral(" cannot be written.");
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }
 
 void wxDSBizObjPD::addRow(int row, bkChilkatCSV& csv)

@@ -13,10 +13,10 @@ class bkChilkatCSV;
 // line in a stage file of the shared global folder, uploaded later as a
 // whole.
 //
-// Several workstations append to the one stage file: every load-append-save
-// holds an exclusive lock on a lock file beside it (freed when its holder
-// dies), and the file is written to a temporary file and renamed over the
-// old one, so no row is lost and no reader meets half a file.
+// Several workstations append to the one stage file: every append holds an
+// exclusive lock on a lock file beside it (freed when its holder dies), and
+// the file is written to a temporary file and renamed over the old one, so
+// no row is lost and no reader meets half a file.
 class wxDSBizObjPD : public bkAPIBizObj {
     Q_OBJECT
     Q_PROPERTY(QString cPath MEMBER m_cPath)
@@ -54,6 +54,8 @@ private:
     // Runs fn holding the stage file's lock; false when the lock never came.
     bool withLock(const QString& file, const std::function<bool()>& fn);
     bool writeWhole(const QString& file, bkChilkatCSV& csv);
+    // The file with the lines added, written beside it and renamed over it.
+    bool appendWhole(const QString& file, const std::string& lines);
 };
 
 // A ParkDesigns order header: the copied records follow the supplier's

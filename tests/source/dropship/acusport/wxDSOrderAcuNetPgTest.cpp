@@ -4,6 +4,9 @@
 
 #include "../orders/DropShipOrderWorld.h"
 
+#include "QObjectAdapter.h"
+#include "bkErrorMgr.h"
+#include "bkException.h"
 #include "wxDSOrderAcu.h"
 
 using namespace dsordertest;
@@ -13,6 +16,17 @@ namespace {
 const QString kNamespace = QStringLiteral("urn:test:acu");
 const QString kAcuUser = QStringLiteral("acu user");
 const QString kAcuPassword = QStringLiteral("Acu&Pw<1>");
+// Keeps every fault it is handed and lets the caller go on.
+class KeepingErrorMgr : public bkErrorMgr {
+public:
+    QStringList messages;
+    QString handleError(bkException* ex) override
+    {
+        messages << ex->message;
+        return {};
+    }
+};
+
 const std::string kSeparator = "\r\n" + std::string(30, '-') + "\r\n";
 
 std::string trimmed(const bk::Value& v) { return v.isText() ? bk::rtrim(v.text()) : v.toString(); }
@@ -177,6 +191,24 @@ TEST_F(AcuSportOrders, APlacingTheServiceDoesNotAcceptStoresNothing)
         EXPECT_EQ(trimmed(rowValue(kAcuRow, "status")), "");
         EXPECT_EQ(trimmed(rowValue(kAcuRow, "poNumber")), "");
     }
+}
+
+TEST_F(AcuSportOrders, WithoutAServiceAddressTheErrorManagerHearsAndNothingIsPlaced)
+{
+    dropShipSettings()->setProperty("cAcuSportWebServiceRootURL", bk::Value(std::string(" ")));
+    auto* em = new KeepingErrorMgr;
+    ASSERT_TRUE(em->init());
+    {
+        bk::GlobalScope scope("oErrorMgr", bk::QObjectAdapter::wrap(em));
+        auto order = orderObject(QStringLiteral("Acu"));
+        ASSERT_TRUE(order);
+        ASSERT_EQ(em->messages.size(), 1);
+        EXPECT_TRUE(em->messages.front().contains(QStringLiteral("cannot be made"))) << em->messages.front().toStdString();
+        EXPECT_FALSE(order->sync(QStringLiteral("512")));
+        EXPECT_TRUE(acuCalls("PlaceOrders").empty());
+        EXPECT_EQ(trimmed(rowValue(kAcuRow, "status")), "");
+    }
+    em->release();
 }
 
 } // namespace

@@ -124,10 +124,11 @@ TEST_F(ParkDesignsOrders, AFirstOrderMakesTheStageFileAndASecondAppends)
 TEST_F(ParkDesignsOrders, OfTwoStageFilesTheFirstIsUsed)
 {
     QDir().mkpath(stageFolder());
+    // The first one as another program may save it, without a last line end.
     for (const char* name : {"ParkDesigns_BBBBBBBBB.csv", "ParkDesigns_AAAAAAAAA.csv"}) {
         QFile f(stageFolder() + QString::fromLatin1(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kHeaderRow);
+        f.write(QByteArray(kHeaderRow).chopped(name[12] == 'A' ? 2 : 0));
     }
     ASSERT_TRUE(place());
     EXPECT_EQ(readAll(stageFolder() + "ParkDesigns_AAAAAAAAA.csv").toStdString(), kHeaderRow + row("PD-1", 2) + row("PD-2", 1));
