@@ -16,17 +16,6 @@ namespace {
 const QString kNamespace = QStringLiteral("urn:test:acu");
 const QString kAcuUser = QStringLiteral("acu user");
 const QString kAcuPassword = QStringLiteral("Acu&Pw<1>");
-// Keeps every fault it is handed and lets the caller go on.
-class KeepingErrorMgr : public bkErrorMgr {
-public:
-    QStringList messages;
-    QString handleError(bkException* ex) override
-    {
-        messages << ex->message;
-        return {};
-    }
-};
-
 const std::string kSeparator = "\r\n" + std::string(30, '-') + "\r\n";
 
 std::string trimmed(const bk::Value& v) { return v.isText() ? bk::rtrim(v.text()) : v.toString(); }
@@ -196,7 +185,7 @@ TEST_F(AcuSportOrders, APlacingTheServiceDoesNotAcceptStoresNothing)
 TEST_F(AcuSportOrders, WithoutAServiceAddressTheErrorManagerHearsAndNothingIsPlaced)
 {
     dropShipSettings()->setProperty("cAcuSportWebServiceRootURL", bk::Value(std::string(" ")));
-    auto* em = new KeepingErrorMgr;
+    auto* em = new suppliertest::KeepingErrorMgr;
     ASSERT_TRUE(em->init());
     {
         bk::GlobalScope scope("oErrorMgr", bk::QObjectAdapter::wrap(em));
