@@ -171,19 +171,19 @@ QString acuFTPBizObj::getNextFTPFile()
     for (; m_nCurrentFile <= m_aFTPFiles.size(); ++m_nCurrentFile) {
         const QString name = m_aFTPFiles.at(m_nCurrentFile - 1);
         if (name.isEmpty()) break;
+        // The local name is made from the listed one: a name that could
+        // lead out of the download folder is never taken, nor names a set.
+        if (unsafeName(name)) {
+            traceText(QStringLiteral("Skipped the listed name ") + name + QStringLiteral(": not a plain file name."));
+            continue;
+        }
         if (m_lAssembleSetByDate && m_cFileDateString.isEmpty()) {
             m_cFileDateString = name.mid(m_cFilenamePrefix.size(), 10);
             taken = name;
         } else if (name.startsWith(m_cFilenamePrefix + m_cFileDateString, Qt::CaseInsensitive)) {
             taken = name;
         }
-        if (taken.isEmpty()) continue;
-        if (unsafeName(taken)) {
-            traceText(QStringLiteral("Skipped the listed name ") + taken + QStringLiteral(": not a plain file name."));
-            taken.clear();
-            continue;
-        }
-        break;
+        if (!taken.isEmpty()) break;
     }
     if (taken.isEmpty()) return {};
     const QString folder = downloadFolder();

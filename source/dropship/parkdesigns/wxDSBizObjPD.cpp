@@ -118,17 +118,25 @@ bool wxDSBizObjPD::writeWhole(const QString& file, bkChilkatCSV& csv)
 
 QString wxDSBizObjPD::getStageFile()
 {
-    const QStringList found = QDir(m_cPath).entryList({QStringLiteral("ParkDesigns*.csv")}, QDir::Files, QDir::Name);
-    if (!found.isEmpty()) return m_cPath + found.first();
-    const QString file = m_cPath + QStringLiteral("ParkDesigns") + bk::uniqueToken() + QStringLiteral(".csv");
-    bkChilkatCSV csv;
-    bkDataMapper* map = getDataMap();
-    for (int n = 1; map; ++n) {
-        const RecordPtr row = map->getFieldMapByColumn(n);
-        if (!row) break;
-        csv.setColumnName(n - 1, rtrimmed(row->get("outField").toString()));
-    }
-    withLock(file, [&] { return writeWhole(file, csv); });
+    // Looked for and made under one lock of the folder: two workstations
+    // that meet no file make one between them, not one each.
+    QString file;
+    withLock(m_cPath + QStringLiteral("ParkDesigns"), [&] {
+        const QStringList found = QDir(m_cPath).entryList({QStringLiteral("ParkDesigns*.csv")}, QDir::Files, QDir::Name);
+        if (!found.isEmpty()) {
+            file = m_cPath + found.first();
+            return true;
+        }
+        file = m_cPath + QStringLiteral("ParkDesigns") + bk::uniqueToken() + QStringLiteral(".csv");
+        bkChilkatCSV csv;
+        bkDataMapper* map = getDataMap();
+        for (int n = 1; map; ++n) {
+            const RecordPtr row = map->getFieldMapByColumn(n);
+            if (!row) break;
+            csv.setColumnName(n - 1, rtrimmed(row->get("outField").toString()));
+        }
+        return writeWhole(file, csv);
+    });
     return file;
 }
 

@@ -153,6 +153,10 @@ TEST_F(AcuFeed, AListedNameThatLeavesTheFolderIsSkipped)
     bool traced = false;
     for (const QString& line : host.traces) traced = traced || line.contains(QStringLiteral("..\\y.xml"));
     EXPECT_TRUE(traced);
+    // Nor does a skipped name open a file set of its own.
+    feed().m_lAssembleSetByDate = true;
+    EXPECT_EQ(feed().query(false), 2);
+    EXPECT_EQ(feed().m_cFileDateString, QStringLiteral("good.xml"));
 }
 
 TEST_F(AcuFeed, ATextThatIsNoXMLEndsTheQueryKeepingTheEarlierRecords)

@@ -171,16 +171,17 @@ TEST(ParkDesignsStageFile, ValuesAreWrittenByTheMapsOutTypes)
 
 TEST_F(ParkDesignsOrders, TwoProcessesQueueingAtOnceLoseNoRow)
 {
-    auto made = suppliertest::Owned<wxDSBizObjPD>(
-        qobject_cast<wxDSBizObjPD*>(bkObjectFactory::instance().make(QStringLiteral("dsOrderDetailPD"))));
-    ASSERT_TRUE(made);
-    wxDSBizObjPD& lines = *made.get();
+    // Each process makes its record object, and so looks for the stage file
+    // or makes it, at the same moment as the other.
     const auto queue = [&](const std::string& who) {
+        auto made = suppliertest::Owned<wxDSBizObjPD>(
+            qobject_cast<wxDSBizObjPD*>(bkObjectFactory::instance().make(QStringLiteral("dsOrderDetailPD"))));
+        if (!made) return false;
         bool all = true;
         for (int i = 1; i <= 50; ++i) {
-            lines.appendBlank();
-            lines.replace(QStringLiteral("sku"), bk::Value(who + "-" + std::to_string(i)));
-            all = lines.save() && all;
+            made->appendBlank();
+            made->replace(QStringLiteral("sku"), bk::Value(who + "-" + std::to_string(i)));
+            all = made->save() && all;
         }
         return all;
     };
@@ -193,8 +194,9 @@ TEST_F(ParkDesignsOrders, TwoProcessesQueueingAtOnceLoseNoRow)
     EXPECT_TRUE(parentQueued);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
+    ASSERT_EQ(stageFiles().size(), 1) << stageFiles().join(QLatin1Char(' ')).toStdString();
     bkChilkatCSV csv;
-    ASSERT_TRUE(csv.loadFile(lines.m_cStageFile.toStdString())) << csv.cErrorText;
+    ASSERT_TRUE(csv.loadFile((stageFolder() + stageFiles()[0]).toStdString())) << csv.cErrorText;
     ASSERT_EQ(csv.numRows(), 100);
     std::set<std::string> skus;
     for (int r = 0; r < csv.numRows(); ++r) skus.insert(csv.getCellByName(r, "SKU"));
