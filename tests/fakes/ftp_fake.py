@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """FTP test peer (pyftpdlib) serving a folder to one user. A file whose name
-begins with "cut" breaks off after its first kilobyte (426)."""
+begins with "cut" breaks off after its first kilobyte (426). Each --listed
+name is added to every folder listing without being a file, as a hostile
+server could list a name no file system holds ("../x.xml")."""
 import argparse
 import logging
 import os
@@ -38,6 +40,11 @@ class BreakingFile:
 
 
 class FS(AbstractedFS):
+    listed = []
+
+    def listdir(self, path):
+        return list(super().listdir(path)) + list(self.listed)
+
     def open(self, filename, mode):
         f = super().open(filename, mode)
         if "r" in mode and os.path.basename(filename).startswith("cut"):
@@ -50,7 +57,9 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--listed", action="append", default=[])
     args = parser.parse_args()
+    FS.listed = args.listed
     logging.basicConfig(level=logging.CRITICAL)
 
     authorizer = DummyAuthorizer()

@@ -18,6 +18,7 @@
 #include "bkImageX.h"
 #include "bkMime.h"
 #include "bkSFTP.h"
+#include "bkChilkatSFTP.h"
 #include "bkSlack.h"
 #include "bkTimerChilkatOAuth2.h"
 #include "bkOAuth2.h"
@@ -77,6 +78,7 @@ void registerClasses()
     bkObjectFactory::registerClass<bkSlack>(QStringLiteral("bkSlack"));
     bkObjectFactory::registerClass<bkWinsock>(QStringLiteral("bkWinsock"));
     bkObjectFactory::registerClass<bkSFTP>(QStringLiteral("bkSFTP"));
+    bkObjectFactory::registerClass<bkChilkatSFTP>(QStringLiteral("bkChilkatSFTP"));
     bkObjectFactory::registerClass<bkFileDownload>(QStringLiteral("bkFileDownload"));
     bkObjectFactory::registerClass<bkHTML>(QStringLiteral("bkHTML"));
     bkObjectFactory::registerClass<bkXMLSerializer>(QStringLiteral("bkXMLSerializer"));

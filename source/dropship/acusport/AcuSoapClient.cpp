@@ -71,10 +71,98 @@ RecordPtr AcuSoapClient::getItemAvailQty(const QString& itemNo, const QString& u
 
 RecordPtr AcuSoapClient::call(const QString& operation, const std::vector<std::pair<QString, QString>>& arguments)
 {
+    Arguments values;
+    for (const auto& [name, text] : arguments) values.emplace_back(name, Value(text.toStdString()));
+    const Value result = callTree(address(), operation, values);
+    return result.isObject() ? std::dynamic_pointer_cast<Record>(result.object()) : nullptr;
+}
+
+Value AcuSoapClient::placeOrders(const QString& customerId, const QString& password, const CollectionPtr& orders)
+{
+    return callTree(orderAddress(), QStringLiteral("PlaceOrders"),
+                    {{QStringLiteral("customerId"), Value(customerId.toStdString())},
+                     {QStringLiteral("password"), Value(password.toStdString())},
+                     {QStringLiteral("orders"), Value(std::shared_ptr<Object>(orders ? orders : Collection::make()))}});
+}
+
+Value AcuSoapClient::getOrderAck(const QString& customerId, const QString& password, const QString& poNumber)
+{
+    return callTree(orderAddress(), QStringLiteral("GetOrderAck"),
+                    {{QStringLiteral("customerId"), Value(customerId.toStdString())},
+                     {QStringLiteral("password"), Value(password.toStdString())},
+                     {QStringLiteral("poNumber"), Value(poNumber.toStdString())}});
+}
+
+Value AcuSoapClient::getOrderAsn(const QString& customerId, const QString& password, const QString& poNumber)
+{
+    return callTree(orderAddress(), QStringLiteral("GetOrderAsn"),
+                    {{QStringLiteral("customerId"), Value(customerId.toStdString())},
+                     {QStringLiteral("password"), Value(password.toStdString())},
+                     {QStringLiteral("poNumber"), Value(poNumber.toStdString())}});
+}
+
+QString AcuSoapClient::orderAddress() const { return m_settings.rootURL + QStringLiteral("?AcuOrderWebService"); }
+
+namespace {
+
+// The arrays of the order service and the element name of their items.
+const std::pair<std::string_view, const char*> kArrays[] = {
+    {"orders", "Order"},
+    {"OrderDetails", "OrderDetail"},
+    {"PlaceOrdersResult", "OrderResponse"},
+    {"GetOrderAckResult", "OrderAck"},
+    {"GetOrderAsnResult", "OrderAsn"},
+    {"ackOrderDetail", "AckOrderDetail"},
+    {"asnCartons", "AsnCarton"},
+};
+
+const char* arrayItem(std::string_view name)
+{
+    for (const auto& [array, item] : kArrays)
+        if (array == name) return item;
+    return nullptr;
+}
+
+void writeValue(pugi::xml_node parent, const std::string& name, const Value& value)
+{
+    pugi::xml_node node = parent.append_child(name.c_str());
+    if (!value.isObject() || !value.object()) {
+        if (!value.isNull()) node.text().set(value.toString().c_str());
+        return;
+    }
+    if (auto list = std::dynamic_pointer_cast<Collection>(value.object())) {
+        const char* item = arrayItem(name);
+        for (int i = 1; i <= list->count(); ++i) writeValue(node, item ? item : "item", list->item(i));
+        return;
+    }
+    if (auto record = std::dynamic_pointer_cast<Record>(value.object()))
+        for (std::size_t i = 0; i < record->size(); ++i) writeValue(node, record->nameAt(i), record->valueAt(i));
+}
+
+Value readValue(pugi::xml_node node)
+{
+    const std::string_view name = localName(node.name());
+    if (arrayItem(name)) {
+        auto list = Collection::make();
+        for (pugi::xml_node c = firstElement(node); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) list->add(readValue(c));
+        return Value(std::shared_ptr<Object>(list));
+    }
+    if (!firstElement(node)) return Value(std::string(node.text().get()));
+    auto record = Record::make();
+    for (pugi::xml_node c = firstElement(node); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) record->set(std::string(localName(c.name())), readValue(c));
+    return Value(std::shared_ptr<Object>(record));
+}
+
+} // namespace
+
+Value AcuSoapClient::callTree(const QString& url, const QString& operation, const Arguments& arguments)
+{
     m_errorText.clear();
     if (!m_valid) {
         m_errorText = QStringLiteral("The AcuSport web service client cannot be made: no web service address is set.");
-        return nullptr;
+        return {};
     }
     const std::string op = operation.toStdString();
     pugi::xml_document request;
@@ -85,8 +173,7 @@ RecordPtr AcuSoapClient::call(const QString& operation, const std::vector<std::p
     envelope.append_attribute("xmlns:soap") = kSoapEnvelope;
     pugi::xml_node call = envelope.append_child("soap:Body").append_child(op.c_str());
     call.append_attribute("xmlns") = m_settings.nameSpace.toStdString().c_str();
-    for (const auto& [name, value] : arguments)
-        call.append_child(name.toStdString().c_str()).text().set(value.toStdString().c_str());
+    for (const auto& [name, value] : arguments) writeValue(call, name.toStdString(), value);
     std::ostringstream body;
     request.save(body, "", pugi::format_raw);
 
@@ -99,7 +186,7 @@ RecordPtr AcuSoapClient::call(const QString& operation, const std::vector<std::p
     http.addHeader("SOAPAction", "\"" + action.toStdString() + "\"");
     http.cPostBuffer = body.str();
     if (!m_settings.caFile.isEmpty()) http.cCAFile = m_settings.caFile.toStdString();
-    const std::string answer = http.httpPost(address().toStdString());
+    const std::string answer = http.httpPost(url.toStdString());
 
     pugi::xml_document parsed;
     const bool xml = !answer.empty() && parsed.load_buffer(answer.data(), answer.size());
@@ -108,32 +195,30 @@ RecordPtr AcuSoapClient::call(const QString& operation, const std::vector<std::p
     // are hidden wherever they stand, besides the usual rules.
     const auto hidden = [&](QString text) {
         for (const auto& [name, value] : arguments)
-            if (!value.isEmpty() && isSecretName(name.toStdString())) text.replace(value, QString::fromLatin1(kRedacted));
+            if (value.isText() && !value.text().empty() && isSecretName(name.toStdString()))
+                text.replace(QString::fromStdString(value.text()), QString::fromLatin1(kRedacted));
         return redactSecrets(text);
     };
     if (const pugi::xml_node fault = childNamed(answerBody, "Fault")) {
         const pugi::xml_node why = childNamed(fault, "faultstring");
         m_errorText = hidden(QStringLiteral("SOAP Fault: ") + QString::fromUtf8(why ? why.text().get() : fault.text().get()));
-        return nullptr;
+        return {};
     }
     if (!http.cErrorMsg.empty() || http.cResultCode != "200" || !answerBody) {
         const std::string why = !http.cErrorMsg.empty() ? http.cErrorMsg
                                 : http.cResultCode != "200" ? "HTTP " + http.cResultCode + " " + http.cResultCodeMessage
                                                              : std::string("The answer is no SOAP envelope.");
         m_errorText = hidden(QString::fromStdString(why));
-        return nullptr;
+        return {};
     }
     // <OperationResponse><OperationResult>fields</OperationResult></OperationResponse>
     const pugi::xml_node response = childNamed(answerBody, op + "Response");
     const pugi::xml_node result = response ? childNamed(response, op + "Result") : pugi::xml_node();
     if (!result || !firstElement(result)) {
         m_errorText = QStringLiteral("The answer holds no ") + operation + QStringLiteral(" result.");
-        return nullptr;
+        return {};
     }
-    auto record = Record::make();
-    for (pugi::xml_node c = firstElement(result); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) record->set(std::string(localName(c.name())), Value(std::string(c.text().get())));
-    return record;
+    return readValue(result);
 }
 
 double AcuSoapClient::roundCents(const Value& price)

@@ -34,11 +34,26 @@ public:
     bk::RecordPtr getItemAvailQty(const QString& itemNo, const QString& upcCode, const QString& userName,
                                   const QString& password);
 
+    // The order service (the root followed by "?AcuOrderWebService"). Each
+    // answers the array of its result, one record per element (an element
+    // with children a record, a known array a collection, the rest text), or
+    // null with errorText() set.
+    //
+    // orders: records with "OrderHeader" (a record) and "OrderDetails" (a
+    // collection of records), each field written under its own name.
+    bk::Value placeOrders(const QString& customerId, const QString& password, const bk::CollectionPtr& orders);
+    bk::Value getOrderAck(const QString& customerId, const QString& password, const QString& poNumber);
+    bk::Value getOrderAsn(const QString& customerId, const QString& password, const QString& poNumber);
+    QString orderAddress() const;
+
     // A price text or number rounded to two decimals, half away from zero.
     static double roundCents(const bk::Value& price);
 
 private:
+    using Arguments = std::vector<std::pair<QString, bk::Value>>;
     bk::RecordPtr call(const QString& operation, const std::vector<std::pair<QString, QString>>& arguments);
+    // The operation's result element read into values; null on a failure.
+    bk::Value callTree(const QString& address, const QString& operation, const Arguments& arguments);
 
     Settings m_settings;
     bool m_valid = false;

@@ -11,6 +11,10 @@
 #include "ssObjects.h"
 #include "wxDSOrderBizObj.h"
 #include "wxDSOrderSS.h"
+#include "acuFTPBizObj.h"
+#include "wxDSOrderAcu.h"
+#include "wxDSBizObjPD.h"
+#include "wxDSOrderPD.h"
 
 namespace bk::dropship {
 
@@ -32,6 +36,13 @@ void registerClasses()
     bkObjectFactory::registerClass<ssOrderSubmit>(QStringLiteral("ssOrderSubmit"));
     bkObjectFactory::registerClass<wxDSOrderBizObj>(QStringLiteral("wxDSOrderBizObj"));
     bkObjectFactory::registerClass<wxDSOrderSS>(QStringLiteral("wxDSOrderSS"));
+    bkObjectFactory::registerClass<acuFTPBizObj>(QStringLiteral("acuFTPBizObj"));
+    bkObjectFactory::registerClass<acuOrderHeader>(QStringLiteral("acuOrderHeader"));
+    bkObjectFactory::registerClass<acuOrderDetail>(QStringLiteral("acuOrderDetail"));
+    bkObjectFactory::registerClass<wxDSOrderAcu>(QStringLiteral("wxDSOrderAcu"));
+    bkObjectFactory::registerClass<wxDSOrderHeaderPD>(QStringLiteral("wxDSOrderHeaderPD"));
+    bkObjectFactory::registerClass<wxDSOrderDetailPD>(QStringLiteral("wxDSOrderDetailPD"));
+    bkObjectFactory::registerClass<wxDSOrderPD>(QStringLiteral("wxDSOrderPD"));
 }
 
 } // namespace bk::dropship

@@ -33,6 +33,11 @@ bkwConfigDropShip::bkwConfigDropShip(QObject* parent) : bkwProfile(parent)
         {"cAcuSportSoapNamespace", QStringLiteral("urn:AcuWebService")},
         {"cAcuSportSoapAction", QString()},
         {"cSportsSouthAPIPath", qEnvironmentVariable("WEXMORA_SPORTSSOUTH_ROOT_URL")},
+        {"cAcuFTPServer", QString()},
+        {"cAcuFTPUsername", QString()},
+        {"cAcuFTPPassword", QString()},
+        {"cParkDesignsSFTPServer", QString()},
+        {"cParkDesignsKnownHostsFile", QString()},
     });
     keep(nameList({"cAcuSportWebServiceRootURL", "cAvailabilityDescription", "cAvailabilityDescFirearms",
                    "cCreateSpecsAs", "cDropShipSKU", "cTextTemplatePosition", "lCreateAsActive", "lEnableDropShip",
@@ -43,6 +48,10 @@ bkwConfigDropShip::bkwConfigDropShip(QObject* parent) : bkwProfile(parent)
     keepSecrets(nameList({"cCachePassword", "cFTPPassword"}));
     // The supplier services' addresses and the names their SOAP calls need.
     keep(nameList({"cAcuSportSoapNamespace", "cAcuSportSoapAction", "cSportsSouthAPIPath"}));
+    // The AcuSport feed's FTP account and the ParkDesigns upload server.
+    keep(nameList({"cAcuFTPServer", "cAcuFTPUsername", "cAcuFTPPassword", "cParkDesignsSFTPServer",
+                   "cParkDesignsKnownHostsFile"}));
+    keepSecrets(nameList({"cAcuFTPPassword"}));
 }
 
 QString bkwConfigDropShip::fileName() const

@@ -16,17 +16,6 @@ const QString kNamespace = QStringLiteral("urn:test:acu");
 const QString kAcuUser = QStringLiteral("acu user");
 const QString kAcuPassword = QStringLiteral("Acu&Pw<1>");
 
-// Keeps every fault it is handed and lets the caller go on.
-class KeepingErrorMgr : public bkErrorMgr {
-public:
-    QStringList messages;
-    QString handleError(bkException* ex) override
-    {
-        messages << ex->message;
-        return {};
-    }
-};
-
 class AcuSport : public SupplierFakes {
 protected:
     void SetUp() override
@@ -124,7 +113,7 @@ TEST_F(AcuSport, FaultsAndFailuresAnswerNoRecordAndKeepNoPassword)
 TEST_F(AcuSport, AnEmptyRootRaisesThroughTheErrorManager)
 {
     m_dropShip->set("cAcuSportWebServiceRootURL", bk::Value(std::string("  ")));
-    auto* em = new KeepingErrorMgr;
+    auto* em = new suppliertest::KeepingErrorMgr;
     ASSERT_TRUE(em->init());
     {
         bk::GlobalScope scope("oErrorMgr", bk::QObjectAdapter::wrap(em));

@@ -9,6 +9,8 @@
 #include "FakeServer.h"
 #include "Globals.h"
 #include "Record.h"
+#include "bkErrorMgr.h"
+#include "bkException.h"
 #include "bkHTTP.h"
 #include "bkObjectFactory.h"
 #include "registerClasses.h"
@@ -51,6 +53,17 @@ inline void ensureClasses()
     }();
     (void)done;
 }
+
+// Keeps every fault it is handed and lets the caller go on.
+class KeepingErrorMgr : public bkErrorMgr {
+public:
+    QStringList messages;
+    QString handleError(bkException* ex) override
+    {
+        messages << ex->message;
+        return {};
+    }
+};
 
 template <typename T>
 struct Owned {

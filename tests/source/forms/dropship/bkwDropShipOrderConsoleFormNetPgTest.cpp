@@ -236,10 +236,11 @@ TEST_F(Console, AFailedStepStoresNothing)
         {"nothing shipped yet", kSSRow, "Order submitted", nullptr},
         {"shipped already", kSSRow, "Order shipped", "No action required"},
         {"placed on another workstation", kSSRow, "Placing order...", "This order is being placed on another workstation."},
-        // No order class for this supplier is known to the factory.
-        {"supplier without orders", kAcuRow, "", nullptr},
+        // The supplier's order service does not answer.
+        {"supplier service unreachable", kAcuRow, "", nullptr},
     };
     ssControl("setup", {{"headerNumber", 0}});
+    dropShipSettings()->setProperty("cAcuSportWebServiceRootURL", bk::Value(std::string("http://127.0.0.1:1/")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setRow(c.row, "status", dsordertest::text(c.status));
