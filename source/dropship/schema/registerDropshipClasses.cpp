@@ -11,6 +11,11 @@
 #include "ssObjects.h"
 #include "wxDSOrderBizObj.h"
 #include "wxDSOrderSS.h"
+#include "bkwCacheFeedPicker.h"
+#include "bkwCacheForm.h"
+#include "cntDetails.h"
+#include "registerUiClasses.h"
+#include "wxShipToFFLInfo.h"
 
 namespace bk::dropship {
 
@@ -32,6 +37,13 @@ void registerClasses()
     bkObjectFactory::registerClass<ssOrderSubmit>(QStringLiteral("ssOrderSubmit"));
     bkObjectFactory::registerClass<wxDSOrderBizObj>(QStringLiteral("wxDSOrderBizObj"));
     bkObjectFactory::registerClass<wxDSOrderSS>(QStringLiteral("wxDSOrderSS"));
+    bk::ui::registerKit<bkwCacheAcuSportForm>(QStringLiteral("bkwCacheAcuSportForm"));
+    bk::ui::registerKit<bkwCacheSportsSouthForm>(QStringLiteral("bkwCacheSportsSouthForm"));
+    bk::ui::registerKit<cntDetails>(QStringLiteral("cntDetails"));
+    bk::ui::registerKit<bkwCacheFeedPicker>(QStringLiteral("bkwCacheFeedPicker"));
+    bk::ui::registerKit<wxShipToFFLInfo>(QStringLiteral("wxShipToFFLInfo"));
+    // The selection column's cell: the browse forms draw its box themselves.
+    bkObjectFactory::registerClass(QStringLiteral("bkGridChk"), [](const QVariantList&) -> QObject* { return new QWidget(); });
 }
 
 } // namespace bk::dropship
