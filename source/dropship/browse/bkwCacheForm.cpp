@@ -280,6 +280,13 @@ bool bkwCacheForm::init(const QVariantList& values)
     return true;
 }
 
+bool bkwCacheForm::release()
+{
+    const bool gone = bkForm::release();
+    if (!gone) resetFormState();
+    return gone;
+}
+
 // ====================================================================== tables
 
 bkCursorAdapter* bkwCacheForm::addCursorAdapter(const QString& key, const QString& classLib, const QString& order,
@@ -561,25 +568,20 @@ void bkwCacheForm::find(const QVariant& value, const QString& tag)
 
 bool bkwCacheForm::upcInCatalogue(const QString& upc)
 {
-    // Both sides are 20 characters: equal means the same characters once the
-    // filling blanks are off.
-    const QString key = bk::rtrim(upc.toStdString()).c_str();
-    auto known = m_inCatalogue.constFind(key);
-    if (known != m_inCatalogue.constEnd()) return known.value();
-    bkCursorAdapter* products = cursorAdapter(5);
-    bool found = false;
-    if (products && products->isOpen()) {
-        bk::SessionScope scope(*privateSession());
-        if (!key.isEmpty()) {
-            found = products->seek(Value(key.toStdString()), QStringLiteral("upc"));
-        } else {
-            // An empty key finds nothing in the index: the blank codes are looked for row by row, once.
-            bk::CursorPtr c = products->cursor();
-            for (bk::RecNo r = 1; !found && r <= c->reccount(); ++r) found = bk::rtrim(c->value(r, "upc").toString()).empty();
+    // The catalogue is read once, when the form opens: its codes are taken
+    // once too. Both sides are 20 characters, so equal means the same
+    // characters once the filling blanks are off; a blank code is one too.
+    if (!m_catalogueRead) {
+        m_catalogueRead = true;
+        bkCursorAdapter* products = cursorAdapter(5);
+        if (bk::CursorPtr c = products && products->isOpen() ? products->cursor() : nullptr) {
+            const int f = c->fieldIndex("upc");
+            m_catalogueUPCs.reserve(int(c->reccount()));
+            for (bk::RecNo r = 1; f >= 0 && r <= c->reccount(); ++r)
+                if (!c->isDeleted(r)) m_catalogueUPCs.insert(QString::fromStdString(bk::rtrim(c->value(r, f).toString())));
         }
     }
-    m_inCatalogue.insert(key, found);
-    return found;
+    return m_catalogueUPCs.contains(QString::fromStdString(bk::rtrim(upc.toStdString())));
 }
 
 bool bkwCacheForm::isProduct()
@@ -678,9 +680,11 @@ void bkwCacheForm::refreshListPage()
 void bkwCacheForm::resetFormState()
 {
     guard("resetFormState", [&] {
-        if (bkCursorAdapter* a = oCursor(); a && a->isOpen()) a->goTop();
+        // The search goes first, so the first row is the list's own first.
         oFind->txtFind->setValue(QString());
         filterGrid(QString());
+        if (bkCursorAdapter* a = oCursor(); a && a->isOpen()) a->goTop();
+        grdSelect->Refresh();
         refreshListPage();
     });
 }

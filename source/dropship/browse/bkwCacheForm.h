@@ -3,7 +3,7 @@
 #include "CursorAdapterRows.h"
 #include "bkForm.h"
 
-#include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +50,9 @@ public:
     ~bkwCacheForm() override;
 
     bool init(const QVariantList& values = {}) override;
+    // A form only hidden (hide-on-close) starts over when shown again.
+    bool release() override;
+    void releaseObject() override { release(); }
 
     // ---- tables ----
     // The key goes through the factory's class lookup; the object is made in
@@ -80,8 +83,7 @@ public:
     Q_INVOKABLE void selectCategory();
     // The product of the current row is already in the catalogue.
     Q_INVOKABLE bool isProduct();
-    // The same for a supplier UPC; answers are kept, since the catalogue is
-    // read once when the form opens.
+    // The same for a supplier UPC.
     bool upcInCatalogue(const QString& upc);
     Q_INVOKABLE void adjustSelected();
     Q_INVOKABLE void selectAllRows();
@@ -162,7 +164,8 @@ private:
 
     std::vector<bk::ui::CursorAdapterRow> m_rows;
     QStringList m_aFilterFields;
-    QHash<QString, bool> m_inCatalogue;
+    QSet<QString> m_catalogueUPCs;
+    bool m_catalogueRead = false;
     QObject* m_oCacheCost = nullptr;
     QObject* m_oHTTP = nullptr;
     qint64 m_nFKCategory = 0;

@@ -435,11 +435,15 @@ TEST_P(CacheBrowse, TheCreateButtonCountsTheTickedRows)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(f->cmdCreate, &leave);
     EXPECT_TRUE(f->oWait->isHidden());
-    // A tick survives moving off its row and back.
+    // Moving to a row reads it again from the supplier catalogue; its tick
+    // survives moving off the row and back.
     clickBox(f, QStringLiteral("ACU-200"));
     f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-400")));
+    cacheDb().exec("UPDATE Product SET name = 'Scope, renamed' WHERE pk = 2");
     f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-200")));
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("name")).toString()), "Scope, renamed");
     EXPECT_EQ(ticked(f), QStringList{"ACU-200"});
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add 1 &Product to Ridgeline Catalog"));
     EXPECT_EQ(f->createAllProducts(), 1);
 }
 
@@ -466,6 +470,13 @@ TEST_P(CacheBrowse, SearchTextIsPlainTextAndKeepsTheCurrentRowWhenListed)
     EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-400");
     search(f, QStringLiteral("scope"));
     EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-200");
+    // A form closed by hiding starts over: first row, no search.
+    f->setHideOnClose(true);
+    EXPECT_FALSE(f->release());
+    EXPECT_TRUE(f->oFind->txtFind->text().isEmpty());
+    EXPECT_EQ(listed(f).size(), 4);
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-100");
+    f->setHideOnClose(false);
     // find: a value not there says so.
     f->find(QStringLiteral("NOPE"), QStringLiteral("SKU"));
     EXPECT_EQ(services.messages, QStringList{"NOPE not found."});
