@@ -14,6 +14,7 @@
 #include "wxCelerantProductCursorAdapter.h"
 
 #include "BenchSupport.h"
+#include "PgBenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,23 +37,14 @@ constexpr int64_t kRows = 20000;
 double g_readerBest = benchsupport::kNotTimed;
 double g_psqlBest = benchsupport::kNotTimed;
 
-std::string env(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-bool run(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql)) return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(q.lastError().text()));
-    return false;
-}
+using benchsupport::env;
+using benchsupport::runSql;
 
 // The database "celerant" made anew, held by the advisory lock the tests take.
 struct World {
-    QSqlDatabase lock, db;
+    benchsupport::PgBenchDatabase pg;
+    QSqlDatabase& lock = pg.lock;
+    QSqlDatabase& db = pg.db;
     QObject app, profile;
     std::unique_ptr<bk::GlobalScope> appScope, profileScope;
     std::string select;
@@ -62,27 +54,13 @@ struct World {
     {
         if (!env("WEXMORA_PG_ODBCSYSINI").empty()) setenv("ODBCSYSINI", env("WEXMORA_PG_ODBCSYSINI").c_str(), 1);
         setenv("PGPORT", env("WEXMORA_PG_PORT").c_str(), 1);
-        lock = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_lock"));
-        lock.setHostName(QString::fromStdString(env("WEXMORA_PG_HOST")));
-        lock.setPort(std::stoi(env("WEXMORA_PG_PORT")));
-        lock.setUserName(QString::fromStdString(env("WEXMORA_PG_USER")));
-        lock.setDatabaseName(QStringLiteral("postgres"));
-        if (!lock.open() || !run(lock, QStringLiteral("select pg_advisory_lock(71071)")) ||
-            !run(lock, QStringLiteral("DROP DATABASE IF EXISTS celerant WITH (FORCE)")) ||
-            !run(lock, QStringLiteral("CREATE DATABASE celerant")))
-            return;
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_fill"));
-        db.setHostName(lock.hostName());
-        db.setPort(lock.port());
-        db.setUserName(lock.userName());
-        db.setDatabaseName(QStringLiteral("celerant"));
         QFile ddl(QStringLiteral(WEXMORA_FIXTURES_DIR "/celerant/dbo.sql"));
-        if (!db.open() || !ddl.open(QIODevice::ReadOnly)) return;
+        if (!pg.open(QStringLiteral("celerant"), 71071) || !ddl.open(QIODevice::ReadOnly)) return;
         for (const QString& statement : QString::fromUtf8(ddl.readAll()).split(QLatin1Char(';'))) {
             QString s;
             for (const QString& line : statement.split(QLatin1Char('\n')))
                 if (!line.trimmed().startsWith(QLatin1String("--"))) s += line + QLatin1Char('\n');
-            if (!s.trimmed().isEmpty() && !run(db, s)) return;
+            if (!s.trimmed().isEmpty() && !runSql(db, s)) return;
         }
         if (!fill()) return;
         app.setProperty("lAutoProperCaseProductName", true);
@@ -107,43 +85,27 @@ struct World {
     ~World()
     {
         bk::CatalogTransactions::closeAll();
-        if (db.isOpen()) db.close();
-        if (lock.isOpen()) {
-            run(lock, QStringLiteral("DROP DATABASE IF EXISTS celerant WITH (FORCE)"));
-            run(lock, QStringLiteral("select pg_advisory_unlock(71071)"));
-            lock.close();
-        }
     }
     bool fill()
     {
-        return run(db, QStringLiteral("insert into dbo.tb_Styles select s, 'STY' || s, 'STYLE NUMBER ' || s, 'Brand', "
+        return runSql(db, QStringLiteral("insert into dbo.tb_Styles select s, 'STY' || s, 'STYLE NUMBER ' || s, 'Brand', "
                                       "'Y', 'N', 2, 'N', 1, 2, 3, 4, null from generate_series(1, 2000) s")) &&
-               run(db, QStringLiteral("insert into dbo.tb_SKUs select k, (k - 1) / 10 + 1, null, null, null, 'OLD' || k "
+               runSql(db, QStringLiteral("insert into dbo.tb_SKUs select k, (k - 1) / 10 + 1, null, null, null, 'OLD' || k "
                                       "from generate_series(1, 20000) k")) &&
-               run(db, QStringLiteral("insert into dbo.tb_SKU_Buckets select k, 1, 20, 0, 25, 10, 5, 1 "
+               runSql(db, QStringLiteral("insert into dbo.tb_SKU_Buckets select k, 1, 20, 0, 25, 10, 5, 1 "
                                       "from generate_series(1, 20000) k")) &&
-               run(db, QStringLiteral("insert into dbo.tb_SKU_Lookups select k, lpad(k::text, 12, '4'), 'N' "
+               runSql(db, QStringLiteral("insert into dbo.tb_SKU_Lookups select k, lpad(k::text, 12, '4'), 'N' "
                                       "from generate_series(1, 20000) k union all select k, 'P' || k, 'Y' "
                                       "from generate_series(1, 20000) k")) &&
-               run(db, QStringLiteral("insert into dbo.tb_Term_Sale_Setting select s, 'Y', now() - interval '1 day', "
+               runSql(db, QStringLiteral("insert into dbo.tb_Term_Sale_Setting select s, 'Y', now() - interval '1 day', "
                                       "now() + interval '30 days' from generate_series(1, 2000, 10) s")) &&
-               run(db, QStringLiteral("insert into dbo.tb_Term_Sale_Entries select s, s, null, null, 15 "
+               runSql(db, QStringLiteral("insert into dbo.tb_Term_Sale_Entries select s, s, null, null, 15 "
                                       "from generate_series(1, 2000, 10) s")) &&
-               run(db, QStringLiteral("analyze"));
+               runSql(db, QStringLiteral("analyze"));
     }
 };
 
-std::unique_ptr<World>& worldHolder()
-{
-    static std::unique_ptr<World> w;
-    return w;
-}
-
-World& world()
-{
-    if (!worldHolder()) worldHolder() = std::make_unique<World>();
-    return *worldHolder();
-}
+World& world() { return benchsupport::world<World>(); }
 
 void BM_CelerantProductReader(benchmark::State& state)
 {
@@ -211,6 +173,6 @@ int main(int argc, char** argv)
     const int rc = benchsupport::runComparing(argc, argv, kRows, g_readerBest, "Celerant product reader", g_psqlBest,
                                               "psql with the same select", "2x");
     session.closeAll();
-    worldHolder().reset();
+    benchsupport::worldHolder<World>().reset();
     return rc;
 }

@@ -3,6 +3,8 @@
 #include "DataSession.h"
 #include "bkCursorAdapter.h"
 #include "bkObjectFactory.h"
+#include "bkPage.h"
+#include "bkPageFrame.h"
 
 namespace bk::ui {
 
@@ -43,6 +45,44 @@ QVariantList cursorAdapterRows(const std::vector<CursorAdapterRow>& rows)
         out << QVariant(QVariantList{object, r.order, r.descending, r.noSave, r.noQuery});
     }
     return out;
+}
+
+void placeCursorAdapter(std::vector<CursorAdapterRow>& rows, const CursorAdapterRow& row)
+{
+    if (!rows.empty() && !rows.front().adapter)
+        rows.front() = row;
+    else
+        rows.push_back(row);
+}
+
+bool loadCursorAdapter(const CursorAdapterRow& row)
+{
+    row.adapter->query();
+    // A table that could not be read is one without its data, not one
+    // without records: it has nothing to order or move in.
+    if (!row.adapter->isOpen()) return false;
+    if (!row.order.isEmpty()) row.adapter->setOrder(row.order, row.descending);
+    row.adapter->goTop();
+    return true;
+}
+
+void releaseCursorAdapters(std::vector<CursorAdapterRow>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->adapter) it->adapter->release();
+        it->adapter = nullptr;
+    }
+    rows.assign(1, CursorAdapterRow{});
+}
+
+void releasePageMembers(bkPageFrame& frame)
+{
+    for (int n = 1; n <= frame.count(); ++n) {
+        bkPage* p = frame.page(n);
+        if (!p) continue;
+        for (QObject* m : p->members())
+            if (MemberKit* kit = MemberKit::of(m)) kit->releaseObject();
+    }
 }
 
 } // namespace bk::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 class bkCursorAdapter;
+class bkPageFrame;
 
 namespace bk {
 class DataSession;
@@ -34,5 +35,14 @@ bkCursorAdapter* findCursorAdapter(const std::vector<CursorAdapterRow>& rows, co
 // One list of five a row: the object (false for none), order, descending,
 // no-save, no-query.
 QVariantList cursorAdapterRows(const std::vector<CursorAdapterRow>& rows);
+// The row takes the place of the empty first row, else comes last.
+void placeCursorAdapter(std::vector<CursorAdapterRow>& rows, const CursorAdapterRow& row);
+// Queries the row's object, then orders it by the row's tag and goes to its
+// first row; false when the table could not be read (nothing is ordered).
+bool loadCursorAdapter(const CursorAdapterRow& row);
+// Every object released, the last first; one empty row is left.
+void releaseCursorAdapters(std::vector<CursorAdapterRow>& rows);
+// Every member of the kit on every page of the frame released.
+void releasePageMembers(bkPageFrame& frame);
 
 } // namespace bk::ui

@@ -137,11 +137,7 @@ bkCursorAdapter* bkMaintForm::addCursorAdapter(const QString& className, const Q
             m_lDataOpenFailed = true;
             return nullptr;
         }
-        AdapterRow row{adapter, order, descending, noSave || gridCursor, noQuery};
-        if (!m_rows.front().adapter)
-            m_rows.front() = row;
-        else
-            m_rows.push_back(row);
+        bk::ui::placeCursorAdapter(m_rows, AdapterRow{adapter, order, descending, noSave || gridCursor, noQuery});
         if (m_lUseGridCursor && gridCursor) {
             m_nGridCursorIndex = int(m_rows.size());
             m_oGridCursor = adapter;
@@ -199,15 +195,7 @@ bool bkMaintForm::query(const QString& alias)
                 continue;
             }
             if (!alias.isEmpty() && !r.adapter->alias().startsWith(alias, Qt::CaseInsensitive)) continue;
-            r.adapter->query();
-            // A table that could not be read is a form without its data, not
-            // one without records; it has nothing to order or move in.
-            if (!r.adapter->isOpen()) {
-                m_lDataOpenFailed = true;
-                continue;
-            }
-            if (!r.order.isEmpty()) r.adapter->setOrder(r.order, r.descending);
-            r.adapter->goTop();
+            if (!bk::ui::loadCursorAdapter(r)) m_lDataOpenFailed = true;
         }
         if (m_lUseGridCursor)
             if (bkCursorAdapter* g = getGridCursorAdapter()) oCursor()->queryByPK(g->eof() ? 0 : g->getPK());
@@ -218,11 +206,7 @@ bool bkMaintForm::query(const QString& alias)
 void bkMaintForm::releaseCursorAdapters()
 {
     m_oGridCursor = nullptr;
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
-        if (it->adapter) it->adapter->release();
-        it->adapter = nullptr;
-    }
-    m_rows.assign(1, AdapterRow{});
+    bk::ui::releaseCursorAdapters(m_rows);
 }
 
 // ====================================================================== grid page
@@ -418,12 +402,7 @@ void bkMaintForm::releaseMembers()
 {
     bkForm::releaseMembers();
     releaseCursorAdapters();
-    for (int n = 1; n <= pgfData->count(); ++n) {
-        bkPage* p = pgfData->page(n);
-        if (!p) continue;
-        for (QObject* m : p->members())
-            if (MemberKit* kit = MemberKit::of(m)) kit->releaseObject();
-    }
+    bk::ui::releasePageMembers(*pgfData);
 }
 
 // ====================================================================== editing

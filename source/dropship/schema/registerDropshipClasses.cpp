@@ -15,6 +15,11 @@
 #include "wxDSOrderAcu.h"
 #include "wxDSBizObjPD.h"
 #include "wxDSOrderPD.h"
+#include "bkwCacheFeedPicker.h"
+#include "bkwCacheForm.h"
+#include "cntDetails.h"
+#include "registerUiClasses.h"
+#include "wxShipToFFLInfo.h"
 
 namespace bk::dropship {
 
@@ -43,6 +48,13 @@ void registerClasses()
     bkObjectFactory::registerClass<wxDSOrderHeaderPD>(QStringLiteral("wxDSOrderHeaderPD"));
     bkObjectFactory::registerClass<wxDSOrderDetailPD>(QStringLiteral("wxDSOrderDetailPD"));
     bkObjectFactory::registerClass<wxDSOrderPD>(QStringLiteral("wxDSOrderPD"));
+    bk::ui::registerKit<bkwCacheAcuSportForm>(QStringLiteral("bkwCacheAcuSportForm"));
+    bk::ui::registerKit<bkwCacheSportsSouthForm>(QStringLiteral("bkwCacheSportsSouthForm"));
+    bk::ui::registerKit<cntDetails>(QStringLiteral("cntDetails"));
+    bk::ui::registerKit<bkwCacheFeedPicker>(QStringLiteral("bkwCacheFeedPicker"));
+    bk::ui::registerKit<wxShipToFFLInfo>(QStringLiteral("wxShipToFFLInfo"));
+    // The selection column's cell: the browse forms draw its box themselves.
+    bkObjectFactory::registerClass(QStringLiteral("bkGridChk"), [](const QVariantList&) -> QObject* { return new QWidget(); });
 }
 
 } // namespace bk::dropship

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "DrawingHold.h"
+#include "FeedSwitches.h"
 #include "FieldBinding.h"
 #include "QObjectAdapter.h"
 #include "bkCheckBox.h"
@@ -133,17 +134,7 @@ void bkwCategoryCacheMapForm::refreshCategoryArray()
 
 void bkwCategoryCacheMapForm::refreshFeedArray()
 {
-    m_aFeeds = listOf(m_feeds);
-    QObject* remote = bk::QObjectAdapter::globalObject("oRemoteConfig");
-    for (qsizetype i = m_aFeeds.size() - 1; i >= 0; --i) {
-        QString shortName;
-        QMetaObject::invokeMethod(m_feeds, "getShortName", Q_RETURN_ARG(QString, shortName),
-                                  Q_ARG(qint64, m_aFeeds.at(i).toList().value(1).toLongLong()));
-        // No switch is a supplier switched off.
-        const std::string name = "lFeed" + shortName.trimmed().toStdString() + "Enabled";
-        const QVariant on = remote && !shortName.trimmed().isEmpty() ? bk::QObjectAdapter::readProperty(remote, name) : QVariant();
-        if (!on.isValid() || !on.toBool()) m_aFeeds.removeAt(i);
-    }
+    m_aFeeds = bk::dropship::enabledFeeds(m_feeds);
     if (cboFeed) {
         fill(cboFeed, m_aFeeds);
         cboFeed->setCurrentIndex(cboFeed->findData(m_nFKFeed));

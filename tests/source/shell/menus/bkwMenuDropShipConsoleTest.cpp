@@ -5,7 +5,7 @@
 
 #include "MenuWorld.h"
 
-#include "../../catalog/base/NativeCatalog.h"
+#include "NativeStore.h"
 #include "../../catalog/orders/ServerFeeds.h"
 
 #include "bkCheckBox.h"
@@ -21,17 +21,9 @@
 #include <QTabWidget>
 
 using menutest::MenuWorld;
+using menutest::NativeStore;
 
 namespace {
-
-// The catalogue file of the test, opened for the order helpers.
-class NativeStore : public catalogtest::CatalogWorld {
-public:
-    bk::CatalogBackend& store() override { return *file.backend; }
-    bool server() const override { return false; }
-    datatest::TempDir dir;
-    catalogtest::NativeCatalogFile file;
-};
 
 class DropShipConsoleMenu : public MenuWorld {
 protected:

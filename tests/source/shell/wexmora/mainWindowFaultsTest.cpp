@@ -89,7 +89,9 @@ const char* const kReached[] = {
 const std::map<std::string, const char*> kRefusals = {{"Drop Ship > Map Categories", "(cacheCategory)"},
                                                       {"Tools > Merge/Copy Categories...", "category table could not be read"},
                                                       {"File > Export > Custom Fields", "category table could not be read"},
-                                                      {"Help > View Logs > View Audit Log", "audit log could not be read"}};
+                                                      {"Help > View Logs > View Audit Log", "audit log could not be read"},
+                                                      {"Drop Ship > AcuSport Product Cache", "(cacheCategory)"},
+                                                      {"Drop Ship > Sports South Product Cache", "(cacheCategory)"}};
 
 QStringList& raised()
 {

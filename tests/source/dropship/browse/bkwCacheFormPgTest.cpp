@@ -1,0 +1,590 @@
+// The supplier catalogue forms over the catalogue on the test PostgreSQL and
+// the real supplier catalogue classes reading its tables in a second
+// database; the cache category dialog and the supplier cost lookups stand
+// in, and pictures come from the HTTP fake.
+
+#include "../../forms/FormsTestSupport.h"
+
+#include "../CacheCatalog.h"
+
+#include "FakeServer.h"
+#include "bkBrowser.h"
+#include "bkCheckBox.h"
+#include "bkEditBox.h"
+#include "bkCommandButton.h"
+#include "bkContainers.h"
+#include "bkCursorAdapter.h"
+#include "bkGridCells.h"
+#include "bkLabelControl.h"
+#include "bkPageFrame.h"
+#include "bkTextBox.h"
+#include "bkTimer.h"
+#include "bkWaitMessage.h"
+#include "bkwCacheCost.h"
+#include "bkwCacheFeedPicker.h"
+#include "bkwCacheForm.h"
+#include "bkOKCancelButtons.h"
+#include "bkCombobox.h"
+#include "cntDetails.h"
+#include "registerDropshipClasses.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+using namespace formstest;
+using bk::Value;
+
+// How the cache category dialog answers, and the feeds it was made with.
+struct CategoryScript {
+    qint64 answer = 0;
+    QList<qint64> feeds;
+};
+CategoryScript& categoryDialog()
+{
+    static CategoryScript s;
+    return s;
+}
+
+class CategoryDialogStandIn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 nCatPK MEMBER m_nCatPK)
+public:
+    explicit CategoryDialogStandIn(qint64 feed) { categoryDialog().feeds << feed; }
+    Q_INVOKABLE void show(int) { m_nCatPK = categoryDialog().answer; }
+
+private:
+    qint64 m_nCatPK = 0;
+};
+
+// A supplier's cost by UPC, with the lookup's class name in front.
+class CostStandIn : public bkwCacheCost {
+    Q_OBJECT
+public:
+    explicit CostStandIn(const char* lookup) : m_lookup(lookup) {}
+    double getCost(const bk::RecordPtr& record) override
+    {
+        return bk::rtrim(record->get("UPC").toString()) == "012345678905" ? 412.25 : 0;
+    }
+    QString lookup() const { return QString::fromLatin1(m_lookup); }
+
+private:
+    const char* m_lookup;
+};
+
+// Feed 1's tree Guns > Rifles > Bolt Action, feed 2 one category. Feed 1's
+// products: two drop-shippable active ones in Bolt Action (the first with a
+// picture on the HTTP fake), two in Rifles (one without a UPC), one
+// inactive and one not drop-shippable. The catalogue has the first UPC as
+// a stand-alone product and the second as a family member that does not
+// sync as a product.
+class CacheBrowse : public FormsFixture<cachetest::CacheCatalog> {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        bk::dropship::registerClasses();
+        categoryDialog() = CategoryScript{};
+        bkObjectFactory::registerClass(QStringLiteral("bkwCacheCategorySelection"), [](const QVariantList& v) -> QObject* {
+            return new CategoryDialogStandIn(v.value(0).toLongLong());
+        });
+        bkObjectFactory::registerClass(QStringLiteral("bkwCacheCostAcu"),
+                                       [](const QVariantList&) -> QObject* { return new CostStandIn("Acu"); });
+        bkObjectFactory::registerClass(QStringLiteral("bkwCacheCostSS"),
+                                       [](const QVariantList&) -> QObject* { return new CostStandIn("SS"); });
+        cacheDb().exec("INSERT INTO feed (pk, name, shortName, active) VALUES (1, 'AcuSport', 'Acu', true), "
+                       "(2, 'Sports South', 'SS', true), (3, 'ParkDesigns', 'PD', true)");
+        cacheDb().exec("INSERT INTO Category (pk, fkParent, fkFeed, name, fullName) VALUES "
+                       "(1, 0, 1, 'Guns', 'Guns'), (2, 1, 1, 'Rifles', '     Guns:Rifles'), "
+                       "(3, 2, 1, 'Bolt Action', '          Guns:Rifles:Bolt Action'), (4, 0, 2, 'Knives', 'Knives')");
+        cacheDb().exec(
+            "INSERT INTO Product (pk, fkFeed, fkCategory, active, isDropShippable, sku, upc, name, oemName, quantity, "
+            "MAPPrice, retailPrice, mpn, description, attributeJSON) VALUES "
+            "(1, 1, 3, true, true, 'ACU-100', '012345678905', 'Bolt rifle', 'Ridge', 4, 0, 499.99, 'BR-1', "
+            "'A bolt rifle.', '{\"Caliber\":\"308\"}'), "
+            "(2, 1, 3, true, true, 'ACU-200', '036000291452', 'Scope [3-9x]', 'Optix', 2, 129, 150, 'SC-39', '', '{}'), "
+            "(3, 1, 2, true, true, 'ACU-300', '', 'O''Neil knife', 'Blade', 0, 0, 0, '', '', NULL), "
+            "(4, 1, 2, true, true, 'ACU-400', '111111111111', '$ saver .AND. more', 'Thrift', 1, 0, 20, '', '', NULL), "
+            "(5, 1, 3, false, true, 'ACU-500', '222222222222', 'Old rifle', 'Ridge', 0, 0, 10, '', '', NULL), "
+            "(6, 1, 3, true, false, 'ACU-600', '333333333333', 'Shop only', 'Ridge', 0, 0, 10, '', '', NULL), "
+            "(7, 2, 4, true, true, 'SS-1', '444444444444', 'Folding knife', 'Edge', 9, 0, 20, '', '', NULL)");
+        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
+                  {Value("R-1"), Value("Our bolt rifle"), Value("012345678905"), Value(int64_t(0)), Value(false)});
+        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
+                  {Value("R-2"), Value("Scope member"), Value("036000291452"), Value(int64_t(9)), Value(false)});
+        remote.setProperty("lFeedACUEnabled", true);
+        remote.setProperty("lFeedSSEnabled", false);
+        remote.setProperty("lfeedpdenabled", true);
+        m_remote.emplace("oRemoteConfig", bk::QObjectAdapter::wrap(&remote));
+    }
+    void TearDown() override
+    {
+        FormsFixture::TearDown();
+        m_remote.reset();
+    }
+
+    bkwCacheForm* openAcu()
+    {
+        auto* f = made<bkwCacheForm>("bkwCacheAcuSportForm");
+        if (f) f->resize(760, 520);
+        return f;
+    }
+    // Shown, with every drop-shippable active product listed.
+    bkwCacheForm* openAllListed()
+    {
+        bkwCacheForm* f = openAcu();
+        if (!f) return nullptr;
+        f->show();
+        f->chkAll->click();
+        return f;
+    }
+    // The SKUs listed, in the list's order.
+    static QStringList listed(bkwCacheForm* f)
+    {
+        QStringList out;
+        const QAbstractItemModel* m = f->grdSelect->model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 1).data().toString().trimmed();
+        return out;
+    }
+    // The SKUs of the loaded rows that are ticked.
+    static QStringList ticked(bkwCacheForm* f)
+    {
+        QStringList out;
+        bk::CursorPtr c = f->oCursor()->cursor();
+        for (bk::RecNo r = 1; c && r <= c->reccount(); ++r)
+            if (c->value(r, "Slctd").toInt() == 1) out << QString::fromStdString(bk::rtrim(c->value(r, "sku").toString()));
+        return out;
+    }
+    static int rowOf(bkwCacheForm* f, const QString& sku) { return int(listed(f).indexOf(sku)); }
+    // A click on the row's check box, as the user makes it.
+    static void clickBox(bkwCacheForm* f, const QString& sku)
+    {
+        const QModelIndex at = f->grdSelect->model()->index(rowOf(f, sku), 0);
+        ASSERT_TRUE(at.isValid()) << sku.toStdString();
+        const QPoint p = f->grdSelect->visualRect(at).center();
+        QTest::mouseClick(f->grdSelect->viewport(), Qt::LeftButton, {}, p);
+    }
+    static void clickHeader(bkwCacheForm* f, int section)
+    {
+        QHeaderView* h = f->grdSelect->horizontalHeader();
+        const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    }
+    static void search(bkwCacheForm* f, const QString& text)
+    {
+        f->oFind->txtFind->setValue(text);
+        QMetaObject::invokeMethod(f->oFind->tmrFind, "timeout");
+        QCoreApplication::processEvents();
+    }
+    // The colour drawn in the middle of a cell.
+    static QColor cellColour(bkwCacheForm* f, const QString& sku, int column)
+    {
+        const QRect cell = f->grdSelect->visualRect(f->grdSelect->model()->index(rowOf(f, sku), column));
+        const QImage shot = f->grdSelect->viewport()->grab().toImage();
+        return shot.pixelColor(cell.right() - 3, cell.center().y());
+    }
+    void chooseCategory(bkwCacheForm* f, qint64 key)
+    {
+        categoryDialog().answer = key;
+        f->cmdCategory->click();
+    }
+    int refreshes() const { return int(bar.count(QStringLiteral("Refreshing..."))); }
+
+    QObject remote;
+    std::optional<bk::GlobalScope> m_remote;
+};
+
+TEST_P(CacheBrowse, TheSupplierFormsOpenWithTheirTablesAndAnEmptyList)
+{
+    const struct {
+        const char* form;
+        const char* caption;
+        qint64 feed;
+        const char* textTemplate;
+        const char* costLookup;
+    } forms[] = {{"bkwCacheAcuSportForm", "AcuSport Product Cache", 1, "@templateAcuSport Feed@", "Acu"},
+                 {"bkwCacheSportsSouthForm", "Sports South Product Cache", 2, "@templateSports South Feed@", "SS"}};
+    for (const auto& c : forms) {
+        SCOPED_TRACE(c.form);
+        services.verboseTraces.clear();
+        auto* f = made<bkwCacheForm>(c.form);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(f->name(), QString::fromLatin1(c.form));
+        EXPECT_EQ(f->property("nFKFeed").toLongLong(), c.feed);
+        EXPECT_EQ(f->property("cFeedTextTemplate").toString(), QString::fromLatin1(c.textTemplate));
+        QStringList aliases;
+        for (const QVariant& row : f->aCursorAdapters())
+            aliases << row.toList().value(0).value<QObject*>()->property("alias").toString().toLower();
+        EXPECT_EQ(aliases, (QStringList{"wxcacheproduct", "wxcachelink", "wxcachecategory", "wxcacheimage", "bkproduct",
+                                        "bkoem", "bkcatlink", "wxcatcachemap"}));
+        EXPECT_EQ(f->getCursorAdapter(QStringLiteral("WXCACHEIMAGE")), f->getCursorAdapter(4));
+        EXPECT_EQ(f->getCursorAdapter(QStringLiteral("wxcache")), nullptr);
+        EXPECT_EQ(f->getCursorAdapter(9), nullptr);
+        EXPECT_EQ(f->aFilterFields(), (QStringList{"SKU", "UPC", "NAME", "OEMNAME"}));
+        // Nothing listed until a category or All is chosen.
+        EXPECT_TRUE(listed(f).isEmpty());
+        EXPECT_EQ(f->txtCount->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->lblCategory->text(), QStringLiteral("No category selected"));
+        EXPECT_FALSE(f->cmdDetails->isEnabled());
+        EXPECT_FALSE(f->cmdCreate->isEnabled());
+        EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
+        EXPECT_FALSE(f->txtCount->isEnabled());
+        EXPECT_EQ(services.verboseTraces.filter(QStringLiteral("instantiation")),
+                  (QStringList{"Begin form instantiation.", "Form instantiation complete."}));
+        // The supplier's own cost lookup, under the form's member name.
+        auto* cost = qobject_cast<CostStandIn*>(f->getObjectRef(QStringLiteral("cacheCost")));
+        ASSERT_NE(cost, nullptr);
+        EXPECT_EQ(cost->lookup(), QString::fromLatin1(c.costLookup));
+        EXPECT_EQ(f->property("oCacheCost").value<QObject*>(), cost);
+        // Header clicks on the empty list sort nothing and raise nothing.
+        f->show();
+        clickHeader(f, 1);
+        EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+    }
+}
+
+TEST_P(CacheBrowse, ATableThatCannotBeReadKeepsTheFormClosed)
+{
+    cachetest::hideTable(cacheDb(), "Category", true);
+    EXPECT_EQ(bkObjectFactory::createInstance(QStringLiteral("bkwCacheAcuSportForm"), {}), nullptr);
+    EXPECT_EQ(services.messages, QStringList{"Data open failed. Form will not open."});
+    cachetest::hideTable(cacheDb(), "Category", false);
+}
+
+TEST_P(CacheBrowse, AllListsTheFeedsDropShippableActiveProductsOnce)
+{
+    bkwCacheForm* f = openAcu();
+    ASSERT_NE(f, nullptr);
+    f->chkAll->click();
+    EXPECT_EQ(listed(f), (QStringList{"ACU-100", "ACU-200", "ACU-300", "ACU-400"}));
+    EXPECT_EQ(f->lblCategory->text(), QStringLiteral("All categories"));
+    EXPECT_EQ(f->txtCount->text(), QStringLiteral("4"));
+    EXPECT_FALSE(f->cmdCategory->isEnabled());
+    EXPECT_TRUE(f->cmdDetails->isEnabled());
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_TRUE(f->oWait->isHidden());
+    EXPECT_TRUE(f->updatesEnabled());
+    // Unticking leaves the list; ticking again with nothing changed does not reload.
+    f->chkAll->click();
+    EXPECT_TRUE(f->cmdCategory->isEnabled());
+    EXPECT_EQ(listed(f).size(), 4);
+    f->chkAll->click();
+    EXPECT_EQ(refreshes(), 1);
+    // The columns of the supplier product table; the selection one has no caption.
+    QStringList headers;
+    for (int c = 0; c < f->grdSelect->model()->columnCount(); ++c)
+        headers << f->grdSelect->model()->headerData(c, Qt::Horizontal).toString();
+    // The selection column's header is an empty box until select-all ticks it.
+    EXPECT_EQ(headers, (QStringList{QString(QChar(0x2610)), "SKU", "UPC", "Qty", "Brand", "Name"}));
+    // A header click sorts by its column, a second one the other way.
+    f->show();
+    clickHeader(f, 5);
+    EXPECT_EQ(listed(f), (QStringList{"ACU-400", "ACU-100", "ACU-300", "ACU-200"}));
+    clickHeader(f, 5);
+    EXPECT_EQ(listed(f), (QStringList{"ACU-200", "ACU-300", "ACU-100", "ACU-400"}));
+}
+
+TEST_P(CacheBrowse, TheCategoryDialogChoosesWhatIsListed)
+{
+    bkwCacheForm* f = openAcu();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    chooseCategory(f, 3);
+    EXPECT_EQ(categoryDialog().feeds, QList<qint64>{1});
+    EXPECT_EQ(listed(f), (QStringList{"ACU-100", "ACU-200"}));
+    EXPECT_EQ(f->lblCategory->text(), QStringLiteral("Guns:Rifles:Bolt Action"));
+    // The same category again: ticks and count stay.
+    chooseCategory(f, 2);
+    EXPECT_EQ(listed(f), (QStringList{"ACU-300", "ACU-400"}));
+    EXPECT_EQ(f->lblCategory->text(), QStringLiteral("Guns:Rifles"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    ASSERT_EQ(ticked(f), QStringList{"ACU-400"});
+    const int before = refreshes();
+    chooseCategory(f, 2);
+    EXPECT_EQ(refreshes(), before);
+    EXPECT_EQ(ticked(f), QStringList{"ACU-400"});
+    EXPECT_EQ(f->nSelected(), 1);
+    // A dialog left without a category changes nothing either.
+    chooseCategory(f, 0);
+    EXPECT_EQ(refreshes(), before);
+    EXPECT_EQ(f->nFKCategory(), 2);
+    // All reloads with every row unticked.
+    f->chkAll->click();
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->nSelected(), 0);
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
+    EXPECT_FALSE(f->cmdCreate->isEnabled());
+}
+
+TEST_P(CacheBrowse, ProductsTheCatalogueHasAreOrangeAndCannotBeTicked)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        bool exists;
+    } rows[] = {{"ACU-100", true}, {"ACU-200", false}, {"ACU-300", false}, {"ACU-400", false}};
+    const QColor normalBack = f->grdSelect->palette().color(QPalette::Base);
+    const QColor orange(255, 152, 102);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sku);
+        ASSERT_TRUE(f->oCursor()->seek(Value(std::string(r.sku)), QStringLiteral("SKU")));
+        EXPECT_EQ(f->isProduct(), r.exists);
+        EXPECT_EQ(f->setGridColColors(QStringLiteral("BACKCOLOR")), r.exists ? orange : normalBack);
+        EXPECT_EQ(f->setGridColColors(QStringLiteral("FORECOLOR")),
+                  f->grdSelect->palette().color(r.exists ? QPalette::Disabled : QPalette::Active, QPalette::Text));
+    }
+    f->oCursor()->seek(Value(std::string("ACU-400")), QStringLiteral("SKU"));
+    f->grdSelect->refresh();
+    EXPECT_EQ(cellColour(f, QStringLiteral("ACU-100"), 1), orange);
+    EXPECT_NE(cellColour(f, QStringLiteral("ACU-200"), 1), orange);
+    // Its box is not there to tick; select-all passes over it.
+    clickBox(f, QStringLiteral("ACU-100"));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->nSelected(), 0);
+    clickHeader(f, 0);
+    EXPECT_EQ(ticked(f), (QStringList{"ACU-200", "ACU-300", "ACU-400"}));
+    EXPECT_EQ(f->nSelected(), 3);
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-300")));
+    screenshot(f, QStringLiteral("dropship_cache_list"));
+}
+
+TEST_P(CacheBrowse, ASupplierProductWithoutUPCExistsOnceTheCatalogueHasOneWithout)
+{
+    insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
+              {Value("R-3"), Value("No code"), Value(""), Value(int64_t(0)), Value(false)});
+    bkwCacheForm* f = openAcu();
+    ASSERT_NE(f, nullptr);
+    f->chkAll->click();
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-300")), QStringLiteral("SKU")));
+    EXPECT_TRUE(f->isProduct());
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-400")), QStringLiteral("SKU")));
+    EXPECT_FALSE(f->isProduct());
+}
+
+TEST_P(CacheBrowse, SelectAllUnderASearchTicksTheListedRowsAndASecondClickUnticksThem)
+{
+    bkwCacheForm* f = openAcu();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    // On an empty list it only says so.
+    f->selectAllRows();
+    EXPECT_EQ(services.messages, QStringList{"No products shown!"});
+    EXPECT_FALSE(f->allTicked());
+    f->chkAll->click();
+    search(f, QStringLiteral("knife"));
+    search(f, QStringLiteral("e "));
+    // Trailing blanks go, the text is matched in any case on any registered field.
+    EXPECT_EQ(listed(f), (QStringList{"ACU-100", "ACU-200", "ACU-300", "ACU-400"}));
+    search(f, QStringLiteral("o"));
+    EXPECT_EQ(listed(f), (QStringList{"ACU-100", "ACU-200", "ACU-300", "ACU-400"}));
+    search(f, QStringLiteral("sc"));
+    EXPECT_EQ(listed(f), (QStringList{"ACU-200"}));
+    search(f, QStringLiteral("l"));
+    EXPECT_EQ(listed(f), (QStringList{"ACU-100", "ACU-300"}));
+    clickHeader(f, 0);
+    EXPECT_TRUE(f->allTicked());
+    EXPECT_EQ(f->grdSelect->model()->headerData(0, Qt::Horizontal).toString(), QString(QChar(0x2611)));
+    EXPECT_TRUE(bar.contains(QStringLiteral("Selecting all records")));
+    // The bolt rifle is in the catalogue: only the knife.
+    EXPECT_EQ(ticked(f), QStringList{"ACU-300"});
+    EXPECT_EQ(f->nSelected(), 1);
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add 1 &Product to Ridgeline Catalog"));
+    EXPECT_FALSE(f->oFind->isEnabled());
+    clickHeader(f, 0);
+    EXPECT_FALSE(f->allTicked());
+    EXPECT_EQ(f->grdSelect->model()->headerData(0, Qt::Horizontal).toString(), QString(QChar(0x2610)));
+    EXPECT_TRUE(bar.contains(QStringLiteral("Un-selecting all records")));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->nSelected(), 0);
+    EXPECT_TRUE(f->oFind->isEnabled());
+    EXPECT_TRUE(f->updatesEnabled());
+}
+
+TEST_P(CacheBrowse, TheCreateButtonCountsTheTickedRows)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        QStringList tick;
+        const char* caption;
+        bool enabled;
+    } cases[] = {{{"ACU-200"}, "Add 1 &Product to Ridgeline Catalog", true},
+                 {{"ACU-300", "ACU-400"}, "Add 3 &Products to Ridgeline Catalog", true},
+                 {{"ACU-200", "ACU-300", "ACU-400"}, "Add Product to Ridgeline Catalog", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        for (const QString& sku : c.tick) clickBox(f, sku);
+        EXPECT_EQ(f->cmdCreate->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(f->cmdCreate->isEnabled(), c.enabled);
+    }
+    // Pointing at the disabled button says why while there are rows.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f->cmdCreate, &enter);
+    EXPECT_EQ(bar.last(), QStringLiteral("Drop ship product already exists in Wexmora"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f->cmdCreate, &leave);
+    EXPECT_TRUE(f->oWait->isHidden());
+    // Moving to a row reads it again from the supplier catalogue; its tick
+    // survives moving off the row and back.
+    clickBox(f, QStringLiteral("ACU-200"));
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-400")));
+    cacheDb().exec("UPDATE Product SET name = 'Scope, renamed' WHERE pk = 2");
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-200")));
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("name")).toString()), "Scope, renamed");
+    EXPECT_EQ(ticked(f), QStringList{"ACU-200"});
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add 1 &Product to Ridgeline Catalog"));
+    EXPECT_EQ(f->createAllProducts(), 1);
+}
+
+TEST_P(CacheBrowse, SearchTextIsPlainTextAndKeepsTheCurrentRowWhenListed)
+{
+    bkwCacheForm* f = openAcu();
+    ASSERT_NE(f, nullptr);
+    f->chkAll->click();
+    const struct {
+        const char* text;
+        QStringList rows;
+    } cases[] = {{"[3-9", {"ACU-200"}},     {"O'N", {"ACU-300"}}, {"$", {"ACU-400"}},
+                 {".AND.", {"ACU-400"}},    {"]", {"ACU-200"}},   {"\"", {}},
+                 {"UPPER(NAME)", {}},       {"", {"ACU-100", "ACU-200", "ACU-300", "ACU-400"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        search(f, QString::fromLatin1(c.text));
+        EXPECT_EQ(listed(f), c.rows);
+        EXPECT_EQ(f->txtCount->text(), QString::number(c.rows.size()));
+    }
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-400")), QStringLiteral("SKU")));
+    search(f, QStringLiteral("4"));
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-400");
+    search(f, QStringLiteral("scope"));
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-200");
+    // A form closed by hiding starts over: first row, no search.
+    f->setHideOnClose(true);
+    EXPECT_FALSE(f->release());
+    EXPECT_TRUE(f->oFind->txtFind->text().isEmpty());
+    EXPECT_EQ(listed(f).size(), 4);
+    EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("sku")).toString()), "ACU-100");
+    f->setHideOnClose(false);
+    // find: a value not there says so.
+    f->find(QStringLiteral("NOPE"), QStringLiteral("SKU"));
+    EXPECT_EQ(services.messages, QStringList{"NOPE not found."});
+}
+
+TEST_P(CacheBrowse, DetailsShowTheProductWithItsCostAndPicture)
+{
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(site.filePath(QStringLiteral("photo.jpg")), "JPEG"));
+    FakeServer http;
+    ASSERT_TRUE(http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site.path()}))
+        << http.why().toStdString();
+    cacheDb().exec("INSERT INTO Image (fkProduct, url, type) VALUES (1, 'http://127.0.0.1:" + std::to_string(http.port()) +
+                   "/site/photo.jpg', 'main')");
+    const auto images = [] { return QDir(QDir::tempPath()).entryList({QStringLiteral("feedImage*")}, QDir::Files); };
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        const char* priceCaption;  // empty: hidden
+        const char* price;
+        double cost;
+        bool picture;
+    } cases[] = {{"ACU-100", "Retail Price", "499.99", 412.25, true},
+                 {"ACU-200", "MAP Price", "129.00", 0, false},
+                 {"ACU-300", "", "", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sku);
+        bar.clear();
+        // The bar says each message anew.
+        f->oWait->setText(QString());
+        f->grdSelect->selectRow(rowOf(f, QString::fromLatin1(c.sku)));
+        QTest::keyClick(f->grdSelect, Qt::Key_Return);
+        ASSERT_EQ(f->pgfData->activePage(), 2);
+        EXPECT_TRUE(bar.contains(QStringLiteral("Retrieving image...")));
+        cntDetails* d = f->details();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtSKU->text(), QString::fromLatin1(c.sku));
+        EXPECT_EQ(d->lblPrice->isVisibleTo(d), *c.priceCaption != 0);
+        if (*c.priceCaption) {
+            EXPECT_EQ(d->lblPrice->text(), QString::fromLatin1(c.priceCaption));
+            EXPECT_EQ(d->txtPrice->text(), QString::fromLatin1(c.price));
+        }
+        EXPECT_DOUBLE_EQ(f->nCost(), c.cost);
+        EXPECT_EQ(!d->imgProduct->pixmap().isNull(), c.picture);
+        EXPECT_EQ(images().size(), c.picture ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(f->cImageFile()), c.picture);
+        if (c.picture) {
+            EXPECT_TRUE(d->txtName->isReadOnly());
+            EXPECT_EQ(d->edtDescription->toPlainText(), QStringLiteral("A bolt rifle."));
+            EXPECT_TRUE(d->brwAttributes->oBrowser()->toPlainText().contains(QStringLiteral("308")));
+            screenshot(f, QStringLiteral("dropship_cache_details"));
+            d->pgfDetails->setActivePage(2);
+            EXPECT_EQ(d->txtBrand->text(), QStringLiteral("Ridge"));
+            EXPECT_EQ(d->txtMPN->text(), QStringLiteral("BR-1"));
+            screenshot(f, QStringLiteral("dropship_cache_details_other"));
+            d->pgfDetails->setActivePage(1);
+        }
+        f->cmdOK->click();
+        EXPECT_EQ(f->pgfData->activePage(), 1);
+        EXPECT_TRUE(d->imgProduct->pixmap().isNull());
+        EXPECT_TRUE(images().isEmpty());
+        EXPECT_TRUE(f->cImageFile().isEmpty());
+        EXPECT_TRUE(f->updatesEnabled());
+    }
+    // A read-only form opens no details.
+    f->setProperty("lReadOnly", true);
+    f->edit();
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+}
+
+TEST_P(CacheBrowse, TheFeedPickerOffersTheSuppliersSwitchedOn)
+{
+    auto* picker = qobject_cast<bkwCacheFeedPicker*>(bkObjectFactory::createInstance(QStringLiteral("bkwCacheFeedPicker"), {}));
+    ASSERT_NE(picker, nullptr);
+    DialogPtr hold(picker);
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select Product Cache Feed"));
+    QStringList offered;
+    for (int i = 0; i < picker->cboFeed->count(); ++i) offered << picker->cboFeed->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"AcuSport", "ParkDesigns"}));
+    EXPECT_EQ(picker->nFKFeed(), 0);
+    EXPECT_FALSE(picker->ctrOKCancel->cmdOK->isEnabled());
+    picker->cboFeed->setCurrentIndex(1);
+    EXPECT_EQ(picker->nFKFeed(), 3);
+    EXPECT_TRUE(picker->ctrOKCancel->cmdOK->isEnabled());
+    picker->show(2);
+    screenshot(picker, QStringLiteral("dropship_cache_feed_picker"));
+    static_cast<QAbstractButton*>(picker->ctrOKCancel->cmdOK)->click();
+    EXPECT_TRUE(picker->isHidden());
+    EXPECT_EQ(picker->cFeedName(), QStringLiteral("ParkDesigns"));
+    EXPECT_EQ(picker->cShortName(), QStringLiteral("PD"));
+    EXPECT_FALSE(picker->lCancelled());
+
+    // Every switch off: nothing to choose, OK stays off; Cancel says so.
+    remote.setProperty("lFeedACUEnabled", false);
+    remote.setProperty("lfeedpdenabled", false);
+    picker->refreshFeedArray();
+    EXPECT_EQ(picker->cboFeed->count(), 0);
+    EXPECT_FALSE(picker->ctrOKCancel->cmdOK->isEnabled());
+    static_cast<QAbstractButton*>(picker->ctrOKCancel->cmdCancel)->click();
+    EXPECT_TRUE(picker->lCancelled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CacheBrowse, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
+
+} // namespace
+
+#include "bkwCacheFormPgTest.moc"
