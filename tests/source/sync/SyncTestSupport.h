@@ -59,7 +59,7 @@ public:
     bool quiet = false;
     QString company = QStringLiteral("Acme Arms");
     QStringList questions;
-    bool answerYes = true;
+    bool answerYes = false;
 };
 
 // The main window as the engines see it: its close box.

@@ -39,6 +39,8 @@ protected:
         bk::exchange::registerClasses();
         bk::ui::setPauseScale(0);
         services.setAppHome(folder());
+        // Yes to the dialog's question before the import.
+        services.answerYes = true;
         images = folder() + QStringLiteral("images/");
         QDir().mkpath(images);
         app.setProperty("cSourceImagesFolder", images);
