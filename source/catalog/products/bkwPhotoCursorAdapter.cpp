@@ -64,6 +64,15 @@ QString bkwPhotoCursorAdapter::folder(const char* setting)
     return f;
 }
 
+QString bkwPhotoCursorAdapter::ownedFile(const char* folderSetting, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const QString home = folder(folderSetting);
+    const QString file = inFolder(home, trimmed);
+    return QFileInfo::exists(file) && inside(file, home) ? file : QString();
+}
+
 QString bkwPhotoCursorAdapter::inFolder(const QString& folderPath, const QString& name)
 {
     return QFileInfo(name).isAbsolute() ? name : folderPath + name;

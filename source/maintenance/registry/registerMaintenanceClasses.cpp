@@ -5,6 +5,10 @@
 #include "bkObjectFactory.h"
 #include "bkwMaint.h"
 #include "bkwMaintProduct.h"
+#include "bkwMaintPhoto.h"
+#include "bkwMaintTextTemplate.h"
+#include "bkwMaintProductPurge.h"
+#include "bkwMaintDropShipPricing.h"
 
 namespace bk::maintenance {
 
@@ -29,6 +33,10 @@ void registerClasses()
 {
     job<bkwMaint>("bkwMaint");
     job<bkwMaintProduct>("bkwMaintProduct");
+    job<bkwMaintPhoto>("bkwMaintPhoto");
+    job<bkwMaintTextTemplate>("bkwMaintTextTemplate");
+    job<bkwMaintProductPurge>("bkwMaintProductPurge");
+    job<bkwMaintDropShipPricing>("bkwMaintDropShipPricing");
     plain<batchMaintPhoto>("batchMaintPhoto");
     plain<batchMaintTextTemplate>("batchMaintTextTemplate");
     plain<batchMaintProduct>("batchMaintProduct");

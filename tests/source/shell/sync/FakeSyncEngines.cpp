@@ -1,5 +1,6 @@
 #include "FakeSyncEngines.h"
 
+#include "ShellTestSupport.h"
 #include "SyncStandIns.h"
 #include "bkwMaint.h"
 
@@ -169,6 +170,9 @@ private:
 void registerRecordingJob(const QString& key)
 {
     bkObjectFactory::registerClass<RecordingJob>(key, [key] { return new RecordingJob(key); });
+    // The lookup table may name a class for the key: that class records too.
+    if (const QString cls = shelltest::lookupClass(key); !cls.isEmpty())
+        bkObjectFactory::registerClass<RecordingJob>(cls, [key] { return new RecordingJob(key); });
 }
 
 void registerFakeEngines()

@@ -1,0 +1,98 @@
+#include "bkwMaintPhoto.h"
+
+#include "AppServices.h"
+#include "CatalogSettings.h"
+#include "StoredRows.h"
+#include "bkwCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+
+#include <QFile>
+
+using bk::Value;
+
+namespace {
+
+const QString kOrigin = QStringLiteral("bkwMaintPhoto");
+
+QString text(const bk::RecordPtr& r, const char* field)
+{
+    return r->hasProperty(field) ? bk::catalog::storedText(r->get(field)).trimmed() : QString();
+}
+
+// Only a file inside its image folder: a stored name must not reach others.
+void eraseOwned(const char* folderSetting, const QString& name)
+{
+    const QString file = bkwPhotoCursorAdapter::ownedFile(folderSetting, name);
+    if (!file.isEmpty()) QFile::remove(file);
+}
+
+} // namespace
+
+bkwMaintPhoto::bkwMaintPhoto(QObject* parent) : bkwMaint(parent) {}
+
+bool bkwMaintPhoto::init(const QVariantList& values)
+{
+    if (!bkwMaint::init(values)) return false;
+    m_photo = qobject_cast<bkwPhotoCursorAdapter*>(getObjectRef(QStringLiteral("photo"), QStringLiteral("oPhoto")));
+    if (!m_photo) return false;
+    m_photo->setLAllPhotos(true);
+    return true;
+}
+
+bkwCursorAdapter* bkwMaintPhoto::owners(const QString& parent)
+{
+    const auto known = m_owners.constFind(parent);
+    if (known != m_owners.constEnd()) return known.value();
+    bkwCursorAdapter* table = nullptr;
+    if (!parent.isEmpty())
+        table = qobject_cast<bkwCursorAdapter*>(getObjectRef(parent.toLower(), QStringLiteral("o") + parent));
+    // A family member that does not sync as a product owns images too, so
+    // the product table is asked about every row it holds.
+    if (table && table->metaObject()->indexOfProperty("lAllProducts") >= 0) table->setProperty("lAllProducts", true);
+    if (table && table->query() < 0) table = nullptr;
+    m_owners.insert(parent, table);
+    return table;
+}
+
+bool bkwMaintPhoto::isOrphan(const bk::RecordPtr& photo)
+{
+    const QString parent = text(photo, "parent").toUpper();
+    const qint64 fk = photo->get("fk").toInt();
+    bkwCursorAdapter* table = owners(parent);
+    if (!table) {
+        bk::AppServices::current().trace(QStringLiteral("Photo kept, its owner could not be looked up: pk ") +
+                                             QString::number(photo->get("pk").toInt()) + QStringLiteral(", ") +
+                                             parent + QStringLiteral(" ") + QString::number(fk),
+                                         kOrigin + QStringLiteral(".isOrphan"), true);
+        return false;
+    }
+    return !table->seek(Value(int64_t(fk)), QStringLiteral("pk"));
+}
+
+QDateTime bkwMaintPhoto::doMaintenance(bool)
+{
+    bk::AppServices& app = bk::AppServices::current();
+    const QString bench = app.benchmarkStart();
+    app.trace(QStringLiteral("\\/\\/\\/---Daily maintenance begins---\\/\\/\\/"), kOrigin, true);
+    emit progressReset();
+    emit progressCaption(QStringLiteral("Daily Photo Maintenance"));
+    emit progressStatus(QStringLiteral("Set ordinals..."));
+    m_owners.clear();
+    m_photo->query();
+    m_photo->setOrdinals();
+    emit progressReset();
+    emit progressTotal(m_photo->reccount());
+    for (m_photo->goTop(); !m_photo->eof(); m_photo->skip()) {
+        const bk::RecordPtr row = m_photo->getRecord(false, true);
+        // Archived rows need no owner lookup.
+        if (text(row, "parent").toUpper() == QLatin1String("ARCHIVE") || isOrphan(row)) {
+            eraseOwned("cSourceImagesFolder", text(row, "imageSource"));
+            eraseOwned("cResizedImagesFolder", text(row, "imageName"));
+            m_photo->delete_();
+        }
+        emit progressUpdate();
+    }
+    app.benchmarkStop(bench, QStringLiteral("Daily Photo Maintenance"), kOrigin, 1);
+    app.trace(QStringLiteral("/\\/\\/\\---Daily photo maintenance complete---/\\/\\/\\"), kOrigin, true);
+    return now();
+}
