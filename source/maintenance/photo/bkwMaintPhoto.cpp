@@ -78,7 +78,11 @@ QDateTime bkwMaintPhoto::doMaintenance(bool)
     emit progressCaption(QStringLiteral("Daily Photo Maintenance"));
     emit progressStatus(QStringLiteral("Set ordinals..."));
     m_owners.clear();
-    m_photo->query();
+    // A photo table that cannot be read leaves the step due again.
+    if (m_photo->query() < 0) {
+        app.trace(QStringLiteral("The photo table could not be read: nothing done."), kOrigin, true);
+        return {};
+    }
     m_photo->setOrdinals();
     emit progressReset();
     emit progressTotal(m_photo->reccount());

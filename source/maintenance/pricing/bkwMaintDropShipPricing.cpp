@@ -59,8 +59,11 @@ bool bkwMaintDropShipPricing::init(const QVariantList& values)
 QDateTime bkwMaintDropShipPricing::doMaintenance(bool)
 {
     m_nPurged = 0;
-    m_links->query();
-    m_feeds->query();
+    // Links or feeds that cannot be read leave the step due again.
+    if (m_links->query() < 0 || m_feeds->query() < 0) {
+        logMessage(QStringLiteral("The drop-ship links or the supplier feeds could not be read: nothing done."));
+        return {};
+    }
     emit progressCaption(QStringLiteral("Drop Ship Pricing Maintenance"));
     std::vector<int64_t> links;
     for (m_links->goTop(); !m_links->eof(); m_links->skip()) links.push_back(m_links->getPK());

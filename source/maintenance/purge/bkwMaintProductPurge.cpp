@@ -61,18 +61,22 @@ QDateTime bkwMaintProductPurge::doMaintenance(bool tlFromBatch)
         stopped(failed, tlFromBatch);
         return {};
     }
-    pass(m_products, false, tlFromBatch);
-    pass(m_members, true, tlFromBatch);
+    const bool read = pass(m_products, false, tlFromBatch) && pass(m_members, true, tlFromBatch);
     emit progressHide();
     if (!tlFromBatch)
-        bk::AppServices::current().postMessage(QStringLiteral("Purge complete. ") + QString::number(m_nPurged) +
-                                               QStringLiteral(" products deleted."));
-    return now();
+        bk::AppServices::current().postMessage(
+            (read ? QStringLiteral("Purge complete. ") : QStringLiteral("Purge stopped, the catalogue could not be read. ")) +
+            QString::number(m_nPurged) + QStringLiteral(" products deleted."));
+    return read ? now() : QDateTime();
 }
 
-void bkwMaintProductPurge::pass(bkwCursorAdapter* table, bool members, bool fromBatch)
+bool bkwMaintProductPurge::pass(bkwCursorAdapter* table, bool members, bool fromBatch)
 {
-    table->query();
+    if (table->query() < 0) {
+        logMessage(members ? QStringLiteral("The family members could not be read: none was purged.")
+                           : QStringLiteral("The products could not be read: none was purged."));
+        return false;
+    }
     emit progressReset();
     // An empty purge date counts as earlier than any day.
     const int days = bk::catalog::setting("oApp", "nAutoPurgeDays", Value(90)).toInt();
@@ -94,6 +98,7 @@ void bkwMaintProductPurge::pass(bkwCursorAdapter* table, bool members, bool from
         if (goneFromStore(web, record, members) && table->delete_()) ++m_nPurged;
         emit progressUpdate();
     }
+    return true;
 }
 
 bool bkwMaintProductPurge::goneFromStore(QObject* web, const bk::RecordPtr& record, bool members)

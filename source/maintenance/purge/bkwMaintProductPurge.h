@@ -29,7 +29,8 @@ public:
 private:
     // Why the backup could not be taken; empty when it was.
     QString backup();
-    void pass(bkwCursorAdapter* table, bool members, bool fromBatch);
+    // False when the table could not be read.
+    bool pass(bkwCursorAdapter* table, bool members, bool fromBatch);
     // The store's delete confirmed, or the row never was on the store.
     bool goneFromStore(QObject* web, const bk::RecordPtr& record, bool members);
     void stopped(const QString& why, bool fromBatch);

@@ -1,5 +1,6 @@
 #include "bkwMaintTextTemplate.h"
 
+#include "AppServices.h"
 #include "MaintKit.h"
 #include "bkwTextTemplateCursorAdapter.h"
 
@@ -22,7 +23,12 @@ QDateTime bkwMaintTextTemplate::doMaintenance(bool)
 {
     emit progressReset();
     emit progressCaption(QStringLiteral("Daily Text Template Maintenance"));
-    m_templates->query();
+    // A template table that cannot be read leaves the step due again.
+    if (m_templates->query() < 0) {
+        bk::AppServices::current().trace(QStringLiteral("The text-template table could not be read: nothing done."),
+                                         QStringLiteral("bkwMaintTextTemplate"), true);
+        return {};
+    }
     for (m_templates->goTop(); !m_templates->eof(); m_templates->skip()) {
         const bk::RecordPtr record = m_templates->getRecord();
         setSaveTable(false);

@@ -8,6 +8,7 @@
 #include "MemberKit.h"
 #include "Value.h"
 #include "bkObjectFactory.h"
+#include "bkwCacheCost.h"
 #include "bkwMaint.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,22 @@ inline const std::vector<Case>& cases()
     return c;
 }
 // clang-format on
+
+// The supplier's answers by supplier product, in the place of its service.
+inline std::map<int64_t, double>& supplierCosts()
+{
+    static std::map<int64_t, double> costs;
+    return costs;
+}
+
+class AnsweringCost : public bkwCacheCost {
+public:
+    double getCost(const bk::RecordPtr& record) override
+    {
+        const auto it = supplierCosts().find(record->get("pk").toInt());
+        return it == supplierCosts().end() ? 0.0 : it->second;
+    }
+};
 
 class PricingCatalogue {
 public:

@@ -5,7 +5,6 @@
 #include "bkwCacheCost.h"
 #include "bkwCursorAdapter.h"
 
-#include <map>
 
 namespace {
 
@@ -46,23 +45,6 @@ protected:
     void addTags() override { addTag(QStringLiteral("pk"), QStringLiteral("pk")); }
 };
 
-// The supplier's answers by supplier product.
-std::map<int64_t, double>& supplierCosts()
-{
-    static std::map<int64_t, double> costs;
-    return costs;
-}
-
-class StandInCost : public bkwCacheCost {
-    Q_OBJECT
-public:
-    double getCost(const bk::RecordPtr& record) override
-    {
-        const auto it = supplierCosts().find(record->get("pk").toInt());
-        return it == supplierCosts().end() ? 0.0 : it->second;
-    }
-};
-
 class PricingOnStandIns : public catalogtest::CatalogBase, public PricingCatalogue {
 protected:
     void SetUp() override
@@ -75,7 +57,7 @@ protected:
                      {});
         storekeys::bind<StandInFeeds>("bkwFeedCursorAdapter");
         storekeys::bind<StandInSupplierProducts>("bkwCacheProductCursorAdapter");
-        storekeys::bind<StandInCost>("bkwCacheCostAcu");
+        storekeys::bind<AnsweringCost>("bkwCacheCostAcu");
         supplierCosts().clear();
     }
     void TearDown() override
