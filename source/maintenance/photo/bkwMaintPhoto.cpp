@@ -39,34 +39,48 @@ bool bkwMaintPhoto::init(const QVariantList& values)
     return true;
 }
 
-bkwCursorAdapter* bkwMaintPhoto::owners(const QString& parent)
+const QSet<qint64>* bkwMaintPhoto::owners(const QString& parent)
 {
-    const auto known = m_owners.constFind(parent);
-    if (known != m_owners.constEnd()) return known.value();
-    bkwCursorAdapter* table = nullptr;
-    if (!parent.isEmpty())
-        table = qobject_cast<bkwCursorAdapter*>(getObjectRef(parent.toLower(), QStringLiteral("o") + parent));
-    // A family member that does not sync as a product owns images too, so
-    // the product table is asked about every row it holds.
-    if (table && table->metaObject()->indexOfProperty("lAllProducts") >= 0) table->setProperty("lAllProducts", true);
-    if (table && table->query() < 0) table = nullptr;
-    m_owners.insert(parent, table);
-    return table;
+    auto known = m_owners.find(parent);
+    if (known == m_owners.end()) {
+        std::optional<QSet<qint64>> keys;
+        bkwCursorAdapter* table = nullptr;
+        if (!parent.isEmpty())
+            table = qobject_cast<bkwCursorAdapter*>(getObjectRef(parent.toLower(), QStringLiteral("o") + parent));
+        // A family member that does not sync as a product owns images too, so
+        // the product table is asked about every row it holds.
+        if (table && table->metaObject()->indexOfProperty("lAllProducts") >= 0) table->setProperty("lAllProducts", true);
+        if (table && table->query() >= 0) {
+            keys.emplace();
+            if (const bk::CursorPtr c = table->cursor())
+                for (const bk::RecNo r : table->visibleRows()) keys->insert(c->value(r, "pk").toInt());
+        }
+        known = m_owners.insert(parent, keys);
+    }
+    return known.value() ? &*known.value() : nullptr;
+}
+
+bool bkwMaintPhoto::orphan(const QString& parent, qint64 fk, qint64 pk)
+{
+    const QSet<qint64>* keys = owners(parent);
+    if (!keys) {
+        bk::AppServices::current().trace(QStringLiteral("Photo kept, its owner could not be looked up: pk ") +
+                                             QString::number(pk) + QStringLiteral(", ") + parent +
+                                             QStringLiteral(" ") + QString::number(fk),
+                                         kOrigin + QStringLiteral(".isOrphan"), true);
+        return false;
+    }
+    return !keys->contains(fk);
 }
 
 bool bkwMaintPhoto::isOrphan(const bk::RecordPtr& photo)
 {
-    const QString parent = text(photo, "parent").toUpper();
-    const qint64 fk = photo->get("fk").toInt();
-    bkwCursorAdapter* table = owners(parent);
-    if (!table) {
-        bk::AppServices::current().trace(QStringLiteral("Photo kept, its owner could not be looked up: pk ") +
-                                             QString::number(photo->get("pk").toInt()) + QStringLiteral(", ") +
-                                             parent + QStringLiteral(" ") + QString::number(fk),
-                                         kOrigin + QStringLiteral(".isOrphan"), true);
-        return false;
-    }
-    return !table->seek(Value(int64_t(fk)), QStringLiteral("pk"));
+    return orphan(text(photo, "parent").toUpper(), photo->get("fk").toInt(), photo->get("pk").toInt());
+}
+
+QString bkwMaintPhoto::photoText(const char* field)
+{
+    return bk::catalog::storedText(m_photo->getValue(QString::fromLatin1(field))).trimmed();
 }
 
 QDateTime bkwMaintPhoto::doMaintenance(bool)
@@ -87,11 +101,12 @@ QDateTime bkwMaintPhoto::doMaintenance(bool)
     emit progressReset();
     emit progressTotal(m_photo->reccount());
     for (m_photo->goTop(); !m_photo->eof(); m_photo->skip()) {
-        const bk::RecordPtr row = m_photo->getRecord(false, true);
+        const QString parent = photoText("parent").toUpper();
         // Archived rows need no owner lookup.
-        if (text(row, "parent").toUpper() == QLatin1String("ARCHIVE") || isOrphan(row)) {
-            eraseOwned("cSourceImagesFolder", text(row, "imageSource"));
-            eraseOwned("cResizedImagesFolder", text(row, "imageName"));
+        if (parent == QLatin1String("ARCHIVE") ||
+            orphan(parent, m_photo->getValue(QStringLiteral("fk")).toInt(), m_photo->getPK())) {
+            eraseOwned("cSourceImagesFolder", photoText("imageSource"));
+            eraseOwned("cResizedImagesFolder", photoText("imageName"));
             m_photo->delete_();
         }
         emit progressUpdate();

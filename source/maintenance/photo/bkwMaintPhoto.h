@@ -4,6 +4,9 @@
 #include "bkwMaint.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
 
 class bkwCursorAdapter;
 class bkwPhotoCursorAdapter;
@@ -26,10 +29,13 @@ public:
     Q_INVOKABLE bool isOrphan(const bk::RecordPtr& photo);
 
 private:
-    // The owner table of a parent name, read once per run; null when it
-    // could not be made or read.
-    bkwCursorAdapter* owners(const QString& parent);
+    // The keys of the owner table of a parent name, read once a run; null
+    // when the table could not be made or read.
+    const QSet<qint64>* owners(const QString& parent);
+    bool orphan(const QString& parent, qint64 fk, qint64 pk);
+    // A text of the current photo row, trimmed.
+    QString photoText(const char* field);
 
     bkwPhotoCursorAdapter* m_photo = nullptr;
-    QHash<QString, bkwCursorAdapter*> m_owners;
+    QHash<QString, std::optional<QSet<qint64>>> m_owners;
 };
