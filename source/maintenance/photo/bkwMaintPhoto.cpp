@@ -50,10 +50,15 @@ const QSet<qint64>* bkwMaintPhoto::owners(const QString& parent)
         // A family member that does not sync as a product owns images too, so
         // the product table is asked about every row it holds.
         if (table && table->metaObject()->indexOfProperty("lAllProducts") >= 0) table->setProperty("lAllProducts", true);
-        if (table && table->query() >= 0) {
-            keys.emplace();
-            if (const bk::CursorPtr c = table->cursor())
-                for (const bk::RecNo r : table->visibleRows()) keys->insert(c->value(r, "pk").toInt());
+        // Only the keys are read: the owners' rows themselves are not needed.
+        if (table && table->countRows() >= 0) {
+            try {
+                const bk::CursorPtr c = bk::catalog::readStored(*table, "select pk from " + table->getTable().toStdString());
+                keys.emplace();
+                for (bk::RecNo r = 1; r <= c->reccount(); ++r) keys->insert(c->value(r, 0).toInt());
+            } catch (const std::exception&) {
+                keys.reset();
+            }
         }
         known = m_owners.insert(parent, keys);
     }
