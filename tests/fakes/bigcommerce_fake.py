@@ -82,7 +82,8 @@ Control routes (no rate limit, no credentials):
   POST /_fake/advance                {"ms"}: moves the store's clock
   POST /_fake/faults                 list of {"method", "path" (a part of the
                                      path after the hash), "kind": status |
-                                     empty | html | delay | drop_after,
+                                     empty | html | delay | drop_after |
+                                     drop_before (nothing done, no answer),
                                      "status", "body", "ms", "times"}
 """
 import argparse
@@ -649,6 +650,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(int(fault.get("status", 502)), text=page, content_type="text/html", rate=rate)
             if kind == "delay":
                 time.sleep(int(fault.get("ms", 1000)) / 1000.0)
+            if kind == "drop_before":
+                # The request never reaches the store and no answer comes back.
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return None
         try:
             body = json.loads(raw) if raw.strip() else None
         except ValueError:

@@ -146,4 +146,12 @@ private:
     std::optional<bk::GlobalScope> m_commandLine;
 };
 
+// The class the lookup table names for a key; empty when it names none.
+inline QString lookupClass(const QString& key)
+{
+    QString cls, lib, app;
+    if (!bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(key), cls, lib, app)) return {};
+    return cls.compare(key, Qt::CaseInsensitive) == 0 ? QString() : cls;
+}
+
 } // namespace shelltest

@@ -64,6 +64,15 @@ QString bkwPhotoCursorAdapter::folder(const char* setting)
     return f;
 }
 
+QString bkwPhotoCursorAdapter::ownedFile(const char* folderSetting, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return {};
+    const QString home = folder(folderSetting);
+    const QString file = inFolder(home, trimmed);
+    return QFileInfo::exists(file) && inside(file, home) ? file : QString();
+}
+
 QString bkwPhotoCursorAdapter::inFolder(const QString& folderPath, const QString& name)
 {
     return QFileInfo(name).isAbsolute() ? name : folderPath + name;
@@ -361,14 +370,33 @@ void bkwPhotoCursorAdapter::setOrdinals()
         const int fChanged = c.fieldIndex("changed");
         QString owner;
         std::map<int64_t, int64_t> stored; // pk -> position among the owner's stored rows
+        // Every owner's images at once: one read in place of one a owner,
+        // each of which would scan the whole table.
+        if (m_lAllPhotos) {
+            const CursorPtr rows = bk::catalog::readStored(
+                *this, "select pk, rtrim(parent), fk from photo order by rtrim(parent), fk, ordinal, pk");
+            std::string lastParent;
+            int64_t lastFk = 0, place = 0;
+            for (RecNo i = 1; i <= rows->reccount(); ++i) {
+                const std::string parent = rows->value(i, 1).isNull() ? std::string() : rows->value(i, 1).toString();
+                const int64_t fk = rows->value(i, 2).toInt();
+                place = i > 1 && parent == lastParent && fk == lastFk ? place + 1 : 1;
+                lastParent = parent;
+                lastFk = fk;
+                stored[rows->value(i, 0).toInt()] = place;
+            }
+        }
         int thumbs = 0;
         int64_t previous = 0;
         for (RecNo r : visibleRows()) {
             const QString key = bk::catalog::storedText(c.value(r, "parent")) + QLatin1Char('|') + QString::number(c.value(r, "fk").toInt());
-            if (key != owner) {
+            const bool newOwner = key != owner;
+            if (newOwner) {
                 owner = key;
                 thumbs = 0;
                 previous = 0;
+            }
+            if (newOwner && !m_lAllPhotos) {
                 stored.clear();
                 // The stored order, not the cursor's: rows another workstation
                 // added count, and equal ordinals get consecutive places.

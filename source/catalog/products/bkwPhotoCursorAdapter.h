@@ -36,6 +36,10 @@ public:
     Q_INVOKABLE void setChanged();
     Q_INVOKABLE void setOrdinals();
     Q_INVOKABLE void setThumbnail();
+    // The file a stored name stands for in the folder the setting names,
+    // when it exists and lies inside that folder once resolved; empty for
+    // any other, so that no name reaches a file outside the image folders.
+    static QString ownedFile(const char* folderSetting, const QString& name);
 
 protected:
     void setupSelectCmd() override;

@@ -1,6 +1,7 @@
 #include "ProgressBinding.h"
 
 #include <QByteArray>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,12 @@ public slots:
     void hide() { call("hide"); }
     void reset() { call("reset", Q_ARG(bool, false)); }
     void status(const QString& t) { call("setStatus", Q_ARG(QString, t)); }
-    void update(qint64 n) { call("update", Q_ARG(QVariant, QVariant(n))); }
+    // A negative count is one step on, as the maintenance jobs raise it.
+    void update(qint64 n)
+    {
+        if (n < 0) advance();
+        else call("update", Q_ARG(QVariant, QVariant(n)));
+    }
     void updateInt(int n) { update(n); }
     void advance() { call("update", Q_ARG(QVariant, QVariant())); }
     void total(qint64 n) { call("setTotal", Q_ARG(qint64, n), Q_ARG(bool, false)); }
@@ -53,9 +59,13 @@ void bindProgress(QObject* job, QObject* progress)
     };
     auto* forward = new ProgressForward(job, progress);
     const QMetaObject* mo = job->metaObject();
-    for (const Route& r : routes)
-        if (mo->indexOfSignal(r.signal) >= 0)
-            QObject::connect(job, QByteArray("2") + r.signal, forward, QByteArray("1") + r.slot);
+    for (const Route& r : routes) {
+        const int index = mo->indexOfSignal(r.signal);
+        // A signal with a default argument also answers under its shorter
+        // name; bound twice, every step would move the bar by two.
+        if (index < 0 || (mo->method(index).attributes() & QMetaMethod::Cloned)) continue;
+        QObject::connect(job, QByteArray("2") + r.signal, forward, QByteArray("1") + r.slot);
+    }
 }
 
 } // namespace bk::editors

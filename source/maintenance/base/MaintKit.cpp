@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
+#include "bkwMaint.h"
 #include "bkObjectFactory.h"
 
 namespace bk::maintenance {
@@ -67,6 +68,23 @@ QVariant call(QObject* o, const char* method, const QVariantList& args)
     std::vector<Value> values;
     for (const QVariant& v : args) values.push_back(QObjectAdapter::toValue(v));
     return QObjectAdapter::toVariant(QObjectAdapter::invoke(o, method, values));
+}
+
+bool flag(const bk::RecordPtr& r, const char* field) { return r->hasProperty(field) && r->get(field).toBool(); }
+
+int64_t keyOf(const bk::RecordPtr& r, const char* field) { return r->hasProperty(field) ? r->get(field).toInt() : 0; }
+
+bk::Date dateOf(const bk::Value& v)
+{
+    if (v.isDate()) return v.date();
+    if (v.isDateTime()) return v.dateTime().isEmpty() ? bk::Date{} : v.dateTime().date();
+    return {};
+}
+
+bk::Date jobToday()
+{
+    const QDate d = bkwMaint::now().date();
+    return bk::Date::fromYmd(d.year(), d.month(), d.day());
 }
 
 } // namespace bk::maintenance

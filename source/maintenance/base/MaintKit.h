@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+#include "Record.h"
+#include "Value.h"
+
 #include <memory>
 
 namespace bk::maintenance {
@@ -44,5 +47,14 @@ private:
 
 // A by-name call on an object (the progress window, the main window).
 QVariant call(QObject* o, const char* method, const QVariantList& args = {});
+
+// A logical field of a record; false when the record has no such field.
+bool flag(const bk::RecordPtr& r, const char* field);
+// A key field of a record; 0 when the record has no such field.
+int64_t keyOf(const bk::RecordPtr& r, const char* field);
+// A stored date; empty and missing dates come before every day.
+bk::Date dateOf(const bk::Value& v);
+// Today by the jobs' clock.
+bk::Date jobToday();
 
 } // namespace bk::maintenance

@@ -9,6 +9,10 @@
 #include "bkwMaintGoogleFeed.h"
 #include "bkwMaintMicrosoftFeed.h"
 #include "wxOptionsMerchantCenterFeeds.h"
+#include "bkwMaintPhoto.h"
+#include "bkwMaintTextTemplate.h"
+#include "bkwMaintProductPurge.h"
+#include "bkwMaintDropShipPricing.h"
 
 namespace bk::maintenance {
 
@@ -33,6 +37,10 @@ void registerClasses()
 {
     job<bkwMaint>("bkwMaint");
     job<bkwMaintProduct>("bkwMaintProduct");
+    job<bkwMaintPhoto>("bkwMaintPhoto");
+    job<bkwMaintTextTemplate>("bkwMaintTextTemplate");
+    job<bkwMaintProductPurge>("bkwMaintProductPurge");
+    job<bkwMaintDropShipPricing>("bkwMaintDropShipPricing");
     plain<batchMaintPhoto>("batchMaintPhoto");
     plain<batchMaintTextTemplate>("batchMaintTextTemplate");
     plain<batchMaintProduct>("batchMaintProduct");

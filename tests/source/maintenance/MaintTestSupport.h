@@ -60,8 +60,12 @@ public:
 // Today in the tests' fixed clock.
 inline QDateTime today(int h, int m, int s) { return QDateTime(QDate(2026, 3, 10), QTime(h, m, s)); }
 
-// The keys the recording jobs stand for; maintProduct through its class.
+// The class the lookup table names for a job key; empty for others.
+QString jobClass(const QString& key);
+// The keys the recording jobs stand for, under their classes too.
 void registerRecordingJobs(const QStringList& keys);
+// A key, and the class it names, that make nothing.
+void registerNothing(const QString& key);
 
 // The shell's test fixture with the fixed clock, the system log kept in
 // memory and the application object as oApp.
@@ -75,7 +79,7 @@ protected:
         // The jobs other parts of the program bring make nothing here,
         // whatever a test before this one put in their place.
         for (const char* key : {"maintPhoto", "maintTT", "maintProductPurge", "maintDropShipPricing"})
-            bkObjectFactory::registerClass(QString::fromLatin1(key), [](const QVariantList&) -> QObject* { return nullptr; });
+            registerNothing(QString::fromLatin1(key));
         tables.emplace();
     }
     void TearDown() override

@@ -159,11 +159,11 @@ TEST_F(Chain, StepsRunInOrderWhenDueAndStampWhatTheyRan)
 // line is written, the chain's trace still is.
 TEST_F(Chain, AKeyThatMakesNothingKeepsItsStamp)
 {
-    bkObjectFactory::registerClass(QStringLiteral("maintPhoto"), [](const QVariantList&) -> QObject* { return nullptr; });
+    registerNothing(QStringLiteral("maintPhoto"));
     shelltest::RecordingApp& a = newApp(true);
     a.setProperty("lLogAutoRun", true);
     a.setProperty("lAutoPurge", true);
-    bkObjectFactory::registerClass(QStringLiteral("maintProductPurge"), [](const QVariantList&) -> QObject* { return nullptr; });
+    registerNothing(QStringLiteral("maintProductPurge"));
     const QDateTime old = today(0, 0, 0).addDays(-3);
     a.setProperty("tLastMaintPhoto", old);
 

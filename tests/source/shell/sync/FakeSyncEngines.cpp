@@ -169,11 +169,20 @@ private:
 void registerRecordingJob(const QString& key)
 {
     bkObjectFactory::registerClass<RecordingJob>(key, [key] { return new RecordingJob(key); });
+    // The lookup table may name a class for the key: that class records too.
+    QString cls, lib, app;
+    if (bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(key), cls, lib, app) &&
+        cls.compare(key, Qt::CaseInsensitive) != 0)
+        bkObjectFactory::registerClass<RecordingJob>(cls, [key] { return new RecordingJob(key); });
 }
 
 void registerFakeEngines()
 {
     registerStandIns();
+    // The daily chain's own jobs stand outside the runner's tests: a step
+    // whose job makes nothing is skipped, as a test that wants one records it.
+    for (const char* job : {"bkwMaintPhoto", "bkwMaintTextTemplate", "bkwMaintProductPurge", "bkwMaintDropShipPricing"})
+        bkObjectFactory::registerClass(QString::fromLatin1(job), [](const QVariantList&) -> QObject* { return nullptr; });
     bk::shell::registerSyncEngine<Named<kSync>>(QString::fromLatin1(kSync));
     bk::shell::registerSyncEngine<Named<kPOS>>(QString::fromLatin1(kPOS));
     bk::shell::registerSyncEngine<Named<kWeb>>(QString::fromLatin1(kWeb));

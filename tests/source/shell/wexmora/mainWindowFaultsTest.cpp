@@ -275,8 +275,10 @@ TEST_F(MainWindowFaults, EveryButtonAndEntryEndsBackInTheRunningProgram)
     shelltest::RecordingOpener opener(root.path());
     openEverything();
     // This world holds no catalogue: the web sync's daily chain finds no
-    // product job to run here.
-    bkObjectFactory::registerClass(QStringLiteral("bkwMaintProduct"), [](const QVariantList&) -> QObject* { return nullptr; });
+    // job to run here.
+    for (const char* job : {"bkwMaintProduct", "bkwMaintPhoto", "bkwMaintTextTemplate", "bkwMaintProductPurge",
+                            "bkwMaintDropShipPricing"})
+        bkObjectFactory::registerClass(QString::fromLatin1(job), [](const QVariantList&) -> QObject* { return nullptr; });
     // The buttons first, by the mouse, as they stand on a new installation.
     int clicked = 0;
     for (bkwMainFormButton* b : form->findChildren<bkwMainFormButton*>()) {

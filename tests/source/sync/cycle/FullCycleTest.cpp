@@ -66,9 +66,12 @@ protected:
         // The daily chain runs between the pull and the push once a day: in
         // the first cycle always (nothing is stamped yet).
         QStringList lines = autoRunLines();
-        const qsizetype chain = lines.removeAll(QStringLiteral("Daily Product Maintenance completed."));
-        EXPECT_LE(chain, 1);
-        if (m_firstCycle) EXPECT_EQ(chain, 1);
+        for (const char* step : {"Daily Photo Maintenance completed.", "Daily Text Template Maintenance completed.",
+                                 "Daily Product Maintenance completed."}) {
+            const qsizetype chain = lines.removeAll(QString::fromLatin1(step));
+            EXPECT_LE(chain, 1) << step;
+            if (m_firstCycle) EXPECT_EQ(chain, 1) << step;
+        }
         m_firstCycle = false;
         EXPECT_EQ(lines, kSyncAllLines);
         const QString json = QString::fromUtf8(readAll(globalPath() + QStringLiteral("Wexmora.json")));
