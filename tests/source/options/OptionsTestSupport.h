@@ -355,7 +355,7 @@ private:
                 return g;
             });
         }
-        for (const char* store : {"webOptBigCommerce", "webOptShopify"})
+        for (const char* store : {"webOptBigCommerce"})
             bkObjectFactory::registerClass(QString::fromLatin1(store), [](const QVariantList&) -> QObject* { return new StandInWebGroup(); });
     }
 

@@ -1,0 +1,327 @@
+#include "../groups/BackOfficeGroupsSupport.h"
+#include "ModalDriver.h"
+#include "bkwListPicker.h"
+#include "wxWebOptionGroups.h"
+
+#include <QDateTimeEdit>
+#include <QTest>
+
+using namespace groupstest;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 2), QTime(10, 0, 0));
+
+// The B2B Wave and Shopify groups over their shipped profiles as oWebApp,
+// the start stamp counted from a fixed moment.
+class WebStoreGroups : public BackOfficeGroups {
+public:
+    void SetUp() override
+    {
+        BackOfficeGroups::SetUp();
+        wxWebOptionsPageFrame::setClock([] { return kNow; });
+    }
+    void TearDown() override
+    {
+        wxWebOptionsPageFrame::setClock({});
+        delete group.data();
+        webScope.reset();
+        BackOfficeGroups::TearDown();
+    }
+    QObject* useStore(const char* store)
+    {
+        application.setProperty("cWebApp", QString::fromLatin1(store));
+        webScope.reset();
+        QObject* p = start((std::string("web") + store).c_str());
+        EXPECT_TRUE(p) << store;
+        if (p) webScope.emplace("oWebApp", bk::QObjectAdapter::wrap(p));
+        return p;
+    }
+    static QVariant web(const char* name)
+    {
+        return bk::QObjectAdapter::readProperty(bk::QObjectAdapter::globalObject("oWebApp"), name);
+    }
+    static void setWeb(const char* name, const QVariant& v)
+    {
+        bk::QObjectAdapter::writeProperty(bk::QObjectAdapter::globalObject("oWebApp"), name, v);
+    }
+    // The group made through its lookup key, as the dialog makes it.
+    QWidget* makeByKey(const char* store)
+    {
+        delete group.data();
+        group = qobject_cast<QWidget*>(factory->make(QStringLiteral("webOpt") + QString::fromLatin1(store)));
+        EXPECT_TRUE(group) << store;
+        if (!group) return nullptr;
+        group->resize(560, 300);
+        group->show();
+        QCoreApplication::processEvents();
+        return group;
+    }
+    wxWebOptionsPageFrame* frame() const { return group ? group->findChild<wxWebOptionsPageFrame*>() : nullptr; }
+    bool shown(const char* name) const
+    {
+        auto* w = group->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w) return false;
+        // The picker hides by standing off the page.
+        if (w->property("Visible").isValid()) return w->property("Visible").toBool() && w->isVisible();
+        return w->isVisible();
+    }
+
+    std::optional<bk::GlobalScope> webScope;
+};
+
+const char* const kStores[] = {"B2BWave", "Shopify"};
+
+TEST_F(WebStoreGroups, EachStoreHasItsGroupWithTwoPages)
+{
+    const struct {
+        const char* store;
+        const char* cls;
+        const char* frameName;
+        std::vector<const char*> connection;
+    } cases[] = {
+        {"B2BWave", "wxWebOptB2BWave", "pgfWebApp", {"txtSubdomain", "txtAPIKey", "txtStorefrontURL"}},
+        {"Shopify", "wxWebOptShopify", "pgfWebOptions", {"txtAccessToken", "txtShopName"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        useStore(c.store);
+        ASSERT_TRUE(makeByKey(c.store));
+        EXPECT_STREQ(group->metaObject()->className(), c.cls);
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(frame()->objectName(), QString::fromLatin1(c.frameName));
+        EXPECT_EQ(tabs(), (QStringList{"Connection", "Settings"}));
+        EXPECT_EQ(frame()->activePage(), 1);
+        for (const char* box : c.connection) EXPECT_TRUE(control<QLineEdit>(box)) << box;
+    }
+}
+
+TEST_F(WebStoreGroups, ConnectionBoxesWriteTheProfileAndKeysAreMasked)
+{
+    useStore("B2BWave");
+    ASSERT_TRUE(makeByKey("B2BWave"));
+    type("txtSubdomain", QStringLiteral("acme"));
+    type("txtAPIKey", QStringLiteral("k-123"));
+    EXPECT_EQ(web("cSubdomain").toString(), QStringLiteral("acme"));
+    EXPECT_EQ(web("cAPIKey").toString(), QStringLiteral("k-123"));
+    EXPECT_EQ(control<QLineEdit>("txtAPIKey")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(control<QLineEdit>("txtSubdomain")->echoMode(), QLineEdit::Normal);
+    for (bool on : {false, true}) {
+        if (control<QAbstractButton>("chkSyncProductStatus")->isChecked() != on) click("chkSyncProductStatus");
+        EXPECT_EQ(web("lSyncProductStatus").toBool(), on);
+    }
+
+    useStore("Shopify");
+    ASSERT_TRUE(makeByKey("Shopify"));
+    type("txtAccessToken", QStringLiteral("shpat_1"));
+    type("txtShopName", QStringLiteral("acme-shop"));
+    EXPECT_EQ(web("cAccessToken").toString(), QStringLiteral("shpat_1"));
+    EXPECT_EQ(web("cShopName").toString(), QStringLiteral("acme-shop"));
+    EXPECT_EQ(control<QLineEdit>("txtAccessToken")->echoMode(), QLineEdit::Password);
+    // The token is typed or pasted: nothing on the group starts a sign-in.
+    for (auto* b : group->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->text().contains(QStringLiteral("Connect"), Qt::CaseInsensitive)) << b->text().toStdString();
+}
+
+TEST_F(WebStoreGroups, FreshProfileShowsTheLastOrderNumberBox)
+{
+    for (const char* store : kStores) {
+        SCOPED_TRACE(store);
+        useStore(store);
+        setWeb("nLastOrder", 4711);
+        ASSERT_TRUE(makeByKey(store));
+        frame()->setActivePage(2);
+        EXPECT_EQ(text("cboGetOrdersBy"), QStringLiteral("Since Last Order"));
+        EXPECT_EQ(text("lblGetOrders"), QStringLiteral("Last order processed"));
+        auto* box = control<QLineEdit>("txtGetOrders");
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_FALSE(box->isReadOnly());
+        EXPECT_EQ(box->text(), QStringLiteral("4711"));
+        EXPECT_FALSE(shown("oleSyncSince"));
+        EXPECT_FALSE(shown("cmdGetStatuses"));
+    }
+}
+
+// Each mode's label, value box, picker and button; a mode none of the
+// three hides all four.
+TEST_F(WebStoreGroups, EachModeArrangesTheSettingsPage)
+{
+    const struct {
+        const char* mode;
+        const char* label; // null: hidden
+        bool box, picker, button;
+    } cases[] = {
+        {"Modified Since Last Sync", "Sync since", false, true, false},
+        {"Since Last Order", "Last order processed", true, false, false},
+        {"Status", "Statuses to retrieve", true, false, true},
+        {"", nullptr, false, false, false},
+        {"Whenever", nullptr, false, false, false},
+    };
+    for (const char* store : kStores)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(store) + " / " + c.mode);
+            useStore(store);
+            setWeb("cGetInvoicesBy", QString::fromLatin1(c.mode));
+            setWeb("cOrderStatusList", QStringLiteral("Shipped,Pending"));
+            ASSERT_TRUE(makeByKey(store));
+            frame()->setActivePage(2);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown("lblGetOrders"), c.label != nullptr);
+            if (c.label) EXPECT_EQ(text("lblGetOrders"), QString::fromLatin1(c.label));
+            EXPECT_EQ(shown("txtGetOrders"), c.box);
+            EXPECT_EQ(shown("oleSyncSince"), c.picker);
+            EXPECT_EQ(shown("cmdGetStatuses"), c.button);
+            if (!c.label) EXPECT_EQ(control<QComboBox>("cboGetOrdersBy")->currentIndex(), -1);
+        }
+}
+
+TEST_F(WebStoreGroups, StatusBoxIsReadOnlyAndWideAndTurnsBackOnSinceLastOrder)
+{
+    useStore("Shopify");
+    setWeb("cOrderStatusList", QStringLiteral("Shipped,Pending"));
+    setWeb("nLastOrder", 12);
+    ASSERT_TRUE(makeByKey("Shopify"));
+    frame()->setActivePage(2);
+    choose("cboGetOrdersBy", QStringLiteral("Status"));
+    QMetaObject::invokeMethod(group, "refresh");
+    auto* box = control<QLineEdit>("txtGetOrders");
+    auto* combo = control<QComboBox>("cboGetOrdersBy");
+    EXPECT_EQ(web("cGetInvoicesBy").toString(), QStringLiteral("Status"));
+    EXPECT_EQ(box->text(), QStringLiteral("Shipped,Pending"));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->width(), 364);
+    EXPECT_EQ(box->toolTip(), QStringLiteral("Shipped,Pending"));
+    EXPECT_EQ(control("lblGetOrders")->toolTip(), wxWebOptionsPageFrame::statusTip());
+    EXPECT_TRUE(shown("cmdGetStatuses"));
+
+    choose("cboGetOrdersBy", QStringLiteral("Since Last Order"));
+    QMetaObject::invokeMethod(group, "refresh");
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_EQ(box->width(), combo->width());
+    EXPECT_TRUE(box->toolTip().isEmpty());
+    EXPECT_TRUE(control("lblGetOrders")->toolTip().isEmpty());
+    EXPECT_FALSE(shown("cmdGetStatuses"));
+    // The entry goes to the order number, not to the status list.
+    type("txtGetOrders", QStringLiteral("99"));
+    EXPECT_EQ(web("nLastOrder").toInt(), 99);
+    EXPECT_EQ(web("cOrderStatusList").toString(), QStringLiteral("Shipped,Pending"));
+}
+
+TEST_F(WebStoreGroups, LastOrderTakesAtMostEightDigits)
+{
+    useStore("B2BWave");
+    ASSERT_TRUE(makeByKey("B2BWave"));
+    auto* box = control<QLineEdit>("txtGetOrders");
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {{"12345678", true}, {"123456789", false}, {"12a4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text() == QString::fromLatin1(c.typed), c.accepted) << box->text().toStdString();
+    }
+}
+
+// The start stamp is seeded only when empty and only in the modification
+// mode, at the group's opening or when that mode is chosen later.
+TEST_F(WebStoreGroups, EmptyStartStampSeededSevenDaysBackOnlyInModifiedMode)
+{
+    const QDateTime stored(QDate(2025, 5, 1), QTime(8, 0, 0));
+    const struct {
+        const char* mode;
+        QDateTime before;
+        QDateTime after;
+    } cases[] = {
+        {"Modified Since Last Sync", QDateTime(), kNow.addSecs(-7 * 86400)},
+        {"Modified Since Last Sync", stored, stored},
+        {"Since Last Order", QDateTime(), QDateTime()},
+        {"Status", QDateTime(), QDateTime()},
+    };
+    for (const char* store : kStores)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(store) + " / " + c.mode);
+            useStore(store);
+            setWeb("cGetInvoicesBy", QString::fromLatin1(c.mode));
+            setWeb("tLastInvoiceSyncStart", c.before);
+            ASSERT_TRUE(makeByKey(store));
+            EXPECT_EQ(web("tLastInvoiceSyncStart").toDateTime(), c.after);
+        }
+    useStore("Shopify");
+    setWeb("tLastInvoiceSyncStart", QDateTime());
+    ASSERT_TRUE(makeByKey("Shopify"));
+    frame()->setActivePage(2);
+    choose("cboGetOrdersBy", QStringLiteral("Modified Since Last Sync"));
+    EXPECT_EQ(web("tLastInvoiceSyncStart").toDateTime(), kNow.addSecs(-7 * 86400));
+    EXPECT_TRUE(shown("oleSyncSince"));
+    EXPECT_FALSE(shown("txtGetOrders"));
+    EXPECT_EQ(control("oleSyncSince")->pos(), control("txtGetOrders")->pos());
+    EXPECT_EQ(control("oleSyncSince")->findChild<QDateTimeEdit*>()->dateTime(), kNow.addSecs(-7 * 86400));
+}
+
+TEST_F(WebStoreGroups, PickedDateIsWrittenIntoTheStamp)
+{
+    useStore("B2BWave");
+    setWeb("cGetInvoicesBy", QStringLiteral("Modified Since Last Sync"));
+    setWeb("tLastInvoiceSyncStart", QDateTime(QDate(2025, 5, 1), QTime(8, 0, 0)));
+    ASSERT_TRUE(makeByKey("B2BWave"));
+    auto* edit = control("oleSyncSince")->findChild<QDateTimeEdit*>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->dateTime(), QDateTime(QDate(2025, 5, 1), QTime(8, 0, 0)));
+    const QDateTime chosen(QDate(2025, 12, 24), QTime(9, 30, 0));
+    edit->setDateTime(chosen);
+    EXPECT_EQ(web("tLastInvoiceSyncStart").toDateTime(), chosen);
+    QMetaObject::invokeMethod(group, "refresh");
+    EXPECT_EQ(edit->dateTime(), chosen);
+}
+
+// Order statuses belong to BigCommerce: these stores show the refusal,
+// open no picker and keep the list.
+TEST_F(WebStoreGroups, StatusButtonShowsTheRefusalAndKeepsTheList)
+{
+    for (const char* store : kStores) {
+        SCOPED_TRACE(store);
+        recorder.messages.clear();
+        useStore(store);
+        setWeb("cGetInvoicesBy", QStringLiteral("Status"));
+        setWeb("cOrderStatusList", QStringLiteral("Shipped"));
+        ASSERT_TRUE(makeByKey(store));
+        frame()->setActivePage(2);
+        bk::test::WhenShown<bkwListPicker> never([](bkwListPicker* d) { d->cancel(); });
+        control<QAbstractButton>("cmdGetStatuses")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(never.times, 0);
+        EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("Currently configured for ") + store + QLatin1Char('!')});
+        EXPECT_EQ(web("cOrderStatusList").toString(), QStringLiteral("Shipped"));
+        EXPECT_TRUE(group->window()->updatesEnabled());
+    }
+}
+
+TEST_F(WebStoreGroups, Screenshots)
+{
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const struct {
+        const char* store;
+        const char* mode;
+    } cases[] = {{"B2BWave", "Since Last Order"}, {"B2BWave", "Modified Since Last Sync"}, {"Shopify", "Status"}};
+    for (const auto& c : cases) {
+        useStore(c.store);
+        setWeb("cGetInvoicesBy", QString::fromLatin1(c.mode));
+        setWeb("cOrderStatusList", QStringLiteral("Awaiting Payment,Shipped"));
+        ASSERT_TRUE(makeByKey(c.store));
+        for (int page = 1; page <= 2; ++page) {
+            frame()->setActivePage(page);
+            QCoreApplication::processEvents();
+            const QString name = QStringLiteral("webStore-%1-%2-%3.png")
+                                     .arg(QString::fromLatin1(c.store), frame()->tabText(page - 1),
+                                          QString::fromLatin1(c.mode).remove(QLatin1Char(' ')));
+            EXPECT_TRUE(group->grab().toImage().save(folder + QLatin1Char('/') + name));
+        }
+    }
+}
+
+} // namespace
