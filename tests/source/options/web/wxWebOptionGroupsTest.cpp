@@ -1,4 +1,8 @@
 #include "../groups/BackOfficeGroupsSupport.h"
+#include "BigCommerceFake.h"
+#include "bkListBox.h"
+#include "bkOKCancelButtons.h"
+#include "bkTextBox.h"
 #include "ModalDriver.h"
 #include "bkwListPicker.h"
 #include "wxWebOptionGroups.h"
@@ -7,6 +11,7 @@
 #include <QTest>
 
 using namespace groupstest;
+using bk::test::press;
 
 namespace {
 
@@ -167,7 +172,9 @@ TEST_F(WebStoreGroups, EachModeArrangesTheSettingsPage)
             frame()->setActivePage(2);
             QCoreApplication::processEvents();
             EXPECT_EQ(shown("lblGetOrders"), c.label != nullptr);
-            if (c.label) EXPECT_EQ(text("lblGetOrders"), QString::fromLatin1(c.label));
+            if (c.label) {
+                EXPECT_EQ(text("lblGetOrders"), QString::fromLatin1(c.label));
+            }
             EXPECT_EQ(shown("txtGetOrders"), c.box);
             EXPECT_EQ(shown("oleSyncSince"), c.picker);
             EXPECT_EQ(shown("cmdGetStatuses"), c.button);
@@ -298,6 +305,124 @@ TEST_F(WebStoreGroups, StatusButtonShowsTheRefusalAndKeepsTheList)
         EXPECT_EQ(web("cOrderStatusList").toString(), QStringLiteral("Shipped"));
         EXPECT_TRUE(group->window()->updatesEnabled());
     }
+}
+
+// The frame's status fetch with BigCommerce configured, against the fake
+// store whose statuses each case sets.
+class StoreStatuses : public WebStoreGroups {
+public:
+    void SetUp() override
+    {
+        WebStoreGroups::SetUp();
+        ASSERT_TRUE(store.start()) << store.why().toStdString();
+        host.setAPIHost(store.base());
+        useStore("BigCommerce");
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"cStoreHash", "fakestore"},
+                                          {"cClientID", "fake-client"}, {"cAccessToken", "fake-token"}})
+            setWeb(name, QString::fromLatin1(value));
+        setWeb("cGetInvoicesBy", QStringLiteral("Status"));
+    }
+    void TearDown() override
+    {
+        delete holder.data();
+        WebStoreGroups::TearDown();
+    }
+    void statuses(const std::vector<std::pair<int, std::string>>& rows)
+    {
+        nlohmann::json body = nlohmann::json::array();
+        for (const auto& [id, name] : rows) body.push_back({id, name});
+        store.control("order_statuses", body);
+    }
+    wxWebOptionsPageFrame* makeFrame()
+    {
+        delete holder.data();
+        holder = new QWidget();
+        auto* f = new wxWebOptionsPageFrame(holder);
+        f->init();
+        f->resize(560, 260);
+        holder->show();
+        f->setActivePage(2);
+        return f;
+    }
+
+    bigcommercetest::TestHost host;
+    bigcommercetest::FakeStore store;
+    QPointer<QWidget> holder;
+};
+
+const std::vector<std::pair<int, std::string>> kSix = {
+    {1, "Pending"}, {2, "Shipped"}, {5, "cancelled"}, {7, "Awaiting Payment"}, {10, "Completed"}, {11, "Awaiting Fulfillment"}};
+
+// What is picked when the picker closes is stored, OK or Cancel.
+TEST_F(StoreStatuses, PickedStatusesAreStoredWhicheverWayThePickerCloses)
+{
+    const struct {
+        const char* name;
+        std::vector<int> picks;
+        bool ok;
+        const char* stored;
+    } cases[] = {
+        {"two then Cancel", {0, 2}, false, "Awaiting Fulfillment,cancelled"},
+        {"none then Cancel", {}, false, ""},
+        {"three then OK", {1, 3, 5}, true, "Awaiting Payment,Completed,Shipped"},
+    };
+    statuses(kSix);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWeb("cOrderStatusList", QStringLiteral("Pending"));
+        wxWebOptionsPageFrame* f = makeFrame();
+        QStringList offered;
+        QString caption;
+        bool listBox = false;
+        bk::test::WhenShown<bkwListPicker> pick([&](bkwListPicker* d) {
+            caption = d->windowTitle();
+            listBox = d->usesListBox();
+            for (int i = 0; i < d->lstPicker->count(); ++i) offered << d->lstPicker->item(i)->text();
+            for (int i : c.picks) d->lstPicker->item(i)->setSelected(true);
+            if (c.ok) press(d->ctrOKCancel->cmdOK);
+            else press(d->ctrOKCancel->cmdCancel);
+        });
+        f->cmdGetStatuses->click();
+        EXPECT_EQ(pick.times, 1);
+        EXPECT_TRUE(listBox);
+        EXPECT_EQ(caption, QStringLiteral("Select order statuses to sync"));
+        EXPECT_EQ(offered, (QStringList{"Awaiting Fulfillment", "Awaiting Payment", "cancelled", "Completed", "Pending",
+                                        "Shipped"}));
+        EXPECT_EQ(web("cOrderStatusList").toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(f->txtGetOrders->text(), QString::fromLatin1(c.stored));
+        EXPECT_TRUE(f->window()->updatesEnabled());
+    }
+}
+
+TEST_F(StoreStatuses, FewStatusesInADropDownAndNoneUnderThePickersOwnCaption)
+{
+    statuses({kSix.begin(), kSix.begin() + 5});
+    wxWebOptionsPageFrame* f = makeFrame();
+    bool listBox = true;
+    bk::test::WhenShown<bkwListPicker> one([&](bkwListPicker* d) {
+        listBox = d->usesListBox();
+        d->cboPicker->setCurrentIndex(d->cboPicker->findText(QStringLiteral("Shipped")));
+        press(d->ctrOKCancel->cmdOK);
+    });
+    f->cmdGetStatuses->click();
+    EXPECT_EQ(one.times, 1);
+    EXPECT_FALSE(listBox);
+    EXPECT_EQ(web("cOrderStatusList").toString(), QStringLiteral("Shipped"));
+
+    statuses({});
+    f = makeFrame();
+    QString caption;
+    int offered = -1;
+    bk::test::WhenShown<bkwListPicker> none([&](bkwListPicker* d) {
+        caption = d->windowTitle();
+        offered = d->cboPicker->count() + d->lstPicker->count();
+        press(d->ctrOKCancel->cmdCancel);
+    });
+    f->cmdGetStatuses->click();
+    EXPECT_EQ(none.times, 1);
+    EXPECT_EQ(caption, QStringLiteral("Select one"));
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(web("cOrderStatusList").toString(), QString());
 }
 
 TEST_F(WebStoreGroups, Screenshots)
