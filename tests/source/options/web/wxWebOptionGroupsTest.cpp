@@ -5,9 +5,15 @@
 #include "bkTextBox.h"
 #include "ModalDriver.h"
 #include "bkwListPicker.h"
+#include "bkwOptionsSelectGrid.h"
+#include "DataSession.h"
 #include "wxWebOptionGroups.h"
 
 #include <QDateTimeEdit>
+#include <QCheckBox>
+#include <QHeaderView>
+
+#include <algorithm>
 #include <QTest>
 
 using namespace groupstest;
@@ -423,6 +429,145 @@ TEST_F(StoreStatuses, FewStatusesInADropDownAndNoneUnderThePickersOwnCaption)
     EXPECT_EQ(caption, QStringLiteral("Select one"));
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(web("cOrderStatusList").toString(), QString());
+}
+
+// A grid of three toggles, one of them named with blanks around it.
+class ThreeToggles : public bkwOptionsSelectGrid {
+public:
+    void getGridData() override
+    {
+        fill({{QStringLiteral("oWebApp.lSyncProductStatus"), QStringLiteral("Sync product statuses")},
+              {QStringLiteral(" oWebApp.lAllowBackorder "), QStringLiteral("Allow backorders")},
+              {QStringLiteral("oApp.lShowMarketplace"), QStringLiteral("Show marketplace")}});
+    }
+    bool save() override
+    {
+        writeBack();
+        return true;
+    }
+};
+
+class SelectGrid : public WebStoreGroups {
+public:
+    void TearDown() override
+    {
+        delete grid.data();
+        WebStoreGroups::TearDown();
+    }
+    template <typename T = ThreeToggles>
+    T* makeGrid()
+    {
+        delete grid.data();
+        auto* g = new T();
+        grid = g;
+        g->init();
+        g->resize(420, 120);
+        g->show();
+        QCoreApplication::processEvents();
+        return g;
+    }
+    static std::vector<bool> ticks(const bk::CursorPtr& c)
+    {
+        std::vector<bool> out;
+        for (bk::RecNo r = 1; r <= c->reccount(); ++r) out.push_back(c->value(r, "optionValue").toBool());
+        return out;
+    }
+    QPointer<bkwOptionsSelectGrid> grid;
+};
+
+TEST_F(SelectGrid, RowsHoldThePresentValuesAndOnlySaveWritesThem)
+{
+    useStore("B2BWave");
+    setWeb("lSyncProductStatus", true);
+    setWeb("lAllowBackorder", false);
+    application.setProperty("lShowMarketplace", true);
+    ThreeToggles* g = makeGrid();
+    const bk::CursorPtr c = g->options();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(bk::DataSession::current().find("curOptions"), c);
+    EXPECT_EQ(ticks(c), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(QString::fromStdString(c->value(2, "optionCaption").text()).trimmed(), QStringLiteral("Allow backorders"));
+    EXPECT_EQ(c->recno(), 1);
+    EXPECT_FALSE(g->showGrid());
+    EXPECT_FALSE(g->horizontalHeader()->isVisible());
+
+    // A change in the grid stays there until save() runs.
+    c->setValue(1, c->fieldIndex("optionValue"), bk::Value(false));
+    // The user's tick on the second row's box, drawn on every row.
+    QList<QCheckBox*> boxes;
+    for (auto* b : g->viewport()->findChildren<QCheckBox*>())
+        if (b->isVisible()) boxes << b;
+    ASSERT_EQ(boxes.size(), 3);
+    std::sort(boxes.begin(), boxes.end(), [](QCheckBox* a, QCheckBox* b) { return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+    boxes[1]->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->value(2, "optionValue").toBool());
+    EXPECT_TRUE(web("lSyncProductStatus").toBool());
+    EXPECT_FALSE(web("lAllowBackorder").toBool());
+    EXPECT_TRUE(g->save());
+    EXPECT_FALSE(web("lSyncProductStatus").toBool()) << "a cleared box writes false";
+    EXPECT_TRUE(web("lAllowBackorder").toBool()) << "the blanks around the name are dropped";
+    EXPECT_TRUE(application.property("lShowMarketplace").toBool()) << "an untouched row writes its own value";
+}
+
+TEST_F(SelectGrid, ANewGridReplacesTheCursorAndReadsTheSettingsAgain)
+{
+    useStore("B2BWave");
+    setWeb("lAllowBackorder", false);
+    ThreeToggles* first = makeGrid();
+    const bk::CursorPtr before = first->options();
+    before->setValue(2, before->fieldIndex("optionValue"), bk::Value(true));
+    setWeb("lAllowBackorder", false);
+    ThreeToggles* second = makeGrid();
+    ASSERT_NE(second->options(), before);
+    EXPECT_EQ(bk::DataSession::current().find("curOptions"), second->options());
+    EXPECT_FALSE(ticks(second->options())[1]);
+}
+
+TEST_F(SelectGrid, AGridWithoutItsOwnRowsSaysSo)
+{
+    makeGrid<bkwOptionsSelectGrid>();
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("You must override the abstract getGridData method")});
+    recorder.messages.clear();
+    grid->save();
+    EXPECT_EQ(recorder.messages,
+              QStringList{QStringLiteral("You must override the abstract save method of the bkwOptionsSelectGrid")});
+}
+
+// A name is a root and a property: anything more binds nothing.
+TEST_F(SelectGrid, ANameIsNeverEvaluated)
+{
+    class Odd : public bkwOptionsSelectGrid {
+    public:
+        void getGridData() override
+        {
+            fill({{QStringLiteral("oWebApp.lAllowBackorder OR .T."), QStringLiteral("odd")},
+                  {QStringLiteral("oApp.lShowMarketplace"), QStringLiteral("plain")}});
+        }
+        bool save() override
+        {
+            writeBack();
+            return true;
+        }
+    };
+    useStore("B2BWave");
+    setWeb("lAllowBackorder", false);
+    application.setProperty("lShowMarketplace", false);
+    Odd* g = makeGrid<Odd>();
+    const bk::CursorPtr c = g->options();
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r) c->setValue(r, c->fieldIndex("optionValue"), bk::Value(true));
+    g->save();
+    EXPECT_FALSE(web("lAllowBackorder").toBool());
+    EXPECT_TRUE(application.property("lShowMarketplace").toBool());
+}
+
+TEST_F(SelectGrid, Screenshot)
+{
+    useStore("B2BWave");
+    makeGrid();
+    const QString folder = QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(grid->grab().toImage().save(folder + QStringLiteral("/webStore-selectGrid.png")));
 }
 
 TEST_F(WebStoreGroups, Screenshots)
