@@ -12,23 +12,29 @@ class bkLabelControl;
 class bkPage;
 class bkTextBox;
 
-// The two pages of a web store's group: the store's connection and how
-// web orders are fetched (by modification time, by status or after the
-// last order number) with the value that goes with the chosen mode.
-class wxWebOptionsPageFrame : public bkPageFrame {
+// How web orders are fetched (by modification time, by status or after
+// the last order number) and the value that goes with the chosen mode:
+// the controls on a page, under the names their group gives them.
+class wxGetOrdersBy : public QObject {
     Q_OBJECT
 public:
-    explicit wxWebOptionsPageFrame(QWidget* parent = nullptr);
+    struct Names {
+        const char* modeLabel;
+        const char* mode;
+        const char* valueLabel;
+        const char* value;
+    };
+    wxGetOrdersBy(QWidget* page, const Names& names, int top);
 
-    // The first page active, the settings page arranged for the stored
-    // mode, an empty start stamp seeded.
-    bool init(const QVariantList& values = {}) override;
-    Q_INVOKABLE void setGetOrdersByMode();
-    Q_INVOKABLE void setLastInvoiceSyncStart();
+    void setGetOrdersByMode();
+    // An empty start stamp takes its first value in the modification mode.
+    void setLastInvoiceSyncStart();
     // The refresh rules of the value box, its label and the "..." button.
     void refreshGetOrders();
     // The order statuses of the store offered for picking.
-    Q_INVOKABLE void getStatuses();
+    void getStatuses();
+    // The date-time last chosen in the picker; invalid without a picker.
+    QDateTime pickedStamp() const;
 
     // The moment the start stamp is counted back from; the system's by default.
     static void setClock(std::function<QDateTime()> clock);
@@ -41,8 +47,6 @@ public:
         return QStringLiteral("Select order statuses to sync from BigCommerce. Leave blank for all.");
     }
 
-    bkPage* pageConnection;
-    bkPage* pageSettings;
     bkLabelControl* lblGetOrdersBy;
     bkCombobox* cboGetOrdersBy;
     bkLabelControl* lblGetOrders;
@@ -57,6 +61,37 @@ private:
     void refreshLabel();
     void pickerChanged();
     void showStamp();
+
+    QWidget* m_page;
+};
+
+// The two pages of a web store's group: the store's connection and the
+// get-orders-by controls.
+class wxWebOptionsPageFrame : public bkPageFrame {
+    Q_OBJECT
+public:
+    explicit wxWebOptionsPageFrame(QWidget* parent = nullptr);
+
+    // The first page active, the settings page arranged for the stored
+    // mode, an empty start stamp seeded.
+    bool init(const QVariantList& values = {}) override;
+    Q_INVOKABLE void setGetOrdersByMode();
+    Q_INVOKABLE void setLastInvoiceSyncStart();
+    void refreshGetOrders();
+    Q_INVOKABLE void getStatuses();
+
+    static void setClock(std::function<QDateTime()> clock) { wxGetOrdersBy::setClock(std::move(clock)); }
+    static QString statusTip() { return wxGetOrdersBy::statusTip(); }
+
+    bkPage* pageConnection;
+    bkPage* pageSettings;
+    wxGetOrdersBy* orders;
+    bkLabelControl* lblGetOrdersBy;
+    bkCombobox* cboGetOrdersBy;
+    bkLabelControl* lblGetOrders;
+    bkTextBox* txtGetOrders;
+    QWidget* oleSyncSince;
+    bkwActionButton* cmdGetStatuses;
 };
 
 // A web store's group on the two-page frame: the frame's get-orders-by

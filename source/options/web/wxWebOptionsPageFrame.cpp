@@ -30,47 +30,41 @@ const char* kStamp = "oWebApp.tLastInvoiceSyncStart";
 constexpr int kValueLeft = 140;
 constexpr int kLabelWidth = 125;
 constexpr int kStatusWidth = 364;
-constexpr int kValueTop = 44;
 constexpr int kComboWidth = 200;
 
 } // namespace
 
-wxWebOptionsPageFrame::wxWebOptionsPageFrame(QWidget* parent) : bkPageFrame(parent)
+wxGetOrdersBy::wxGetOrdersBy(QWidget* page, const Names& names, int top) : QObject(page), m_page(page)
 {
-    m_name = QStringLiteral("wxWebOptionsPageFrame");
-    pageConnection = addPage(QStringLiteral("Connection"));
-    pageConnection->setObjectName(QStringLiteral("pageConnection"));
-    pageSettings = addPage(QStringLiteral("Settings"));
-    pageSettings->setObjectName(QStringLiteral("pageSettings"));
-
     // Placed by hand: the picker takes the value box's place, and a hidden
     // picker stands off the page rather than out of a layout.
-    lblGetOrdersBy = addLabel(pageSettings, nullptr, 0, 0, QStringLiteral("lblGetOrdersBy"), QStringLiteral("Get orders by"));
-    lblGetOrdersBy->setGeometry(10, 14, kLabelWidth, 22);
-    cboGetOrdersBy = addList(pageSettings, nullptr, 0, 0, QStringLiteral("cboGetOrdersBy"),
+    const int valueTop = top + 32;
+    lblGetOrdersBy = addLabel(page, nullptr, 0, 0, QString::fromLatin1(names.modeLabel), QStringLiteral("Get orders by"));
+    lblGetOrdersBy->setGeometry(10, top + 2, kLabelWidth, 22);
+    cboGetOrdersBy = addList(page, nullptr, 0, 0, QString::fromLatin1(names.mode),
                              {modifiedMode(), statusMode(), lastOrderMode()}, QStringLiteral("oWebApp.cGetInvoicesBy"));
-    cboGetOrdersBy->setGeometry(kValueLeft, 12, kComboWidth, 24);
+    cboGetOrdersBy->setGeometry(kValueLeft, top, kComboWidth, 24);
     onUserChange(cboGetOrdersBy, [this] { modeChosen(); });
 
-    lblGetOrders = addLabel(pageSettings, nullptr, 0, 0, QStringLiteral("lblGetOrders"), QString());
-    lblGetOrders->setGeometry(10, kValueTop + 2, kLabelWidth, 22);
-    txtGetOrders = addText(pageSettings, nullptr, 0, 0, QStringLiteral("txtGetOrders"), QString());
-    txtGetOrders->setGeometry(kValueLeft, kValueTop, kComboWidth, 24);
+    lblGetOrders = addLabel(page, nullptr, 0, 0, QString::fromLatin1(names.valueLabel), QString());
+    lblGetOrders->setGeometry(10, valueTop + 2, kLabelWidth, 22);
+    txtGetOrders = addText(page, nullptr, 0, 0, QString::fromLatin1(names.value), QString());
+    txtGetOrders->setGeometry(kValueLeft, valueTop, kComboWidth, 24);
 
-    cmdGetStatuses = new bkwActionButton(pageSettings);
+    cmdGetStatuses = new bkwActionButton(page);
     cmdGetStatuses->setObjectName(QStringLiteral("cmdGetStatuses"));
     cmdGetStatuses->setProperty("name", QStringLiteral("cmdGetStatuses"));
     cmdGetStatuses->init();
     cmdGetStatuses->setText(QStringLiteral("..."));
-    cmdGetStatuses->setGeometry(kValueLeft + kStatusWidth + 4, kValueTop, 24, 24);
+    cmdGetStatuses->setGeometry(kValueLeft + kStatusWidth + 4, valueTop, 24, 24);
     cmdGetStatuses->setAction([this] { getStatuses(); });
 
     if ((oleSyncSince = qobject_cast<QWidget*>(makeIfBuilt(QStringLiteral("bkwCtrDateTimePicker"))))) {
-        oleSyncSince->setParent(pageSettings);
+        oleSyncSince->setParent(page);
         oleSyncSince->setObjectName(QStringLiteral("oleSyncSince"));
         oleSyncSince->setProperty("name", QStringLiteral("oleSyncSince"));
         // The date and time and the "UpDown" box beside them.
-        oleSyncSince->setGeometry(kValueLeft, kValueTop, kComboWidth + 110, 24);
+        oleSyncSince->setGeometry(kValueLeft, valueTop, kComboWidth + 110, 24);
         // The picker refreshes the dialog first; the choice is written after
         // that, so the refresh cannot put the old stamp back.
         if (auto* edit = oleSyncSince->findChild<QDateTimeEdit*>())
@@ -79,7 +73,23 @@ wxWebOptionsPageFrame::wxWebOptionsPageFrame(QWidget* parent) : bkPageFrame(pare
     }
 }
 
-void wxWebOptionsPageFrame::setClock(std::function<QDateTime()> c) { injectedClock() = std::move(c); }
+wxWebOptionsPageFrame::wxWebOptionsPageFrame(QWidget* parent) : bkPageFrame(parent)
+{
+    m_name = QStringLiteral("wxWebOptionsPageFrame");
+    pageConnection = addPage(QStringLiteral("Connection"));
+    pageConnection->setObjectName(QStringLiteral("pageConnection"));
+    pageSettings = addPage(QStringLiteral("Settings"));
+    pageSettings->setObjectName(QStringLiteral("pageSettings"));
+    orders = new wxGetOrdersBy(pageSettings, {"lblGetOrdersBy", "cboGetOrdersBy", "lblGetOrders", "txtGetOrders"}, 12);
+    lblGetOrdersBy = orders->lblGetOrdersBy;
+    cboGetOrdersBy = orders->cboGetOrdersBy;
+    lblGetOrders = orders->lblGetOrders;
+    txtGetOrders = orders->txtGetOrders;
+    oleSyncSince = orders->oleSyncSince;
+    cmdGetStatuses = orders->cmdGetStatuses;
+}
+
+void wxGetOrdersBy::setClock(std::function<QDateTime()> c) { injectedClock() = std::move(c); }
 
 bool wxWebOptionsPageFrame::init(const QVariantList& values)
 {
@@ -90,9 +100,14 @@ bool wxWebOptionsPageFrame::init(const QVariantList& values)
     return ok;
 }
 
-QString wxWebOptionsPageFrame::mode() const { return cboGetOrdersBy->currentIndex() < 0 ? QString() : cboGetOrdersBy->currentText(); }
+void wxWebOptionsPageFrame::setGetOrdersByMode() { orders->setGetOrdersByMode(); }
+void wxWebOptionsPageFrame::setLastInvoiceSyncStart() { orders->setLastInvoiceSyncStart(); }
+void wxWebOptionsPageFrame::refreshGetOrders() { orders->refreshGetOrders(); }
+void wxWebOptionsPageFrame::getStatuses() { orders->getStatuses(); }
 
-void wxWebOptionsPageFrame::setGetOrdersByMode()
+QString wxGetOrdersBy::mode() const { return cboGetOrdersBy->currentIndex() < 0 ? QString() : cboGetOrdersBy->currentText(); }
+
+void wxGetOrdersBy::setGetOrdersByMode()
 {
     const QString m = mode();
     if (m == modifiedMode()) {
@@ -113,19 +128,19 @@ void wxWebOptionsPageFrame::setGetOrdersByMode()
     refreshValueBox();
 }
 
-void wxWebOptionsPageFrame::setLastInvoiceSyncStart()
+void wxGetOrdersBy::setLastInvoiceSyncStart()
 {
     if (mode() != modifiedMode()) return;
-    const QVariant stamp = bk::ui::readSetting(this, QString::fromLatin1(kStamp));
+    const QVariant stamp = bk::ui::readSetting(m_page, QString::fromLatin1(kStamp));
     if (!stamp.isValid() || stamp.toDateTime().isValid()) return;
-    bk::ui::writeSetting(this, QString::fromLatin1(kStamp), now().addSecs(-7 * 86400));
+    bk::ui::writeSetting(m_page, QString::fromLatin1(kStamp), now().addSecs(-7 * 86400));
     showStamp();
 }
 
-void wxWebOptionsPageFrame::showStamp()
+void wxGetOrdersBy::showStamp()
 {
     if (!oleSyncSince) return;
-    const QDateTime stamp = bk::ui::readSetting(this, QString::fromLatin1(kStamp)).toDateTime();
+    const QDateTime stamp = bk::ui::readSetting(m_page, QString::fromLatin1(kStamp)).toDateTime();
     oleSyncSince->setProperty("tSelectedDateTime", stamp);
     // The picker shows what it is given; showing it is no choice of the user's.
     if (auto* edit = oleSyncSince->findChild<QDateTimeEdit*>(); edit && stamp.isValid()) {
@@ -134,7 +149,7 @@ void wxWebOptionsPageFrame::showStamp()
     }
 }
 
-void wxWebOptionsPageFrame::modeChosen()
+void wxGetOrdersBy::modeChosen()
 {
     setGetOrdersByMode();
     refreshLabel();
@@ -142,14 +157,14 @@ void wxWebOptionsPageFrame::modeChosen()
     setLastInvoiceSyncStart();
 }
 
-void wxWebOptionsPageFrame::refreshGetOrders()
+void wxGetOrdersBy::refreshGetOrders()
 {
     refreshValueBox();
     refreshLabel();
     cmdGetStatuses->setVisible(mode() == statusMode());
 }
 
-void wxWebOptionsPageFrame::refreshValueBox()
+void wxGetOrdersBy::refreshValueBox()
 {
     if (txtGetOrders->isHidden()) return;
     txtGetOrders->resize(cboGetOrdersBy->width(), txtGetOrders->height());
@@ -171,7 +186,7 @@ void wxWebOptionsPageFrame::refreshValueBox()
     }
 }
 
-void wxWebOptionsPageFrame::refreshLabel()
+void wxGetOrdersBy::refreshLabel()
 {
     lblGetOrders->setToolTip(QString());
     const QString m = mode();
@@ -188,47 +203,50 @@ void wxWebOptionsPageFrame::refreshLabel()
     }
 }
 
-void wxWebOptionsPageFrame::pickerChanged()
+void wxGetOrdersBy::pickerChanged()
 {
     if (!oleSyncSince) return;
-    bk::ui::writeSetting(this, QString::fromLatin1(kStamp), oleSyncSince->property("tSelectedDateTime"));
+    bk::ui::writeSetting(m_page, QString::fromLatin1(kStamp), oleSyncSince->property("tSelectedDateTime"));
     showStamp();
 }
 
-void wxWebOptionsPageFrame::getStatuses()
+void wxGetOrdersBy::getStatuses()
 {
-    guard("getStatuses", [this] {
-        QWidget* screen = window();
-        screen->setUpdatesEnabled(false);
-        auto resume = qScopeGuard([screen] { screen->setUpdatesEnabled(true); });
-        // Off BigCommerce the object refuses with its own message.
-        QObject* statuses = makeIfBuilt(QStringLiteral("bcOrderStatus"));
-        if (!statuses) return;
-        const auto done = qScopeGuard([statuses] { bk::MemberKit::release(statuses); });
-        QMetaObject::invokeMethod(statuses, "query", Qt::DirectConnection);
-        QVariantList rows;
-        QMetaObject::invokeMethod(statuses, "getStatusList", Qt::DirectConnection, Q_RETURN_ARG(QVariantList, rows));
+    QWidget* screen = m_page->window();
+    screen->setUpdatesEnabled(false);
+    auto resume = qScopeGuard([screen] { screen->setUpdatesEnabled(true); });
+    // Off BigCommerce the object refuses with its own message.
+    QObject* statuses = makeIfBuilt(QStringLiteral("bcOrderStatus"));
+    if (!statuses) return;
+    const auto done = qScopeGuard([statuses] { bk::MemberKit::release(statuses); });
+    QMetaObject::invokeMethod(statuses, "query", Qt::DirectConnection);
+    QVariantList rows;
+    QMetaObject::invokeMethod(statuses, "getStatusList", Qt::DirectConnection, Q_RETURN_ARG(QVariantList, rows));
 
-        DialogPtr made(makeIfBuilt(QStringLiteral("listPicker")));
-        auto* picker = qobject_cast<bkModalDialog*>(made.get());
-        if (!picker) return;
-        picker->setProperty("lMultiSelect", true);
-        QStringList names;
-        for (const QVariant& row : rows) {
-            const QVariantList cells = row.toList();
-            if (cells.isEmpty()) continue;
-            picker->setWindowTitle(QStringLiteral("Select order statuses to sync"));
-            QString name = cells[0].toString();
-            while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-            names << name;
-        }
-        picker->setProperty("cList", names.join(QLatin1Char(',')));
-        resume.dismiss();
-        screen->setUpdatesEnabled(true);
-        picker->show(1);
-        // What is picked at the moment it closes counts, OK or Cancel.
-        bk::ui::writeSetting(this, QStringLiteral("oWebApp.cOrderStatusList"), picker->property("cPicked").toString());
-        bk::ui::showSetting(txtGetOrders);
-        refreshValueBox();
-    });
+    DialogPtr made(makeIfBuilt(QStringLiteral("listPicker")));
+    auto* picker = qobject_cast<bkModalDialog*>(made.get());
+    if (!picker) return;
+    picker->setProperty("lMultiSelect", true);
+    QStringList names;
+    for (const QVariant& row : rows) {
+        const QVariantList cells = row.toList();
+        if (cells.isEmpty()) continue;
+        picker->setWindowTitle(QStringLiteral("Select order statuses to sync"));
+        QString name = cells[0].toString();
+        while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+        names << name;
+    }
+    picker->setProperty("cList", names.join(QLatin1Char(',')));
+    resume.dismiss();
+    screen->setUpdatesEnabled(true);
+    picker->show(1);
+    // What is picked at the moment it closes counts, OK or Cancel.
+    bk::ui::writeSetting(m_page, QStringLiteral("oWebApp.cOrderStatusList"), picker->property("cPicked").toString());
+    bk::ui::showSetting(txtGetOrders);
+    refreshValueBox();
+}
+
+QDateTime wxGetOrdersBy::pickedStamp() const
+{
+    return oleSyncSince ? oleSyncSince->property("tSelectedDateTime").toDateTime() : QDateTime();
 }
