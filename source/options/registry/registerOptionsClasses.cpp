@@ -8,6 +8,7 @@
 #include "bkwQuickBooksGroups.h"
 #include "registerUiClasses.h"
 #include "wxWebOptionGroups.h"
+#include "bkwWebOptBigCommerce.h"
 
 namespace bk::options {
 
@@ -32,6 +33,7 @@ void registerClasses()
     bk::ui::registerKit<bkwBackOfficeQBOOptions>(QStringLiteral("bkwBackOfficeQBOOptions"));
     bk::ui::registerKit<wxWebOptB2BWave>(QStringLiteral("wxWebOptB2BWave"));
     bk::ui::registerKit<wxWebOptShopify>(QStringLiteral("wxWebOptShopify"));
+    bk::ui::registerKit<bkwWebOptBigCommerce>(QStringLiteral("bkwWebOptBigCommerce"));
 }
 
 } // namespace bk::options
