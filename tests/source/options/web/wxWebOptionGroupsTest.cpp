@@ -6,6 +6,8 @@
 #include "ModalDriver.h"
 #include "bkwListPicker.h"
 #include "bkwOptionsSelectGrid.h"
+#include "bkwWebOptBigCommerce.h"
+#include "registerUiClasses.h"
 #include "DataSession.h"
 #include "wxWebOptionGroups.h"
 
@@ -398,6 +400,27 @@ TEST_F(StoreStatuses, PickedStatusesAreStoredWhicheverWayThePickerCloses)
         EXPECT_EQ(f->txtGetOrders->text(), QString::fromLatin1(c.stored));
         EXPECT_TRUE(f->window()->updatesEnabled());
     }
+}
+
+// The BigCommerce group's "..." button opens the picker over the store's statuses.
+TEST_F(StoreStatuses, BigCommerceGroupPicksFromTheStoresStatuses)
+{
+    bk::ui::registerKit<bkwWebOptBigCommerce>(QStringLiteral("bkwWebOptBigCommerce"));
+    statuses(kSix);
+    auto* g = qobject_cast<bkwWebOptBigCommerce*>(makeByKey("BigCommerce"));
+    ASSERT_TRUE(g);
+    g->pgfBigCommerce->setActivePage(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown("cmdGetStatuses"));
+    bk::test::WhenShown<bkwListPicker> pick([](bkwListPicker* d) {
+        d->lstPicker->item(5)->setSelected(true);
+        d->lstPicker->item(1)->setSelected(true);
+        press(d->ctrOKCancel->cmdOK);
+    });
+    control<QAbstractButton>("cmdGetStatuses")->click();
+    EXPECT_EQ(pick.times, 1);
+    EXPECT_EQ(web("cOrderStatusList").toString(), QStringLiteral("Awaiting Payment,Shipped")) << "in the list's order";
+    EXPECT_EQ(text("txtGetInvoicesDays"), QStringLiteral("Awaiting Payment,Shipped"));
 }
 
 TEST_F(StoreStatuses, FewStatusesInADropDownAndNoneUnderThePickersOwnCaption)
