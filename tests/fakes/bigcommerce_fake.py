@@ -74,6 +74,8 @@ Control routes (no rate limit, no credentials):
                                      variants/metafields ...; each record
                                      holds product_id, variant metafields
                                      also variant_id)
+  POST /_fake/order_statuses         body: list of [id, name]: the store's
+                                     statuses until the next reset
   POST /_fake/files                  {"sku_images/<name>": "<content>"}: files
                                      of the storefront's content folder
   GET  /_fake/requests               the request log
@@ -151,6 +153,7 @@ class Store:
             self.clock_ms = 0.0
             self.window_start = self.now()
             self.used = 0
+            self.order_statuses = list(self.order_facts["order_statuses"])
 
     # ---- clock and rate window ----
     def now(self):
@@ -1011,7 +1014,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if parts[0] != "orders":
                 if len(parts) == 1 and self.command == "GET":
                     return self.answer(200, [{"id": i, "name": n, "system_label": n, "custom_label": n,
-                                              "system_description": "", "order": i} for i, n in facts["order_statuses"]],
+                                              "system_description": "", "order": i} for i, n in STORE.order_statuses],
                                        rate=rate)
                 return self.v2_error(405, "The method is not allowed for this resource.", rate)
             if len(parts) == 1:
@@ -1036,7 +1039,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         if name in facts["v2/orders"]["ro_update"]:
                             return self.v2_error(400, "The field '%s' cannot be written to." % name, rate)
                     if "status_id" in body:
-                        names = dict((i, n) for i, n in facts["order_statuses"])
+                        names = dict((i, n) for i, n in STORE.order_statuses)
                         if int(body["status_id"]) not in names:
                             return self.v2_error(400, "The status_id is not a status of the store.", rate)
                         body = dict(body, status=names[int(body["status_id"])])
@@ -1108,6 +1111,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, ids)
             if route.startswith("records/"):
                 return self.answer(200, STORE.records[route[8:]])
+            if route == "order_statuses":
+                STORE.order_statuses = [(int(i), str(n)) for i, n in body]
+                return self.answer(200, {"ok": True})
             if route == "files":
                 STORE.files.update(body)
                 return self.answer(200, {"ok": True})

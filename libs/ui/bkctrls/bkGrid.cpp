@@ -34,6 +34,11 @@ public:
         }
         w->setParent(parent);
         w->setObjectName(QStringLiteral("o") + m_column->field());
+        // A tick is in the row at once, not only when the box loses the focus.
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            auto* self = const_cast<EveryRowCellDelegate*>(this);
+            connect(box, &QCheckBox::clicked, self, [self, box] { emit self->commitData(box); });
+        }
         return w;
     }
     // The row's own control covers the cell: only the background is drawn.

@@ -70,11 +70,11 @@ QGridLayout* groupGrid(QWidget* owner)
     return grid;
 }
 
-bkPageFrame* addPageFrame(bkwOptionsPanel* group, const QString& name, const QStringList& captions)
+bkPageFrame* addPageFrame(bkwOptionsPanel* group, const QString& name, const QStringList& captions, bkPageFrame* made)
 {
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new bkPageFrame(group);
+    auto* frame = made ? made : new bkPageFrame(group);
     frame->setObjectName(name);
     frame->setProperty("name", name);
     layout->addWidget(frame);

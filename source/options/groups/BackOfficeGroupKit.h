@@ -64,7 +64,9 @@ namespace bk::options {
 QGridLayout* groupGrid(QWidget* owner);
 // A page frame filling the group with those tabs; bringing a page to the
 // front refreshes the group, so every rule holds on the page shown.
-bkPageFrame* addPageFrame(bkwOptionsPanel* group, const QString& name, const QStringList& captions);
+// A frame of a class of its own comes made, its pages in place.
+bkPageFrame* addPageFrame(bkwOptionsPanel* group, const QString& name, const QStringList& captions,
+                          bkPageFrame* made = nullptr);
 // The frame's set-up, once its pages hold their controls.
 void finishPageFrame(bkPageFrame* frame);
 

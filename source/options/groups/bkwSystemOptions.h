@@ -7,7 +7,10 @@
 class bkwWebOptions : public bkwOptionsPanel {
     Q_OBJECT
 public:
-    explicit bkwWebOptions(QWidget* parent = nullptr) : bkwOptionsPanel(parent, QStringLiteral("bkwWebOptions")) {}
+    explicit bkwWebOptions(QWidget* parent = nullptr, const QString& name = QStringLiteral("bkwWebOptions"))
+        : bkwOptionsPanel(parent, name)
+    {
+    }
 };
 
 // The base of the option group of one back office, placed on the "Back

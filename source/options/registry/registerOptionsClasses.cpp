@@ -7,6 +7,8 @@
 #include "bkwBackOfficeGroups.h"
 #include "bkwQuickBooksGroups.h"
 #include "registerUiClasses.h"
+#include "wxWebOptionGroups.h"
+#include "bkwWebOptBigCommerce.h"
 
 namespace bk::options {
 
@@ -29,6 +31,9 @@ void registerClasses()
     bk::ui::registerKit<bkwBackOfficeQuickBooksOptions>(QStringLiteral("bkwBackOfficeQuickBooksOptions"));
     bk::ui::registerKit<bkwBackOfficeQuickBooksPOSOptions>(QStringLiteral("bkwBackOfficeQuickBooksPOSOptions"));
     bk::ui::registerKit<bkwBackOfficeQBOOptions>(QStringLiteral("bkwBackOfficeQBOOptions"));
+    bk::ui::registerKit<wxWebOptB2BWave>(QStringLiteral("wxWebOptB2BWave"));
+    bk::ui::registerKit<wxWebOptShopify>(QStringLiteral("wxWebOptShopify"));
+    bk::ui::registerKit<bkwWebOptBigCommerce>(QStringLiteral("bkwWebOptBigCommerce"));
 }
 
 } // namespace bk::options

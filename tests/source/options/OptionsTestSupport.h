@@ -355,8 +355,9 @@ private:
                 return g;
             });
         }
-        for (const char* store : {"webOptBigCommerce", "webOptShopify"})
-            bkObjectFactory::registerClass(QString::fromLatin1(store), [](const QVariantList&) -> QObject* { return new StandInWebGroup(); });
+        // Under the class the lookup names: these tests watch the order of the saves.
+        bkObjectFactory::registerClass(QStringLiteral("bkwWebOptBigCommerce"),
+                                       [](const QVariantList&) -> QObject* { return new StandInWebGroup(); });
     }
 
     std::vector<std::unique_ptr<bk::GlobalScope>> m_globals;

@@ -364,3 +364,26 @@ TEST_F(Dialog, EveryPageAndPanelIsDrawn)
 } // namespace
 
 #include "bkwOptionsTest.moc"
+
+// Choosing a store on page 3 puts that store's group there, a new one at
+// every change, so coming back reads the new profile.
+TEST_F(Dialog, EachWebStoreBringsItsOwnGroup)
+{
+    open();
+    visit(QStringLiteral("Ecommerce App"));
+    QObject* page = dialog->pageOf(QStringLiteral("Ecommerce App"));
+    const struct {
+        const char* store;
+        const char* cls;
+    } cases[] = {{"B2BWave", "wxWebOptB2BWave"}, {"Shopify", "wxWebOptShopify"}, {"B2BWave", "wxWebOptB2BWave"}};
+    QPointer<QObject> before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        chooseFrom(control<bkCombobox>(QStringLiteral("cboWebApp")), QString::fromLatin1(c.store));
+        QObject* group = memberOf(page, "oWebAppOptions");
+        ASSERT_TRUE(group);
+        EXPECT_STREQ(group->metaObject()->className(), c.cls);
+        EXPECT_TRUE(before.isNull()) << "the earlier group is removed";
+        before = group;
+    }
+}
