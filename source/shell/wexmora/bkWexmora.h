@@ -19,6 +19,8 @@ class bkWexmora : public bkApplication {
     Q_PROPERTY(QString cSupportPhone MEMBER m_cSupportPhone)
     Q_PROPERTY(QString cHelpDeskURL MEMBER m_cHelpDeskURL)
     Q_PROPERTY(QString cUserGuideURL MEMBER m_cUserGuideURL)
+    // The support site; help buttons add their article's path to it.
+    Q_PROPERTY(QString cSupportSiteURL MEMBER m_cSupportSiteURL)
     // The update site (HTTPS) and the publisher's Ed25519 key its installers
     // are signed with.
     Q_PROPERTY(QString cUpdateSite MEMBER m_cUpdateSite)
@@ -107,6 +109,7 @@ private:
     // Where the logo and the help mark of the main window lead.
     QString m_cHelpDeskURL = QStringLiteral("https://support.wexmora.com/");
     QString m_cUserGuideURL = QStringLiteral("https://support.wexmora.com/user-guide/");
+    QString m_cSupportSiteURL = QStringLiteral("https://support.wexmora.com");
     QString m_cUpdateSite = QStringLiteral("https://update.wexmora.com/");
     QString m_cUpdatePublicKey = QStringLiteral("aQaH4syMJ3o4kfNyd8gxYjAu9N7swbevrTsFb4QLnjk=");
     QPointer<bkWexmoraOptionsMgr> m_oOptionsMgr;

@@ -95,6 +95,23 @@ TEST_F(Pages, DataSyncRulesFollowTheBackOffice)
     }
 }
 
+// The Data/Sync page's help button shows whatever the back office and
+// opens the support site the application names.
+TEST_F(Pages, TheFamilyHelpButtonOpensTheSupportSite)
+{
+    for (const char* backOffice : {"Keystroke", ""}) {
+        SCOPED_TRACE(backOffice);
+        app.setProperty("cPOSSystem", QString::fromLatin1(backOffice));
+        app.setProperty("cSupportSiteURL", QStringLiteral("https://help.example.test"));
+        open();
+        visit(QStringLiteral("Data/Sync"));
+        EXPECT_TRUE(shown("hlpFamilyPrompts"));
+        EXPECT_EQ(control<QWidget>(QStringLiteral("hlpFamilyPrompts"))->property("cHelpURL").toString(),
+                  QStringLiteral("https://help.example.test"));
+        delete dialog.data();
+    }
+}
+
 TEST_F(Pages, DataSyncRulesFollowTheWebStore)
 {
     const struct {
