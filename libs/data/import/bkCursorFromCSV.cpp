@@ -228,6 +228,8 @@ bool bkCursorFromCSV::loadCursor()
         for (std::size_t i = 0; i < s.size(); ++i) columns.push_back(int(i));
     columns.resize(s.size(), -1);
     bkCast cast;
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(m_parser->rows.size());
     for (const auto& row : m_parser->rows) {
         std::vector<Value> values(s.size());
         for (std::size_t f = 0; f < s.size(); ++f) {
@@ -253,8 +255,9 @@ bool bkCursorFromCSV::loadCursor()
             default: values[f] = Value(cell); break;
             }
         }
-        c.append(std::move(values));
+        rows.push_back(std::move(values));
     }
+    c.appendRows(std::move(rows));
     c.goTop();
     checkRecordPointer();
     return true;

@@ -282,9 +282,8 @@ RecNo Cursor::append(const std::vector<Value>& values)
     return append(std::move(copy));
 }
 
-RecNo Cursor::append(std::vector<Value>&& values)
+Cursor::Row Cursor::newRow(std::vector<Value>&& values) const
 {
-    checkWritable(*this);
     if (values.size() > m_schema.size())
         throw bkRuntimeError(err::InvalidArgument, "Too many values for the fields of " + upper(m_alias) + ".");
     Row row;
@@ -299,6 +298,13 @@ RecNo Cursor::append(std::vector<Value>&& values)
     for (std::size_t i = row.v.size(); i < m_schema.size(); ++i) row.v.push_back(m_emptyRow[i]);
     row.added = m_buffering != Buffering::None;
     row.dirty = row.added;
+    return row;
+}
+
+RecNo Cursor::append(std::vector<Value>&& values)
+{
+    checkWritable(*this);
+    Row row = newRow(std::move(values));
     const RecNo r = reccount() + 1;
     leaveRow(r);
     row.id = ++m_lastRowId;
@@ -310,6 +316,33 @@ RecNo Cursor::append(std::vector<Value>&& values)
     }
     moveTo(Pos::OnRow, r);
     return r;
+}
+
+RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
+{
+    checkWritable(*this);
+    if (rows.empty()) return 0;
+    // A few rows into a large table go into the tags one by one; otherwise
+    // sorting all keys once is cheaper than a tree insert per row.
+    if (rows.size() * 4 < m_rows.size()) {
+        RecNo last = 0;
+        for (auto& values : rows) last = append(std::move(values));
+        return last;
+    }
+    std::vector<Row> made;
+    made.reserve(rows.size());
+    for (auto& values : rows) made.push_back(newRow(std::move(values)));
+    const RecNo first = reccount() + 1;
+    leaveRow(first);
+    m_rows.reserve(m_rows.size() + made.size());
+    for (Row& row : made) {
+        row.id = ++m_lastRowId;
+        m_rows.push_back(std::move(row));
+    }
+    for (auto& t : m_tags) rebuildTag(*t);
+    const RecNo last = reccount();
+    moveTo(Pos::OnRow, last);
+    return last;
 }
 
 RecNo Cursor::appendRecord(const Record& rec)
@@ -453,7 +486,28 @@ void Cursor::setValue(RecNo r, int field, const Value& v)
     if (value(r, field) == c) return;
     touchRow(r);
     row(r).v[static_cast<std::size_t>(field)] = std::move(c);
-    updateKeys(r);
+    updateKeys(r, field);
+}
+
+void Cursor::setRowValues(RecNo r, std::vector<Value>&& values)
+{
+    checkWritable(*this);
+    if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
+    const std::size_t n = std::min(values.size(), m_schema.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Field& f = m_schema[i];
+        if (values[i].isNull() && !f.nullable)
+            throw bkRuntimeError(1581, "Field " + f.name + " does not accept null values.");
+        values[i] = Schema::coerce(f, std::move(values[i]));
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (value(r, static_cast<int>(i)) == values[i]) continue;
+        if (!changed) touchRow(r);
+        changed = true;
+        row(r).v[i] = std::move(values[i]);
+    }
+    if (changed) updateKeys(r);
 }
 
 void Cursor::replace(std::string_view field, const Value& v)
@@ -841,7 +895,7 @@ void Cursor::eraseKey(Tag& t, RecNo r)
     ++t.version;
 }
 
-void Cursor::updateKeys(RecNo r)
+void Cursor::updateKeys(RecNo r, int field)
 {
     EvalEnv env;
     env.cursor = this;
@@ -850,6 +904,8 @@ void Cursor::updateKeys(RecNo r)
     const std::size_t i = static_cast<std::size_t>(r - 1);
     for (auto& tp : m_tags) {
         Tag& t = *tp;
+        // A key that is another field, with no condition, cannot have moved.
+        if (field >= 0 && !t.forCond && t.fieldKey.field >= 0 && t.fieldKey.field != field) continue;
         Value k = tagKey(t, env);
         const bool in = !t.forCond || t.forCond->test(env);
         if (in == static_cast<bool>(t.inTag[i]) && k == t.keyOf[i]) continue;

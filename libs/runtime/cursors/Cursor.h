@@ -80,6 +80,9 @@ public:
     RecNo append(const std::vector<Value>& values);
     // The same, taking the values over: a filled row moves in without a copy.
     RecNo append(std::vector<Value>&& values);
+    // Appends many rows as append does, one after the other, and makes the
+    // last one current; the tags are built once over all of them.
+    RecNo appendRows(std::vector<std::vector<Value>>&& rows);
     // Appends and fills the fields that have a like-named property.
     RecNo appendRecord(const Record& r);
     // A number that names the row for the cursor's life: it stays with the
@@ -106,6 +109,10 @@ public:
     Value get(std::string_view field) const;
     Value get(int field) const { return value(current(), field); }
     void setValue(RecNo r, int field, const Value& v);
+    // Writes a row's values in field order (fewer values leave the fields
+    // after them as they are) with one key update for the row. Every value is
+    // converted first: a value that does not fit writes nothing.
+    void setRowValues(RecNo r, std::vector<Value>&& values);
     // Writes into the current row; the value is converted to the field's type.
     // Past the last row it is error 4.
     void replace(std::string_view field, const Value& v);
@@ -246,6 +253,8 @@ private:
     };
     struct Tag;
 
+    // A row of the values, converted to the fields, not yet in the table.
+    Row newRow(std::vector<Value>&& values) const;
     bool deletedHidden() const;
     bool exactSetting() const;
     bool passesFilter(RecNo r) const;
@@ -257,7 +266,8 @@ private:
     void setKeyType(Tag& t, const Value& key);
     void leaveRow(RecNo newRow);
     void touchRow(RecNo r);
-    void updateKeys(RecNo r);
+    // Only tags whose key or for-condition may read the field (-1: any).
+    void updateKeys(RecNo r, int field = -1);
     void rebuildTag(Tag& t);
     void insertKey(Tag& t, RecNo r);
     Value tagKey(const Tag& t, const EvalEnv& env) const;

@@ -154,31 +154,57 @@ void ksProduct::postQueryHook()
         Cursor& c = requireCursor();
         const int keyField = c.fieldIndex("posPK");
         m_keyWidth = keyField >= 0 ? c.schema()[std::size_t(keyField)].width : 0;
-        std::string headerKey;
-        Value headerPrice;
-        bool haveHeader = false;
-        for (c.goTop(); !c.eof(); c.skip()) {
-            RecordPtr row = c.rowRecord(c.recno());
-            const std::string table = textOf(*row, "mtxTableCode");
-            const std::string element = textOf(*row, "mtxElementCode");
-            if (!table.empty() && element.empty()) {
-                headerKey = textOf(*row, "posPK");
-                headerPrice = row->get("basePrice");
-                haveHeader = true;
-                c.deleteCurrent();
-                continue;
-            }
-            if ((!table.empty() || !element.empty()) && haveHeader && textOf(*row, "posPK") == headerKey &&
-                row->get("basePrice").isEmpty())
-                row->set("basePrice", headerPrice);
-            fixRow(*row, separator, skuField);
-            const RecNo r = c.recno();
-            for (std::size_t i = 0; i < row->size(); ++i) {
-                const int f = c.fieldIndex(row->nameAt(i));
-                if (f >= 0 && !(row->valueAt(i) == c.value(r, f))) c.replace(f, row->valueAt(i));
-            }
+        // Nearly every key changes: the tags are built again once afterwards,
+        // whatever happens, rather than moved row by row.
+        c.deleteTags();
+        try {
+            fixRows(c, separator, skuField);
+        } catch (...) {
+            addTags();
+            throw;
         }
+        addTags();
         recount();
         goTop();
     });
+}
+
+void ksProduct::fixRows(Cursor& c, const QString& separator, const QString& skuField)
+{
+    std::string headerKey;
+    Value headerPrice;
+    bool haveHeader = false;
+    const std::size_t fields = c.schema().size();
+    // One record serves every row: its names are the fields'.
+    RecordPtr row;
+    for (c.goTop(); !c.eof(); c.skip()) {
+        if (!row || row->size() != fields) {
+            row = c.rowRecord(c.recno());
+        } else {
+            for (std::size_t i = 0; i < fields; ++i) row->valueAt(i) = c.value(c.recno(), int(i));
+        }
+        const std::string table = textOf(*row, "mtxTableCode");
+        const std::string element = textOf(*row, "mtxElementCode");
+        if (!table.empty() && element.empty()) {
+            headerKey = textOf(*row, "posPK");
+            headerPrice = row->get("basePrice");
+            haveHeader = true;
+            c.deleteCurrent();
+            continue;
+        }
+        if ((!table.empty() || !element.empty()) && haveHeader && textOf(*row, "posPK") == headerKey &&
+            row->get("basePrice").isEmpty())
+            row->set("basePrice", headerPrice);
+        fixRow(*row, separator, skuField);
+        // The record was made from the row, so its first properties are
+        // the fields in their order; a name fixRow added is looked up.
+        std::vector<Value> cells;
+        cells.reserve(fields);
+        for (std::size_t i = 0; i < fields; ++i) cells.push_back(std::move(row->valueAt(i)));
+        for (std::size_t i = fields; i < row->size(); ++i) {
+            const int f = c.fieldIndex(row->nameAt(i));
+            if (f >= 0) cells[std::size_t(f)] = std::move(row->valueAt(i));
+        }
+        c.setRowValues(c.recno(), std::move(cells));
+    }
 }

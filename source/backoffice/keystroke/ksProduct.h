@@ -24,5 +24,6 @@ private:
     void moveExport();
     // posPK right-aligned as fixKey does it, for the width of the field.
     void fixRow(bk::Record& row, const QString& separator, const QString& skuField);
+    void fixRows(bk::Cursor& c, const QString& separator, const QString& skuField);
     int m_keyWidth = 0;
 };

@@ -848,3 +848,94 @@ TEST_F(CursorTest, FieldsAddedInPlaceKeepRowsTagsAndOriginals)
     EXPECT_THROW(c->appendFields({Field{"SKU", FieldType::Integer}}, {Value(1)}), bkRuntimeError) << "a field of that name";
     EXPECT_EQ(c->schema().size(), 8u) << "a refused field adds none";
 }
+
+TEST_F(CursorTest, EveryTagFollowsAReplaceOfTheFieldsItsKeyOrConditionReads)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    c->addTag("uname", "upper(name)");
+    c->addTag("byqty", "str(qty,3)+sku");
+    c->addTag("stock", "sku", "qty > 0");
+    c->goTo(2); // ABC, Cap, qty 0
+    c->replace("qty", Value(9));
+    c->replace("name", Value("Zip"));
+    c->setOrder("byqty");
+    EXPECT_EQ(walk(*c), (Skus{"B100", "ABCD", "AB", "ABC"}));
+    c->setOrder("stock");
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABC", "ABCD", "B100"})) << "the row met the condition";
+    c->setOrder("uname");
+    EXPECT_EQ(walk(*c), (Skus{"AB", "B100", "ABCD", "ABC"}));
+    c->goTo(2);
+    c->replace("sku", Value("ZZ"));
+    c->setOrder("sku");
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABCD", "B100", "ZZ"}));
+    EXPECT_TRUE(c->seek(Value("ZZ")));
+    EXPECT_EQ(c->recno(), 2);
+    c->setOrder("stock");
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABCD", "B100", "ZZ"}));
+}
+
+TEST_F(CursorTest, RowsAppendedAtOnceAreOrderedAndFoundAsRowsAppendedOneByOne)
+{
+    const auto rowsOf = [](int n) {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({Value("K" + std::to_string((i * 7919) % n)), Value(i % 3 ? "Hat" : "Cap"), Value(1.5 * i), Value(i % 4)});
+        return rows;
+    };
+    for (const int existing : {0, 40}) {
+        SCOPED_TRACE(existing);
+        auto one = Cursor::create("sku C(10),name C(20),price N(10,2),qty I", "one");
+        auto all = Cursor::create("sku C(10),name C(20),price N(10,2),qty I", "all");
+        for (auto* c : {one.get(), all.get()}) {
+            for (auto& r : rowsOf(existing)) c->append(std::move(r));
+            c->addTag("sku", "sku");
+            c->addTag("names", "upper(name)+sku", "qty > 0");
+            c->setBuffering(Buffering::Table);
+        }
+        std::vector<std::vector<Value>> more = rowsOf(existing ? 5 : 30); // few into many, many into none
+        for (auto r : more) one->append(std::move(r));
+        EXPECT_EQ(all->appendRows(std::move(more)), one->reccount());
+        EXPECT_EQ(all->recno(), all->reccount()) << "the last row is current";
+        EXPECT_EQ(all->rowState(all->reccount()), RowState::Added);
+        for (const char* tag : {"sku", "names"}) {
+            one->setOrder(tag);
+            all->setOrder(tag);
+            std::vector<RecNo> a, b;
+            for (one->goTop(); !one->eof(); one->skip()) a.push_back(one->recno());
+            for (all->goTop(); !all->eof(); all->skip()) b.push_back(all->recno());
+            EXPECT_EQ(a, b) << tag;
+        }
+        all->setOrder("sku");
+        ASSERT_TRUE(all->seek(Value("K3")));
+        EXPECT_EQ(rtrim(all->get("sku").text()), "K3");
+        all->revertAll();
+        EXPECT_EQ(all->reccount(), existing) << "the appended rows were pending like any others";
+    }
+    auto c = products();
+    c->addTag("sku", "sku");
+    std::vector<std::vector<Value>> bad{{Value("X1")}, {Value("X2"), Value("n"), Value(1.0), Value(1), Value(Date{}), Value(1)}};
+    EXPECT_THROW(c->appendRows(std::move(bad)), bkRuntimeError);
+    EXPECT_EQ(c->reccount(), 4) << "a row with too many values appends none";
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABC", "ABCD", "B100"}));
+}
+
+TEST_F(CursorTest, ARowWrittenWholeMovesItsKeysAndAValueThatDoesNotFitWritesNothing)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    c->setBuffering(Buffering::Table);
+    c->setRowValues(2, {Value("ZZ"), Value("Cap"), Value(8.0)});
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABCD", "B100", "ZZ"}));
+    c->goTo(2);
+    EXPECT_EQ(c->get("qty").integer(), 0) << "fields after the values stay";
+    EXPECT_DOUBLE_EQ(c->get("price").number(), 8.0);
+    EXPECT_EQ(c->rowState(2), RowState::Modified);
+    EXPECT_EQ(c->rowState(3), RowState::Unchanged);
+    EXPECT_THROW(c->setRowValues(3, {Value("NEW"), Value("Boot"), Value("abc")}), bkRuntimeError) << "a text into a price";
+    c->goTo(3);
+    EXPECT_EQ(rtrim(c->get("sku").text()), "B100");
+    EXPECT_EQ(c->rowState(3), RowState::Unchanged);
+    c->revertAll();
+    EXPECT_EQ(walk(*c), (Skus{"AB", "ABC", "ABCD", "B100"}));
+}
