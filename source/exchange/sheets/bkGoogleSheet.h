@@ -119,6 +119,7 @@ public:
 
 protected:
     bool getGoogleSheetProperties(const QString& spreadsheetId);
+    void putSheetRow(int row, std::vector<std::string>&& texts) override { writeRow(row, std::move(texts)); }
 
     bool refreshToken();
     bool authorizeViaBrowser(const QString& authUrl, bkOAuth2& flow);

@@ -158,6 +158,27 @@ void bkSpreadsheet::writeCell(int row, int column, const QString& text)
     c->setValue(row, column - 1, Value(toStd(text)));
 }
 
+void bkSpreadsheet::putSheetRow(int row, std::vector<std::string>&& texts)
+{
+    for (std::size_t n = 0; n < texts.size(); ++n) putSheetCell(row, int(n) + 1, QString::fromStdString(texts[n]));
+}
+
+void bkSpreadsheet::writeRow(int row, std::vector<std::string>&& texts)
+{
+    if (texts.empty()) return;
+    bk::CursorPtr c = ensureCursor();
+    if (row > m_nRows) setRows(row);
+    if (int(texts.size()) > m_nColumns) {
+        setColumns(int(texts.size()));
+        c = sheetCursor();
+    }
+    texts.resize(std::min(texts.size(), std::size_t(m_nColumns)));
+    std::vector<Value> cells;
+    cells.reserve(texts.size());
+    for (std::string& t : texts) cells.emplace_back(std::move(t));
+    c->setRowValues(row, std::move(cells));
+}
+
 QString bkSpreadsheet::cellText(int row, int column) const
 {
     const bk::CursorPtr c = sheetCursor();
@@ -388,7 +409,9 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
         fields << entry.trimmed().section(QLatin1Char(' '), 0, 0);
         decimals << decimalsOf(QLatin1Char(' ') + entry.trimmed());
     }
-    for (int n = 0; n < fields.size(); ++n) putSheetCell(1, n + 1, fields[n]);
+    std::vector<std::string> headers;
+    for (const QString& f : fields) headers.push_back(toStd(f));
+    putSheetRow(1, std::move(headers));
 
     QString status = QStringLiteral("Loading cursor to sheet");
     if (!title.isEmpty()) status += QLatin1Char('(') + QFileInfo(title).fileName() + QLatin1Char(')');
@@ -413,8 +436,18 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
     for (source.goTop(); !source.eof(); source.skip()) {
         ++row;
         const bk::RecordPtr record = source.getRecord();
-        for (int n = 0; n < fields.size(); ++n)
-            putSheetCell(row, n + 1, textForm(record ? valueOf(*record, std::size_t(n)) : Value(), decimals[n]));
+        std::vector<std::string> texts;
+        texts.reserve(std::size_t(fields.size()));
+        for (int n = 0; n < fields.size(); ++n) {
+            const Value v = record ? valueOf(*record, std::size_t(n)) : Value();
+            // Plain ASCII text goes as it is; anything else takes the text
+            // form every cell write uses.
+            if (v.isText() && std::all_of(v.text().begin(), v.text().end(), [](char ch) { return (unsigned char)ch < 0x80; }))
+                texts.push_back(v.text());
+            else
+                texts.push_back(toStd(textForm(v, decimals[n])));
+        }
+        putSheetRow(row, std::move(texts));
         emit progressUpdate(row - 1);
     }
     if (m_lFreezeBeforeSave) freezeRows(1);

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class bkBizObj;
 class bkRecordInterface;
 
@@ -117,6 +120,10 @@ protected:
     virtual int sheetRows() const { return m_nRows; }
     virtual int sheetColumns() const { return m_nColumns; }
     virtual void putSheetCell(int row, int column, const QString& text) { writeCell(row, column, text); }
+    // A row of cells from column 1 on, in UTF-8; by default cell by cell.
+    virtual void putSheetRow(int row, std::vector<std::string>&& texts);
+    // The base's cells written a row at a time: the cursor looked up once.
+    void writeRow(int row, std::vector<std::string>&& texts);
 
     QString m_alias = QStringLiteral("sheet");
     QString m_cSheetName;
