@@ -12,6 +12,7 @@ bkPageFrame::bkPageFrame(QWidget* parent) : QTabWidget(parent), MemberKit(this, 
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         // Pages switched while the frame is built are not activated.
         if (!m_initDone) return;
+        emit pageActivating(index + 1);
         if (bkPage* p = page(index + 1)) p->activate();
     });
 }

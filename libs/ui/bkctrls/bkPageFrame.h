@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE bool save();
     Q_INVOKABLE void refresh();
 
+signals:
+    // A page change is about to activate the page of the 1-based number.
+    void pageActivating(int n);
+
 private:
     bool m_initDone = false;
 };

@@ -140,8 +140,21 @@ bkCursorAdapter* bkwExportCFLink::addCursorAdapter(const QString& className, con
         return nullptr;
     }
     m_rows.push_back({adapter, order, descending, noSave || gridCursor, noQuery});
+    if (m_lUseGridCursor && gridCursor) {
+        m_nGridCursorIndex = int(m_rows.size());
+        m_oGridCursor = adapter;
+        // The row the grid stands on is the record the main table holds.
+        connect(adapter, &bkRecordInterface::onRecordPointerChange, this, [this](const QVariant& pk) {
+            auto* main = qobject_cast<bkCursorAdapter*>(oCursor());
+            if (!main || main == m_oGridCursor) return;
+            bk::SessionScope scope(*privateSession());
+            main->queryByPK(pk.toLongLong());
+        });
+    }
     return adapter;
 }
+
+QObject* bkwExportCFLink::oGridCursor() const { return m_oGridCursor.data(); }
 
 QObject* bkwExportCFLink::getCursorAdapter(const QVariant& search) const { return bk::ui::findCursorAdapter(m_rows, search); }
 
@@ -229,6 +242,7 @@ void bkwExportCFLink::releaseMembers()
     for (bk::ui::CursorAdapterRow& r : m_rows)
         if (r.adapter) bk::MemberKit::release(r.adapter.data());
     m_rows.clear();
+    m_nGridCursorIndex = 0;
     bkwModalDialog::releaseMembers();
 }
 

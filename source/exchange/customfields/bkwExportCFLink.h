@@ -29,6 +29,9 @@ class bkwExportCFLink : public bkwModalDialog {
     Q_PROPERTY(QObject* oCursor READ oCursor)
     Q_PROPERTY(bool lDataOpenFailed READ lDataOpenFailed)
     Q_PROPERTY(bool lUseGridCursor MEMBER m_lUseGridCursor)
+    Q_PROPERTY(QVariantList aCursorAdapters READ aCursorAdapters)
+    Q_PROPERTY(int nGridCursorIndex READ nGridCursorIndex)
+    Q_PROPERTY(QObject* oGridCursor READ oGridCursor)
 
 public:
     explicit bkwExportCFLink(QWidget* parent = nullptr);
@@ -39,7 +42,9 @@ public:
 
     Q_INVOKABLE void addCursorAdapters();
     // The class of the key, through the class lookup, made in the dialog's
-    // session; null, with lDataOpenFailed, when it cannot be made.
+    // session; null, with lDataOpenFailed, when it cannot be made. With
+    // lUseGridCursor set, a grid table becomes oGridCursor and the main
+    // table follows its record pointer by key.
     bkCursorAdapter* addCursorAdapter(const QString& className, const QString& classLib = {}, const QString& order = {},
                                       bool descending = false, bool noSave = false, bool noQuery = false,
                                       bool gridCursor = false);
@@ -56,6 +61,11 @@ public:
     QVariantList aList() const { return m_aList; }
     QObject* oCursor() const;
     bool lDataOpenFailed() const { return m_lDataOpenFailed; }
+    // A row a table object: the object, order, descending, no-save, no-query.
+    QVariantList aCursorAdapters() const { return bk::ui::cursorAdapterRows(m_rows); }
+    // The grid table's position among the table objects; 0 for none.
+    int nGridCursorIndex() const { return m_nGridCursorIndex; }
+    QObject* oGridCursor() const;
 
     bkLabelControl* lblFilter;
     bkLabelControl* lblCategory;
@@ -82,4 +92,6 @@ private:
     QButtonGroup* m_active;
     bool m_lDataOpenFailed = false;
     bool m_lUseGridCursor = false;
+    int m_nGridCursorIndex = 0;
+    QPointer<bkCursorAdapter> m_oGridCursor;
 };

@@ -105,9 +105,9 @@ void bkwWebOptBigCommerce::build()
     v->addWidget(grdToggles);
     grdToggles->init();
     // The settings page is arranged each time it comes to the front, before
-    // the group's refresh that the frame's page change runs.
-    connect(pgfBigCommerce, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 2) setControls();
+    // the page's own activation refreshes its controls.
+    connect(pgfBigCommerce, &bkPageFrame::pageActivating, this, [this](int page) {
+        if (page == 3) setControls();
     });
     finishPageFrame(pgfBigCommerce);
 }

@@ -17,6 +17,7 @@ void Released::operator()(QObject* o) const { bk::MemberKit::release(o); }
 
 void SyncTest::SetUp()
 {
+    shown().clear();
     bk::core::registerClasses();
     bk::catalog::registerClasses();
     bk::sync::registerClasses();

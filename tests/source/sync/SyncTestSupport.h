@@ -27,12 +27,26 @@ struct Post {
     QString text;
 };
 
+// What the user is shown, in the order shown: messages, the progress
+// window's captions and statuses as it traces them, and the sync log.
+inline QStringList& shown()
+{
+    static QStringList s;
+    return s;
+}
+
 class Services : public bk::AppServices {
 public:
     int postMessage(const QString& text, bool waitNotice, int type, int timeoutMs, bool forceOnTop) override
     {
         posts << text;
+        shown() << QStringLiteral("message: ") + text;
         return -1;
+    }
+    void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
+    {
+        if (message.startsWith(QStringLiteral("Progress "))) shown() << message;
+        AppServices::trace(message, origin, toFile, verbose);
     }
     QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values) override
     {
@@ -78,7 +92,11 @@ class App : public QObject {
     Q_PROPERTY(bool lUseLinkedCustomFields MEMBER lUseLinkedCustomFields)
     Q_PROPERTY(QObject* oAppMainForm READ oAppMainForm)
 public:
-    Q_INVOKABLE void viewSyncLog(int generation) { viewed << generation; }
+    Q_INVOKABLE void viewSyncLog(int generation)
+    {
+        viewed << generation;
+        shown() << QStringLiteral("sync log");
+    }
     QObject* oAppMainForm() const { return window; }
 
     QString cXMLPath;

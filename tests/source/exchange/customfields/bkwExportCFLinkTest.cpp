@@ -162,6 +162,45 @@ TEST_F(ExportCFLink, TheDialogListsBrandsByNameAndKeepsTheTreeRootUnchecked)
     screenshot(d.get(), QStringLiteral("bkwExportCFLink"));
 }
 
+// A grid table added with the switch on drives the main product table to
+// the row it stands on; without the switch it is only one more table.
+TEST_F(ExportCFLink, AGridTableMovesTheMainTableToItsRowOnlyWithTheSwitch)
+{
+    for (const bool useGrid : {true, false}) {
+        SCOPED_TRACE(useGrid ? "switch on" : "switch off");
+        std::unique_ptr<bkwExportCFLink, bkwDialogRelease> d(dialog<bkwExportCFLink>(QStringLiteral("bkwExportCFLink")));
+        ASSERT_TRUE(d);
+        d->setProperty("lUseGridCursor", useGrid);
+        bkCursorAdapter* grid = d->addCursorAdapter(QStringLiteral("bkwProductGridCursorAdapter"), {}, {}, false, false, false, true);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(d->getCursorAdapter(9), grid);
+        EXPECT_EQ(d->nGridCursorIndex(), useGrid ? 9 : 0);
+        EXPECT_EQ(d->oGridCursor(), useGrid ? grid : nullptr);
+        ASSERT_EQ(d->aCursorAdapters().size(), 9);
+        EXPECT_TRUE(d->aCursorAdapters().last().toList().value(3).toBool()) << "a grid table is never saved";
+        EXPECT_FALSE(d->aCursorAdapters().first().toList().value(3).toBool());
+        auto* main = qobject_cast<bkCursorAdapter*>(d->oCursor());
+        ASSERT_TRUE(main);
+        bk::SessionScope scope(*d->privateSession());
+        main->query();
+        const int64_t all = main->reccount();
+        ASSERT_GT(all, 2);
+        grid->query();
+        grid->goTop();
+        grid->skip(2);
+        const int64_t third = grid->getPK();
+        ASSERT_GT(third, 0);
+        if (useGrid) {
+            EXPECT_EQ(main->reccount(), 1);
+            EXPECT_EQ(main->getPK(), third);
+            grid->skip(-1);
+            EXPECT_EQ(main->getPK(), grid->getPK()) << "every move of the grid";
+        } else {
+            EXPECT_EQ(main->reccount(), all) << "the main table stays as it was queried";
+        }
+    }
+}
+
 TEST_F(ExportCFLink, NamesTheFileCannotCarryStopTheExportAndTheDialogComesBack)
 {
     struct Case {

@@ -20,6 +20,7 @@
 #include "registerUiClasses.h"
 
 #include <QImage>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QRadioButton>
 
@@ -124,6 +125,28 @@ protected:
         return QStringLiteral("%1 products added.\r\n%2 products updated.\r\n%3 errors occurred.").arg(added).arg(updated).arg(errors);
     }
 
+    // A web server of one image, "green.jpg"; its address, empty when it
+    // did not start.
+    QString serveImages()
+    {
+        const QString site = folder() + QStringLiteral("site/");
+        QDir().mkpath(site);
+        QImage green(16, 12, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        EXPECT_TRUE(green.save(site + QStringLiteral("green.jpg"), "JPG"));
+        if (!web.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site})) {
+            ADD_FAILURE() << web.why().toStdString();
+            return {};
+        }
+        return QStringLiteral("http://127.0.0.1:%1/site/").arg(web.port(0));
+    }
+    // Two new products, the second with an image the server does not have.
+    static QString oneImageMissing(const QString& base)
+    {
+        return QStringLiteral("sku,name,webImage1\nFRESH,Fresh,%1green.jpg\nOTHER,Other,%1missing.jpg\n").arg(base);
+    }
+
+    FakeServer web;
     QString images;
     int64_t keyed = 0, bySku = 0;
     // A field of the product of that key.
@@ -157,22 +180,122 @@ TEST_F(ImportProductsOverTheEngine, RowsUpdateByKeyAndSkuAddANewOneAndSkipABlank
 
 TEST_F(ImportProductsOverTheEngine, AnUnreachableWebImageIsOneErrorAndTheLogIsShown)
 {
-    const QString site = folder() + QStringLiteral("site/");
-    QDir().mkpath(site);
-    QImage green(16, 12, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(site + QStringLiteral("green.jpg"), "JPG"));
-    FakeServer web;
-    ASSERT_TRUE(web.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site})) << web.why().toStdString();
-    const QString base = QStringLiteral("http://127.0.0.1:%1/site/").arg(web.port(0));
+    const QString base = serveImages();
+    ASSERT_FALSE(base.isEmpty());
     app.setProperty("cPOSSystem", QStringLiteral("QuickBooksPOS"));
-    const Confirmed run = confirm(csv(QStringLiteral("sku,name,webImage1\nFRESH,Fresh,%1green.jpg\nOTHER,Other,%1missing.jpg\n").arg(base)),
-                                  [](bkwImportProducts& d) { d.chkImportImages->click(); });
+    const Confirmed run = confirm(csv(oneImageMissing(base)), [](bkwImportProducts& d) { d.chkImportImages->click(); });
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(app.viewed, QList<int>{1}) << "the log of this run";
     EXPECT_EQ(services.posts, QStringList{summary(2, 0, 1)});
     EXPECT_TRUE(messages(1).contains(QStringLiteral("Download failed for web image: ") + base + QStringLiteral("missing.jpg")));
     EXPECT_EQ(value("select count(*) from photo where fk = ?1", {field("FRESH", "pk")}).toInt(), 1);
+}
+
+// The engine as the dialog runs it, noting which of its events are bound
+// when it shows its log (within the run) and when it is released.
+class WatchedEngine : public bkwSyncPOS {
+public:
+    void showLog() override
+    {
+        boundAtLog() = bound();
+        bkwSyncPOS::showLog();
+    }
+    void releaseObject() override
+    {
+        boundAtRelease() = bound();
+        bkwSyncPOS::releaseObject();
+    }
+    static QList<bool>& boundAtLog()
+    {
+        static QList<bool> b;
+        return b;
+    }
+    static QList<bool>& boundAtRelease()
+    {
+        static QList<bool> b;
+        return b;
+    }
+
+private:
+    QList<bool> bound() const
+    {
+        return {isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::postMessage)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressCaption)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressReset)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressTotal)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressUpdate)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressHide)),
+                isSignalConnected(QMetaMethod::fromSignal(&bkwSyncEngine::progressStatus))};
+    }
+};
+
+// Draws the window once it has taken the caption, as the user sees it then.
+class DrawnAtCaption : public QObject {
+public:
+    DrawnAtCaption(QString caption, QString file) : m_caption(std::move(caption)), m_file(std::move(file)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowTitleChange && w && w->windowTitle() == m_caption) {
+            // Queued: the caption's label is set after the title.
+            QPointer<QWidget> shown(w);
+            QMetaObject::invokeMethod(
+                this, [this, shown] { if (shown) EXPECT_TRUE(shown->grab().save(m_file)); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString m_caption, m_file;
+};
+
+// What the user sees, in order: the progress window's own caption and
+// statuses, then the engine's through its bound events, then the log of a
+// run with errors before the summary. The window offers no Cancel, and a
+// cancel reaching it anyway does not stop the import.
+TEST_F(ImportProductsOverTheEngine, TheProgressWindowFollowsTheRunWithoutCancelAndTheLogComesBeforeTheSummary)
+{
+    WatchedEngine::boundAtLog().clear();
+    WatchedEngine::boundAtRelease().clear();
+    bk::shell::registerSyncEngine<WatchedEngine>(QString::fromLatin1(bkwSyncEngine::kSyncPOS));
+    const QString base = serveImages();
+    ASSERT_FALSE(base.isEmpty());
+    app.setProperty("cPOSSystem", QStringLiteral("QuickBooksPOS"));
+    QDir().mkpath(QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots"));
+    DrawnAtCaption drawn(QStringLiteral("Importing products..."),
+                         QStringLiteral(WEXMORA_TEST_BINARY_DIR "/screenshots/importProducts-progress.png"));
+    int windows = 0;
+    bool cancelShown = false;
+    bk::test::WhenShown<bkProgress> progress([&](bkProgress* w) {
+        ++windows;
+        cancelShown = cancelShown || w->ctrOKCancel->cmdCancel->isVisible();
+        w->installEventFilter(&drawn);
+        w->cancel();
+    });
+    const Confirmed run = confirm(csv(oneImageMissing(base)), [](bkwImportProducts& d) { d.chkImportImages->click(); });
+    EXPECT_TRUE(run.ended);
+    ASSERT_GE(windows, 1);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_TRUE(services.questions.contains(QStringLiteral("Cancel this process?"))) << "the cancel reached the window";
+    EXPECT_EQ(services.posts.last(), summary(2, 0, 1)) << "the import ran to its end";
+
+    const QStringList seen = synctest::shown();
+    const QStringList dialogSteps{
+        QStringLiteral("Progress caption: Import Products"), QStringLiteral("Progress status: Connecting to QuickBooksPOS..."),
+        QStringLiteral("Progress status: "), QStringLiteral("Progress status: Querying Products..."),
+        QStringLiteral("Progress status: Reading products.csv...")};
+    const qsizetype first = seen.indexOf(dialogSteps.first());
+    ASSERT_GE(first, 0) << seen.join('\n').toStdString();
+    EXPECT_EQ(seen.mid(first, dialogSteps.size()), dialogSteps);
+    EXPECT_GT(seen.indexOf(QStringLiteral("Progress caption: Importing products...")), first + dialogSteps.size() - 1)
+        << "the engine's own captions reach the window";
+    EXPECT_EQ(seen.indexOf(QStringLiteral("sync log")), seen.size() - 2) << seen.join('\n').toStdString();
+    EXPECT_EQ(seen.last(), QStringLiteral("message: ") + summary(2, 0, 1));
+    const QList<bool> all(7, true), none(7, false);
+    EXPECT_EQ(WatchedEngine::boundAtLog(), all);
+    EXPECT_EQ(WatchedEngine::boundAtRelease(), none);
 }
 
 TEST_F(ImportProductsOverTheEngine, WithAddProductsToQuickBooksTheNewProductTakesItsListID)

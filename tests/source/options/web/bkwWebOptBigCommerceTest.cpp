@@ -1,5 +1,6 @@
 #include "../groups/BackOfficeGroupsSupport.h"
 #include "ModalDriver.h"
+#include "bkPage.h"
 #include "bkwWebOptBigCommerce.h"
 #include "registerUiClasses.h"
 
@@ -179,6 +180,35 @@ TEST_F(BigCommerceGroup, SettingsPageArrangedOnActivationAndStampSeededAtInit)
     choose("cboGetInvoicesBy", QStringLiteral("Since Last Order"));
     EXPECT_TRUE(control("txtGetInvoicesDays")->isVisible());
     EXPECT_EQ(text("lblGetInvoicesDays"), QStringLiteral("Last order processed"));
+}
+
+// A control on the settings page that notes, at each refresh the page's
+// activation runs, whether the page had been arranged for its mode by then.
+class ArrangedAtRefresh : public bkPage {
+public:
+    ArrangedAtRefresh(QWidget* page, QWidget* picker, QWidget* box) : bkPage(page), m_picker(picker), m_box(box) { hide(); }
+    void refresh() override { seen << (m_picker->property("Visible").toBool() && m_box->isHidden()); }
+    QList<bool> seen;
+
+private:
+    QWidget* m_picker;
+    QWidget* m_box;
+};
+
+TEST_F(BigCommerceGroup, SettingsPageIsArrangedBeforeItsActivationRefreshesIt)
+{
+    setWeb("cGetInvoicesBy", QStringLiteral("Modified Since Last Sync"));
+    bkwWebOptBigCommerce* g = makeGroup();
+    ASSERT_TRUE(g);
+    auto* probe = new ArrangedAtRefresh(g->pgfBigCommerce->page(3), control("oleSyncSince"), control("txtGetInvoicesDays"));
+    ASSERT_FALSE(control("oleSyncSince")->property("Visible").toBool()) << "making the group arranges nothing";
+    g->pgfBigCommerce->setActivePage(3);
+    g->pgfBigCommerce->setActivePage(1);
+    // Put back as made, so the second visit must arrange the page again.
+    control("oleSyncSince")->setProperty("Visible", false);
+    control("txtGetInvoicesDays")->show();
+    g->pgfBigCommerce->setActivePage(3);
+    EXPECT_EQ(probe->seen, (QList<bool>{true, true}));
 }
 
 TEST_F(BigCommerceGroup, SaveGivesAnEmptyStampThePickersDate)
