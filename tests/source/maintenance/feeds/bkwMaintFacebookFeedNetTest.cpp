@@ -7,6 +7,21 @@ namespace {
 
 using feedtest::kFacebookHeader;
 
+// The application's progress window as the job drives it: every call, in
+// order.
+class RecordingWindow : public QObject {
+    Q_OBJECT
+public:
+    static inline QStringList calls;
+    Q_INVOKABLE void setCaption(const QString& text) { calls << "caption " + text; }
+    Q_INVOKABLE void show(int style) { calls << "show " + QString::number(style); }
+    Q_INVOKABLE void reset(bool = false) { calls << "reset"; }
+    Q_INVOKABLE void setStatus(const QString& text) { calls << text; }
+    Q_INVOKABLE void setTotal(qint64 count, bool = false) { calls << "total " + QString::number(count); }
+    Q_INVOKABLE void update(const QVariant& = {}) { calls << "update"; }
+    Q_INVOKABLE void hide() { calls << "hide"; }
+};
+
 class FacebookFeed : public feedtest::FacebookFeedWorld<catalogtest::CatalogBase> {
 protected:
     QStringList writes() { return {QStringLiteral("values.update"), QStringLiteral("batchUpdate")}; }
@@ -138,6 +153,25 @@ TEST_F(FacebookFeed, FailuresWriteNothingAndAnEmptyFeedWritesTheHeader)
     }
 }
 
+// The job shows its own window whatever the mode, and leaves it hidden.
+TEST_F(FacebookFeed, DrivesItsOwnProgressWindow)
+{
+    RecordingWindow::calls.clear();
+    bkObjectFactory::registerClass(QStringLiteral("bkwProgress"),
+                                   [](const QVariantList&) -> QObject* { return new RecordingWindow; });
+    facebookCatalogue();
+    ASSERT_TRUE(runFacebook().isValid());
+    QStringList expected{"caption Refresh Facebook Shopping Feed", "show 2", "Querying products & families...",
+                         "reset", "total 7", "Clean up cursor..."};
+    // One update a row the select gave (the restricted one too), then one a
+    // clean-up step.
+    expected << QStringList(4, "update") << QStringList(3, "update");
+    expected << "reset" << "total 4" << "Resolving Google categories...";
+    expected << QStringList(4, "update");
+    expected << "reset" << "Saving Google Sheet..." << "total 2" << "update" << "update" << "hide";
+    EXPECT_EQ(RecordingWindow::calls, expected) << RecordingWindow::calls.join('|').toStdString();
+}
+
 // The feed program of the daily chain runs the real job: the job's time
 // becomes the feed stamp when the sheet was written, and a failed run
 // leaves the stamp as it was.
@@ -179,3 +213,5 @@ TEST_F(FacebookFeed, FeedProgramStoresTheJobsTimeAsTheFeedStamp)
 }
 
 } // namespace
+
+#include "bkwMaintFacebookFeedNetTest.moc"
