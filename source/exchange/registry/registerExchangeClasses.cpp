@@ -13,6 +13,7 @@
 #include "bkwImportProductCustomFields.h"
 #include "bkwImportProducts.h"
 #include "bkwLandingPageDelete.h"
+#include "bkwExportOptions.h"
 #include "registerUiClasses.h"
 
 namespace bk::exchange {
@@ -32,6 +33,7 @@ void registerClasses()
     registerKit<bkExcelApplication>(QStringLiteral("bkExcelApplication"));
     registerKit<bkwImportProducts>(QStringLiteral("bkwImportProducts"));
     registerKit<bkwLandingPageDelete>(QStringLiteral("bkwLandingPageDelete"));
+    registerKit<bkwExportOptions>(QStringLiteral("bkwExportOptions"));
 }
 
 } // namespace bk::exchange

@@ -88,4 +88,23 @@ QString memberImage(const QString& imageSource, const QString& imageName, const 
     return (storefront + QStringLiteral("/content/sku_images/") + rtrimmed(sku) + QStringLiteral("_SKU.jpg")).left(254);
 }
 
+QString storedText(const bk::Value& v)
+{
+    if (v.isNull()) return {};
+    if (v.isText()) return rtrimmed(QString::fromStdString(v.text()));
+    return rtrimmed(QString::fromStdString(v.toString()));
+}
+
+double storedNumber(const bk::Value& v)
+{
+    if (v.isNull()) return 0;
+    if (v.isText()) return bk::val(v.text());
+    return v.toDouble();
+}
+
+bool storedFlag(const bk::Value& v)
+{
+    return !v.isNull() && (v.isLogical() ? v.logical() : storedNumber(v) != 0);
+}
+
 } // namespace bk::feeds

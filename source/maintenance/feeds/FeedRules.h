@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "Value.h"
+
 // The rules that turn a catalogue row into merchant-feed values. Every feed
 // (Google, Microsoft, Facebook) applies the same ones, so they live apart
 // from any one feed's document.
@@ -46,5 +48,12 @@ QString memberImage(const QString& imageSource, const QString& imageName, const 
 
 // Trailing blanks removed.
 QString rtrimmed(const QString& s);
+
+// A column of a feed's select as the rules read it, whatever the back end
+// gives: a text without trailing blanks (empty for null), a number (0 for
+// null; a text read as one) and a logical (a number other than 0 is true).
+QString storedText(const bk::Value& v);
+double storedNumber(const bk::Value& v);
+bool storedFlag(const bk::Value& v);
 
 } // namespace bk::feeds

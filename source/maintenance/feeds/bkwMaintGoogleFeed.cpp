@@ -29,21 +29,9 @@ constexpr int kInformation = 64;
 constexpr int kStop = 16;
 const char* const kNamespace = "http://base.google.com/ns/1.0";
 
-QString text(const bk::Value& v)
-{
-    if (v.isNull()) return {};
-    if (v.isText()) return rtrimmed(QString::fromStdString(v.text()));
-    return rtrimmed(QString::fromStdString(v.toString()));
-}
-
-double number(const bk::Value& v)
-{
-    if (v.isNull()) return 0;
-    if (v.isText()) return bk::val(v.text());
-    return v.toDouble();
-}
-
-bool flag(const bk::Value& v) { return !v.isNull() && (v.isLogical() ? v.logical() : number(v) != 0); }
+constexpr auto& text = bk::feeds::storedText;
+constexpr auto& number = bk::feeds::storedNumber;
+constexpr auto& flag = bk::feeds::storedFlag;
 
 // Both selections in one statement, in the order products then members.
 // Each owner's photos are summed up once (thumbnail and first image) and

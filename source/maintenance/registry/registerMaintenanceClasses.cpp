@@ -8,6 +8,7 @@
 #include "batchMaintMerchCenterFeeds.h"
 #include "bkwMaintGoogleFeed.h"
 #include "bkwMaintMicrosoftFeed.h"
+#include "bkwMaintFacebookFeed.h"
 #include "wxOptionsMerchantCenterFeeds.h"
 #include "bkwMaintPhoto.h"
 #include "bkwMaintTextTemplate.h"
@@ -52,6 +53,7 @@ void registerClasses()
     plain<batchMaintMerchCenterFeeds>("batchMaintMerchCenterFeeds");
     job<bkwMaintGoogleFeed>("bkwMaintGoogleFeed");
     job<bkwMaintMicrosoftFeed>("bkwMaintMicrosoftFeed");
+    job<bkwMaintFacebookFeed>("bkwMaintFacebookFeed");
 }
 
 } // namespace bk::maintenance

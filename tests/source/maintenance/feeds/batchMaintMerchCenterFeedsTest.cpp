@@ -45,7 +45,7 @@ protected:
         MaintTest::SetUp();
         FeedJob::answers().clear();
         // The class names the lookup gives for the three keys.
-        for (const char* cls : {"bkwMaintGoogleFeed", "bkwMaintMicrosoftFeed", "maintFacebookMerchCenterFeed"}) {
+        for (const char* cls : {"bkwMaintGoogleFeed", "bkwMaintMicrosoftFeed", "bkwMaintFacebookFeed"}) {
             const QString name = QString::fromLatin1(cls);
             bkObjectFactory::registerClass<FeedJob>(name, [name] { return new FeedJob(name); });
         }
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-const QStringList kAllMade{"made bkwMaintGoogleFeed", "made bkwMaintMicrosoftFeed", "made maintFacebookMerchCenterFeed"};
+const QStringList kAllMade{"made bkwMaintGoogleFeed", "made bkwMaintMicrosoftFeed", "made bkwMaintFacebookFeed"};
 
 TEST_F(FeedProgram, RunsEnabledFeedsUnderOneStamp)
 {
@@ -90,7 +90,7 @@ TEST_F(FeedProgram, RunsEnabledFeedsUnderOneStamp)
         {"all disabled", yesterdayEvening, false, {false, false, false}, {googleDone, microsoftDone, facebookDone}, true,
          kAllMade, {}, yesterdayEvening},
         {"Google fails, Facebook succeeds", yesterdayEvening, false, {true, false, true}, {{}, microsoftDone, facebookDone},
-         true, kAllMade + QStringList{"bkwMaintGoogleFeed(1,1)", "maintFacebookMerchCenterFeed(1,1)"},
+         true, kAllMade + QStringList{"bkwMaintGoogleFeed(1,1)", "bkwMaintFacebookFeed(1,1)"},
          {"Daily Google Feed Maintenance failed", "Daily Facebook Feed Maintenance completed."}, facebookDone},
     };
     for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(FeedProgram, RunsEnabledFeedsUnderOneStamp)
         enable(c.enabled[0], c.enabled[1], c.enabled[2]);
         FeedJob::answers() = {{"bkwMaintGoogleFeed", c.answers[0]},
                               {"bkwMaintMicrosoftFeed", c.answers[1]},
-                              {"maintFacebookMerchCenterFeed", c.answers[2]}};
+                              {"bkwMaintFacebookFeed", c.answers[2]}};
         RecordingProgress window;
 
         const QVariant result = batchMaintMerchCenterFeeds().run(bk::QObjectAdapter::fromObject(&window), c.force);
@@ -120,7 +120,7 @@ TEST_F(FeedProgram, RunsEnabledFeedsUnderOneStamp)
         EXPECT_FALSE(events().contains("window show 2"));
         // Every job made wrote its log as it went, the disabled ones too.
         if (!c.events.isEmpty())
-            for (const char* job : {"bkwMaintGoogleFeed", "bkwMaintMicrosoftFeed", "maintFacebookMerchCenterFeed"})
+            for (const char* job : {"bkwMaintGoogleFeed", "bkwMaintMicrosoftFeed", "bkwMaintFacebookFeed"})
                 EXPECT_TRUE(QFileInfo::exists(a.cXMLPath() + QString::fromLatin1(job) + ".log.txt")) << job;
     }
 }

@@ -3,6 +3,11 @@
 #include "AppServices.h"
 #include "Cursor.h"
 #include "GoogleSheetsFake.h"
+#include "ModalDriver.h"
+#include "PythonCsv.h"
+#include "bkOKCancelButtons.h"
+#include "bkwExportOptions.h"
+#include "registerUiClasses.h"
 #include "RecordingOpener.h"
 #include "registerExchangeClasses.h"
 #include "MenuTasks.h"
@@ -12,7 +17,10 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using menutest::MenuWorld;
 
@@ -124,15 +132,20 @@ private:
     QString m_key;
 };
 
-class ExportTask : public MenuWorld {
+// Each test runs with the stand-in above and with the real dialog, which
+// the person answers through its properties once it is shown.
+class ExportTask : public MenuWorld, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         MenuWorld::SetUp();
         active() = &world;
-        bkObjectFactory::registerClass(QStringLiteral("exportOptions"), [](const QVariantList&) -> QObject* {
-            return active() ? new ExportOptions() : nullptr;
-        });
+        // The main window of an earlier test asked the application to exit
+        // as it went, after which every modal show returns at once: one
+        // turn of the application's loop clears that again.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::exec();
+        useDialog();
         // Each table by the class the shipped lookup names for its key.
         for (const char* key : {"category2", "brand", "product", "family"}) {
             const QString k = QString::fromLatin1(key);
@@ -150,8 +163,38 @@ protected:
     }
     void TearDown() override
     {
+        answering.reset();
         active() = nullptr;
         MenuWorld::TearDown();
+    }
+    // The dialog under the class the lookup names for "exportOptions": the
+    // stand-in, or the real one answered as the script says.
+    void useDialog()
+    {
+        const QString className = factory->getClass(QStringLiteral("exportOptions")).section(QLatin1Char('\''), 1, 1);
+        if (!GetParam()) {
+            bkObjectFactory::registerClass(className.isEmpty() ? QStringLiteral("exportOptions") : className,
+                                           [](const QVariantList&) -> QObject* {
+                                               return active() ? new ExportOptions() : nullptr;
+                                           });
+            return;
+        }
+        bk::ui::registerKit<bkwExportOptions>(QStringLiteral("bkwExportOptions"));
+        answering.emplace([](bkwExportOptions* shown) {
+            const DialogScript& s = active()->dialog;
+            active()->dialog.captions << shown->windowTitle() + (shown->isModal() ? QStringLiteral("1") : QString());
+            if (s.cancelled) {
+                bk::test::press(shown->ctrOKCancel->cmdCancel);
+                return;
+            }
+            shown->setProperty("cDestination", s.destination);
+            shown->setProperty("cGoogleSheetTitle", s.sheetTitle);
+            shown->setProperty("cLocalFileName", s.fileName);
+            shown->setProperty("lAllProducts", s.allProducts);
+            shown->setProperty("cFieldList", s.fieldList);
+            shown->setProperty("cFilter", s.filter);
+            bk::test::press(shown->ctrOKCancel->cmdOK);
+        });
     }
     QString readAll(const QString& path)
     {
@@ -172,20 +215,21 @@ protected:
         }
     } barGoes{&bar};
     QTemporaryDir out;
+    std::optional<bk::test::WhenShown<bkwExportOptions>> answering;
 };
 
 } // namespace exporttest
 
 using exporttest::ExportTask;
 
-TEST_F(ExportTask, EntityNamesOfTheFourTables)
+TEST_P(ExportTask, EntityNamesOfTheFourTables)
 {
     const std::pair<const char*, const char*> names[] = {
         {"category2", "Categories"}, {"brand", "Brands"}, {"product", "Products"}, {"family", "Families"}};
     for (const auto& [key, name] : names) EXPECT_EQ(bk::shell::exportEntityName(key), QString::fromLatin1(name));
 }
 
-TEST_F(ExportTask, CancelledFamiliesQueryAndWriteNothing)
+TEST_P(ExportTask, CancelledFamiliesQueryAndWriteNothing)
 {
     world.dialog.cancelled = true;
     ASSERT_TRUE(choose(popup("Export"), "Families"));
@@ -197,7 +241,7 @@ TEST_F(ExportTask, CancelledFamiliesQueryAndWriteNothing)
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 
-TEST_F(ExportTask, LocalCsvGoesThroughTheCsvComponentWithTheFilterOverTheRows)
+TEST_P(ExportTask, LocalCsvGoesThroughTheCsvComponentWithTheFilterOverTheRows)
 {
     const QString file = out.filePath(QStringLiteral("categories.csv"));
     world.dialog.fileName = file;
@@ -223,7 +267,7 @@ TEST_F(ExportTask, LocalCsvGoesThroughTheCsvComponentWithTheFilterOverTheRows)
     EXPECT_EQ(bar, (QStringList{"Exporting Categories...", ""}));
 }
 
-TEST_F(ExportTask, DestinationsFormatsAndTheProductsSwitch)
+TEST_P(ExportTask, DestinationsFormatsAndTheProductsSwitch)
 {
     const struct {
         const char* entry;
@@ -268,12 +312,13 @@ TEST_F(ExportTask, DestinationsFormatsAndTheProductsSwitch)
     }
 }
 
-TEST_F(ExportTask, ProductsGoToANewSpreadsheetOfTheGoogleSheetsClient)
+TEST_P(ExportTask, ProductsGoToANewSpreadsheetOfTheGoogleSheetsClient)
 {
     sheetsfake::GoogleSheetsFake google;
     ASSERT_TRUE(google.start(bk::AppServices::current().getAppHome())) << google.why().toStdString();
     // The real client under its class, not a stand-in.
     bk::exchange::registerClasses();
+    useDialog();
     bk::test::RecordingOpener opener(out.path());
     world.realSheet = true;
     world.dialog.destination = QStringLiteral("Google Sheet");
@@ -292,5 +337,63 @@ TEST_F(ExportTask, ProductsGoToANewSpreadsheetOfTheGoogleSheetsClient)
     // The opener runs detached: by now it would have been started.
     EXPECT_FALSE(QFile::exists(opener.log())) << "no browser is opened";
 }
+
+// The rows of a workbook's first sheet as openpyxl reads them, each cell as
+// text; an integral number without its decimals, as a CSV reader sees it.
+static std::vector<std::vector<std::string>> workbookRows(const QString& path)
+{
+    static const char* script = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+def text(v):
+    if v is None: return ""
+    if isinstance(v, float) and v.is_integer(): return str(int(v))
+    return str(v)
+print(json.dumps([[text(c) for c in row] for row in ws.iter_rows(values_only=True)]))
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    std::vector<std::vector<std::string>> rows;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        std::vector<std::string> cells;
+        for (const QJsonValue& cell : row.toArray()) cells.push_back(cell.toString().toStdString());
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// File > Export > Products to a CSV file and to an XLS file, as the menu runs
+// it: what other programs read back of the two files is the same rows.
+TEST_P(ExportTask, ProductsCsvAndXlsReadBackWithTheSameRows)
+{
+    const std::vector<std::vector<std::string>> expected{
+        {"PK", "NAME", "PRICE"}, {"1", "Boots", "80"}, {"2", "Laces (pair)", "2.5"}, {"3", "Wax \"clear\"", "6"}};
+    // A number as both readers agree on it.
+    const auto normalised = [](std::vector<std::vector<std::string>> rows) {
+        for (auto& row : rows)
+            for (std::string& cell : row) {
+                bool number = false;
+                const double v = QString::fromStdString(cell).toDouble(&number);
+                if (number) cell = QString::number(v, 'g', 15).toStdString();
+            }
+        return rows;
+    };
+    world.dialog.fileName = out.filePath(QStringLiteral("products.csv"));
+    ASSERT_TRUE(choose(popup("Export"), "Products"));
+    world.dialog.fileName = out.filePath(QStringLiteral("products.xls"));
+    ASSERT_TRUE(choose(popup("Export"), "Products"));
+    EXPECT_EQ(world.dialog.captions, QStringList(2, "Export Products1"));
+    EXPECT_EQ(boxTexts(), QStringList(2, "Products export complete."));
+
+    const testcsv::Read csv = testcsv::readWithPython(out.filePath(QStringLiteral("products.csv")));
+    ASSERT_TRUE(csv.ok);
+    EXPECT_EQ(normalised(csv.rows), expected);
+    // The workbook carries the extension of the format it is written in.
+    EXPECT_EQ(normalised(workbookRows(out.filePath(QStringLiteral("products.xlsx")))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ExportTask, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Real" : "StandIn"; });
 
 #include "taskExportTest.moc"

@@ -73,7 +73,7 @@ namespace {
 // the field, and says so.
 const char* const kReached[] = {
     "bkwInvoiceForm", "bkwProductForm", "bkwFamilyForm", "bkwCategory2TVForm", "bkwOEMForm",
-    "bkwImportProducts", "bkwImportProductCustomFields", "exportOptions", "bkwExportCFLink",
+    "bkwImportProducts", "bkwImportProductCustomFields", "bkwExportOptions", "bkwExportCFLink",
     "bkwTextTemplateForm", "bkwLandingPageForm", "bkwCouponForm", "bkwCustomerForm", "bkwRedirectForm",
     "bkwCFNameForm", "bkwCFTextForm", "bkwStatuses", "batchMaintDaily", "bkwPurgeProducts",
     "bkwMergeCategoryForm", "wxMerchantCenterFeeds", "bkwCategoryLinkerForm", "bkwProductLinkerForm",
