@@ -104,7 +104,8 @@ std::optional<BenchmarkEntry> AppServices::benchmarkStop(const QString& key, con
     e.origin = origin;
     m_benchmarks.erase(it);
     if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) {
-        // What is written shows the workstation's clock.
+        // What is written shows the workstation's clock; an entry only
+        // returned keeps its times in UTC.
         e.start = e.start.toLocalTime();
         e.stop = e.stop.toLocalTime();
         writeBenchmark(e);

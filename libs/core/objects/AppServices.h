@@ -57,8 +57,7 @@ public:
     virtual QString benchmarkStart();
     // "STOP": the entry of the key (none for a key it does not hold); written
     // with writeBenchmark while benchmark logging is on and the verbosity does
-    // not exceed the configured one. The times of an entry not written are
-    // in UTC.
+    // not exceed the configured one.
     virtual std::optional<BenchmarkEntry> benchmarkStop(const QString& key, const QString& label,
                                                         const QString& origin, int verbosity,
                                                         const QString& message = {});
