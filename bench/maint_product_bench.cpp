@@ -30,6 +30,8 @@ constexpr int kRecords = kProducts + kFamilies;
 struct Fixture : benchsupport::CatalogBenchWorld {
     Fixture()
     {
+        // The job's log goes with the catalogue, not into the folder the bench runs in.
+        oApp->set("cXMLPath", Value((dir.path / "").string()));
         {
             SessionScope scope(session);
             SqliteDatabase& db = connection();

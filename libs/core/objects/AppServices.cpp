@@ -82,7 +82,9 @@ QString AppServices::benchmarkStart()
     const QString key = QStringLiteral("_B%1_%2")
                             .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
                             .arg(++m_benchmarkSeq);
-    m_benchmarks[key] = QDateTime::currentDateTime();
+    // Kept in UTC: the local time costs a look at the time-zone file, and
+    // every query of a table takes one of these.
+    m_benchmarks[key] = QDateTime::currentDateTimeUtc();
     return key;
 }
 
@@ -96,12 +98,18 @@ std::optional<BenchmarkEntry> AppServices::benchmarkStop(const QString& key, con
     e.version = cVersion();
     e.label = label;
     e.start = it->second;
-    e.stop = QDateTime::currentDateTime();
+    e.stop = QDateTime::currentDateTimeUtc();
     e.elapsed = double(e.start.msecsTo(e.stop)) / 1000.0;
     e.message = message;
     e.origin = origin;
     m_benchmarks.erase(it);
-    if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) writeBenchmark(e);
+    if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) {
+        // What is written shows the workstation's clock; an entry only
+        // returned keeps its times in UTC.
+        e.start = e.start.toLocalTime();
+        e.stop = e.stop.toLocalTime();
+        writeBenchmark(e);
+    }
     return e;
 }
 

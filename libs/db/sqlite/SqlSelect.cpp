@@ -278,20 +278,46 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) db.failStep(rc, sql);
     const int n = sqlite3_column_count(s);
+    const auto columns = static_cast<std::size_t>(n);
 
-    std::vector<std::string> columnNames;
-    std::vector<std::optional<Field>> declared(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const char* name = sqlite3_column_name(s, i);
-        columnNames.emplace_back(name ? name : "");
-        // Only a column read straight from a table or cursor has an origin;
-        // its declared type carries the field.
-        const char* origin = sqlite3_column_origin_name(s, i);
-        const char* decl = sqlite3_column_decltype(s, i);
-        if (origin && decl) declared[static_cast<std::size_t>(i)] = SqliteTypes::fieldFromDeclaredType(decl, "");
+    // The columns as the statement now has them; a statement prepared again
+    // under a changed table may answer others than last time.
+    SqliteStatement::Shape& shape = st.shape();
+    bool same = shape.known && shape.columnNames.size() == columns;
+    for (std::size_t i = 0; same && i < columns; ++i) {
+        const char* name = sqlite3_column_name(s, int(i));
+        const char* origin = sqlite3_column_origin_name(s, int(i));
+        const char* decl = sqlite3_column_decltype(s, int(i));
+        const auto& known = shape.declTypes[i];
+        same = shape.columnNames[i] == (name ? name : "") &&
+               (origin && decl ? known && *known == decl : !known);
     }
-    mergeCompoundParts(db, sql, declared);
-    const std::vector<std::string> names = fieldNames(columnNames);
+    if (!same) {
+        shape.known = false;
+        shape.columnNames.clear();
+        shape.declTypes.assign(columns, std::nullopt);
+        shape.declared.assign(columns, std::nullopt);
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(s, i);
+            shape.columnNames.emplace_back(name ? name : "");
+            // Only a column read straight from a table or cursor has an origin;
+            // its declared type carries the field.
+            const char* origin = sqlite3_column_origin_name(s, i);
+            const char* decl = sqlite3_column_decltype(s, i);
+            if (origin && decl) {
+                shape.declTypes[std::size_t(i)] = decl;
+                shape.declared[std::size_t(i)] = SqliteTypes::fieldFromDeclaredType(decl, "");
+            }
+        }
+        mergeCompoundParts(db, sql, shape.declared);
+        shape.fieldNames = fieldNames(shape.columnNames);
+        // The other parts of a compound select are not checked again: it is
+        // worked out anew at each run.
+        shape.known = compoundParts(sql).size() == 1;
+        shape.schema = Schema();
+    }
+    const std::vector<std::optional<Field>>& declared = shape.declared;
+    const std::vector<std::string>& names = shape.fieldNames;
 
     // Row by row, so that a growing result moves rows, not every value.
     std::vector<std::vector<Value>> raw;
@@ -311,7 +337,15 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         const auto k = static_cast<std::size_t>(i);
         fields.push_back(typeColumn(names[k], declared[k], stats[k]));
     }
-    auto cursor = Cursor::create(Schema(fields), alias);
+    // The values decide a field only where the declared type leaves it open:
+    // a result typed as the last one reuses its schema.
+    if (shape.schema.fields().size() != fields.size() ||
+        !std::equal(fields.begin(), fields.end(), shape.schema.fields().begin(), [](const Field& a, const Field& b) {
+            return a.name == b.name && a.type == b.type && a.width == b.width && a.decimals == b.decimals &&
+                   a.nullable == b.nullable;
+        }))
+        shape.schema = Schema(fields);
+    auto cursor = Cursor::create(shape.schema, alias);
     for (std::vector<Value>& row : raw) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             // A text that fits a character field goes in as read: the cursor pads it when it is read.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Schema.h"
 #include "Value.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,24 @@ public:
     // Throws the fault for a result code of this connection.
     [[noreturn]] static void fail(sqlite3* db, int rc, const std::string& context);
 
+    // What a select last learnt of its result's columns, kept with the
+    // statement so that one run again (a row read by its key, say) does not
+    // work out the same fields each time. Filled and checked by SqlSelect.
+    struct Shape {
+        bool known = false;
+        std::vector<std::string> columnNames;
+        std::vector<std::optional<std::string>> declTypes; // of columns with an origin
+        std::vector<std::optional<Field>> declared;
+        std::vector<std::string> fieldNames;
+        Schema schema;
+    };
+    Shape& shape() { return m_shape; }
+
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     std::string m_sql;
+    Shape m_shape;
 };
 
 } // namespace bk

@@ -950,8 +950,10 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
     t->keyText = std::string(keyExpr);
     t->forText = std::string(forExpr);
     t->descending = descending;
-    t->key = compile(keyExpr);
     t->fieldKey = fieldKeyOf(keyExpr, m_schema);
+    // A key that is a field is read straight from the rows; only another
+    // expression is compiled (each query of a table builds its tags anew).
+    if (t->fieldKey.field < 0) t->key = compile(keyExpr);
     if (forExpr.find_first_not_of(" \t\r\n") != std::string_view::npos) t->forCond = compile(forExpr);
     {
         // The key's type is what it gives for the first row, or for a blank
@@ -970,7 +972,7 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
         if (probe.isNull()) {
             env.row = 0;
             try {
-                probe = t->key->eval(env);
+                probe = tagKey(*t, env);
             } catch (const bkRuntimeError&) {
             }
         }

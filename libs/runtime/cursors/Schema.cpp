@@ -115,7 +115,20 @@ std::string Field::definition() const
 
 Schema::Schema(std::vector<Field> fields)
 {
-    for (auto& f : fields) add(std::move(f));
+    // Sorted once at the end: a wide result (a table of some hundred
+    // columns, read row by row) would otherwise shift the index at each add.
+    m_fields = std::move(fields);
+    m_sorted.reserve(m_fields.size());
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        Field& f = m_fields[i];
+        f.name = upper(f.name);
+        if (f.name.empty()) throw bkRuntimeError(err::SyntaxError, "A field needs a name.");
+        m_sorted.emplace_back(f.name, static_cast<int>(i));
+    }
+    std::sort(m_sorted.begin(), m_sorted.end());
+    const auto twice = std::adjacent_find(m_sorted.begin(), m_sorted.end(),
+                                          [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (twice != m_sorted.end()) throw bkRuntimeError(err::SyntaxError, "Field " + twice->first + " is defined twice.");
 }
 
 void Schema::add(Field f)

@@ -160,13 +160,16 @@ void bkwMaintProduct::saveSaleChanges(const Item& it)
 {
     const bk::RecordPtr& r = it.record;
     const QString sku = text(r->get("sku"));
+    // The sale fields are the row's as read (no step before this one sets
+    // them): the record spares the table a copy of its row for each test.
+    const Value product(std::shared_ptr<bk::Object>(r));
     bool changed = false;
-    if (m_products->isOnSale() &&
+    if (m_products->isOnSale(product) &&
         timeOf(r->get("saleSync")) <= bk::DateTime::fromDate(dateOf(r->get("saleStartDate")))) {
         verbose(QStringLiteral("Set sale begins; SKU: ") + sku);
         changed = true;
     }
-    if (m_products->isSaleEnded()) {
+    if (m_products->isSaleEnded(product)) {
         verbose(QStringLiteral("Set sale ends; SKU: ") + sku);
         changed = true;
     }

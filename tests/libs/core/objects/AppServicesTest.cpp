@@ -25,7 +25,9 @@ public:
     void progressStatus(const QString& t) override { progress << QStringLiteral("status ") + t; }
     void progressUpdate(int n) override { progress << QStringLiteral("update %1").arg(n); }
     void progressHide() override { progress << QStringLiteral("hide"); }
+    void writeBenchmark(const bk::BenchmarkEntry& e) override { benchmarks.push_back(e); }
     QStringList sysLog, progress;
+    std::vector<bk::BenchmarkEntry> benchmarks;
 };
 
 class ServicesKit : public KitTest {
@@ -126,3 +128,33 @@ TEST_F(ServicesKit, ProgressOfDownloadAndSftpReachesTheServices)
 }
 
 } // namespace
+
+TEST_F(ServicesKit, BenchmarksAreWrittenOnTheWorkstationsClockUpToTheirLevel)
+{
+    recording.setBenchmarkLog(true, 1);
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString kept = recording.benchmarkStart();
+    const QString skipped = recording.benchmarkStart();
+    ASSERT_NE(kept, skipped);
+    const auto written = recording.benchmarkStop(kept, QStringLiteral("Daily run"), QStringLiteral("test"), 1);
+    const auto quiet = recording.benchmarkStop(skipped, QStringLiteral("One query"), QStringLiteral("query"), 2);
+    const QDateTime after = QDateTime::currentDateTime();
+
+    ASSERT_EQ(recording.benchmarks.size(), 1u);
+    const bk::BenchmarkEntry& e = recording.benchmarks.front();
+    EXPECT_EQ(e.label, QStringLiteral("Daily run"));
+    EXPECT_EQ(e.version, QStringLiteral("3.2.0017"));
+    EXPECT_EQ(e.start.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(e.stop.timeSpec(), Qt::LocalTime);
+    EXPECT_LE(before, e.start);
+    EXPECT_LE(e.start, e.stop);
+    EXPECT_LE(e.stop, after);
+    EXPECT_DOUBLE_EQ(e.elapsed, double(e.start.msecsTo(e.stop)) / 1000.0);
+    ASSERT_TRUE(written && quiet);
+    EXPECT_EQ(written->start, e.start);
+    EXPECT_EQ(quiet->label, QStringLiteral("One query"));
+    EXPECT_LE(before, quiet->start);
+    EXPECT_LE(quiet->stop, after);
+    // A key is stopped once.
+    EXPECT_FALSE(recording.benchmarkStop(kept, QStringLiteral("Daily run"), QStringLiteral("test"), 1));
+}

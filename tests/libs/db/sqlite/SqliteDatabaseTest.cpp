@@ -365,6 +365,40 @@ TEST_F(SqliteSelectTest, AKeptStatementFollowsSchemaChanges)
     EXPECT_EQ(test::errorNumber([&] { db->select(row, {Value(1)}); }), err::SyntaxError);
 }
 
+TEST_F(SqliteSelectTest, AKeptStatementTypesEachRunsResultAnew)
+{
+    SessionScope scope(session);
+    // One text run again and again: the bound value decides its column at
+    // each run, the declared NAME keeps its field until the table declares
+    // another one (here from another connection, unseen by this one).
+    const std::string text = "SELECT ?1 AS v, name FROM products WHERE pk = ?2";
+    const struct {
+        Value v;
+        const char* fields;
+    } runs[] = {
+        {Value("ab"), "V C(2),NAME C(30)"},      {Value("abcdef"), "V C(6),NAME C(30)"},
+        {Value(int64_t(12)), "V I,NAME C(30)"},  {Value(1.25), "V N(4,2),NAME C(30)"},
+        {Value("ab"), "V C(2),NAME C(30)"},
+    };
+    for (const auto& r : runs) {
+        auto c = db->select(text, {r.v, Value(1)});
+        EXPECT_EQ(c->schema().fieldList(), r.fields) << r.fields;
+        ASSERT_EQ(c->reccount(), 1);
+        EXPECT_EQ(rtrim(c->value(1, 1).text()), "Hat");
+    }
+    {
+        DataSession other;
+        auto second = SqliteDatabase::open((dir / "riRadUdira.wxdb").string(), other.id());
+        second->execScript("DROP TABLE products");
+        second->execScript("CREATE TABLE products (\"pk\" INTEGER PRIMARY KEY, \"NAME\" TEXT C(40) DEFAULT '')");
+        second->exec("INSERT INTO products (pk, name) VALUES (1, 'Cap')");
+    }
+    auto c = db->select(text, {Value("ab"), Value(1)});
+    EXPECT_EQ(c->schema().fieldList(), "V C(2),NAME C(40)");
+    ASSERT_EQ(c->reccount(), 1);
+    EXPECT_EQ(rtrim(c->value(1, 1).text()), "Cap");
+}
+
 TEST_F(SqliteSelectTest, AKeptStatementReadsTheCursorNowUnderItsAlias)
 {
     SessionScope scope(session);

@@ -2,13 +2,12 @@
 
 // The drop-ship pricing cases, one link each, for the job over stand-in
 // supplier tables and over the supplier catalogue's own classes. A fixture
-// says how rows reach its supplier tables; the catalogue (products and
-// links) is the test's native one.
+// says how rows reach its supplier tables and how the supplier comes to
+// answer a cost; the catalogue (products and links) is the test's native one.
 
 #include "MemberKit.h"
 #include "Value.h"
 #include "bkObjectFactory.h"
-#include "bkwCacheCost.h"
 #include "bkwMaint.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,22 +73,6 @@ inline const std::vector<Case>& cases()
     return c;
 }
 // clang-format on
-
-// The supplier's answers by supplier product, in the place of its service.
-inline std::map<int64_t, double>& supplierCosts()
-{
-    static std::map<int64_t, double> costs;
-    return costs;
-}
-
-class AnsweringCost : public bkwCacheCost {
-public:
-    double getCost(const bk::RecordPtr& record) override
-    {
-        const auto it = supplierCosts().find(record->get("pk").toInt());
-        return it == supplierCosts().end() ? 0.0 : it->second;
-    }
-};
 
 class PricingCatalogue {
 public:

@@ -5,11 +5,29 @@
 #include "bkwCacheCost.h"
 #include "bkwCursorAdapter.h"
 
+#include <map>
 
 namespace {
 
 using bk::Value;
 using namespace pricingcases;
+
+// The supplier's answers by supplier product, in the place of its service.
+inline std::map<int64_t, double>& supplierCosts()
+{
+    static std::map<int64_t, double> costs;
+    return costs;
+}
+
+// The AcuSport lookup in the place of its service.
+class AnsweringCost : public bkwCacheCost {
+public:
+    double getCost(const bk::RecordPtr& record) override
+    {
+        const auto it = supplierCosts().find(record->get("pk").toInt());
+        return it == supplierCosts().end() ? 0.0 : it->second;
+    }
+};
 
 // The supplier feeds and products as native tables of the test catalogue,
 // read through adapters that answer as the supplier catalogue's classes do.
