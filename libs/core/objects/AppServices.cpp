@@ -82,7 +82,9 @@ QString AppServices::benchmarkStart()
     const QString key = QStringLiteral("_B%1_%2")
                             .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
                             .arg(++m_benchmarkSeq);
-    m_benchmarks[key] = QDateTime::currentDateTime();
+    // UTC: a local time asks the zone database (a file check) at every call,
+    // and every save takes two stamps.
+    m_benchmarks[key] = QDateTime::currentDateTimeUtc();
     return key;
 }
 
@@ -96,12 +98,18 @@ std::optional<BenchmarkEntry> AppServices::benchmarkStop(const QString& key, con
     e.version = cVersion();
     e.label = label;
     e.start = it->second;
-    e.stop = QDateTime::currentDateTime();
+    e.stop = QDateTime::currentDateTimeUtc();
     e.elapsed = double(e.start.msecsTo(e.stop)) / 1000.0;
     e.message = message;
     e.origin = origin;
     m_benchmarks.erase(it);
-    if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) writeBenchmark(e);
+    if (m_benchmarkLog && verbosity <= m_benchmarkVerbosity) {
+        // The log shows the user's own clock.
+        BenchmarkEntry local = e;
+        local.start = e.start.toLocalTime();
+        local.stop = e.stop.toLocalTime();
+        writeBenchmark(local);
+    }
     return e;
 }
 
