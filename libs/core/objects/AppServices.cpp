@@ -58,10 +58,12 @@ void AppServices::install(AppServices* services) { g_installed = services; }
 
 void AppServices::trace(const QString& text, const QString& origin, bool toFile, bool verbose)
 {
-    // Traces quote requests, replies and connection texts as they are.
-    const QString message = redactSecrets(text);
-    debuglog(message, origin);
+    // Traces quote requests, replies and connection texts as they are. The
+    // debug log takes the secrets out of what it writes itself; the rest is
+    // redacted only when it is shown or logged (most traces are neither).
+    debuglog(text, origin);
     if (!lTraceEnabled() || (verbose && !lTraceVerbose())) return;
+    const QString message = redactSecrets(text);
     if (!toFile) {
         postMessage(message);
         return;

@@ -1001,8 +1001,10 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
                 std::string set;
                 std::vector<Value> args;
                 for (const std::string& f : fields) {
-                    if (!c.fieldChanged(r, c.fieldIndex(f))) continue;
-                    args.push_back(c.value(r, f));
+                    // One look-up a field: a wide table's row has hundreds.
+                    const int i = c.fieldIndex(f);
+                    if (!c.fieldChanged(r, i)) continue;
+                    args.push_back(c.value(r, i));
                     set += (set.empty() ? "" : ", ") + SqliteBackend::quoteName(f) + " = ?" + std::to_string(args.size());
                 }
                 if (set.empty()) {

@@ -263,6 +263,12 @@ void bkwProductCursorAdapter::preSaveHook()
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
     if (emptyValue(c.get("salePrice"))) c.replace("saleSync", Value(DateTime{}));
     if (settingFlag("oApp", "lAssignShippingMetricsFromCategoryDefaults")) setShippingMetricsFromCategory();
+    // A stored row is written with its counts as they stand: counted only
+    // after the write, they would go in with a second one when the cursor
+    // moves on, or be stored stale. The count after the write reads again
+    // only when a child table changed meanwhile.
+    if (c.rowState(c.current()) != RowState::Added)
+        if (const int64_t pk = c.get("pk").toInt(); pk > 0) refreshCounts(c, pk);
     app.benchmarkStop(bench, QStringLiteral("preSaveHook"), m_name, 3);
 }
 
@@ -270,7 +276,12 @@ void bkwProductCursorAdapter::postSaveHook()
 {
     Cursor& c = requireCursor();
     if (c.eof()) return;
-    const int64_t pk = c.get("pk").toInt();
+    refreshCounts(c, c.get("pk").toInt());
+    c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
+}
+
+void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk)
+{
     // A count whose query fails keeps the old value: 0 would take the
     // product out of every push.
     if (auto* photos = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("photo")))) {
@@ -287,7 +298,6 @@ void bkwProductCursorAdapter::postSaveHook()
         links->setCParent(QString());
         links->setNParentPK(0);
     }
-    c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
 }
 
 int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, int64_t pk)

@@ -156,6 +156,8 @@ private:
         int count = -1;
     };
     int countOf(bkCursorAdapter& table, CountRead& last, int64_t pk);
+    // The photo and category counts of the current row from its child tables.
+    void refreshCounts(bk::Cursor& c, int64_t pk);
     CountRead m_photoCount;
     CountRead m_linkCount;
 

@@ -132,27 +132,41 @@ void bkwTextTemplateCursorAdapter::postSaveHook()
     resaveUsers(QStringLiteral("family"), link, name);
 }
 
+std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bkCursorAdapter& table,
+                                                                              const QString& link)
+{
+    // The link travels as a bound value; the store's like may ignore case,
+    // so the exact test below decides.
+    bk::Params params;
+    params.set("link", Value(("%" + link + "%").toStdString()));
+    table.setCWhere(QStringLiteral("(description like :link or warranty like :link)"), params);
+    const int read = table.query();
+    table.setCWhere(QString());
+    if (read < 0) return std::nullopt;
+    const bk::CursorPtr rows = table.cursor();
+    if (!rows) return std::nullopt;
+    std::vector<bk::RecNo> users;
+    for (bk::RecNo r : table.visibleRows())
+        for (const char* field : {"description", "warranty"})
+            if (rows->schema().has(field) && memoText(rows->value(r, field)).contains(link)) {
+                users.push_back(r);
+                break;
+            }
+    return users;
+}
+
 void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString& link, const QString& name)
 {
     auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
     if (!table) return;
     // The member is kept between saves: its rows are read again, so a text
     // that took the link since is found.
-    if (table->query() < 0) return;
-    const bk::CursorPtr rows = table->cursor();
-    if (!rows) return;
-    bk::Cursor& c = *rows;
-    std::vector<bk::RecNo> users;
-    for (bk::RecNo r : table->visibleRows())
-        for (const char* field : {"description", "warranty"})
-            if (c.schema().has(field) && memoText(c.value(r, field)).contains(link)) {
-                users.push_back(r);
-                break;
-            }
+    const std::optional<std::vector<bk::RecNo>> users = readUsers(*table, link);
+    if (!users) return;
     bk::AppServices& app = bk::AppServices::current();
     app.trace(QStringLiteral("Saving ") + key + QStringLiteral(" records with template: ") + name,
               m_name + QStringLiteral(".postSaveHook"));
-    for (bk::RecNo r : users)
+    for (bk::RecNo r : *users)
         if (table->goto_(Value(int64_t(r)))) table->save();
     app.trace(key + QStringLiteral(" records saved."), m_name + QStringLiteral(".postSaveHook"));
 }

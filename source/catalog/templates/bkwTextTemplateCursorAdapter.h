@@ -3,6 +3,9 @@
 #include "Record.h"
 #include "bkwCursorAdapter.h"
 
+#include <optional>
+#include <vector>
+
 // Named pieces of HTML that descriptions and warranty texts embed by the
 // link "@template" + name + "@". Stored texts keep their links; merge puts
 // the templates' texts in their place in a record about to be sent.
@@ -25,6 +28,11 @@ public:
     // when the list is empty) with the linked template's text. The record
     // is changed; nothing is saved.
     void merge(const bk::RecordPtr& record, const QString& fields = {});
+    // The rows of a product or family table whose description or warranty
+    // holds the link exactly (with regard to case), read again so texts that
+    // took it since count. Only the rows that may hold it are read: on a
+    // large catalogue the users are few. Nothing when the read fails.
+    static std::optional<std::vector<bk::RecNo>> readUsers(bkCursorAdapter& table, const QString& link);
 
 protected:
     void addGridColumns() override;

@@ -20,6 +20,7 @@
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
 #include "bkwEditor.h"
+#include "bkwTextTemplateCursorAdapter.h"
 #include "bkwEditPageParts.h"
 #include "bkwWebFormParts.h"
 
@@ -85,6 +86,11 @@ bkwTextTemplateForm::bkwTextTemplateForm(QWidget* parent) : bkwMaintForm(parent)
     m_lAutoDeleteWebObject = false;
     m_lCanAdd = true;
     m_lCanDelete = true;
+    tmrRenameDone = new QTimer(this);
+    tmrRenameDone->setObjectName(QStringLiteral("tmrRenameDone"));
+    tmrRenameDone->setSingleShot(true);
+    tmrRenameDone->setInterval(1000);
+    connect(tmrRenameDone, &QTimer::timeout, this, [this] { oWait->clear(); });
 }
 
 bool bkwTextTemplateForm::init(const QVariantList& values)
@@ -270,30 +276,15 @@ bool bkwTextTemplateForm::rewriteLinks(bkCursorAdapter* table, const QString& wo
     if (!table) return false;
     const QString oldLink = kMarker + oldName + QLatin1Char('@');
     const QString newLink = kMarker + newName + QLatin1Char('@');
-    // Read again, so texts that took the link since the last rename count,
-    // and only the rows that may hold it: the link is a bound value, and the
-    // exact, case-sensitive test below decides.
-    bk::Params params;
-    params.set("link", Value(("%" + oldLink + "%").toStdString()));
-    table->setCWhere(QStringLiteral("(description like :link or warranty like :link)"), params);
-    const int read = table->query();
-    table->setCWhere(QString());
-    if (read < 0) return false;
+    const std::optional<std::vector<bk::RecNo>> users = bkwTextTemplateCursorAdapter::readUsers(*table, oldLink);
+    if (!users) return false;
     const bk::CursorPtr rows = table->cursor();
-    if (!rows) return false;
-    std::vector<bk::RecNo> users;
-    for (bk::RecNo r : table->visibleRows())
-        for (const char* f : {"description", "warranty"})
-            if (rows->schema().has(f) && memoText(rows->value(r, f)).contains(oldLink)) {
-                users.push_back(r);
-                break;
-            }
     const QString text = QStringLiteral("Updating ") + word + QStringLiteral(" from template \"") + oldName +
                          QStringLiteral("\" to \"") + newName + QLatin1Char('"');
     bk::AppServices& app = bk::AppServices::current();
     app.logMessage(text, QStringLiteral("bkwTextTemplateForm.renameTextTemplate"));
     oWait->waitMessage(text + QStringLiteral("..."));
-    for (bk::RecNo r : users) {
+    for (bk::RecNo r : *users) {
         if (!table->goto_(Value(int64_t(r)))) return false;
         for (const char* f : {"description", "warranty"}) {
             const QString name = QString::fromLatin1(f);
@@ -354,6 +345,8 @@ bool bkwTextTemplateForm::renameTo(const QString& typed)
             main->recordRefresh();
             oWait->clear();
         };
+        // The bar now carries this rename's texts.
+        tmrRenameDone->stop();
         tx.begin();
         bool ok = true;
         try {
@@ -375,7 +368,8 @@ bool bkwTextTemplateForm::renameTo(const QString& typed)
             return false;
         }
         tx.commit();
-        oWait->waitMessage(QStringLiteral("Rename complete."), 1);
+        oWait->waitMessage(QStringLiteral("Rename complete."));
+        tmrRenameDone->start();
         return true;
     });
 }

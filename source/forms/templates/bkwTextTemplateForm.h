@@ -3,6 +3,7 @@
 #include "bkwMaintForm.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class bkCheckBox;
 class bkCommandButton;
@@ -48,6 +49,9 @@ public:
     bkCheckBox* chkPasteContent = nullptr;
     bkwEditor* oEditor = nullptr;
     bkCommandButton* cmdRename = nullptr;
+    // Takes "Rename complete." off the wait bar a second after it went up;
+    // the form stays in use meanwhile.
+    QTimer* tmrRenameDone = nullptr;
 
 protected:
     void addCursorAdapters() override;

@@ -416,6 +416,28 @@ TEST_F(ProductTable, CountersAfterSaveAndAFailedCount)
     EXPECT_EQ(q->getValue(QStringLiteral("categoryCount")).toInt(), 1);
 }
 
+TEST_F(ProductTable, ASaveStoresTheCountsOfItsChildrenInItsOneWrite)
+{
+    plant(*this, {{1, "C", {{"imageCount", bk::Value(0)}, {"categoryCount", bk::Value(0)}}}});
+    auto p = at(1);
+    // Children that came after the row was read: a link moved in, a photo added.
+    for (int64_t category : {3, 4})
+        insertRow("CatLink", {"parent", "fkParent", "fkCategory"}, {bk::Value("PRODUCT"), bk::Value(1), bk::Value(category)});
+    insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(1), bk::Value(1)});
+    ASSERT_TRUE(p->save());
+    EXPECT_EQ(column(1, "categoryCount").toInt(), 2) << "stored with the save, not left for a later write";
+    EXPECT_EQ(column(1, "imageCount").toInt(), 1);
+    const bk::CursorPtr c = p->cursor();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->isPending(c->current()));
+
+    // A link gone since the row was read leaves the stored count at once.
+    auto q = at(1);
+    store().exec("delete from CatLink where fkCategory = 4");
+    ASSERT_TRUE(q->save());
+    EXPECT_EQ(column(1, "categoryCount").toInt(), 1);
+}
+
 // ---------------------------------------------------------------- categories
 
 namespace {

@@ -221,6 +221,22 @@ TEST_F(MergeCopy, ACopyAddsTheDestinationOnceAndDropsOrphans)
     }
 }
 
+TEST_F(MergeCopy, EveryParentIsStoredWithItsNewCategoryCount)
+{
+    // The parent saved last in a run is stored with its count as well as the others.
+    for (int64_t owner : {10, 11}) link("PRODUCT", owner, 1);
+    auto* f = open();
+    ASSERT_NE(f, nullptr);
+    choose(f, 1, 3, true);
+    press(f->ctrOKCancel->cmdOK);
+    for (int64_t owner : {10, 11}) {
+        SCOPED_TRACE(owner);
+        EXPECT_EQ(linksOf("PRODUCT", owner), "1,3");
+        EXPECT_EQ(number("select categoryCount from product where pk = " + std::to_string(owner)), 2);
+    }
+    bk::MemberKit::release(f);
+}
+
 TEST_F(MergeCopy, ARefusedLinkSaveTakesTheWholeRunBack)
 {
     remote->set("lDropShipEnabled", Value(true));

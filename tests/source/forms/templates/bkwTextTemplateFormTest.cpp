@@ -219,6 +219,12 @@ TEST_F(TextTemplateForm, RenameRewritesExactlyTheTemplatesLinks)
                                            "Updating Families from template \"Gun\" to \"Gunsmith\"", "Update complete."}));
     EXPECT_TRUE(bar.contains(QStringLiteral("Updating Families from template \"Gun\" to \"Gunsmith\"...")));
     EXPECT_EQ(bar.last(), QStringLiteral("Rename complete."));
+    // The message stays up while the form is in use again, until its second is over.
+    EXPECT_FALSE(f->oWait->isHidden());
+    EXPECT_EQ(f->oWait->text(), QStringLiteral("Rename complete."));
+    ASSERT_TRUE(f->tmrRenameDone->isActive());
+    QMetaObject::invokeMethod(f->tmrRenameDone, "timeout");
+    EXPECT_TRUE(f->oWait->isHidden());
 
     // The same name again re-saves the users, texts unchanged.
     clock = at(19, 0, 0);
