@@ -304,6 +304,7 @@ void bkwFamilyForm::buildOptionsPage(bkPage* page)
         const QString googleField = QStringLiteral("googleAttribute%1").arg(n);
         if ((cboGoogle[i] = panel(QStringLiteral("cboGoogleAttribute"), page))) {
             cboGoogle[i]->setObjectName(QStringLiteral("cboGoogle") + num);
+            cboGoogle[i]->setMinimumWidth(120);
             bk::editors::bindField(cboGoogle[i], kAlias + QLatin1Char('.') + googleField);
             if (bc) {
                 auto* caption = bk::forms::caption(page, captionFor(googleField, QStringLiteral("Google Attrib")));

@@ -261,6 +261,13 @@ TEST_F(FamilyMembers, TheMembersGridShowsDropShipOnlyWhileItIsOn)
         if (dropShip) expected.insert(1, QStringLiteral("DS"));
         EXPECT_EQ(headers, expected);
         EXPECT_EQ(f->grdMembers->model()->rowCount(), 2);
+        if (dropShip) {
+            f->show();
+            f->pgfFamily->setCurrentWidget(f->pageMembers);
+            f->txtSKUFilter->setText(QStringLiteral("RS-3"));
+            screenshot(f, QStringLiteral("forms_family_members"));
+            f->hide();
+        }
         f->release();
         emptyCatalogue();
     }
