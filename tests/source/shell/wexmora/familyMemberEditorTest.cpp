@@ -4,12 +4,8 @@
 
 #include "../menus/MenuWorld.h"
 
-#include "CatalogSchema.h"
 #include "ModalDriver.h"
-#include "SchemaManager.h"
-#include "SqliteBackend.h"
-#include "bkErrorMgr.h"
-#include "bkFormMgr.h"
+#include "RealManagers.h"
 #include "bkOKCancelButtons.h"
 #include "bkCombobox.h"
 #include "bkCommandButton.h"
@@ -32,42 +28,25 @@ class FamilyMemberEditorFromTheShell : public MenuWorld {
 protected:
     void TearDown() override
     {
-        if (forms) forms->closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        formsScope.reset();
-        errorScope.reset();
-        delete forms.data();
-        delete errors.data();
+        managers.stop();
         MenuWorld::TearDown();
     }
-    QPointer<bkErrorMgr> errors;
-    QPointer<bkFormMgr> forms;
-    std::optional<bk::GlobalScope> errorScope, formsScope;
+    shelltest::RealManagers managers;
 };
 
 TEST_F(FamilyMemberEditorFromTheShell, FamiliesThenMembersThenEditOpensTheRealMemberEditor)
 {
     open({{"cWebApp", "BigCommerce"}});
-    QDir().mkpath(QFileInfo(app->cDatabase()).absolutePath());
-    {
-        bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
-        bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
-        schema.setCurrent(&catalogue);
-        ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
-        for (const char* sql :
-             {"insert into family (pk, sku, name, active, attribute1Label, attribute1Values, attribute1Required, "
-              "attribute2Label, attribute2Values, attribute2Required, attribute3Required) values (12, 'FAMILY0012', "
-              "'Trail Cap', 1, 'Color', 'Red,~Blue', 1, 'Size', 'S,M,L', 1, 0)",
-              "insert into product (pk, sku, name, active, fkFamily, attributeText1, attributeText2) values "
-              "(1, 'CAP-RS', 'Trail Cap Red S', 1, 12, 'Red', 'S'), (2, 'CAP-BM', 'Trail Cap Blue M', 1, 12, 'Blue', 'M')"})
-            catalogue.exec(sql);
-    }
-    errors = qobject_cast<bkErrorMgr*>(factory->make(QStringLiteral("ErrorMgr")));
-    ASSERT_NE(errors, nullptr);
-    errorScope.emplace("oErrorMgr", bk::QObjectAdapter::wrap(errors.data()));
-    forms = qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr")));
-    ASSERT_NE(forms, nullptr);
-    formsScope.emplace("oForms", bk::QObjectAdapter::wrap(forms.data()));
+    shelltest::plantCatalogue(
+        app->cDatabase(),
+        {"insert into family (pk, sku, name, active, attribute1Label, attribute1Values, attribute1Required, "
+         "attribute2Label, attribute2Values, attribute2Required, attribute3Required) values (12, 'FAMILY0012', "
+         "'Trail Cap', 1, 'Color', 'Red,~Blue', 1, 'Size', 'S,M,L', 1, 0)",
+         "insert into product (pk, sku, name, active, fkFamily, attributeText1, attributeText2) values "
+         "(1, 'CAP-RS', 'Trail Cap Red S', 1, 12, 'Red', 'S'), (2, 'CAP-BM', 'Trail Cap Blue M', 1, 12, 'Blue', 'M')"});
+    ASSERT_FALSE(HasFatalFailure());
+    managers.start(*factory);
+    ASSERT_FALSE(HasFatalFailure());
     form->show();
     QCoreApplication::processEvents();
 
