@@ -414,6 +414,36 @@ TEST_F(FamilyMembers, TheSortButtonAndTheGoogleListWriteIntoTheFamilyRow)
     f->hide();
 }
 
+// The application with a caption table of one row: the family's label 2.
+class CaptioningApp : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString getCaption(const QString& field, const QString& defaultText = {})
+    {
+        asked << field;
+        return field == QLatin1String("family.attribute2Label") ? QStringLiteral("Fit") : defaultText;
+    }
+    QStringList asked;
+};
+
+TEST_F(FamilyMembers, TheOptionCaptionsAreTheApplicationsWhereItHasOne)
+{
+    catalogue();
+    CaptioningApp captions;
+    for (const QByteArray& name : app.dynamicPropertyNames()) captions.setProperty(name, app.property(name));
+    bk::GlobalScope scope("oApp", bk::QObjectAdapter::wrap(&captions));
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    QStringList shown;
+    for (auto* l : f->pageOptions->findChildren<QLabel*>()) shown << l->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fit"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Label 2")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Label 1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Values 3")));
+    EXPECT_TRUE(captions.asked.contains(QStringLiteral("family.googleAttribute1")));
+    f->release();
+}
+
 // ---------------------------------------------------------------- Clear options
 
 TEST_F(FamilyMembers, ClearOptionsNeedsAWebKeyAndOptionKeys)
@@ -451,3 +481,5 @@ TEST_F(FamilyMembers, ClearOptionsNeedsAWebKeyAndOptionKeys)
 }
 
 } // namespace
+
+#include "bkwFamilyMembersTest.moc"
