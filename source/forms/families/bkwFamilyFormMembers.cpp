@@ -103,25 +103,12 @@ void bkwFamilyForm::refreshMemberButtons()
 
 QString bkwFamilyForm::pickProduct(const QString& typed)
 {
-    bk::AppServices& app = bk::AppServices::current();
     auto* products = table("bkproduct");
     const QString wanted = typed.trimmed().toUpper();
     if (!wanted.isEmpty() && products && products->isOpen()) {
         bk::CursorPtr c = products->cursor();
         for (bk::RecNo r : products->visibleRows()) {
             if (trimmedText(c->value(r, "sku")).toUpper() != wanted) continue;
-            // A member of another family would keep that family's variant
-            // keys and be written into its variant on the store.
-            const int64_t owner = c->value(r, "fkFamily").toInt();
-            if (owner != 0 && owner != familyKey()) {
-                QString name;
-                if (bk::CursorPtr f = bk::catalog::readStored(*oCursor(), "select name from family where pk = ?1", {bk::Value(owner)});
-                    f && f->reccount() > 0)
-                    name = bk::catalog::storedText(f->value(1, 0)).trimmed();
-                app.postMessage(QStringLiteral("SKU \"") + trimmedText(c->value(r, "sku")) + QStringLiteral("\" belongs to family \"") +
-                                name + QStringLiteral("\". Remove it from that family first."));
-                return {};
-            }
             txtSKUFilter->clear();
             return trimmedText(c->value(r, "sku"));
         }
@@ -174,6 +161,17 @@ bool bkwFamilyForm::addProduct(const QString& sku)
         if (!products || !products->isOpen() || wanted.trimmed().isEmpty() ||
             !products->seek(bk::Value(wanted.toStdString()), QStringLiteral("sku"))) {
             app.postMessage(QStringLiteral("SKU \"") + sku + QStringLiteral("\" unavailable or does not exist."));
+            return false;
+        }
+        // A member of another family would keep that family's variant keys
+        // and be written into its variant on the store.
+        if (const int64_t owner = products->getValue(QStringLiteral("fkFamily")).toInt(); owner != 0 && owner != familyKey()) {
+            QString name;
+            if (bk::CursorPtr f = bk::catalog::readStored(*oCursor(), "select name from family where pk = ?1", {bk::Value(owner)});
+                f && f->reccount() > 0)
+                name = bk::catalog::storedText(f->value(1, 0)).trimmed();
+            app.postMessage(QStringLiteral("SKU \"") + trimmedText(products->getValue(QStringLiteral("sku"))) +
+                            QStringLiteral("\" belongs to family \"") + name + QStringLiteral("\". Remove it from that family first."));
             return false;
         }
         oWait->waitMessage(QStringLiteral("Adding member..."));

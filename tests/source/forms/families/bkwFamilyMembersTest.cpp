@@ -162,6 +162,12 @@ TEST_F(FamilyMembers, AnotherFamilysMemberIsRefusedByExactSkuAndBothFamiliesStay
     EXPECT_EQ(stored("select attributeID from product where pk = 4").toInt(), 41);
     EXPECT_EQ(memberSkus(f), (QStringList{"MEM-1", "MEM-2"}));
     EXPECT_EQ(stored("select count(*) from product where fkFamily = 12").toInt(), 2);
+    // The picker offers it, as it also syncs as a product: taken from there it is refused all the same.
+    asking.messages.clear();
+    EXPECT_FALSE(f->addProduct(QStringLiteral("GM-4")));
+    EXPECT_EQ(asking.messages,
+              QStringList{QStringLiteral("SKU \"GM-4\" belongs to family \"Garden Set\". Remove it from that family first.")});
+    EXPECT_EQ(stored("select fkFamily from product where pk = 4").toInt(), 5);
 }
 
 TEST_F(FamilyMembers, ABrandlessFamilyTakesTheProductsBrandAndDescriptionAndTheTemplatesFollow)
