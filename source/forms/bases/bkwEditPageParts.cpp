@@ -1,6 +1,8 @@
 #include "bkwEditPageParts.h"
 
+#include "CatalogSettings.h"
 #include "EditorKit.h"
+#include "bkCheckBox.h"
 #include "MemberKit.h"
 #include "QObjectAdapter.h"
 #include "bkwEditor.h"
@@ -24,6 +26,16 @@ bkwEditor* richTextEditor(bk::DataSession& session, QWidget* parent, const QStri
     editor->setControlSource(source);
     editor->show();
     return editor;
+}
+
+bkCheckBox* supplierStockBox(QWidget* parent, const QString& source)
+{
+    auto* box = boundControl<bkCheckBox>(parent, "chkIgnoreBOQty", source);
+    box->setText(QStringLiteral("Sell from supplier stock"));
+    box->setEnabled(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setVisible(bk::catalog::settingFlag("oApp", "lShowIgnoreBOQty"));
+    return box;
 }
 
 } // namespace bk::forms

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QString>
 
+class bkCheckBox;
 class bkwEditor;
 class QWidget;
 
@@ -33,6 +34,10 @@ T* boundControl(QWidget* parent, const char* name, const QString& source)
     bk::editors::bindField(w, source);
     return w;
 }
+
+// "Sell from supplier stock" bound to source: shown, never edited, only
+// while the application shows it.
+bkCheckBox* supplierStockBox(QWidget* parent, const QString& source);
 
 // The HTML editor of the application's rich-text setting, bound to source,
 // in the form's session; without its template row when noTemplates. Null

@@ -162,6 +162,7 @@ void bkwFamilyForm::placeGridControls()
     if (!m_filters) return;
     placeWebButtons(bkPage1);
     m_filters->place(grdSelect, cmdSync, cmdActivate, cmdViewOnline);
+    placeClearOptions();
 }
 
 void bkwFamilyForm::resizeEvent(QResizeEvent* e)
@@ -187,7 +188,10 @@ bool bkwFamilyForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The page takes its size after the window's: the grid page is laid out again then.
     if (watched == bkPage1 && event->type() == QEvent::Resize && chkActiveProducts) refreshGridPage();
-    if (cmdSync && watched == cmdSync && m_filters) m_filters->syncHover(event);
+    if (cmdSync && watched == cmdSync && m_filters) {
+        m_filters->syncHover(event);
+        clearOptionsHover(event);
+    }
     return bkwMaintForm::eventFilter(watched, event);
 }
 
@@ -568,7 +572,8 @@ void bkwFamilyForm::refreshCursors()
 {
     refreshCatLinkCursor();
     refreshTextTemplateCursor();
-    refreshMemberCursor();
+    refreshMemberCursor(grdMembers);
+    refreshMemberButtons();
     if (bk::catalog::settingFlag("oWebApp", "lUseMultiImage") || bk::catalog::settingFlag("oWebApp", "lPluginMultipleImage"))
         refreshImageCursor(ctrImages && bk::QObjectAdapter::hasMethod(ctrImages, "setupList") ? ctrImages : nullptr, false);
     if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollProdLinkCursor();

@@ -5,6 +5,7 @@
 
 #include <QVariantList>
 
+#include <array>
 #include <memory>
 
 class bkCheckBox;
@@ -12,7 +13,9 @@ class bkCombobox;
 class bkCommandButton;
 class bkCursorAdapter;
 class bkDisappearingCommandButton;
+class bkCommaDelimitedEditBox;
 class bkEditBox;
+class bkGrid;
 class bkLabelControl;
 class bkPage;
 class bkPageFrame;
@@ -75,6 +78,18 @@ public:
     Q_INVOKABLE void refreshCollProdLinkCursor();
     Q_INVOKABLE void refreshCollectionArray();
     Q_INVOKABLE void refreshTextTemplateCursor();
+
+    // ---- members and options (bkwFamilyFormMembers.cpp) ----
+    // Makes the product of that SKU a member of the current family.
+    Q_INVOKABLE bool addProduct(const QString& sku);
+    // The member editor on the current member; true when it stored the member.
+    Q_INVOKABLE bool editProduct();
+    // The Members page's buttons.
+    Q_INVOKABLE void addMember();
+    Q_INVOKABLE void removeMember();
+    Q_INVOKABLE void editMember();
+    // Takes the family's options off the store so that the next sync rebuilds them.
+    Q_INVOKABLE void clearOptions();
 
     // ---- offered to the hosted panels ----
     Q_INVOKABLE void setOtherImageToMatch(QObject* picker);
@@ -139,6 +154,20 @@ public:
     bkCommandButton* cmdCopyURL = nullptr;
     QWidget* cmdAuditLog = nullptr;
 
+    // ---- Members and Options pages, "Clear options" over the grid page ----
+    bkGrid* grdMembers = nullptr;
+    bkTextBox* txtSKUFilter = nullptr;
+    bkCommandButton* cmdAdd = nullptr;
+    bkCommandButton* cmdRemove = nullptr;
+    bkCommandButton* cmdEdit = nullptr;
+    std::array<bkTextBox*, 3> txtLabel{};
+    std::array<bkCommaDelimitedEditBox*, 3> edtValues{};
+    std::array<bkCommandButton*, 3> cmdSortValues{};
+    std::array<QWidget*, 3> cboDisplayType{};
+    std::array<QWidget*, 3> cboGoogle{};
+    QLabel* lblGoogle = nullptr;
+    bkDisappearingCommandButton* cmdClearOptions = nullptr;
+
 protected:
     void addCursorAdapters() override;
     void addFilterFields() override;
@@ -178,6 +207,14 @@ private:
     void editPageShown();
     void familyPageShown(int index);
     void refreshEditPage();
+    // Members and Options pages (bkwFamilyFormMembers.cpp).
+    void buildMembersPage(bkPage* page);
+    void buildOptionsPage(bkPage* page);
+    void refreshMemberButtons();
+    void clearOptionsHover(const QEvent* event);
+    void placeClearOptions();
+    // The SKU of a product typed exactly, or taken from the picker; empty for none.
+    QString pickProduct(const QString& typed);
 
     std::unique_ptr<bk::forms::CatalogGridFilters> m_filters;
     qint64 m_nFKCategory = 0;

@@ -160,7 +160,9 @@ void bkwFamilyForm::buildPages()
         box->addStretch(1);
     }
     pageOptions = addPage(pgfFamily, QStringLiteral("&Options"), "pageOptions");
+    buildOptionsPage(pageOptions);
     pageMembers = addPage(pgfFamily, QStringLiteral("Mem&bers"), "pageMembers");
+    buildMembersPage(pageMembers);
 
     if (flag("oApp", "lShowCustomFields")) {
         pageCustom = addPage(pgfFamily, QStringLiteral("C&ustom"), "pageCustom");

@@ -23,6 +23,7 @@
 #include "bkTextBox.h"
 #include "bkwCategoryLinkTree.h"
 #include "bkwCursorAdapter.h"
+#include "bkwEditPageParts.h"
 #include "bkwHostedParts.h"
 #include "bkwStorefrontText.h"
 #include "bkwWebFormParts.h"
@@ -250,11 +251,7 @@ void bkwProductForm::buildPricePage(bkPage* page)
         g->addWidget(caption(page, QStringLiteral("Order Qty Max"), "lblOrderQtyMax"), row, 0);
         g->addWidget(txtOrderQtyMax, row++, 1);
     }
-    chkIgnoreBOQty = bound<bkCheckBox>(page, "chkIgnoreBOQty", "ignoreBOQty");
-    chkIgnoreBOQty->setText(QStringLiteral("Sell from supplier stock"));
-    chkIgnoreBOQty->setEnabled(false);
-    chkIgnoreBOQty->setFocusPolicy(Qt::NoFocus);
-    chkIgnoreBOQty->setVisible(flag("oApp", "lShowIgnoreBOQty"));
+    chkIgnoreBOQty = bk::forms::supplierStockBox(page, field("ignoreBOQty"));
     g->addWidget(chkIgnoreBOQty, row++, 1);
     g->setRowStretch(row, 1);
     g->setColumnStretch(3, 1);

@@ -22,6 +22,7 @@
 #include "bkwBenchmarkLogViewer.h"
 #include "bkwSystemLogViewer.h"
 #include "bkwFamilyForm.h"
+#include "bkwFamilyMemberForm.h"
 
 namespace bk::forms {
 
@@ -48,6 +49,7 @@ void registerClasses()
     bk::ui::registerKit<bkwBenchmarkLogViewer>(QStringLiteral("bkwBenchmarkLogViewer"));
     bk::ui::registerKit<bkwSystemLogViewer>(QStringLiteral("bkwSystemLogViewer"));
     bk::ui::registerKit<bkwFamilyForm>(QStringLiteral("bkwFamilyForm"));
+    bk::ui::registerKit<bkwFamilyMemberForm>(QStringLiteral("bkwFamilyMemberForm"));
 }
 
 } // namespace bk::forms

@@ -489,4 +489,67 @@ TEST_F(FamilyForm, AFamilyRowThatCannotBeDeletedKeepsItsMembers)
     }
 }
 
+TEST_F(FamilyForm, TheCustomPageReadsTheFamilysFieldsAgainEachTimeItShows)
+{
+    catalogue();
+    app.setProperty("lShowCustomFields", true);
+    app.setProperty("lUseLinkedCustomFields", false);
+    const auto field = [&](const char* name) {
+        insertRow("CustomField", {"parent", "fkParent", "name", "text"},
+                  {bk::Value("FAMILY"), bk::Value(12), bk::Value(name), bk::Value("x")});
+    };
+    field("Fabric");
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->pageCustom, nullptr);
+    ASSERT_NE(f->ctrCustom, nullptr);
+    const auto shownRows = [&] {
+        auto* rows = qobject_cast<bkCursorAdapter*>(f->ctrCustom->property("oCursor").value<QObject*>());
+        return rows ? int(rows->visibleRows().size()) : -1;
+    };
+    f->pgfFamily->setCurrentWidget(f->pageCustom);
+    EXPECT_EQ(shownRows(), 1);
+    // Written elsewhere while another page shows: the next showing has it.
+    f->pgfFamily->setCurrentWidget(f->pageStatus);
+    field("Care");
+    EXPECT_EQ(shownRows(), 1);
+    f->pgfFamily->setCurrentWidget(f->pageCustom);
+    EXPECT_EQ(shownRows(), 2);
+}
+
+TEST_F(FamilyForm, ADeleteThatDetachedMembersReadsTheProductListAgain)
+{
+    struct Case {
+        const char* label;
+        int64_t family;
+        bool withMembers;
+        const char* member;
+        bool alsoProduct;
+    } cases[] = {
+        {"members kept", 12, false, "MEM-1", false},
+        {"members deleted but one also syncs as a product", 5, true, "GM-4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        catalogue();
+        app.setProperty("lConfirmDeletes", false);
+        services.answerYes = c.withMembers;
+        // The product list is read once the family is edited.
+        bkwFamilyForm* f = editing(c.family);
+        ASSERT_NE(f, nullptr);
+        bkCursorAdapter* products = f->cursorAdapter(QStringLiteral("bkproduct"));
+        // A member is listed only while it also syncs as a product.
+        const bool listedBefore = products->seek(bk::Value(c.member), QStringLiteral("sku"));
+        EXPECT_EQ(listedBefore, c.alsoProduct);
+        if (listedBefore) EXPECT_EQ(products->getValue(QStringLiteral("fkFamily")).toInt(), c.family);
+        EXPECT_TRUE(f->delete_());
+        // The detached member is a free product in the list at once.
+        ASSERT_TRUE(products->seek(bk::Value(c.member), QStringLiteral("sku")));
+        EXPECT_EQ(products->getValue(QStringLiteral("fkFamily")).toInt(), 0);
+        f->release();
+        for (const char* t : {"family", "product", "catlink", "category2", "photo"})
+            store().exec(std::string("delete from ") + t, {});
+    }
+}
+
 } // namespace

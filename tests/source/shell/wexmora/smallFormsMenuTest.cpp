@@ -5,11 +5,7 @@
 
 #include "../menus/MenuWorld.h"
 
-#include "CatalogSchema.h"
-#include "SchemaManager.h"
-#include "SqliteBackend.h"
-#include "bkErrorMgr.h"
-#include "bkFormMgr.h"
+#include "RealManagers.h"
 #include "bkGridCells.h"
 #include "bkwMaintForm.h"
 
@@ -33,12 +29,7 @@ class SmallFormsFromTheMenus : public MenuWorld, public ::testing::WithParamInte
 protected:
     void TearDown() override
     {
-        if (forms) forms->closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        formsScope.reset();
-        errorScope.reset();
-        delete forms.data();
-        delete errors.data();
+        managers.stop();
         MenuWorld::TearDown();
     }
     // The window with every switch these entries follow on, the real error
@@ -47,13 +38,7 @@ protected:
     {
         open({{"cWebApp", webApp}, {"lUseLinkedCustomFields", true}}, {{"lSyncRedirects", true}},
              {{"lCollectionEnabled", true}});
-        QDir().mkpath(QFileInfo(app->cDatabase()).absolutePath());
-        {
-            bk::SqliteBackend catalogue(app->cDatabase().toStdString() + ".wxdb", bk::SqliteOptions{}, true);
-            bk::SchemaManager schema("unused", bk::catalog::CatalogSchema::declaration());
-            schema.setCurrent(&catalogue);
-            ASSERT_TRUE(schema.update(bk::SchemaManager::kAllTables)) << schema.cErrorText;
-            for (const char* sql : {"insert into cfname (pk, name) values (1, 'Size'), (2, 'Color')",
+        shelltest::plantCatalogue(app->cDatabase(), {"insert into cfname (pk, name) values (1, 'Size'), (2, 'Color')",
                                     "insert into cftext (pk, fkCFName, text) values (1, 2, 'Red'), (2, 1, 'Large')",
                                     "insert into coupon (pk, name, code, enabled) values (1, 'Spring Sale', 'SPRING', 1), "
                                     "(2, 'Free Ship', 'SHIP', 0)",
@@ -62,15 +47,10 @@ protected:
                                     "insert into redirect (pk, sourcePath, type, ref) values (1, '/old-boots/', 'manual', "
                                     "'/boots/'), (2, '/a-laces/', 'product', '77')",
                                     "insert into status (pk, name) values (1, 'Backorder'), (2, 'Clearance')",
-                                    "insert into \"GROUP\" (pk, name) values (1, 'Laces'), (2, 'Boots')"})
-                catalogue.exec(sql);
-        }
-        errors = qobject_cast<bkErrorMgr*>(factory->make(QStringLiteral("ErrorMgr")));
-        ASSERT_NE(errors, nullptr);
-        errorScope.emplace("oErrorMgr", bk::QObjectAdapter::wrap(errors.data()));
-        forms = qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr")));
-        ASSERT_NE(forms, nullptr);
-        formsScope.emplace("oForms", bk::QObjectAdapter::wrap(forms.data()));
+                                    "insert into \"GROUP\" (pk, name) values (1, 'Laces'), (2, 'Boots')"});
+        ASSERT_FALSE(HasFatalFailure());
+        managers.start(*factory);
+        ASSERT_FALSE(HasFatalFailure());
         form->show();
         QCoreApplication::processEvents();
     }
@@ -82,9 +62,7 @@ protected:
         return nullptr;
     }
 
-    QPointer<bkErrorMgr> errors;
-    QPointer<bkFormMgr> forms;
-    std::optional<bk::GlobalScope> errorScope, formsScope;
+    shelltest::RealManagers managers;
 };
 
 TEST_P(SmallFormsFromTheMenus, TheEntryOpensTheRealFormOverTheCatalogue)
