@@ -8,6 +8,7 @@
 #include "../CacheCatalog.h"
 
 #include "FakeServer.h"
+#include "ModalDriver.h"
 #include "bkBrowser.h"
 #include "bkCheckBox.h"
 #include "bkEditBox.h"
@@ -444,7 +445,14 @@ TEST_P(CacheBrowse, TheCreateButtonCountsTheTickedRows)
     EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("name")).toString()), "Scope, renamed");
     EXPECT_EQ(ticked(f), QStringList{"ACU-200"});
     EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add 1 &Product to Ridgeline Catalog"));
-    EXPECT_EQ(f->createAllProducts(), 1);
+    // The one ticked row goes to the pricing dialog; cancelled, it makes
+    // nothing and the tick goes.
+    bk::test::WhenShown<bkwModalDialog> person([](bkwModalDialog* d) { d->cancel(); });
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(person.times, 1);
+    EXPECT_TRUE(services.messages.contains(QStringLiteral("Cancelled.")));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
 }
 
 TEST_P(CacheBrowse, SearchTextIsPlainTextAndKeepsTheCurrentRowWhenListed)
