@@ -24,6 +24,9 @@
 
 #include <QFile>
 
+#include <functional>
+#include <initializer_list>
+
 using bk::Value;
 using bk::QObjectAdapter;
 
@@ -55,6 +58,54 @@ QString refusal(bkCursorAdapter* table, const QString& what)
     const QString why = table ? table->cErrorText().trimmed() : QString();
     return why.isEmpty() ? what + QStringLiteral(" was not saved") : what + QStringLiteral(" was not saved: ") + why;
 }
+
+// The writes of one product in one level of the session's transactions:
+// committed when they all succeeded, else rolled back with the rows the
+// rollback put back as pending taken back too. A write that raised fails
+// the product, its reason in why; anything else raised goes on up.
+bool writeAtomically(bk::DataSession& session, std::initializer_list<bkCursorAdapter*> tables, QString& why,
+                     const std::function<bool()>& writes)
+{
+    bk::CatalogTransactions& tx = bk::CatalogTransactions::of(session);
+    const auto undo = [&] {
+        tx.rollback();
+        for (bkCursorAdapter* t : tables) revertPending(t);
+    };
+    tx.begin();
+    bool ok = false;
+    try {
+        ok = writes() && !tx.levelFailed();
+    } catch (const std::exception& e) {
+        ok = false;
+        why = QString::fromUtf8(e.what());
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (ok) tx.commit();
+    else undo();
+    return ok;
+}
+
+// A link of the product to the catalogue category, saved.
+bool appendCategoryLink(bkwCatLinkCursorAdapter* links, int64_t product, int64_t category)
+{
+    links->new_();
+    links->replace(QStringLiteral("parent"), Value(std::string("PRODUCT")));
+    links->replace(QStringLiteral("fkParent"), Value(product));
+    links->replace(QStringLiteral("fkCategory"), Value(category));
+    if (bkCursorAdapter* tree = links->categories()) {
+        const bk::RecordPtr node = tree->getRecordByPK(category, true);
+        if (node) links->replace(QStringLiteral("categoryName"), Value(trimmed(node->get("fullName")).toStdString()));
+    }
+    return links->save();
+}
+
+// The form's temporary picture goes however the writes end.
+struct ImageFileEnd {
+    std::function<void()> remove;
+    ~ImageFileEnd() { remove(); }
+};
 
 } // namespace
 
@@ -151,63 +202,44 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         getImage();
 
         QString why;
-        bk::CatalogTransactions& tx = bk::CatalogTransactions::of(*privateSession());
-        tx.begin();
-        bool ok = false;
-        int64_t key = 0;
-        try {
-            ok = products && products->insert(record) && products->save();
-            if (!ok) why = refusal(products, QStringLiteral("the product"));
-            if (ok) {
-                key = products->getPK();
-                ok = links && link;
-                if (ok) {
-                    link->set("fkProduct", Value(key));
-                    ok = links->insert(link) && links->save();
+        ImageFileEnd imageEnd{[this] { deleteImageFile(); }};
+        const bool ok = writeAtomically(
+            *privateSession(), {products, links, catLinks, photos.get()}, why, [&]() -> bool {
+                if (!products || !products->insert(record) || !products->save()) {
+                    why = refusal(products, QStringLiteral("the product"));
+                    return false;
                 }
-                if (!ok) why = refusal(links, QStringLiteral("the pricing link"));
-            }
-            const int64_t category = ok && cacheCategory > 0 && map ? map->getFKCategory(cacheCategory) : 0;
-            if (ok && category > 0 && catLinks) {
-                catLinks->setCParent(QStringLiteral("PRODUCT"));
-                catLinks->setNParentPK(key);
-                catLinks->query();
-                catLinks->new_();
-                catLinks->replace(QStringLiteral("parent"), Value(std::string("PRODUCT")));
-                catLinks->replace(QStringLiteral("fkParent"), Value(key));
-                catLinks->replace(QStringLiteral("fkCategory"), Value(category));
-                if (bkCursorAdapter* tree = catLinks->categories()) {
-                    const bk::RecordPtr node = tree->getRecordByPK(category, true);
-                    if (node) catLinks->replace(QStringLiteral("categoryName"), Value(trimmed(node->get("fullName")).toStdString()));
+                const int64_t key = products->getPK();
+                if (!links || !link) return why = refusal(links, QStringLiteral("the pricing link")), false;
+                link->set("fkProduct", Value(key));
+                if (!links->insert(link) || !links->save()) {
+                    why = refusal(links, QStringLiteral("the pricing link"));
+                    return false;
                 }
-                ok = catLinks->save();
-                if (!ok) why = refusal(catLinks, QStringLiteral("the category link"));
-            }
-            oWait->waitMessage(QStringLiteral("Retrieving image for SKU: ") + trimmed(record->get("sku")));
-            if (photo) photo->setNFK(key);
-            if (ok && !m_cImageFile.isEmpty()) {
+                const int64_t category = cacheCategory > 0 && map ? map->getFKCategory(cacheCategory) : 0;
+                if (category > 0 && catLinks) {
+                    catLinks->setCParent(QStringLiteral("PRODUCT"));
+                    catLinks->setNParentPK(key);
+                    catLinks->query();
+                    if (!appendCategoryLink(catLinks, key, category)) {
+                        why = refusal(catLinks, QStringLiteral("the category link"));
+                        return false;
+                    }
+                }
+                oWait->waitMessage(QStringLiteral("Retrieving image for SKU: ") + trimmed(record->get("sku")));
+                if (photo) photo->setNFK(key);
+                if (m_cImageFile.isEmpty()) return true;
                 if (!QFile::exists(m_cImageFile)) {
-                    ok = false;
                     why = QStringLiteral("the image file ") + m_cImageFile + QStringLiteral(" is missing");
-                } else {
-                    ok = photo && photo->addImage(m_cImageFile, products->getRecord());
-                    if (!ok) why = refusal(photo, QStringLiteral("the photo"));
+                    return false;
                 }
-            }
-            ok = ok && !tx.levelFailed();
-        } catch (...) {
-            tx.rollback();
-            for (bkCursorAdapter* t : {products, links, static_cast<bkCursorAdapter*>(catLinks), photos.get()}) revertPending(t);
-            deleteImageFile();
-            throw;
-        }
-        if (ok) {
-            tx.commit();
-            m_catalogueUPCs.insert(upc);
-        } else {
-            tx.rollback();
-            for (bkCursorAdapter* t : {products, links, static_cast<bkCursorAdapter*>(catLinks), photos.get()}) revertPending(t);
-        }
+                if (!photo || !photo->addImage(m_cImageFile, products->getRecord())) {
+                    why = refusal(photo, QStringLiteral("the photo"));
+                    return false;
+                }
+                return true;
+            });
+        if (ok) m_catalogueUPCs.insert(upc);
         deleteImageFile();
         refreshCreateButton();
         oWait->clear();
@@ -381,43 +413,30 @@ bool bkwCacheForm::convertProduct(QObject* dialog)
         }
         oWait->waitMessage(QStringLiteral("Converting SKU: ") + supplierSku + QStringLiteral("..."));
         QString why;
-        bk::CatalogTransactions& tx = bk::CatalogTransactions::of(*privateSession());
-        tx.begin();
-        bool ok = false;
-        try {
+        ImageFileEnd imageEnd{[this] { deleteImageFile(); }};
+        const bool ok = writeAtomically(*privateSession(), {products, catLinks, photos.get()}, why, [&]() -> bool {
             products->setRecord(record);
-            ok = products->save();
-            if (!ok) why = refusal(products, QStringLiteral("the product"));
-            const int64_t category = ok && cacheCategory > 0 && map ? map->getFKCategory(cacheCategory) : 0;
-            if (ok && category > 0 && catLinks && !catLinks->isLinked(QVariant::fromValue<qlonglong>(category))) {
-                catLinks->new_();
-                catLinks->replace(QStringLiteral("parent"), Value(std::string("PRODUCT")));
-                catLinks->replace(QStringLiteral("fkParent"), Value(key));
-                catLinks->replace(QStringLiteral("fkCategory"), Value(category));
-                ok = catLinks->save();
-                if (!ok) why = refusal(catLinks, QStringLiteral("the category link"));
+            if (!products->save()) {
+                why = refusal(products, QStringLiteral("the product"));
+                return false;
+            }
+            const int64_t category = cacheCategory > 0 && map ? map->getFKCategory(cacheCategory) : 0;
+            if (category > 0 && catLinks && !catLinks->isLinked(QVariant::fromValue<qlonglong>(category)) &&
+                !appendCategoryLink(catLinks, key, category)) {
+                why = refusal(catLinks, QStringLiteral("the category link"));
+                return false;
             }
             oWait->waitMessage(QStringLiteral("Retrieving image for SKU: ") + trimmed(record->get("sku")));
             if (photo) photo->setNFK(key);
             getImage();
-            if (ok && !m_cImageFile.isEmpty()) {
-                ok = photo && QFile::exists(m_cImageFile) && photo->addImage(m_cImageFile, products->getRecord());
-                if (!ok) why = refusal(photo, QStringLiteral("the photo"));
+            if (m_cImageFile.isEmpty()) return true;
+            if (!photo || !QFile::exists(m_cImageFile) || !photo->addImage(m_cImageFile, products->getRecord())) {
+                why = refusal(photo, QStringLiteral("the photo"));
+                return false;
             }
-            ok = ok && !tx.levelFailed();
-        } catch (...) {
-            tx.rollback();
-            for (bkCursorAdapter* t : {products, static_cast<bkCursorAdapter*>(catLinks), photos.get()}) revertPending(t);
-            deleteImageFile();
-            throw;
-        }
-        if (ok) {
-            tx.commit();
-        } else {
-            tx.rollback();
-            for (bkCursorAdapter* t : {products, static_cast<bkCursorAdapter*>(catLinks), photos.get()}) revertPending(t);
-            m_cCreateError = why;
-        }
+            return true;
+        });
+        if (!ok) m_cCreateError = why;
         deleteImageFile();
         refreshCreateButton();
         oWait->clear();

@@ -6,8 +6,15 @@
 #include "../../forms/FormsTestSupport.h"
 
 #include "../CacheCatalog.h"
+#include "../services/SupplierFakes.h"
 
 #include "FakeServer.h"
+#include "bkProgress.h"
+#include "bkwCreateAllProductsDialog.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "bkRuntimeError.h"
+#include "registerUiClasses.h"
+#include "wxCacheLinkCursorAdapter.h"
 #include "ModalDriver.h"
 #include "bkBrowser.h"
 #include "bkCheckBox.h"
@@ -590,6 +597,283 @@ TEST_P(CacheBrowse, TheFeedPickerOffersTheSuppliersSwitchedOn)
     static_cast<QAbstractButton*>(picker->ctrOKCancel->cmdCancel)->click();
     EXPECT_TRUE(picker->lCancelled());
 }
+
+// What the pricing link table does as a product's link is saved: the
+// tests refuse it, take the fetched picture away, or press Cancel in the
+// progress window there.
+std::function<void(int64_t cacheProduct)>& onLinkSave()
+{
+    static std::function<void(int64_t)> hook;
+    return hook;
+}
+
+class WatchedCacheLinks : public wxCacheLinkCursorAdapter {
+protected:
+    void preSaveHook() override
+    {
+        if (onLinkSave()) onLinkSave()(getValue(QStringLiteral("fkCacheProduct")).toInt());
+        wxCacheLinkCursorAdapter::preSaveHook();
+    }
+};
+
+// The browse over the same catalogue, with the real AcuSport cost lookup
+// against its fake and the pictures on the HTTP fake: ACU-200 costs 100.00
+// and has a picture, ACU-400 costs 10.00 and has none, ACU-300 has no code
+// and so no cost. Bolt Action is mapped to the catalogue's "Optics".
+class CacheCreate : public CacheBrowse {
+protected:
+    void SetUp() override
+    {
+        CacheBrowse::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        onLinkSave() = nullptr;
+        bkObjectFactory::registerClass<bkwCacheCostAcu>(QStringLiteral("bkwCacheCostAcu"));
+        bkObjectFactory::registerClass<WatchedCacheLinks>(QStringLiteral("wxCacheLinkCursorAdapter"));
+        // The application's progress window is the shell's; its base is the window.
+        bk::ui::registerKit<bkProgress>(QStringLiteral("bkwProgress"));
+        ASSERT_TRUE(home.isValid() && site.isValid());
+        services.setAppHome(home.path());
+        services.imagesFolder = images.path() + QLatin1Char('/');
+        app.setProperty("cSourceImagesFolder", services.imagesFolder);
+        ASSERT_TRUE(acu.start(QStringLiteral("acusport_fake.py"), {QStringLiteral("--namespace"), QStringLiteral("urn:test:acu"),
+                                                                   QStringLiteral("--user"), QStringLiteral("acu"),
+                                                                   QStringLiteral("--password"), QStringLiteral("pw")}))
+            << acu.why().toStdString();
+        suppliertest::control(acu.port(), "setup",
+                              {{"items", {{"036000291452", {{"price", "100.00"}}}, {"111111111111", {{"price", "10.00"}}}}}});
+        auto settings = cachetest::cacheSettings(GetParam(), m_cacheName);
+        settings->set("cAcuSportWebServiceRootURL",
+                      Value(QStringLiteral("http://127.0.0.1:%1/acu/service.asmx").arg(acu.port()).toStdString()));
+        settings->set("cAcuSportSoapNamespace", Value(std::string("urn:test:acu")));
+        m_settings.reset();
+        m_settings.emplace("oConfigDropShip", Value(std::shared_ptr<bk::Object>(settings)));
+        remote.setProperty("cFeedACUUsername", QStringLiteral("acu"));
+        remote.setProperty("cFeedACUPassword", QStringLiteral("pw"));
+
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        ASSERT_TRUE(photo.save(site.filePath(QStringLiteral("scope.jpg")), "JPEG"));
+        ASSERT_TRUE(http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site.path()}))
+            << http.why().toStdString();
+        cacheDb().exec("INSERT INTO Image (fkProduct, url, type) VALUES (2, 'http://127.0.0.1:" + std::to_string(http.port()) +
+                       "/site/scope.jpg', 'main')");
+        insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
+                  {Value(int64_t(7)), Value("Optics"), Value(int64_t(0)), Value(int64_t(1)), Value("Optics")});
+        insertRow("CATEGORYCACHEMAP", {"fkcachefeed", "fkcachecategory", "fkcategory", "isfflshiponly"},
+                  {Value(int64_t(1)), Value(int64_t(3)), Value(int64_t(7)), Value(false)});
+    }
+    void TearDown() override
+    {
+        onLinkSave() = nullptr;
+        CacheBrowse::TearDown();
+    }
+
+    // What the catalogue holds for the supplier product: its products, links, category links and photos.
+    struct Made {
+        int64_t products, links, categoryLinks, photos;
+        bool operator==(const Made&) const = default;
+    };
+    Made madeFor(int64_t cacheProduct)
+    {
+        const std::string of = "(select pk from product where fkCacheProduct = " + std::to_string(cacheProduct) + ")";
+        return {stored("select count(*) from product where fkCacheProduct = " + std::to_string(cacheProduct)).toInt(),
+                stored("select count(*) from cacheLink where fkCacheProduct = " + std::to_string(cacheProduct)).toInt(),
+                stored("select count(*) from catlink where parent = 'PRODUCT' and fkParent in " + of).toInt(),
+                stored("select count(*) from photo where parent = 'PRODUCT' and fk in " + of).toInt()};
+    }
+    static QStringList tempImages() { return QDir(QDir::tempPath()).entryList({QStringLiteral("feedImage*")}, QDir::Files); }
+    // The pricing dialog answered OK, what it showed kept.
+    struct Shown {
+        bool cost = false, map = false, costLabel = false, priceLabel = false, convert = false;
+        QString costText, mapText;
+    };
+    std::unique_ptr<bk::test::WhenShown<bkwCreateAllProductsDialog>> answer(Shown& seen, bool ok = true)
+    {
+        return std::make_unique<bk::test::WhenShown<bkwCreateAllProductsDialog>>([&seen, ok](bkwCreateAllProductsDialog* d) {
+            seen = {!d->txtCost->isHidden(),  !d->txtMAPPrice->isHidden(), !d->lblCost->isHidden(),
+                    !d->lblPrice->isHidden(), !d->chkConvert->isHidden(),  d->txtCost->text(), d->txtMAPPrice->text()};
+            bk::test::press(ok ? static_cast<QAbstractButton*>(d->ctrOKCancel->cmdOK) : d->ctrOKCancel->cmdCancel);
+        });
+    }
+    static bkProgress* progressWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<bkProgress*>(w); p && p->isVisible()) return p;
+        return nullptr;
+    }
+
+    QTemporaryDir home, site, images;
+    FakeServer acu, http;
+};
+
+TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 2);
+    ASSERT_EQ(person->times, 1);
+    // Several products: no cost, no MAP price, and the convert box.
+    EXPECT_FALSE(seen.cost || seen.map || seen.costLabel || seen.priceLabel);
+    EXPECT_TRUE(seen.convert);
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    // Rifles has no mapping and ACU-400 no picture.
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    const struct {
+        int64_t cacheProduct;
+        double cost, price;
+    } priced[] = {{2, 100, 200}, {4, 10, 20}};
+    for (const auto& p : priced) {
+        SCOPED_TRACE(p.cacheProduct);
+        const std::string key = std::to_string(p.cacheProduct);
+        EXPECT_DOUBLE_EQ(stored("select cost from cacheLink where fkCacheProduct = " + key).toDouble(), p.cost);
+        EXPECT_DOUBLE_EQ(stored("select price from cacheLink where fkCacheProduct = " + key).toDouble(), p.price);
+        EXPECT_DOUBLE_EQ(stored("select margin from cacheLink where fkCacheProduct = " + key).toDouble(), 50);
+        EXPECT_DOUBLE_EQ(stored("select basePrice from product where fkCacheProduct = " + key).toDouble(), p.price);
+        EXPECT_EQ(stored("select fkProduct from cacheLink where fkCacheProduct = " + key).toInt(),
+                  stored("select pk from product where fkCacheProduct = " + key).toInt());
+    }
+    EXPECT_EQ(bk::rtrim(stored("select categoryName from catlink where fkCategory = 7").toString()), "Optics");
+    EXPECT_TRUE(tempImages().isEmpty());
+    EXPECT_EQ(QDir(images.path()).entryList(QDir::Files).size(), 1);
+    // The created rows are painted as existing and cannot be ticked again.
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->nSelected(), 0);
+    for (const char* sku : {"ACU-200", "ACU-400"}) {
+        ASSERT_TRUE(f->oCursor()->seek(Value(std::string(sku)), QStringLiteral("SKU")));
+        EXPECT_TRUE(f->isProduct()) << sku;
+    }
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->grdSelect->model()->headerData(0, Qt::Horizontal).toString(), QString(QChar(0x2610)));
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
+    EXPECT_TRUE(f->updatesEnabled());
+    EXPECT_FALSE(f->oWait->property("lQuiet").toBool());
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+}
+
+TEST_P(CacheCreate, OneTickedRowShowsItsCostAndMAPPriceUnlessNoCostIsKnown)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        bool ok;
+        bool costShown;
+        const char* cost;
+        const char* map;
+    } cases[] = {{"ACU-300", false, false, "$ 0.00", "$ 0.00"}, {"ACU-200", true, true, "$ 100.00", "$ 129.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sku);
+        services.messages.clear();
+        clickBox(f, QString::fromLatin1(c.sku));
+        Shown seen;
+        auto person = answer(seen, c.ok);
+        EXPECT_EQ(f->createAllProducts(), c.ok ? 1 : 0);
+        ASSERT_EQ(person->times, 1);
+        EXPECT_EQ(seen.cost, c.costShown);
+        EXPECT_EQ(seen.map, c.costShown);
+        EXPECT_EQ(seen.costLabel, c.costShown);
+        EXPECT_EQ(seen.priceLabel, c.costShown);
+        EXPECT_FALSE(seen.convert);
+        EXPECT_EQ(seen.costText, QString::fromLatin1(c.cost));
+        EXPECT_EQ(seen.mapText, QString::fromLatin1(c.map));
+        EXPECT_EQ(services.messages, c.ok ? QStringList{} : QStringList{"Cancelled."});
+        EXPECT_TRUE(ticked(f).isEmpty());
+    }
+    EXPECT_EQ(madeFor(3), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    f->show();
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-200")));
+    screenshot(f, QStringLiteral("dropship_cache_created"));
+}
+
+TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    // A run: the refused link takes its product back; the next is made.
+    onLinkSave() = [](int64_t cacheProduct) {
+        if (cacheProduct == 2) throw bkRuntimeError(1105, "Error writing to file.");
+    };
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    EXPECT_EQ(services.messages, QStringList{"1 products created, 1 failed"});
+    EXPECT_TRUE(QDir(images.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(tempImages().isEmpty());
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-200")), QStringLiteral("SKU")));
+    EXPECT_FALSE(f->isProduct());
+
+    // One product whose fetched picture is gone by the time it is added.
+    services.messages.clear();
+    onLinkSave() = [](int64_t) {
+        for (const QString& name : tempImages()) QFile::remove(QDir(QDir::tempPath()).filePath(name));
+    };
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages.front().startsWith(QStringLiteral("SKU ACU-200 could not be created: the image file ")))
+        << services.messages.front().toStdString();
+    // Nothing is left pending to be written by a later save.
+    onLinkSave() = nullptr;
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+}
+
+TEST_P(CacheCreate, ASecondRowWithTheSameUPCIsPassedOver)
+{
+    cacheDb().exec("INSERT INTO Product (pk, fkFeed, fkCategory, active, isDropShippable, sku, upc, name, oemName, quantity, "
+                   "MAPPrice, retailPrice) VALUES (8, 1, 2, true, true, 'ACU-800', '111111111111', 'Same code', 'Thrift', 1, 0, 20)");
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-400"));
+    clickBox(f, QStringLiteral("ACU-800"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    EXPECT_EQ(madeFor(8), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(stored("select count(*) from product where upc = '111111111111'").toInt(), 1);
+}
+
+TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    int saves = 0;
+    QStringList captions;
+    onLinkSave() = [&](int64_t) {
+        bkProgress* p = progressWindow();
+        ASSERT_NE(p, nullptr);
+        captions << p->caption();
+        // The first question is answered No, the second Yes.
+        services.answerYes = ++saves == 2;
+        p->cancel();
+    };
+    for (const char* sku : {"ACU-200", "ACU-300", "ACU-400"}) clickBox(f, QString::fromLatin1(sku));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 2);
+    EXPECT_EQ(services.questions, (QStringList{"Cancel this process?", "Cancel this process?"}));
+    EXPECT_EQ(captions, (QStringList{"Create Selected Products", "Create Selected Products"}));
+    EXPECT_EQ(madeFor(2).products, 1);
+    EXPECT_EQ(madeFor(3).products, 1);
+    EXPECT_EQ(madeFor(4).products, 0);
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(f->nSelected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CacheCreate, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheBrowse, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
 
