@@ -402,7 +402,9 @@ bool bkwCacheForm::convertProduct(QObject* dialog)
             bk::catalog::settingText("oConfigDropShip", "cTextTemplatePosition", QStringLiteral("BOTTOM")).trimmed().toUpper();
         const QString paragraph = QStringLiteral("<p>") + m_cFeedTextTemplate + QStringLiteral("</p>");
         QString text = description;
-        if (position == QLatin1String("BOTTOM")) text = description + paragraph;
+        // Converted again, the product keeps the one link it has.
+        if (description.contains(paragraph)) text = description;
+        else if (position == QLatin1String("BOTTOM")) text = description + paragraph;
         else if (position == QLatin1String("TOP")) text = paragraph + description;
         record->set("description", Value(text.toStdString()));
         record->set("sku", products->getValue(QStringLiteral("sku")));

@@ -640,7 +640,10 @@ protected:
                                                                    QStringLiteral("--password"), QStringLiteral("pw")}))
             << acu.why().toStdString();
         suppliertest::control(acu.port(), "setup",
-                              {{"items", {{"036000291452", {{"price", "100.00"}}}, {"111111111111", {{"price", "10.00"}}}}}});
+                              {{"items",
+                                {{"036000291452", {{"price", "100.00"}}},
+                                 {"111111111111", {{"price", "10.00"}}},
+                                 {"012345678905", {{"price", "400.00"}}}}}});
         auto settings = cachetest::cacheSettings(GetParam(), m_cacheName);
         settings->set("cAcuSportWebServiceRootURL",
                       Value(QStringLiteral("http://127.0.0.1:%1/acu/service.asmx").arg(acu.port()).toStdString()));
@@ -655,8 +658,8 @@ protected:
         ASSERT_TRUE(photo.save(site.filePath(QStringLiteral("scope.jpg")), "JPEG"));
         ASSERT_TRUE(http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site.path()}))
             << http.why().toStdString();
-        cacheDb().exec("INSERT INTO Image (fkProduct, url, type) VALUES (2, 'http://127.0.0.1:" + std::to_string(http.port()) +
-                       "/site/scope.jpg', 'main')");
+        const std::string picture = "'http://127.0.0.1:" + std::to_string(http.port()) + "/site/scope.jpg'";
+        cacheDb().exec("INSERT INTO Image (fkProduct, url, type) VALUES (2, " + picture + ", 'main'), (1, " + picture + ", 'main')");
         insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
                   {Value(int64_t(7)), Value("Optics"), Value(int64_t(0)), Value(int64_t(1)), Value("Optics")});
         insertRow("CATEGORYCACHEMAP", {"fkcachefeed", "fkcachecategory", "fkcategory", "isfflshiponly"},
@@ -786,6 +789,9 @@ TEST_P(CacheCreate, OneTickedRowShowsItsCostAndMAPPriceUnlessNoCostIsKnown)
     }
     EXPECT_EQ(madeFor(3), (Made{0, 0, 0, 0}));
     EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    for (const char* text : {"Building record for SKU: ACU-200", "Retrieving cost for SKU: ACU-200", "Adding SKU: ACU-200...",
+                             "Retrieving image for SKU: ACU-200"})
+        EXPECT_TRUE(bar.contains(QString::fromLatin1(text))) << text;
     f->show();
     f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-200")));
     screenshot(f, QStringLiteral("dropship_cache_created"));
@@ -856,6 +862,9 @@ TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
         bkProgress* p = progressWindow();
         ASSERT_NE(p, nullptr);
         captions << p->caption();
+        // The screen is held and the wait bar quiet while the run goes.
+        EXPECT_FALSE(f->updatesEnabled());
+        EXPECT_TRUE(f->oWait->property("lQuiet").toBool());
         // The first question is answered No, the second Yes.
         services.answerYes = ++saves == 2;
         p->cancel();
@@ -871,6 +880,45 @@ TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
     EXPECT_EQ(madeFor(4).products, 0);
     EXPECT_EQ(progressWindow(), nullptr);
     EXPECT_EQ(f->nSelected(), 0);
+    EXPECT_TRUE(bar.filter(QStringLiteral("Building record")).isEmpty()) << bar.join('|').toStdString();
+    EXPECT_TRUE(f->updatesEnabled());
+    // The third row was not reached: its tick stays.
+    EXPECT_EQ(ticked(f), QStringList{"ACU-400"});
+}
+
+TEST_P(CacheCreate, ConvertingMakesTheCatalogueProductADropShipProductOfTheSupplierProduct)
+{
+    store().exec("update product set description = 'Our own words.', active = ?1 where sku = 'R-1'", {Value(true)});
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-100")), QStringLiteral("SKU")));
+    bkCursorAdapter* products = f->cursorAdapter(5);
+    ASSERT_TRUE(products->seek(Value(std::string("R-1")), QStringLiteral("sku")));
+    const int64_t key = products->getPK();
+    Shown seen;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        auto person = answer(seen);
+        EXPECT_TRUE(f->convertProduct());
+        ASSERT_EQ(person->times, 1);
+        EXPECT_FALSE(seen.convert);
+        EXPECT_EQ(seen.costText, QStringLiteral("$ 400.00"));
+    }
+    const std::string where = " from product where pk = " + std::to_string(key);
+    EXPECT_EQ(stored("select sku" + where).toString(), "R-1");
+    EXPECT_TRUE(stored("select isDropShip" + where).toBool());
+    EXPECT_EQ(stored("select fkCacheProduct" + where).toInt(), 1);
+    // prepRecord's active state: not active unless the settings say so.
+    EXPECT_FALSE(stored("select active" + where).toBool());
+    EXPECT_DOUBLE_EQ(stored("select basePrice" + where).toDouble(), 800);
+    EXPECT_DOUBLE_EQ(stored("select cost" + where).toDouble(), 400);
+    EXPECT_EQ(stored("select description" + where).toString(), "Our own words.<p>@templateAcuSport Feed@</p>");
+    // No pricing link; one category link however often it is converted; the picture.
+    EXPECT_EQ(stored("select count(*) from cacheLink where fkCacheProduct = 1").toInt(), 0);
+    EXPECT_EQ(stored("select count(*) from catlink where fkCategory = 7 and fkParent = " + std::to_string(key)).toInt(), 1);
+    EXPECT_GE(stored("select count(*) from photo where parent = 'PRODUCT' and fk = " + std::to_string(key)).toInt(), 1);
+    EXPECT_TRUE(tempImages().isEmpty());
+    EXPECT_EQ(bar.filter(QStringLiteral("Converting SKU: ACU-100...")).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheCreate, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
