@@ -792,8 +792,10 @@ TEST_P(CacheCreate, OneTickedRowShowsItsCostAndMAPPriceUnlessNoCostIsKnown)
     for (const char* text : {"Building record for SKU: ACU-200", "Retrieving cost for SKU: ACU-200", "Adding SKU: ACU-200...",
                              "Retrieving image for SKU: ACU-200"})
         EXPECT_TRUE(bar.contains(QString::fromLatin1(text))) << text;
+    // The made product is orange like the one the catalogue had.
     f->show();
-    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-200")));
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-300")));
+    EXPECT_EQ(cellColour(f, QStringLiteral("ACU-200"), 1), QColor(255, 152, 102));
     screenshot(f, QStringLiteral("dropship_cache_created"));
 }
 
