@@ -62,6 +62,22 @@ protected:
         MenuWorld::TearDown();
     }
 
+    // Drop Ship > "AcuSport Product Cache" with the drop-ship and feed
+    // switches on, and the form it opened; null when none opened.
+    bkwCacheForm* openAcuSportForm(QVariantMap appSettings = {}, QVariantMap remoteSwitches = {})
+    {
+        appSettings.insert({{"cDatabase", QString::fromStdString(catalogue.file.path)}, {"cCompanyName", QStringLiteral("Ridgeline")}});
+        remoteSwitches.insert({{"lDropShipEnabled", true}, {"lFeedACUEnabled", true}, {"lFeedSSEnabled", true}});
+        open(appSettings, {}, remoteSwitches);
+        manager.reset(qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr"))));
+        if (!manager) return nullptr;
+        m_forms.emplace("oForms", bk::QObjectAdapter::wrap(manager.get()));
+        if (!choose(popup("_cache"), QStringLiteral("AcuSport Product Cache"))) return nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<bkwCacheAcuSportForm*>(w)) return c;
+        return nullptr;
+    }
+
     cachetest::SupplierServer suppliers;
     NativeStore catalogue;
     std::unique_ptr<bkFormMgr> manager;
@@ -70,16 +86,7 @@ protected:
 
 TEST_F(CacheFormsMenu, TheDropShipPadOpensTheAcuSportFormOverTheCatalogue)
 {
-    open({{"cDatabase", QString::fromStdString(catalogue.file.path)}, {"cCompanyName", QStringLiteral("Ridgeline")}}, {},
-         {{"lDropShipEnabled", true}, {"lFeedACUEnabled", true}, {"lFeedSSEnabled", true}});
-    manager.reset(qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr"))));
-    ASSERT_NE(manager, nullptr);
-    m_forms.emplace("oForms", bk::QObjectAdapter::wrap(manager.get()));
-    ASSERT_TRUE(choose(popup("_cache"), QStringLiteral("AcuSport Product Cache")));
-
-    bkwCacheForm* cache = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<bkwCacheAcuSportForm*>(w)) cache = c;
+    bkwCacheForm* cache = openAcuSportForm();
     ASSERT_NE(cache, nullptr) << boxTexts().join('|').toStdString();
     EXPECT_EQ(cache->windowTitle(), QStringLiteral("AcuSport Product Cache"));
     // The menu's category-map command closes the forms by this name.
@@ -129,18 +136,8 @@ TEST_F(CacheFormsMenu, TheCreateButtonPricesAndMakesTheTwoTickedProducts)
     settings->set("cAcuSportSoapNamespace", bk::Value(std::string("urn:test:acu")));
     bk::AppServices::current().setAppHome(home.path());
 
-    open({{"cDatabase", QString::fromStdString(catalogue.file.path)}, {"cCompanyName", QStringLiteral("Ridgeline")},
-          {"cSourceImagesFolder", images.path() + QLatin1Char('/')}},
-         {},
-         {{"lDropShipEnabled", true}, {"lFeedACUEnabled", true}, {"lFeedSSEnabled", true}, {"cFeedACUUsername", "acu"},
-          {"cFeedACUPassword", "pw"}});
-    manager.reset(qobject_cast<bkFormMgr*>(factory->make(QStringLiteral("FormMgr"))));
-    ASSERT_NE(manager, nullptr);
-    m_forms.emplace("oForms", bk::QObjectAdapter::wrap(manager.get()));
-    ASSERT_TRUE(choose(popup("_cache"), QStringLiteral("AcuSport Product Cache")));
-    bkwCacheForm* cache = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<bkwCacheAcuSportForm*>(w)) cache = c;
+    bkwCacheForm* cache = openAcuSportForm({{"cSourceImagesFolder", images.path() + QLatin1Char('/')}},
+                                           {{"cFeedACUUsername", "acu"}, {"cFeedACUPassword", "pw"}});
     ASSERT_NE(cache, nullptr) << boxTexts().join('|').toStdString();
     cache->resize(760, 480);
     cache->chkAll->click();
