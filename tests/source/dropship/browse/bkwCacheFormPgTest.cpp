@@ -6,16 +6,11 @@
 #include "../../forms/FormsTestSupport.h"
 
 #include "../CacheCatalog.h"
-#include "../services/SupplierFakes.h"
+#include "CacheCreateWorld.h"
 
 #include "FakeServer.h"
-#include "bkProgress.h"
-#include "bkwCreateAllProductsDialog.h"
-#include "bkwPhotoCursorAdapter.h"
-#include "bkRuntimeError.h"
-#include "registerUiClasses.h"
-#include "wxCacheLinkCursorAdapter.h"
 #include "ModalDriver.h"
+#include "bkRuntimeError.h"
 #include "bkBrowser.h"
 #include "bkCheckBox.h"
 #include "bkEditBox.h"
@@ -109,26 +104,8 @@ protected:
                                        [](const QVariantList&) -> QObject* { return new CostStandIn("Acu"); });
         bkObjectFactory::registerClass(QStringLiteral("bkwCacheCostSS"),
                                        [](const QVariantList&) -> QObject* { return new CostStandIn("SS"); });
-        cacheDb().exec("INSERT INTO feed (pk, name, shortName, active) VALUES (1, 'AcuSport', 'Acu', true), "
-                       "(2, 'Sports South', 'SS', true), (3, 'ParkDesigns', 'PD', true)");
-        cacheDb().exec("INSERT INTO Category (pk, fkParent, fkFeed, name, fullName) VALUES "
-                       "(1, 0, 1, 'Guns', 'Guns'), (2, 1, 1, 'Rifles', '     Guns:Rifles'), "
-                       "(3, 2, 1, 'Bolt Action', '          Guns:Rifles:Bolt Action'), (4, 0, 2, 'Knives', 'Knives')");
-        cacheDb().exec(
-            "INSERT INTO Product (pk, fkFeed, fkCategory, active, isDropShippable, sku, upc, name, oemName, quantity, "
-            "MAPPrice, retailPrice, mpn, description, attributeJSON) VALUES "
-            "(1, 1, 3, true, true, 'ACU-100', '012345678905', 'Bolt rifle', 'Ridge', 4, 0, 499.99, 'BR-1', "
-            "'A bolt rifle.', '{\"Caliber\":\"308\"}'), "
-            "(2, 1, 3, true, true, 'ACU-200', '036000291452', 'Scope [3-9x]', 'Optix', 2, 129, 150, 'SC-39', '', '{}'), "
-            "(3, 1, 2, true, true, 'ACU-300', '', 'O''Neil knife', 'Blade', 0, 0, 0, '', '', NULL), "
-            "(4, 1, 2, true, true, 'ACU-400', '111111111111', '$ saver .AND. more', 'Thrift', 1, 0, 20, '', '', NULL), "
-            "(5, 1, 3, false, true, 'ACU-500', '222222222222', 'Old rifle', 'Ridge', 0, 0, 10, '', '', NULL), "
-            "(6, 1, 3, true, false, 'ACU-600', '333333333333', 'Shop only', 'Ridge', 0, 0, 10, '', '', NULL), "
-            "(7, 2, 4, true, true, 'SS-1', '444444444444', 'Folding knife', 'Edge', 9, 0, 20, '', '', NULL)");
-        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
-                  {Value("R-1"), Value("Our bolt rifle"), Value("012345678905"), Value(int64_t(0)), Value(false)});
-        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
-                  {Value("R-2"), Value("Scope member"), Value("036000291452"), Value(int64_t(9)), Value(false)});
+        cachecreate::fillSuppliers(cacheDb());
+        cachecreate::fillCatalogue(*this);
         remote.setProperty("lFeedACUEnabled", true);
         remote.setProperty("lFeedSSEnabled", false);
         remote.setProperty("lfeedpdenabled", true);
@@ -598,115 +575,24 @@ TEST_P(CacheBrowse, TheFeedPickerOffersTheSuppliersSwitchedOn)
     EXPECT_TRUE(picker->lCancelled());
 }
 
-// What the pricing link table does as a product's link is saved: the
-// tests refuse it, take the fetched picture away, or press Cancel in the
-// progress window there.
-std::function<void(int64_t cacheProduct)>& onLinkSave()
-{
-    static std::function<void(int64_t)> hook;
-    return hook;
-}
-
-class WatchedCacheLinks : public wxCacheLinkCursorAdapter {
-protected:
-    void preSaveHook() override
-    {
-        if (onLinkSave()) onLinkSave()(getValue(QStringLiteral("fkCacheProduct")).toInt());
-        wxCacheLinkCursorAdapter::preSaveHook();
-    }
-};
-
-// The browse over the same catalogue, with the real AcuSport cost lookup
-// against its fake and the pictures on the HTTP fake: ACU-200 costs 100.00
-// and has a picture, ACU-400 costs 10.00 and has none, ACU-300 has no code
-// and so no cost. Bolt Action is mapped to the catalogue's "Optics".
-class CacheCreate : public CacheBrowse {
+// The browse with the real cost lookup and pictures (CacheCreateWorld.h).
+class CacheCreate : public CacheBrowse, protected cachecreate::CreateWorld {
 protected:
     void SetUp() override
     {
         CacheBrowse::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        onLinkSave() = nullptr;
-        bkObjectFactory::registerClass<bkwCacheCostAcu>(QStringLiteral("bkwCacheCostAcu"));
-        bkObjectFactory::registerClass<WatchedCacheLinks>(QStringLiteral("wxCacheLinkCursorAdapter"));
-        // The application's progress window is the shell's; its base is the window.
-        bk::ui::registerKit<bkProgress>(QStringLiteral("bkwProgress"));
-        ASSERT_TRUE(home.isValid() && site.isValid());
-        services.setAppHome(home.path());
-        services.imagesFolder = images.path() + QLatin1Char('/');
-        app.setProperty("cSourceImagesFolder", services.imagesFolder);
-        ASSERT_TRUE(acu.start(QStringLiteral("acusport_fake.py"), {QStringLiteral("--namespace"), QStringLiteral("urn:test:acu"),
-                                                                   QStringLiteral("--user"), QStringLiteral("acu"),
-                                                                   QStringLiteral("--password"), QStringLiteral("pw")}))
-            << acu.why().toStdString();
-        suppliertest::control(acu.port(), "setup",
-                              {{"items",
-                                {{"036000291452", {{"price", "100.00"}}},
-                                 {"111111111111", {{"price", "10.00"}}},
-                                 {"012345678905", {{"price", "400.00"}}}}}});
-        auto settings = cachetest::cacheSettings(GetParam(), m_cacheName);
-        settings->set("cAcuSportWebServiceRootURL",
-                      Value(QStringLiteral("http://127.0.0.1:%1/acu/service.asmx").arg(acu.port()).toStdString()));
-        settings->set("cAcuSportSoapNamespace", Value(std::string("urn:test:acu")));
-        m_settings.reset();
-        m_settings.emplace("oConfigDropShip", Value(std::shared_ptr<bk::Object>(settings)));
-        remote.setProperty("cFeedACUUsername", QStringLiteral("acu"));
-        remote.setProperty("cFeedACUPassword", QStringLiteral("pw"));
-
-        QImage photo(40, 30, QImage::Format_RGB32);
-        photo.fill(Qt::darkGreen);
-        ASSERT_TRUE(photo.save(site.filePath(QStringLiteral("scope.jpg")), "JPEG"));
-        ASSERT_TRUE(http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), site.path()}))
-            << http.why().toStdString();
-        const std::string picture = "'http://127.0.0.1:" + std::to_string(http.port()) + "/site/scope.jpg'";
-        cacheDb().exec("INSERT INTO Image (fkProduct, url, type) VALUES (2, " + picture + ", 'main'), (1, " + picture + ", 'main')");
-        insertRow("category2", {"pk", "name", "fkparent", "webfktree", "fullname"},
-                  {Value(int64_t(7)), Value("Optics"), Value(int64_t(0)), Value(int64_t(1)), Value("Optics")});
-        insertRow("CATEGORYCACHEMAP", {"fkcachefeed", "fkcachecategory", "fkcategory", "isfflshiponly"},
-                  {Value(int64_t(1)), Value(int64_t(3)), Value(int64_t(7)), Value(false)});
+        auto settings = std::dynamic_pointer_cast<bk::Record>(bk::Globals::get("oConfigDropShip").object());
+        ASSERT_TRUE(settings);
+        const std::string why = start(cacheDb(), *this, services, app, remote, *settings);
+        ASSERT_TRUE(why.empty()) << why;
     }
     void TearDown() override
     {
-        onLinkSave() = nullptr;
+        cachecreate::onLinkSave() = nullptr;
         CacheBrowse::TearDown();
     }
-
-    // What the catalogue holds for the supplier product: its products, links, category links and photos.
-    struct Made {
-        int64_t products, links, categoryLinks, photos;
-        bool operator==(const Made&) const = default;
-    };
-    Made madeFor(int64_t cacheProduct)
-    {
-        const std::string of = "(select pk from product where fkCacheProduct = " + std::to_string(cacheProduct) + ")";
-        return {stored("select count(*) from product where fkCacheProduct = " + std::to_string(cacheProduct)).toInt(),
-                stored("select count(*) from cacheLink where fkCacheProduct = " + std::to_string(cacheProduct)).toInt(),
-                stored("select count(*) from catlink where parent = 'PRODUCT' and fkParent in " + of).toInt(),
-                stored("select count(*) from photo where parent = 'PRODUCT' and fk in " + of).toInt()};
-    }
-    static QStringList tempImages() { return QDir(QDir::tempPath()).entryList({QStringLiteral("feedImage*")}, QDir::Files); }
-    // The pricing dialog answered OK, what it showed kept.
-    struct Shown {
-        bool cost = false, map = false, costLabel = false, priceLabel = false, convert = false;
-        QString costText, mapText;
-    };
-    std::unique_ptr<bk::test::WhenShown<bkwCreateAllProductsDialog>> answer(Shown& seen, bool ok = true)
-    {
-        return std::make_unique<bk::test::WhenShown<bkwCreateAllProductsDialog>>([&seen, ok](bkwCreateAllProductsDialog* d) {
-            seen = {!d->txtCost->isHidden(),  !d->txtMAPPrice->isHidden(), !d->lblCost->isHidden(),
-                    !d->lblPrice->isHidden(), !d->chkConvert->isHidden(),  d->txtCost->text(), d->txtMAPPrice->text()};
-            bk::test::press(ok ? static_cast<QAbstractButton*>(d->ctrOKCancel->cmdOK) : d->ctrOKCancel->cmdCancel);
-        });
-    }
-    static bkProgress* progressWindow()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<bkProgress*>(w); p && p->isVisible()) return p;
-        return nullptr;
-    }
-
-    QTemporaryDir home, site, images;
-    FakeServer acu, http;
+    Made madeFor(int64_t cacheProduct) { return CreateWorld::madeFor(*this, cacheProduct); }
 };
 
 TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
@@ -804,7 +690,7 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
     bkwCacheForm* f = openAllListed();
     ASSERT_NE(f, nullptr);
     // A run: the refused link takes its product back; the next is made.
-    onLinkSave() = [](int64_t cacheProduct) {
+    cachecreate::onLinkSave() = [](int64_t cacheProduct) {
         if (cacheProduct == 2) throw bkRuntimeError(1105, "Error writing to file.");
     };
     clickBox(f, QStringLiteral("ACU-200"));
@@ -822,7 +708,7 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
 
     // One product whose fetched picture is gone by the time it is added.
     services.messages.clear();
-    onLinkSave() = [](int64_t) {
+    cachecreate::onLinkSave() = [](int64_t) {
         for (const QString& name : tempImages()) QFile::remove(QDir(QDir::tempPath()).filePath(name));
     };
     clickBox(f, QStringLiteral("ACU-200"));
@@ -832,7 +718,7 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
     EXPECT_TRUE(services.messages.front().startsWith(QStringLiteral("SKU ACU-200 could not be created: the image file ")))
         << services.messages.front().toStdString();
     // Nothing is left pending to be written by a later save.
-    onLinkSave() = nullptr;
+    cachecreate::onLinkSave() = nullptr;
     clickBox(f, QStringLiteral("ACU-200"));
     EXPECT_EQ(f->createAllProducts(), 1);
     EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
@@ -860,7 +746,7 @@ TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
     ASSERT_NE(f, nullptr);
     int saves = 0;
     QStringList captions;
-    onLinkSave() = [&](int64_t) {
+    cachecreate::onLinkSave() = [&](int64_t) {
         bkProgress* p = progressWindow();
         ASSERT_NE(p, nullptr);
         captions << p->caption();
