@@ -809,6 +809,61 @@ TEST_P(CacheCreate, ConvertingMakesTheCatalogueProductADropShipProductOfTheSuppl
     EXPECT_EQ(bar.filter(QStringLiteral("Converting SKU: ACU-100...")).size(), 2);
 }
 
+TEST_P(CacheCreate, ADoubleClickOpensTheDetailsWithTheSuppliersCost)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        double cost;
+        bool picture;
+    } cases[] = {{"ACU-200", 100, true}, {"ACU-300", 0, false}, {"ACU-400", 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sku);
+        const QModelIndex cell = f->grdSelect->model()->index(rowOf(f, QString::fromLatin1(c.sku)), 2);
+        // Press, release and the double click of the second press, as the system delivers them.
+        const QPointF at = f->grdSelect->visualRect(cell).center();
+        QTest::mouseClick(f->grdSelect->viewport(), Qt::LeftButton, {}, at.toPoint());
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, f->grdSelect->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f->grdSelect->viewport(), &second);
+        ASSERT_EQ(f->pgfData->activePage(), 2);
+        EXPECT_EQ(f->details()->txtSKU->text(), QString::fromLatin1(c.sku));
+        // Through the form's own AcuSport lookup, asked of the fake.
+        EXPECT_DOUBLE_EQ(f->nCost(), c.cost);
+        EXPECT_EQ(QFileInfo::exists(f->cImageFile()), c.picture);
+        f->cmdOK->click();
+        EXPECT_EQ(f->pgfData->activePage(), 1);
+    }
+    EXPECT_TRUE(tempImages().isEmpty());
+}
+
+TEST_P(CacheCreate, SaveWritesTheChangedTablesOrStopsAtARefusedWrite)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    bkCursorAdapter* products = f->cursorAdapter(5);
+    ASSERT_TRUE(products->seek(Value(std::string("R-1")), QStringLiteral("sku")));
+    f->edit();
+    ASSERT_EQ(f->pgfData->activePage(), 2);
+    products->replace(QStringLiteral("name"), Value(std::string("Renamed here")));
+    EXPECT_TRUE(f->save());
+    EXPECT_EQ(stored("select name from product where sku = 'R-1'").toString(), "Renamed here");
+    EXPECT_TRUE(bar.contains(QStringLiteral("Data saved")));
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+
+    // A write the catalogue refuses (the row gone meanwhile) stops the save and says so.
+    f->edit();
+    products->replace(QStringLiteral("name"), Value(std::string("Renamed again")));
+    store().exec("delete from product where sku = 'R-1'", {});
+    EXPECT_FALSE(f->save());
+    EXPECT_EQ(services.messages, QStringList{"Save failed.  Data changed by another user."});
+    EXPECT_EQ(stored("select count(*) from product where sku = 'R-1'").toInt(), 0);
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_FALSE(f->lAdding());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheCreate, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheBrowse, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
