@@ -257,6 +257,8 @@ bool bkwCacheForm::init(const QVariantList& values)
     setObjectName(name());
     bk::AppServices& app = bk::AppServices::current();
     const bool ok = guardOr("init", false, [&] {
+        // Rows marked deleted are no products to list, tick or create.
+        if (bk::DataSession* session = privateSession()) session->settings().deleted = true;
         if (!addCursorAdapters()) return false;
         addFilterFields();
         app.trace(QStringLiteral("Begin form instantiation."), QStringLiteral("bkwCacheForm.init"), true, true);

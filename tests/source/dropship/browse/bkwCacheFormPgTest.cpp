@@ -344,6 +344,21 @@ TEST_P(CacheBrowse, ProductsTheCatalogueHasAreOrangeAndCannotBeTicked)
     screenshot(f, QStringLiteral("dropship_cache_list"));
 }
 
+TEST_P(CacheBrowse, ARowMarkedDeletedIsNeitherListedNorTicked)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->privateSession()->settings().deleted);
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-300")), QStringLiteral("SKU")));
+    ASSERT_TRUE(f->oCursor()->delete_());
+    f->grdSelect->Refresh();
+    f->refreshListPage();
+    EXPECT_EQ(f->txtCount->text(), QStringLiteral("3"));
+    f->selectAllRows();
+    EXPECT_EQ(ticked(f), (QStringList{"ACU-200", "ACU-400"}));
+    EXPECT_EQ(f->nSelected(), 2);
+}
+
 TEST_P(CacheBrowse, ASupplierProductWithoutUPCExistsOnceTheCatalogueHasOneWithout)
 {
     insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
