@@ -659,6 +659,24 @@ TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
     EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
 }
 
+TEST_P(CacheCreate, CancellingThePricingOfSeveralKeepsTheTicksAndWritesNothing)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen, false);
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(person->times, 1);
+    EXPECT_EQ(services.messages, QStringList{"Cancelled."});
+    EXPECT_EQ(ticked(f), (QStringList{"ACU-200", "ACU-400"}));
+    EXPECT_EQ(f->nSelected(), 2);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(4), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(progressWindow(), nullptr);
+}
+
 TEST_P(CacheCreate, OneTickedRowShowsItsCostAndMAPPriceUnlessNoCostIsKnown)
 {
     bkwCacheForm* f = openAllListed();
