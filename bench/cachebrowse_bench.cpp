@@ -6,6 +6,7 @@
 // within 2x). Skips without the WEXMORA_PG_* settings of scripts/pgtest.sh.
 #include "CatalogBenchWorld.h"
 #include "PgBenchDatabase.h"
+#include "SupplierCacheBench.h"
 #include "QObjectAdapter.h"
 #include "bkCursorAdapter.h"
 #include "bkwCacheForm.h"
@@ -63,36 +64,14 @@ struct World : benchsupport::CatalogBenchWorld {
         }
         oApp->set("cDBType", bk::Value("native"));
         if (!pg.open(QStringLiteral("cachebrowse"), 71092) || !fill()) return;
-        auto settings = bk::Record::make();
-        settings->set("cCacheDriver", bk::Value("QPSQL"));
-        settings->set("cCacheServer", bk::Value(env("WEXMORA_PG_HOST")));
-        settings->set("nCachePort", bk::Value(int64_t(std::stoi(env("WEXMORA_PG_PORT")))));
-        settings->set("cCacheDatabase", bk::Value("cachebrowse"));
-        settings->set("cCacheUsername", bk::Value(env("WEXMORA_PG_USER")));
-        settings->set("cCachePassword", bk::Value(""));
+        auto settings = benchsupport::supplierSettings("cachebrowse");
         dropShip.emplace("oConfigDropShip", bk::Value(std::shared_ptr<bk::Object>(settings)));
         ready = true;
     }
     ~World() { dropShip.reset(); }
     bool fill()
     {
-        return runSql(db, QStringLiteral("CREATE TABLE feed (pk serial PRIMARY KEY, name varchar(100), shortName varchar(3), "
-                                      "onDemandOrderScript text, active boolean)")) &&
-               runSql(db, QStringLiteral("CREATE TABLE Category (pk serial PRIMARY KEY, fkParent integer, fkFeed integer, "
-                                      "firstSave timestamp, lastSave timestamp, vendorID varchar(10), name varchar(85), "
-                                      "fullName varchar(160))")) &&
-               runSql(db, QStringLiteral(
-                           "CREATE TABLE Product (pk serial PRIMARY KEY, fkFeed integer, fkCategory integer, "
-                           "firstSave timestamp, lastSave timestamp, active boolean, description text, "
-                           "isDropShippable boolean, itemClass varchar(10), itemDescription varchar(50), itemGroup "
-                           "integer, itemStatus varchar(50), MAPPrice numeric(19,4), MAPType varchar(1), "
-                           "masterModelHeader varchar(50), modelHeader varchar(50), mpn varchar(20), name varchar(240), "
-                           "oemName varchar(30), quantity integer, quantityBox integer, quantityCase integer, "
-                           "retailPrice numeric(19,4), sku varchar(20), upc varchar(20), vendorGroup varchar(50), "
-                           "weight numeric(12,4), wildCatEligible boolean, attributeJSON text)")) &&
-               runSql(db, QStringLiteral("CREATE TABLE Image (pk serial PRIMARY KEY, fkProduct integer, firstSave "
-                                      "timestamp, lastSave timestamp, url varchar(200), type varchar(10))")) &&
-               runSql(db, QStringLiteral("INSERT INTO feed (pk, name, shortName, active) VALUES (1, 'AcuSport', 'Acu', true)")) &&
+        return benchsupport::createSupplierTables(db) &&
                runSql(db, QStringLiteral("INSERT INTO Category (pk, fkParent, fkFeed, name, fullName) SELECT c, 0, 1, "
                                       "'Category ' || c, 'Category ' || c FROM generate_series(1, 50) c")) &&
                // Every fifth row of the feed is not offered for drop shipping.

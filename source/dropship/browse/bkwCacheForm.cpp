@@ -257,6 +257,8 @@ bool bkwCacheForm::init(const QVariantList& values)
     setObjectName(name());
     bk::AppServices& app = bk::AppServices::current();
     const bool ok = guardOr("init", false, [&] {
+        // Rows marked deleted are no products to list, tick or create.
+        if (bk::DataSession* session = privateSession()) session->settings().deleted = true;
         if (!addCursorAdapters()) return false;
         addFilterFields();
         app.trace(QStringLiteral("Begin form instantiation."), QStringLiteral("bkwCacheForm.init"), true, true);
@@ -711,6 +713,7 @@ double bkwCacheForm::getCost()
     if (!a || !cost || !a->isOpen() || a->eof()) return 0;
     double answer = 0;
     QMetaObject::invokeMethod(cost, "getCost", Q_RETURN_ARG(double, answer), Q_ARG(bk::RecordPtr, a->getRecord()));
+    m_nCost = answer;
     return answer;
 }
 
@@ -806,19 +809,6 @@ bool bkwCacheForm::postDelete()
 {
     grdSelect->setFocus();
     return true;
-}
-
-int bkwCacheForm::createAllProducts()
-{
-    // The creation of catalogue products from the ticked rows comes with
-    // the pricing step; until then the ticked rows are only counted.
-    bkCursorAdapter* a = oCursor();
-    if (!a || !a->isOpen()) return 0;
-    int ticked = 0;
-    bk::CursorPtr c = a->cursor();
-    for (bk::RecNo r = 1; r <= c->reccount(); ++r)
-        if (c->value(r, "Slctd").toInt() == 1) ++ticked;
-    return ticked;
 }
 
 // ====================================================================== the two suppliers

@@ -2,6 +2,8 @@
 
 #include "CursorAdapterRows.h"
 #include "bkForm.h"
+#include "bkwModalDialog.h"
+#include "Record.h"
 
 #include <QSet>
 #include <QPointer>
@@ -106,8 +108,20 @@ public:
     // ---- creation ----
     // Caption and state of the create button from nSelected.
     Q_INVOKABLE void refreshCreateButton();
-    // Adds the ticked rows to the catalogue. Here it only counts them.
-    Q_INVOKABLE virtual int createAllProducts();
+    // ---- creation (bkwCacheFormCreate.cpp) ----
+    // The current supplier product as a priced drop-ship product with its
+    // pricing link, category link and photo, all in one transaction or
+    // none of it. Without a dialog one is made and shown for this product.
+    // False when the dialog was cancelled or the product was rolled back
+    // (cCreateError says why).
+    Q_INVOKABLE bool createProduct(QObject* dialog = nullptr);
+    // The ticked rows (or every listed row) whose product the catalogue
+    // lacks, made into products; answers how many were made.
+    Q_INVOKABLE virtual int createAllProducts(bool selectedOnly = true);
+    // The current row of the catalogue product table made a drop-ship
+    // product of the current supplier product.
+    Q_INVOKABLE bool convertProduct(QObject* dialog = nullptr);
+    QString cCreateError() const { return m_cCreateError; }
 
     int nSelected() const { return m_nSelected; }
     double nCost() const { return m_nCost; }
@@ -161,6 +175,10 @@ private:
     void deleteImageFile();
     // The Slctd value of the current row, kept through a re-read.
     void refreshCurrentRow();
+    // The pricing dialog's values asked for one product, shown when no
+    // dialog was passed; false when cancelled.
+    bool priceProduct(QObject*& dialog, DialogPtr& own, const bk::RecordPtr& record, bool convert);
+    void untick(bk::RecNo row);
 
     std::vector<bk::ui::CursorAdapterRow> m_rows;
     QStringList m_aFilterFields;
@@ -179,6 +197,7 @@ private:
     bool m_allTicked = false;
     bool m_ready = false;
     QMetaObject::Connection m_rowChange;
+    QString m_cCreateError;
 };
 
 class bkwCacheAcuSportForm : public bkwCacheForm {

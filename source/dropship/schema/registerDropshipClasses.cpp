@@ -20,6 +20,7 @@
 #include "cntDetails.h"
 #include "registerUiClasses.h"
 #include "wxShipToFFLInfo.h"
+#include "bkwCreateAllProductsDialog.h"
 
 namespace bk::dropship {
 
@@ -53,6 +54,7 @@ void registerClasses()
     bk::ui::registerKit<cntDetails>(QStringLiteral("cntDetails"));
     bk::ui::registerKit<bkwCacheFeedPicker>(QStringLiteral("bkwCacheFeedPicker"));
     bk::ui::registerKit<wxShipToFFLInfo>(QStringLiteral("wxShipToFFLInfo"));
+    bk::ui::registerKit<bkwCreateAllProductsDialog>(QStringLiteral("bkwCreateAllProductsDialog"));
     // The selection column's cell: the browse forms draw its box themselves.
     bkObjectFactory::registerClass(QStringLiteral("bkGridChk"), [](const QVariantList&) -> QObject* { return new QWidget(); });
 }

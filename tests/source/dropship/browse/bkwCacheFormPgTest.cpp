@@ -6,8 +6,11 @@
 #include "../../forms/FormsTestSupport.h"
 
 #include "../CacheCatalog.h"
+#include "CacheCreateWorld.h"
 
 #include "FakeServer.h"
+#include "ModalDriver.h"
+#include "bkRuntimeError.h"
 #include "bkBrowser.h"
 #include "bkCheckBox.h"
 #include "bkEditBox.h"
@@ -101,26 +104,8 @@ protected:
                                        [](const QVariantList&) -> QObject* { return new CostStandIn("Acu"); });
         bkObjectFactory::registerClass(QStringLiteral("bkwCacheCostSS"),
                                        [](const QVariantList&) -> QObject* { return new CostStandIn("SS"); });
-        cacheDb().exec("INSERT INTO feed (pk, name, shortName, active) VALUES (1, 'AcuSport', 'Acu', true), "
-                       "(2, 'Sports South', 'SS', true), (3, 'ParkDesigns', 'PD', true)");
-        cacheDb().exec("INSERT INTO Category (pk, fkParent, fkFeed, name, fullName) VALUES "
-                       "(1, 0, 1, 'Guns', 'Guns'), (2, 1, 1, 'Rifles', '     Guns:Rifles'), "
-                       "(3, 2, 1, 'Bolt Action', '          Guns:Rifles:Bolt Action'), (4, 0, 2, 'Knives', 'Knives')");
-        cacheDb().exec(
-            "INSERT INTO Product (pk, fkFeed, fkCategory, active, isDropShippable, sku, upc, name, oemName, quantity, "
-            "MAPPrice, retailPrice, mpn, description, attributeJSON) VALUES "
-            "(1, 1, 3, true, true, 'ACU-100', '012345678905', 'Bolt rifle', 'Ridge', 4, 0, 499.99, 'BR-1', "
-            "'A bolt rifle.', '{\"Caliber\":\"308\"}'), "
-            "(2, 1, 3, true, true, 'ACU-200', '036000291452', 'Scope [3-9x]', 'Optix', 2, 129, 150, 'SC-39', '', '{}'), "
-            "(3, 1, 2, true, true, 'ACU-300', '', 'O''Neil knife', 'Blade', 0, 0, 0, '', '', NULL), "
-            "(4, 1, 2, true, true, 'ACU-400', '111111111111', '$ saver .AND. more', 'Thrift', 1, 0, 20, '', '', NULL), "
-            "(5, 1, 3, false, true, 'ACU-500', '222222222222', 'Old rifle', 'Ridge', 0, 0, 10, '', '', NULL), "
-            "(6, 1, 3, true, false, 'ACU-600', '333333333333', 'Shop only', 'Ridge', 0, 0, 10, '', '', NULL), "
-            "(7, 2, 4, true, true, 'SS-1', '444444444444', 'Folding knife', 'Edge', 9, 0, 20, '', '', NULL)");
-        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
-                  {Value("R-1"), Value("Our bolt rifle"), Value("012345678905"), Value(int64_t(0)), Value(false)});
-        insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
-                  {Value("R-2"), Value("Scope member"), Value("036000291452"), Value(int64_t(9)), Value(false)});
+        cachecreate::fillSuppliers(cacheDb());
+        cachecreate::fillCatalogue(*this);
         remote.setProperty("lFeedACUEnabled", true);
         remote.setProperty("lFeedSSEnabled", false);
         remote.setProperty("lfeedpdenabled", true);
@@ -359,6 +344,21 @@ TEST_P(CacheBrowse, ProductsTheCatalogueHasAreOrangeAndCannotBeTicked)
     screenshot(f, QStringLiteral("dropship_cache_list"));
 }
 
+TEST_P(CacheBrowse, ARowMarkedDeletedIsNeitherListedNorTicked)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->privateSession()->settings().deleted);
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-300")), QStringLiteral("SKU")));
+    ASSERT_TRUE(f->oCursor()->delete_());
+    f->grdSelect->Refresh();
+    f->refreshListPage();
+    EXPECT_EQ(f->txtCount->text(), QStringLiteral("3"));
+    f->selectAllRows();
+    EXPECT_EQ(ticked(f), (QStringList{"ACU-200", "ACU-400"}));
+    EXPECT_EQ(f->nSelected(), 2);
+}
+
 TEST_P(CacheBrowse, ASupplierProductWithoutUPCExistsOnceTheCatalogueHasOneWithout)
 {
     insertRow("product", {"sku", "name", "upc", "fkfamily", "alwayssyncasproduct"},
@@ -444,7 +444,14 @@ TEST_P(CacheBrowse, TheCreateButtonCountsTheTickedRows)
     EXPECT_EQ(bk::rtrim(f->oCursor()->getValue(QStringLiteral("name")).toString()), "Scope, renamed");
     EXPECT_EQ(ticked(f), QStringList{"ACU-200"});
     EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add 1 &Product to Ridgeline Catalog"));
-    EXPECT_EQ(f->createAllProducts(), 1);
+    // The one ticked row goes to the pricing dialog; cancelled, it makes
+    // nothing and the tick goes.
+    bk::test::WhenShown<bkwModalDialog> person([](bkwModalDialog* d) { d->cancel(); });
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(person.times, 1);
+    EXPECT_TRUE(services.messages.contains(QStringLiteral("Cancelled.")));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
 }
 
 TEST_P(CacheBrowse, SearchTextIsPlainTextAndKeepsTheCurrentRowWhenListed)
@@ -582,6 +589,315 @@ TEST_P(CacheBrowse, TheFeedPickerOffersTheSuppliersSwitchedOn)
     static_cast<QAbstractButton*>(picker->ctrOKCancel->cmdCancel)->click();
     EXPECT_TRUE(picker->lCancelled());
 }
+
+// The browse with the real cost lookup and pictures (CacheCreateWorld.h).
+class CacheCreate : public CacheBrowse, protected cachecreate::CreateWorld {
+protected:
+    void SetUp() override
+    {
+        CacheBrowse::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto settings = std::dynamic_pointer_cast<bk::Record>(bk::Globals::get("oConfigDropShip").object());
+        ASSERT_TRUE(settings);
+        const std::string why = start(cacheDb(), *this, services, app, remote, *settings);
+        ASSERT_TRUE(why.empty()) << why;
+    }
+    void TearDown() override
+    {
+        cachecreate::onLinkSave() = nullptr;
+        CacheBrowse::TearDown();
+    }
+    Made madeFor(int64_t cacheProduct) { return CreateWorld::madeFor(*this, cacheProduct); }
+};
+
+TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 2);
+    ASSERT_EQ(person->times, 1);
+    // Several products: no cost, no MAP price, and the convert box.
+    EXPECT_FALSE(seen.cost || seen.map || seen.costLabel || seen.priceLabel);
+    EXPECT_TRUE(seen.convert);
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    // Rifles has no mapping and ACU-400 no picture.
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    const struct {
+        int64_t cacheProduct;
+        double cost, price;
+    } priced[] = {{2, 100, 200}, {4, 10, 20}};
+    for (const auto& p : priced) {
+        SCOPED_TRACE(p.cacheProduct);
+        const std::string key = std::to_string(p.cacheProduct);
+        EXPECT_DOUBLE_EQ(stored("select cost from cacheLink where fkCacheProduct = " + key).toDouble(), p.cost);
+        EXPECT_DOUBLE_EQ(stored("select price from cacheLink where fkCacheProduct = " + key).toDouble(), p.price);
+        EXPECT_DOUBLE_EQ(stored("select margin from cacheLink where fkCacheProduct = " + key).toDouble(), 50);
+        EXPECT_DOUBLE_EQ(stored("select basePrice from product where fkCacheProduct = " + key).toDouble(), p.price);
+        EXPECT_EQ(stored("select fkProduct from cacheLink where fkCacheProduct = " + key).toInt(),
+                  stored("select pk from product where fkCacheProduct = " + key).toInt());
+    }
+    EXPECT_EQ(bk::rtrim(stored("select categoryName from catlink where fkCategory = 7").toString()), "Optics");
+    EXPECT_TRUE(tempImages().isEmpty());
+    EXPECT_EQ(QDir(images.path()).entryList(QDir::Files).size(), 1);
+    // The created rows are painted as existing and cannot be ticked again.
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->nSelected(), 0);
+    for (const char* sku : {"ACU-200", "ACU-400"}) {
+        ASSERT_TRUE(f->oCursor()->seek(Value(std::string(sku)), QStringLiteral("SKU")));
+        EXPECT_TRUE(f->isProduct()) << sku;
+    }
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_TRUE(ticked(f).isEmpty());
+    EXPECT_EQ(f->grdSelect->model()->headerData(0, Qt::Horizontal).toString(), QString(QChar(0x2610)));
+    EXPECT_EQ(f->cmdCreate->text(), QStringLiteral("Add Product to Ridgeline Catalog"));
+    EXPECT_TRUE(f->updatesEnabled());
+    EXPECT_FALSE(f->oWait->property("lQuiet").toBool());
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+}
+
+TEST_P(CacheCreate, CancellingThePricingOfSeveralKeepsTheTicksAndWritesNothing)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen, false);
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(person->times, 1);
+    EXPECT_EQ(services.messages, QStringList{"Cancelled."});
+    EXPECT_EQ(ticked(f), (QStringList{"ACU-200", "ACU-400"}));
+    EXPECT_EQ(f->nSelected(), 2);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(4), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(progressWindow(), nullptr);
+}
+
+TEST_P(CacheCreate, OneTickedRowShowsItsCostAndMAPPriceUnlessNoCostIsKnown)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        bool ok;
+        bool costShown;
+        const char* cost;
+        const char* map;
+    } cases[] = {{"ACU-300", false, false, "$ 0.00", "$ 0.00"}, {"ACU-200", true, true, "$ 100.00", "$ 129.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sku);
+        services.messages.clear();
+        clickBox(f, QString::fromLatin1(c.sku));
+        Shown seen;
+        auto person = answer(seen, c.ok);
+        EXPECT_EQ(f->createAllProducts(), c.ok ? 1 : 0);
+        ASSERT_EQ(person->times, 1);
+        EXPECT_EQ(seen.cost, c.costShown);
+        EXPECT_EQ(seen.map, c.costShown);
+        EXPECT_EQ(seen.costLabel, c.costShown);
+        EXPECT_EQ(seen.priceLabel, c.costShown);
+        EXPECT_FALSE(seen.convert);
+        EXPECT_EQ(seen.costText, QString::fromLatin1(c.cost));
+        EXPECT_EQ(seen.mapText, QString::fromLatin1(c.map));
+        EXPECT_EQ(services.messages, c.ok ? QStringList{} : QStringList{"Cancelled."});
+        EXPECT_TRUE(ticked(f).isEmpty());
+    }
+    EXPECT_EQ(madeFor(3), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    for (const char* text : {"Building record for SKU: ACU-200", "Retrieving cost for SKU: ACU-200", "Adding SKU: ACU-200...",
+                             "Retrieving image for SKU: ACU-200"})
+        EXPECT_TRUE(bar.contains(QString::fromLatin1(text))) << text;
+    // The made product is orange like the one the catalogue had.
+    f->show();
+    f->grdSelect->selectRow(rowOf(f, QStringLiteral("ACU-300")));
+    EXPECT_EQ(cellColour(f, QStringLiteral("ACU-200"), 1), QColor(255, 152, 102));
+    screenshot(f, QStringLiteral("dropship_cache_created"));
+}
+
+TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    // A run: the refused link takes its product back; the next is made.
+    cachecreate::onLinkSave() = [](int64_t cacheProduct) {
+        if (cacheProduct == 2) throw bkRuntimeError(1105, "Error writing to file.");
+    };
+    clickBox(f, QStringLiteral("ACU-200"));
+    clickBox(f, QStringLiteral("ACU-400"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    EXPECT_EQ(services.messages, QStringList{"1 products created, 1 failed"});
+    EXPECT_TRUE(QDir(images.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(tempImages().isEmpty());
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-200")), QStringLiteral("SKU")));
+    EXPECT_FALSE(f->isProduct());
+
+    // One product whose fetched picture is gone by the time it is added.
+    services.messages.clear();
+    cachecreate::onLinkSave() = [](int64_t) {
+        for (const QString& name : tempImages()) QFile::remove(QDir(QDir::tempPath()).filePath(name));
+    };
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_EQ(f->createAllProducts(), 0);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_TRUE(services.messages.front().startsWith(QStringLiteral("SKU ACU-200 could not be created: the image file ")))
+        << services.messages.front().toStdString();
+    // Nothing is left pending to be written by a later save.
+    cachecreate::onLinkSave() = nullptr;
+    clickBox(f, QStringLiteral("ACU-200"));
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+}
+
+TEST_P(CacheCreate, ASecondRowWithTheSameUPCIsPassedOver)
+{
+    cacheDb().exec("INSERT INTO Product (pk, fkFeed, fkCategory, active, isDropShippable, sku, upc, name, oemName, quantity, "
+                   "MAPPrice, retailPrice) VALUES (8, 1, 2, true, true, 'ACU-800', '111111111111', 'Same code', 'Thrift', 1, 0, 20)");
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    clickBox(f, QStringLiteral("ACU-400"));
+    clickBox(f, QStringLiteral("ACU-800"));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 1);
+    EXPECT_EQ(madeFor(4), (Made{1, 1, 0, 0}));
+    EXPECT_EQ(madeFor(8), (Made{0, 0, 0, 0}));
+    EXPECT_EQ(stored("select count(*) from product where upc = '111111111111'").toInt(), 1);
+}
+
+TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    int saves = 0;
+    QStringList captions;
+    cachecreate::onLinkSave() = [&](int64_t) {
+        bkProgress* p = progressWindow();
+        ASSERT_NE(p, nullptr);
+        captions << p->caption();
+        // The screen is held and the wait bar quiet while the run goes.
+        EXPECT_FALSE(f->updatesEnabled());
+        EXPECT_TRUE(f->oWait->property("lQuiet").toBool());
+        // The first question is answered No, the second Yes.
+        services.answerYes = ++saves == 2;
+        p->cancel();
+    };
+    for (const char* sku : {"ACU-200", "ACU-300", "ACU-400"}) clickBox(f, QString::fromLatin1(sku));
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 2);
+    EXPECT_EQ(services.questions, (QStringList{"Cancel this process?", "Cancel this process?"}));
+    EXPECT_EQ(captions, (QStringList{"Create Selected Products", "Create Selected Products"}));
+    EXPECT_EQ(madeFor(2).products, 1);
+    EXPECT_EQ(madeFor(3).products, 1);
+    EXPECT_EQ(madeFor(4).products, 0);
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(f->nSelected(), 0);
+    EXPECT_TRUE(bar.filter(QStringLiteral("Building record")).isEmpty()) << bar.join('|').toStdString();
+    EXPECT_TRUE(f->updatesEnabled());
+    // The third row was not reached: its tick stays.
+    EXPECT_EQ(ticked(f), QStringList{"ACU-400"});
+}
+
+TEST_P(CacheCreate, ConvertingMakesTheCatalogueProductADropShipProductOfTheSupplierProduct)
+{
+    store().exec("update product set description = 'Our own words.', active = ?1 where sku = 'R-1'", {Value(true)});
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->oCursor()->seek(Value(std::string("ACU-100")), QStringLiteral("SKU")));
+    bkCursorAdapter* products = f->cursorAdapter(5);
+    ASSERT_TRUE(products->seek(Value(std::string("R-1")), QStringLiteral("sku")));
+    const int64_t key = products->getPK();
+    Shown seen;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        auto person = answer(seen);
+        EXPECT_TRUE(f->convertProduct());
+        ASSERT_EQ(person->times, 1);
+        EXPECT_FALSE(seen.convert);
+        EXPECT_EQ(seen.costText, QStringLiteral("$ 400.00"));
+    }
+    const std::string where = " from product where pk = " + std::to_string(key);
+    EXPECT_EQ(stored("select sku" + where).toString(), "R-1");
+    EXPECT_TRUE(stored("select isDropShip" + where).toBool());
+    EXPECT_EQ(stored("select fkCacheProduct" + where).toInt(), 1);
+    // prepRecord's active state: not active unless the settings say so.
+    EXPECT_FALSE(stored("select active" + where).toBool());
+    EXPECT_DOUBLE_EQ(stored("select basePrice" + where).toDouble(), 800);
+    EXPECT_DOUBLE_EQ(stored("select cost" + where).toDouble(), 400);
+    EXPECT_EQ(stored("select description" + where).toString(), "Our own words.<p>@templateAcuSport Feed@</p>");
+    // No pricing link; one category link however often it is converted; the picture.
+    EXPECT_EQ(stored("select count(*) from cacheLink where fkCacheProduct = 1").toInt(), 0);
+    EXPECT_EQ(stored("select count(*) from catlink where fkCategory = 7 and fkParent = " + std::to_string(key)).toInt(), 1);
+    EXPECT_GE(stored("select count(*) from photo where parent = 'PRODUCT' and fk = " + std::to_string(key)).toInt(), 1);
+    EXPECT_TRUE(tempImages().isEmpty());
+    EXPECT_EQ(bar.filter(QStringLiteral("Converting SKU: ACU-100...")).size(), 2);
+}
+
+TEST_P(CacheCreate, ADoubleClickOpensTheDetailsWithTheSuppliersCost)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* sku;
+        double cost;
+        bool picture;
+    } cases[] = {{"ACU-200", 100, true}, {"ACU-300", 0, false}, {"ACU-400", 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sku);
+        const QModelIndex cell = f->grdSelect->model()->index(rowOf(f, QString::fromLatin1(c.sku)), 2);
+        // Press, release and the double click of the second press, as the system delivers them.
+        const QPointF at = f->grdSelect->visualRect(cell).center();
+        QTest::mouseClick(f->grdSelect->viewport(), Qt::LeftButton, {}, at.toPoint());
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, f->grdSelect->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f->grdSelect->viewport(), &second);
+        ASSERT_EQ(f->pgfData->activePage(), 2);
+        EXPECT_EQ(f->details()->txtSKU->text(), QString::fromLatin1(c.sku));
+        // Through the form's own AcuSport lookup, asked of the fake.
+        EXPECT_DOUBLE_EQ(f->nCost(), c.cost);
+        EXPECT_EQ(QFileInfo::exists(f->cImageFile()), c.picture);
+        f->cmdOK->click();
+        EXPECT_EQ(f->pgfData->activePage(), 1);
+    }
+    EXPECT_TRUE(tempImages().isEmpty());
+}
+
+TEST_P(CacheCreate, SaveWritesTheChangedTablesOrStopsAtARefusedWrite)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    bkCursorAdapter* products = f->cursorAdapter(5);
+    ASSERT_TRUE(products->seek(Value(std::string("R-1")), QStringLiteral("sku")));
+    f->edit();
+    ASSERT_EQ(f->pgfData->activePage(), 2);
+    products->replace(QStringLiteral("name"), Value(std::string("Renamed here")));
+    EXPECT_TRUE(f->save());
+    EXPECT_EQ(stored("select name from product where sku = 'R-1'").toString(), "Renamed here");
+    EXPECT_TRUE(bar.contains(QStringLiteral("Data saved")));
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+
+    // A write the catalogue refuses (the row gone meanwhile) stops the save and says so.
+    f->edit();
+    products->replace(QStringLiteral("name"), Value(std::string("Renamed again")));
+    store().exec("delete from product where sku = 'R-1'", {});
+    EXPECT_FALSE(f->save());
+    EXPECT_EQ(services.messages, QStringList{"Save failed.  Data changed by another user."});
+    EXPECT_EQ(stored("select count(*) from product where sku = 'R-1'").toInt(), 0);
+    EXPECT_EQ(f->pgfData->activePage(), 1);
+    EXPECT_FALSE(f->lAdding());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CacheCreate, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheBrowse, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
 

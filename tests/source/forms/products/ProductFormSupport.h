@@ -143,7 +143,8 @@ protected:
         app.setProperty("cSourceImagesFolder", services.imagesFolder);
         dropShip() = DropShipScript{};
         standIn<StandInLookup>("bkwProductLookupForm");
-        standIn<StandInPriceDialog>("cachePrice");
+        // Under the class the key "cachePrice" names.
+        standIn<StandInPriceDialog>("bkwCreateAllProductsDialog");
         // Under the classes the factory keys "cacheProduct", "cacheFeed" and
         // "cacheCostPD" (feed 3's lookup) name; any other feed has no lookup.
         standIn<StandInCacheProduct>("bkwCacheProductCursorAdapter");

@@ -4,7 +4,14 @@
 
 #include "ProductFormSupport.h"
 
+#include "ModalDriver.h"
+#include "bkCheckBox.h"
+#include "bkOKCancelButtons.h"
 #include "bkTextBox.h"
+#include "bkwCreateAllProductsDialog.h"
+#include "registerUiClasses.h"
+
+#include <QFile>
 
 namespace {
 
@@ -170,6 +177,65 @@ TEST_F(DropShipCost, WithoutASupplierProductNothingChanges)
         EXPECT_EQ(f->oCursor()->getValue(QStringLiteral("cost")).toDouble(), cost);
     }
     EXPECT_EQ(stored("select price from cacheLink where fkProduct = 5").toDouble(), 20);
+}
+
+// The same refresh with the real pricing dialog in front of the person.
+class DropShipCostDialog : public ProductCopy {
+protected:
+    void SetUp() override
+    {
+        ProductCopy::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        bk::ui::registerKit<bkwCreateAllProductsDialog>(QStringLiteral("bkwCreateAllProductsDialog"));
+        ASSERT_TRUE(home.isValid());
+        services.setAppHome(home.path());
+    }
+    QString options() const
+    {
+        QFile f(home.filePath(QStringLiteral("createFromCache.XML")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(DropShipCostDialog, OKPricesFromTheLinkAndKeepsItsValuesAsTheUsersDefaults)
+{
+    catalogue();
+    bkwProductForm* f = editing(5);
+    ASSERT_NE(f, nullptr);
+    QVariantMap seen;
+    bk::test::WhenShown<bkwCreateAllProductsDialog> person([&seen](bkwCreateAllProductsDialog* d) {
+        seen = {{"nCost", d->nCost()}, {"nMAPPrice", d->nMAPPrice()}, {"nCents", d->nCents()},
+                {"nMargin", d->nMargin()}, {"lShowConvert", !d->chkConvert->isHidden()}, {"cost", d->txtCost->text()}};
+        bk::test::press(d->ctrOKCancel->cmdOK);
+    });
+    f->cmdRefreshCost->click();
+    ASSERT_EQ(person.times, 1);
+    EXPECT_EQ(seen, (QVariantMap{{"nCost", 12.5}, {"nMAPPrice", 18.0}, {"nCents", 95}, {"nMargin", 40},
+                                 {"lShowConvert", false}, {"cost", "$ 12.50"}}));
+    // 12.50 at 40% is 20.8333 in currency, above the MAP price.
+    EXPECT_TRUE(f->txtBasePrice->text().startsWith(QStringLiteral("20.83"))) << f->txtBasePrice->text().toStdString();
+    EXPECT_NEAR(stored("select price from cacheLink where fkProduct = 5").toDouble(), 20.8333, 1e-9);
+    EXPECT_EQ(stored("select cents from cacheLink where fkProduct = 5").toDouble(), 95);
+    EXPECT_EQ(stored("select margin from cacheLink where fkProduct = 5").toDouble(), 40);
+    EXPECT_TRUE(options().contains(QStringLiteral("<margin>40</margin>"))) << options().toStdString();
+    EXPECT_TRUE(options().contains(QStringLiteral("<cents>95</cents>"))) << options().toStdString();
+    EXPECT_TRUE(options().contains(QStringLiteral("<roundup>N</roundup>"))) << options().toStdString();
+}
+
+TEST_F(DropShipCostDialog, CancelChangesNeitherTheProductNorTheUsersDefaults)
+{
+    catalogue();
+    bkwProductForm* f = editing(5);
+    ASSERT_NE(f, nullptr);
+    bk::test::WhenShown<bkwCreateAllProductsDialog> person(
+        [](bkwCreateAllProductsDialog* d) { bk::test::press(d->ctrOKCancel->cmdCancel); });
+    f->refreshDropShipCost();
+    ASSERT_EQ(person.times, 1);
+    EXPECT_EQ(f->oCursor()->getValue(QStringLiteral("basePrice")).toDouble(), 20);
+    EXPECT_EQ(stored("select price from cacheLink where fkProduct = 5").toDouble(), 20);
+    // The file holds the first run's defaults, not the product's.
+    EXPECT_TRUE(options().contains(QStringLiteral("<margin>50</margin>"))) << options().toStdString();
 }
 
 } // namespace
