@@ -101,6 +101,10 @@ def fault(handler, text):
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    # An answer goes out as its head and then its body: with Nagle's rule
+    # the body waits for the client's delayed acknowledgement of the head,
+    # some 40 ms a request on a kept connection, which no real service adds.
+    disable_nagle_algorithm = True
     protocol_version = "HTTP/1.1"
 
     def log_message(self, fmt, *args):
