@@ -90,6 +90,29 @@ struct KeyLess {
 
 using KeySet = std::set<RecNo, KeyLess>;
 
+// Rows in the order of their keys, where the keys are texts of a field kept
+// without their trailing blanks: then the bytes alone decide, as the key
+// order has it, and the sort compares them in place. Any other key falls
+// back to the key order itself.
+void sortTrimmedTexts(std::vector<RecNo>& rows, const std::vector<Value>& keys, const KeyLess& less)
+{
+    std::vector<std::pair<std::string_view, RecNo>> byText;
+    byText.reserve(rows.size());
+    for (RecNo r : rows) {
+        const Value& k = keys[static_cast<std::size_t>(r - 1)];
+        if (k.kind() != Value::Kind::Text) {
+            std::sort(rows.begin(), rows.end(), less);
+            return;
+        }
+        byText.emplace_back(k.text(), r);
+    }
+    std::sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < byText.size(); ++i) rows[i] = byText[i].second;
+}
+
 // Keys that are a field, or its text without trailing blanks and in upper
 // case, are read straight from the row: the blanks a character field is
 // padded with never count in a key, so such a key is kept without them.
@@ -902,7 +925,12 @@ void Cursor::rebuildTag(Tag& t)
     }
     // Keys on the row number, or on a value most rows share, come in order.
     const KeyLess less{&t.keyOf};
-    if (!std::is_sorted(sorted.begin(), sorted.end(), less)) std::sort(sorted.begin(), sorted.end(), less);
+    if (!std::is_sorted(sorted.begin(), sorted.end(), less)) {
+        if (t.fieldKey.field >= 0 && t.fieldKey.trimmed)
+            sortTrimmedTexts(sorted, t.keyOf, less);
+        else
+            std::sort(sorted.begin(), sorted.end(), less);
+    }
     for (RecNo r : sorted) t.entries.emplace_hint(t.entries.end(), r);
     t.built = true;
     ++t.version;
