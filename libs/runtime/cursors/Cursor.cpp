@@ -90,6 +90,29 @@ struct KeyLess {
 
 using KeySet = std::set<RecNo, KeyLess>;
 
+// Rows in the order of their keys, where the keys are texts of a field kept
+// without their trailing blanks: then the bytes alone decide, as the key
+// order has it, and the sort compares them in place. Any other key falls
+// back to the key order itself.
+void sortTrimmedTexts(std::vector<RecNo>& rows, const std::vector<Value>& keys, const KeyLess& less)
+{
+    std::vector<std::pair<std::string_view, RecNo>> byText;
+    byText.reserve(rows.size());
+    for (RecNo r : rows) {
+        const Value& k = keys[static_cast<std::size_t>(r - 1)];
+        if (k.kind() != Value::Kind::Text) {
+            std::sort(rows.begin(), rows.end(), less);
+            return;
+        }
+        byText.emplace_back(k.text(), r);
+    }
+    std::sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < byText.size(); ++i) rows[i] = byText[i].second;
+}
+
 // Keys that are a field, or its text without trailing blanks and in upper
 // case, are read straight from the row: the blanks a character field is
 // padded with never count in a key, so such a key is kept without them.
@@ -162,6 +185,9 @@ struct Cursor::Tag {
     std::vector<char> inTag;
     KeySet entries{KeyLess{&keyOf}};
     uint64_t version = 0;
+    // Keys and entries are worked out on the tag's first use: a table read
+    // with many tags pays only for the ones its reader orders or seeks by.
+    bool built = false;
 
     // The position of the row last visited, valid while the version holds.
     mutable uint64_t cacheVersion = ~0ull;
@@ -310,6 +336,7 @@ RecNo Cursor::append(std::vector<Value>&& values)
     row.id = ++m_lastRowId;
     m_rows.push_back(std::move(row));
     for (auto& t : m_tags) {
+        if (!t->built) continue;
         t->keyOf.emplace_back();
         t->inTag.push_back(0);
         insertKey(*t, r);
@@ -322,8 +349,8 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
 {
     checkWritable(*this);
     if (rows.empty()) return 0;
-    // A few rows into a large table go into the tags one by one; otherwise
-    // sorting all keys once is cheaper than a tree insert per row.
+    // A few rows into a large table go into the built tags one by one;
+    // otherwise sorting all keys once is cheaper than a tree insert per row.
     if (rows.size() * 4 < m_rows.size()) {
         RecNo last = 0;
         for (auto& values : rows) last = append(std::move(values));
@@ -339,7 +366,8 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
         row.id = ++m_lastRowId;
         m_rows.push_back(std::move(row));
     }
-    for (auto& t : m_tags) rebuildTag(*t);
+    // Built tags are worked out again on their next use, all rows at once.
+    for (auto& t : m_tags) dropKeys(*t);
     const RecNo last = reccount();
     moveTo(Pos::OnRow, last);
     return last;
@@ -432,7 +460,7 @@ void Cursor::pack()
         if (!r.deleted) kept.push_back(std::move(r));
     m_rows = std::move(kept);
     m_deletedRows = 0;
-    for (auto& t : m_tags) rebuildTag(*t);
+    for (auto& t : m_tags) dropKeys(*t);
     goTop();
 }
 
@@ -440,7 +468,7 @@ void Cursor::removeRow(RecNo r)
 {
     if (row(r).deleted) --m_deletedRows;
     m_rows.erase(m_rows.begin() + (r - 1));
-    for (auto& t : m_tags) rebuildTag(*t);
+    for (auto& t : m_tags) dropKeys(*t);
     if (m_cur == r)
         moveTo(Pos::PastLast, 0);
     else if (m_cur > r)
@@ -578,7 +606,24 @@ bool Cursor::passesFilter(RecNo r) const
 
 Cursor::Tag* Cursor::currentTag() const
 {
-    return m_order >= 0 ? m_tags[static_cast<std::size_t>(m_order)].get() : nullptr;
+    return m_order >= 0 ? ready(m_tags[static_cast<std::size_t>(m_order)].get()) : nullptr;
+}
+
+Cursor::Tag* Cursor::ready(Tag* t) const
+{
+    // The keys are a cache of the rows: working them out changes nothing a
+    // reader of the cursor sees.
+    if (t && !t->built) const_cast<Cursor*>(this)->rebuildTag(*t);
+    return t;
+}
+
+void Cursor::dropKeys(Tag& t)
+{
+    t.entries.clear();
+    t.keyOf.clear();
+    t.inTag.clear();
+    t.built = false;
+    ++t.version;
 }
 
 bool Cursor::isVisible(RecNo r) const
@@ -904,6 +949,7 @@ void Cursor::updateKeys(RecNo r, int field)
     const std::size_t i = static_cast<std::size_t>(r - 1);
     for (auto& tp : m_tags) {
         Tag& t = *tp;
+        if (!t.built) continue;
         // A key that is another field, with no condition, cannot have moved.
         if (field >= 0 && !t.forCond && t.fieldKey.field >= 0 && t.fieldKey.field != field) continue;
         Value k = tagKey(t, env);
@@ -936,8 +982,14 @@ void Cursor::rebuildTag(Tag& t)
     }
     // Keys on the row number, or on a value most rows share, come in order.
     const KeyLess less{&t.keyOf};
-    if (!std::is_sorted(sorted.begin(), sorted.end(), less)) std::sort(sorted.begin(), sorted.end(), less);
+    if (!std::is_sorted(sorted.begin(), sorted.end(), less)) {
+        if (t.fieldKey.field >= 0 && t.fieldKey.trimmed)
+            sortTrimmedTexts(sorted, t.keyOf, less);
+        else
+            std::sort(sorted.begin(), sorted.end(), less);
+    }
     for (RecNo r : sorted) t.entries.emplace_hint(t.entries.end(), r);
+    t.built = true;
     ++t.version;
 }
 
@@ -978,7 +1030,6 @@ void Cursor::addTag(std::string_view name, std::string_view keyExpr, std::string
         }
         if (!probe.isNull()) setKeyType(*t, probe);
     }
-    rebuildTag(*t);
     // A tag of the same name is replaced, as the runtime's INDEX ON ... TAG did.
     int idx = -1;
     for (std::size_t i = 0; i < m_tags.size(); ++i)
@@ -1011,7 +1062,7 @@ std::vector<RecNo> Cursor::rowsWithKey(int tag, const Value& key) const
 {
     std::vector<RecNo> rows;
     if (tag < 0 || tag >= static_cast<int>(m_tags.size()) || key.isNull()) return rows;
-    const Tag& t = *m_tags[static_cast<std::size_t>(tag)];
+    const Tag& t = *ready(m_tags[static_cast<std::size_t>(tag)].get());
     if (!typesFit(t.keyType, key)) return rows;
     for (auto it = t.entries.lower_bound(KeyProbe{key, 0});
          it != t.entries.end() && compareKeys(t.keyOf[std::size_t(*it - 1)], key) == 0; ++it)
@@ -1022,7 +1073,7 @@ std::vector<RecNo> Cursor::rowsWithKey(int tag, const Value& key) const
 RecNo Cursor::soleVisibleRowWithKey(int tag, const Value& key) const
 {
     if (tag < 0 || tag >= static_cast<int>(m_tags.size()) || key.isNull()) return 0;
-    const Tag& t = *m_tags[static_cast<std::size_t>(tag)];
+    const Tag& t = *ready(m_tags[static_cast<std::size_t>(tag)].get());
     if (!typesFit(t.keyType, key)) return 0;
     RecNo found = 0;
     for (auto it = t.entries.lower_bound(KeyProbe{key, 0});
@@ -1090,20 +1141,24 @@ bool Cursor::isTag(std::string_view name) const { return findTag(name) != nullpt
 std::vector<TagInfo> Cursor::tags() const
 {
     std::vector<TagInfo> r;
-    for (const auto& t : m_tags) r.push_back(TagInfo{t->name, t->keyText, t->forText, t->descending, t->keyType});
+    for (const auto& t : m_tags) {
+        // A type no row gave yet when the tag was made comes with its keys.
+        if (t->keyType == kUnknownKeyType) ready(t.get());
+        r.push_back(TagInfo{t->name, t->keyText, t->forText, t->descending, t->keyType});
+    }
     return r;
 }
 
 TagInfo Cursor::tagInfo(std::string_view name) const
 {
-    const Tag* t = findTag(name);
+    const Tag* t = ready(findTag(name));
     if (!t) throw bkRuntimeError(err::TagNotFound, "Index tag " + upper(name) + " is not found.");
     return TagInfo{t->name, t->keyText, t->forText, t->descending, t->keyType};
 }
 
 bool Cursor::seek(const Value& key, std::string_view tagName, int exact)
 {
-    const Tag* t = tagName.empty() ? currentTag() : findTag(tagName);
+    const Tag* t = tagName.empty() ? currentTag() : ready(findTag(tagName));
     if (!t) {
         if (tagName.empty()) throw bkRuntimeError(err::TagNotFound, "No index order is set for " + upper(m_alias) + ".");
         throw bkRuntimeError(err::TagNotFound, "Index tag " + upper(tagName) + " is not found.");
@@ -1215,6 +1270,32 @@ void Cursor::appendFields(const std::vector<Field>& fields, const std::vector<Va
         if (r.orig) r.orig->insert(r.orig->end(), cells.begin(), cells.end());
     }
     m_exprCache.clear();
+}
+
+void Cursor::setCharacterField(int field, int width)
+{
+    if (field < 0 || field >= static_cast<int>(m_schema.size()))
+        throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
+    if (hasPendingChanges())
+        throw bkRuntimeError(err::InvalidOperation, "Fields of " + upper(m_alias) +
+                                                        " cannot change while it has changes that are not committed.");
+    std::vector<Field> fields = m_schema.fields();
+    const std::size_t at = static_cast<std::size_t>(field);
+    const Field to{fields[at].name, FieldType::Character, width};
+    fields[at] = to;
+    m_schema = Schema(std::move(fields));
+    m_emptyRow[at] = Value::emptyOf(FieldType::Character);
+    const auto convert = [&](Value& v) {
+        // As an append stores it: text that fits stays unpadded.
+        if (v.isText() && v.text().size() <= std::size_t(width)) return;
+        v = v.isText() ? Value(padToWidth(v.text(), width)) : m_emptyRow[at];
+    };
+    for (Row& r : m_rows) {
+        convert(r.v[at]);
+        if (r.orig) convert((*r.orig)[at]);
+    }
+    m_exprCache.clear();
+    for (auto& t : m_tags) dropKeys(*t);
 }
 
 bool Cursor::hasPendingChanges() const

@@ -210,6 +210,11 @@ public:
     // each (coerced to its field); rows, marks, tags and the pointer stay.
     // Refused while changes are pending.
     void appendFields(const std::vector<Field>& fields, const std::vector<Value>& values);
+    // Makes a field a character field of that width in place, for the rows
+    // held and those to come: longer text is cut, a value that is not text
+    // (null among them) becomes blank; rows, tags and the pointer stay.
+    // Refused while changes are pending.
+    void setCharacterField(int field, int width);
     // Rows with uncommitted changes, in record-number order.
     std::vector<RecNo> pendingRows() const;
     // The value the row had at its last commit (the current value when unchanged).
@@ -259,6 +264,10 @@ private:
     bool exactSetting() const;
     bool passesFilter(RecNo r) const;
     Tag* currentTag() const;
+    // The tag with its keys worked out (on its first use); null stays null.
+    Tag* ready(Tag* t) const;
+    // Keys given up, to be worked out again on the next use.
+    void dropKeys(Tag& t);
     Tag* findTag(std::string_view name) const;
     RecNo firstVisible(bool fromEnd) const;
     RecNo nextVisible(RecNo from, bool forward) const;

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "ControlKit.h"
+#include "Globals.h"
 #include "QObjectAdapter.h"
 #include "ServerBackend.h"
 #include "SqlDialect.h"
@@ -46,6 +47,16 @@ QString treeIdText(const Value& v)
 {
     if (v.isNumeric()) return QString::number(v.toInt());
     return QString::fromStdString(v.toString()).trimmed();
+}
+
+// The web-store profile is an application object or, where no window holds
+// it, a plain record: the switch is read from either.
+bool multiStorefront()
+{
+    const Value web = Globals::get("oWebApp");
+    if (!web.isObject() || !web.object()) return false;
+    const Value on = web.object()->getProperty("lEnableMultiStorefront");
+    return on.isLogical() ? on.logical() : on.isNumeric() && on.toDouble() != 0;
 }
 
 } // namespace
@@ -344,9 +355,7 @@ bool bkTreeview::reloadTreeview(QObject* linkCursor, const QVariant& parentKey)
         m_linkCursor = linkCursor;
         m_parentKey = parentKey;
 
-        QObject* web = QObjectAdapter::globalObject("oWebApp");
-        const QVariant multi = web ? QObjectAdapter::readProperty(web, "lEnableMultiStorefront") : QVariant();
-        const bool storefronts = multi.isValid() && multi.toBool();
+        const bool storefronts = multiStorefront();
         // Under storefronts every node is read from the table below its
         // storefront: a cursor that fills the tree itself would put its rows
         // under the root first, and the storefronts would find them taken.

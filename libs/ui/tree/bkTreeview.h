@@ -123,6 +123,8 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void followShape();
+    // The node and its children taken out of the tree and its key index.
+    void removeSubtree(QTreeWidgetItem* item);
 
     // The message of the tree through the application object.
     void post(const QString& text);
@@ -151,7 +153,6 @@ private:
     QTreeWidgetItem* addRecordNode(const ChildRow& row, const QString& parentKey, const QString& text);
     void addSubtree(int64_t parentPK, const LinkScope& links);
     void addStorefronts();
-    void removeSubtree(QTreeWidgetItem* item);
     void forgetSubtree(QTreeWidgetItem* item);
     void setHighlight(QTreeWidgetItem* item);
     void nodeChanged(QTreeWidgetItem* item);

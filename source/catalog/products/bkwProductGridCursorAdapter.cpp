@@ -14,27 +14,14 @@ namespace {
 constexpr const char* kColumns = "pk, posPK, productNumber, webPKC, active, isDropShip, sku, upc, quantity, oem, name, "
                                  "categoryCount, imageCount, descriptionEmpty, url";
 
-// The list's cursor with url at its fixed width and every other column as
-// the back end typed it. The rows are copied as they came: none is pending.
-CursorPtr withFixedUrl(const Cursor& filled)
+// The list's url at its fixed width, in place.
+void fixUrlWidth(Cursor& filled)
 {
-    std::vector<Field> fields = filled.schema().fields();
     const int url = filled.fieldIndex("url");
-    if (url < 0) return nullptr;
-    Field& f = fields[std::size_t(url)];
-    if (f.type == FieldType::Character && f.width == bkwProductGridCursorAdapter::kUrlWidth) return nullptr;
-    f = Field{f.name, FieldType::Character, bkwProductGridCursorAdapter::kUrlWidth};
-    const Field fixed = f;
-    CursorPtr out = Cursor::create(Schema(std::move(fields)), filled.alias());
-    for (RecNo r = 1; r <= filled.reccount(); ++r) {
-        std::vector<Value> values;
-        values.reserve(out->schema().size());
-        for (int i = 0; i < int(out->schema().size()); ++i) values.push_back(filled.value(r, i));
-        const Value& text = values[std::size_t(url)];
-        values[std::size_t(url)] = Schema::coerce(fixed, text.isText() ? text : Value(std::string()));
-        out->append(values);
-    }
-    return out;
+    if (url < 0) return;
+    const Field& f = filled.schema()[std::size_t(url)];
+    if (f.type == FieldType::Character && f.width == bkwProductGridCursorAdapter::kUrlWidth) return;
+    filled.setCharacterField(url, bkwProductGridCursorAdapter::kUrlWidth);
 }
 
 } // namespace
@@ -63,22 +50,9 @@ void bkwProductGridCursorAdapter::postQueryHook()
 {
     // A select gives url the table's width (or, as an expression, that of
     // its longest value); the list's column is fixed, so the form's grid and
-    // its url tag see the same width on every back end.
-    CursorPtr filled = cursor();
-    if (filled) {
-        if (CursorPtr fixed = withFixedUrl(*filled)) {
-            const bool tagged = filled->tagCount() > 0;
-            const std::string order = filled->order();
-            fixed->setBuffering(filled->buffering());
-            fixed->commitHandler = std::move(filled->commitHandler);
-            filled->commitHandler = nullptr;
-            openCursor(fixed);
-            if (tagged) {
-                addTags();
-                setOrder(QString::fromStdString(order));
-            }
-        }
-    }
+    // its url tag see the same width on every back end. Done on the rows as
+    // read: a copy of every row costs more than the select that brought them.
+    if (CursorPtr filled = cursor()) fixUrlWidth(*filled);
     bkwCursorAdapter::postQueryHook();
 }
 

@@ -110,14 +110,31 @@ ctrStatusSelection::ctrStatusSelection(QWidget* parent) : bkwPanel(parent)
 bool ctrStatusSelection::init(const QVariantList&)
 {
     if (bk::editors::settingText("oApp", "cWebApp").trimmed() != QLatin1String("B2BWave")) return false;
+    bindToHost();
+    refreshArrayStatus(false);
+    return true;
+}
+
+void ctrStatusSelection::bindToHost()
+{
     const QString alias = HostEditor::aliasOf(HostEditor(this).cursorAdapter());
     m_alias = alias;
+    if (alias.isEmpty()) return;
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString source = w->property(kSourceProperty).toString();
         if (!source.isEmpty()) bk::editors::bindField(w, source.contains(QLatin1Char('.')) ? source : alias + QLatin1Char('.') + source);
     }
-    refreshArrayStatus(false);
-    return true;
+}
+
+void ctrStatusSelection::refresh()
+{
+    guard("refresh", [this] {
+        // A panel the factory made meets its host only once it is placed
+        // on the host's page: it binds then.
+        if (m_alias.isEmpty()) bindToHost();
+        refreshMembersOf(this);
+        showFields(this);
+    });
 }
 
 QObject* ctrStatusSelection::statusTable()

@@ -47,12 +47,15 @@ public:
     bool init(const QVariantList& values = {}) override;
     Q_INVOKABLE void refreshArrayStatus(bool tlShowLastRecord = false);
     Q_INVOKABLE void addStatus();
+    void refresh() override;
 
     bkCombobox* cboStatus;
     bkwLblPlusSign* lblPlus;
 
 private:
     QObject* statusTable();
+    // The combo bound to the host's main table; nothing while no host is known.
+    void bindToHost();
     QVariantList m_aStatuses;
     QObject* m_oStatus = nullptr;
 };

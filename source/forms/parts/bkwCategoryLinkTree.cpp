@@ -52,8 +52,23 @@ bool bkwCategoryLinkTree::reloadLinks()
 
 bool bkwCategoryLinkTree::refreshLinkNode(QTreeWidgetItem* node)
 {
+    if (!node) return false;
+    const QString key = nodeKey(node);
+    // The company's node holds everything: its refresh is the reload.
+    if (node == rootNode()) return reloadLinks();
     bkCursorAdapter* links = readLinks();
-    return refreshNode(node, links, QVariant(qlonglong(ownerKey())));
+    const QVariant owner = qlonglong(ownerKey());
+    if (!isStorefrontKey(key)) return refreshNode(node, links, owner);
+    // A storefront's children are the top categories of its tree, whose id
+    // is the key after "BC".
+    if (!oCursor()) setOCursor(categoryTable());
+    const QString id = key.mid(2);
+    bool numeric = false;
+    const qlonglong number = id.toLongLong(&numeric);
+    for (int i = node->childCount() - 1; i >= 0; --i) removeSubtree(node->child(i));
+    const bool ok = addTopNodes(numeric ? QVariant(number) : QVariant(id), links, owner);
+    Refresh();
+    return ok;
 }
 
 bool bkwCategoryLinkTree::anyTicked() const

@@ -18,7 +18,9 @@ public:
 
     // The links read again for the owner, then every node with its tick.
     Q_INVOKABLE bool reloadLinks();
-    // The links read again, then the node's children with their ticks.
+    // The links read again, then the node's children with their ticks: a
+    // storefront's are the top categories of its tree, the company node's
+    // the whole tree.
     bool refreshLinkNode(QTreeWidgetItem* node);
     // Run by the host's save of its panels; a drop moves no link.
     bool save(bool fromDragDrop = false) override;

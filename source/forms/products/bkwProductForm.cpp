@@ -256,6 +256,9 @@ void bkwProductForm::edit(bool adding)
 
 void bkwProductForm::editPageShown()
 {
+    // The product page in front is shown again with the edit page, for the
+    // product now in edit.
+    if (pgfProduct) productPageShown(pgfProduct->currentIndex());
     if (cEditSession() == m_cLastEditSession) return;
     if (tvCategories) tvCategories->reloadLinks();
     if (bk::catalog::settingFlag("oRemoteConfig", "lCollectionEnabled")) refreshCollectionArray();

@@ -939,3 +939,67 @@ TEST_F(CursorTest, ARowWrittenWholeMovesItsKeysAndAValueThatDoesNotFitWritesNoth
     c->revertAll();
     EXPECT_EQ(walk(*c), (Skus{"AB", "ABC", "ABCD", "B100"}));
 }
+
+TEST_F(CursorTest, ATagFirstUsedAfterChangesOrdersAndSeeksByWhatTheRowsHoldThen)
+{
+    auto c = products();
+    c->addTag("name", "upper(rtrim(name))");
+    c->addTag("sku", "sku");
+    // The name tag is not used while the rows change under it.
+    c->append({Value("C9"), Value("Apron"), Value(1.0), Value(1), Value(Date{})});
+    c->goTo(3);
+    c->replace("name", Value("Zebra boots"));
+    c->goTo(2);
+    c->deleteCurrent();
+    c->pack();
+    c->setOrder("name");
+    EXPECT_EQ(walk(*c), (Skus{"C9", "AB", "ABCD", "B100"}));
+    ASSERT_TRUE(c->seek(Value("ZEBRA BOOTS")));
+    EXPECT_EQ(rtrim(c->get("sku").text()), "B100");
+    EXPECT_FALSE(c->seek(Value("CAP"))) << "the deleted row is gone from the tag";
+    // Used once, then changed again: the keys follow.
+    c->goTo(1);
+    c->replace("name", Value("Aardvark"));
+    EXPECT_EQ(walk(*c), (Skus{"ABCD", "C9", "AB", "B100"}));
+    // A tag first used by a seek of its own name, not the order.
+    ASSERT_TRUE(c->seek(Value("C9"), "sku"));
+    EXPECT_EQ(rtrim(c->get("name").text()), "Apron");
+}
+
+TEST_F(CursorTest, ACharacterFieldSetInPlaceCutsWhatIsLongerAndBlanksWhatIsNotText)
+{
+    auto c = Cursor::create("pk I,url M", "urls");
+    const struct {
+        int64_t pk;
+        Value url;
+        const char* read; // as the field of width 6 reads it
+    } rows[] = {
+        {1, Value("/a"), "/a    "},
+        {2, Value("/abcdefgh"), "/abcde"},
+        {3, Value(), "      "},
+        {4, Value("/b    "), "/b    "},
+    };
+    for (const auto& r : rows) c->append({Value(r.pk), r.url});
+    c->addTag("url", "upper(rtrim(url))");
+    c->setOrder("url");
+    c->setCharacterField(1, 6);
+    EXPECT_EQ(c->schema()[1].type, FieldType::Character);
+    EXPECT_EQ(c->schema()[1].width, 6);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.pk);
+        EXPECT_EQ(c->value(r.pk, 1).text(), r.read);
+    }
+    // The tag orders by the cut values; a new row is held at the new width.
+    c->append({Value(int64_t(5)), Value("/abcdeZ")});
+    ASSERT_TRUE(c->seek(Value("/ABCDE")));
+    EXPECT_EQ(c->get("pk").toInt(), 2);
+    EXPECT_EQ(c->value(5, 1).text(), "/abcde");
+    EXPECT_EQ(c->eval("len(url)", 1).toInt(), 6);
+
+    c->setBuffering(Buffering::Table);
+    c->goTo(1);
+    c->replace("url", Value("/c"));
+    EXPECT_THROW(c->setCharacterField(1, 4), bkRuntimeError) << "a change is pending";
+    EXPECT_EQ(c->schema()[1].width, 6);
+    EXPECT_THROW(c->setCharacterField(2, 4), bkRuntimeError) << "no such field";
+}
