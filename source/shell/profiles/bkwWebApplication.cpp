@@ -115,11 +115,6 @@ bkwWebBigCommerce::bkwWebBigCommerce(QObject* parent) : bkwWebApplication(parent
         {"nGetInvoicesDays", 7.0},
         // The first "Modified Since Last Sync" import asks for every order.
         {"tLastInvoiceSyncStart", QDateTime(QDate(2000, 1, 1), QTime(0, 0, 1))},
-        // The deployment's, never stored: where the store's API lives for
-        // OAuth apps, and the authorities the WebDAV share is checked
-        // against (empty: the system's).
-        {"cAPIHost", qEnvironmentVariable("WEXMORA_BIGCOMMERCE_API_HOST", QStringLiteral("https://api.bigcommerce.com/"))},
-        {"cWebDAVCAFile", qEnvironmentVariable("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE")},
     });
     keep(nameList({"cAPIPath", "cAPIv3Path", "cAPIToken", "cAccessToken", "cClientID", "cGiftCertSKU",
                    "cOptionTypeDefault", "cOrderStatusList", "cPassword", "cStoreHash", "cURLStructureCategory",

@@ -240,26 +240,3 @@ TEST_F(ProfilesTest, ArsOpensTablesOfItsContainerIntoTheCurrentSession)
     EXPECT_TRUE(open("item", "")) << "the table survived the name that tried to drop it";
     bk::DataSession::current().close("item");
 }
-
-TEST_F(ProfilesTest, TheStoresAddressesOfTheDeploymentComeFromItsVariablesAndAreNeverStored)
-{
-    struct Case {
-        const char* variable;
-        const char* setting;
-        QString unset;
-    };
-    const Case cases[] = {{"WEXMORA_BIGCOMMERCE_API_HOST", "cAPIHost", QStringLiteral("https://api.bigcommerce.com/")},
-                          {"WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE", "cWebDAVCAFile", QString()}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.variable);
-        qunsetenv(c.variable);
-        EXPECT_EQ(prop(make(QStringLiteral("webBigCommerce")), c.setting).toString(), c.unset);
-        qputenv(c.variable, "http://127.0.0.1:5/deployment");
-        QObject* bc = make(QStringLiteral("webBigCommerce"));
-        EXPECT_EQ(prop(bc, c.setting).toString(), QStringLiteral("http://127.0.0.1:5/deployment"));
-        auto* mgr = qobject_cast<bkOptionsMgr*>(prop(bc, "oOptionsMgr").value<QObject*>());
-        ASSERT_TRUE(mgr->save());
-        EXPECT_FALSE(read(shared + QStringLiteral("bigcommerce.xml")).contains("deployment"));
-        qunsetenv(c.variable);
-    }
-}
