@@ -41,6 +41,8 @@ class BenchServices : public bk::AppServices {
 public:
     int postMessage(const QString&, bool, int, int, bool) override { return -1; }
     bool lQuiet() const override { return true; }
+    // As its runPlugin (the default's): no scripts.
+    bool hasPlugin(const QString&) override { return false; }
 };
 
 struct QbPullWorld : CatalogBenchWorld {

@@ -70,6 +70,9 @@ public:
     {
         return {};
     }
+    // Whether runPlugin would find a script for that identity; true when it
+    // cannot tell. A caller whose values are costly to make asks first.
+    virtual bool hasPlugin(const QString& identity) { return true; }
 
     // ---- messages ----
     // Quiet: -1 at once. With waitNotice a passing notice, answering 0.

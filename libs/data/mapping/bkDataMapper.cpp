@@ -151,10 +151,45 @@ void bkDataMapper::applyFilter(bool platformAssigned)
     if (!platformAssigned || !m_cResource.trimmed().isEmpty())
         cond += (cond.empty() ? "" : " AND ") + clause("resource", m_cResource);
     setFilter(QString::fromStdString(cond));
+    findPassing();
+}
+
+void bkDataMapper::findPassing()
+{
     m_passing.clear();
-    if (CursorPtr c = cursor())
+    m_passingCursor = nullptr;
+    if (CursorPtr c = cursor()) {
         for (RecNo r = 1; r <= c->reccount(); ++r)
             if (c->isVisible(r)) m_passing.push_back(r);
+        m_byOutField.clear();
+        m_byInField.clear();
+        for (const auto& [column, names] : {std::pair{"outField", &m_byOutField}, std::pair{"inField", &m_byInField}}) {
+            const int f = c->fieldIndex(column);
+            if (f < 0) continue;
+            for (RecNo r : m_passing) {
+                const Value& v = c->value(r, f);
+                if (v.isText()) names->try_emplace(upper(trim(v.text())), r);
+            }
+        }
+        m_passingCursor = c.get();
+        m_passingCount = c->reccount();
+        m_passingFilter = cFilter().toStdString();
+    }
+}
+
+bool bkDataMapper::passingIsCurrent()
+{
+    CursorPtr c = cursor();
+    return c && c.get() == m_passingCursor && c->reccount() == m_passingCount && cFilter().toStdString() == m_passingFilter;
+}
+
+std::vector<RecNo> bkDataMapper::passingRows()
+{
+    // The rows the filter let through when it was set, while the table and
+    // its filter are still those: walking the whole table under the filter
+    // for every query of a download costs more than the request.
+    if (passingIsCurrent()) return m_passing;
+    return visibleRows();
 }
 
 std::string bkDataMapper::rowText(RecNo r, std::string_view field)
@@ -172,20 +207,21 @@ RecordPtr bkDataMapper::getFieldMap(const QString& field, const QString& directi
         std::vector<const char*> columns;
         if (dir != QLatin1String("IN")) columns.push_back("outField");
         if (dir != QLatin1String("OUT")) columns.push_back("inField");
+        if (name.empty()) return nullptr;
+        if (!passingIsCurrent()) findPassing();
+        const std::string key = upper(name);
+        // Whole names only: "line" must not find "lineItems".
         for (const char* col : columns) {
-            const int f = c.fieldIndex(col);
-            for (RecNo r : m_passing) {
-                const Value& v = c.value(r, f);
-                // Whole names only: "line" must not find "lineItems".
-                if (v.isText() && iequals(trim(v.text()), name) && !name.empty()) {
-                    c.goTo(r);
-                    checkRecordPointer();
-                    RecordPtr rec = c.rowRecord(r);
-                    for (std::size_t i = 0; i < rec->size(); ++i)
-                        if (rec->valueAt(i).isText()) rec->valueAt(i) = Value(rtrim(rec->valueAt(i).text()));
-                    return rec;
-                }
-            }
+            const auto& names = std::string_view(col) == "outField" ? m_byOutField : m_byInField;
+            const auto found = names.find(key);
+            if (found == names.end()) continue;
+            const RecNo r = found->second;
+            c.goTo(r);
+            checkRecordPointer();
+            RecordPtr rec = c.rowRecord(r);
+            for (std::size_t i = 0; i < rec->size(); ++i)
+                if (rec->valueAt(i).isText()) rec->valueAt(i) = Value(rtrim(rec->valueAt(i).text()));
+            return rec;
         }
         return nullptr;
     });

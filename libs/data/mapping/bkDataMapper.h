@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class bkDate;
@@ -63,11 +64,14 @@ public:
 protected:
     virtual void postMapOut(OutObject& out) {}
     // The rows that pass the filter, in the current order.
-    std::vector<bk::RecNo> passingRows() { return visibleRows(); }
+    std::vector<bk::RecNo> passingRows();
     std::string rowText(bk::RecNo r, std::string_view field);
 
 private:
     void applyFilter(bool platformAssigned);
+    // m_passing and its names, worked out under the filter the table has now.
+    void findPassing();
+    bool passingIsCurrent();
     bool isParsedSubNode(std::string_view member) const;
     bkDate& date();
 
@@ -80,4 +84,10 @@ private:
     std::unique_ptr<bkDate> m_oDate;
     // Passing rows in record order, for the look-ups.
     std::vector<bk::RecNo> m_passing;
+    // What m_passing was worked out over.
+    const bk::Cursor* m_passingCursor = nullptr;
+    int64_t m_passingCount = -1;
+    std::string m_passingFilter;
+    // The first row of m_passing by each upper-cased name it holds.
+    std::unordered_map<std::string, bk::RecNo> m_byOutField, m_byInField;
 };

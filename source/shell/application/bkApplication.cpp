@@ -693,6 +693,16 @@ const QString& bkApplication::pluginFolder()
     return m_pluginFolderPath;
 }
 
+bool bkApplication::hasPlugin(const QString& identity)
+{
+    // A plug-in named for the next call is runPlugin's to look for.
+    if (!m_cPluginName.isEmpty()) return true;
+    const QString name = routineName(identity) + QStringLiteral(".wxPlugin");
+    const QString key = (pluginFolder() + name).toLower();
+    if (const auto it = m_pluginTexts.find(key); it != m_pluginTexts.end() && !it->second.isEmpty()) return true;
+    return !findPlugin(name).isEmpty();
+}
+
 QVariant bkApplication::runPlugin(const QString& identity, QObject* caller, const QVariantList& values)
 {
     const QString name = pluginName(identity);

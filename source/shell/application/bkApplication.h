@@ -148,6 +148,7 @@ public:
     // The plug-in of the routine (cPluginName for the next run only) run
     // with the caller and up to eight values; null when there is none.
     QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values = {}) override;
+    bool hasPlugin(const QString& identity) override;
     // The plug-in file name the next runPlugin of the routine would read;
     // empty for a name refused. Consumes cPluginName.
     QString pluginName(const QString& identity);

@@ -684,8 +684,14 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
 {
     bkwProductCursorAdapter* products = context.products;
     products->goto_(Value(static_cast<int64_t>(context.row)));
-    const RecordPtr catalogue = products->getRecord();
-    if (!catalogue) return RowEnd::Skipped;
+    if (!products->cursor()) return RowEnd::Skipped;
+    // The catalogue row's fields the pull reads: a record of every column
+    // for each of a whole pull's unchanged rows costs more than their
+    // comparison.
+    const RecordPtr catalogue = bk::Record::make();
+    for (const char* f : {"pk", "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber", "sku",
+                          "name", "saleAllowBOChange"})
+        catalogue->set(f, products->getValue(QString::fromLatin1(f)));
     if (record->hasProperty("active")) {
         if (!isTrue(record, "active") && settingFlag("oBackOfficeApp", "lDeactivateByProductActive")) {
             deactivateProduct(products);
@@ -757,7 +763,9 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
     } else {
         traceRow(QStringLiteral("Record is unchanged...skipping"));
     }
-    if (prodPostSaveHook(record, products->getRecord())) {
+    // The saved row is made for the plug-in only when there is one.
+    if (bk::AppServices::current().hasPlugin(origin("prodPostSaveHook")) &&
+        prodPostSaveHook(record, products->getRecord())) {
         if (family != 0 && context.families && context.families->queryByPK(family) == 1) context.families->save();
         else products->save();
     }

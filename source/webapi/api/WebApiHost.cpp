@@ -59,7 +59,15 @@ QVariant WebApiHost::webAppSetting(const char* name, const QVariant& fallback) c
     return m_webAppSettings.value(QString::fromLatin1(name).toLower(), fallback);
 }
 
-WebApiHost::WebApiHost() = default;
+WebApiHost::WebApiHost()
+{
+    // The deployment's, never in a profile: where the store's API lives for
+    // OAuth apps, and the authorities its WebDAV share is checked against
+    // (unset: the system's).
+    m_apiHost = qEnvironmentVariable("WEXMORA_BIGCOMMERCE_API_HOST", m_apiHost);
+    if (const QString ca = qEnvironmentVariable("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE"); !ca.isEmpty())
+        setWebAppSetting(QStringLiteral("cWebDAVCAFile"), ca);
+}
 
 WebApiHost::~WebApiHost()
 {

@@ -17,8 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cctype>
 #include <cmath>
@@ -551,11 +551,18 @@ QString bkAPIBizObj::logPath(const QString& fileName) const
 void bkAPIBizObj::saveJSON(const QString& text, const QString& fileName)
 {
     const QString path = fileName.contains(QLatin1Char('/')) ? fileName : logPath(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
+    // A copy of the last request or answer, rewritten with every request:
+    // written over in place, as a new file made, synced and renamed each
+    // time costs more than the request itself. Opened to read and write (to
+    // write alone empties it) and cut to its length after the write: a file
+    // emptied and written again is flushed to the disk on close.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        f.open(QIODevice::ReadWrite);
+    }
     const QByteArray bytes = text.toUtf8();
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) f.commit();
-    else f.cancelWriting();
+    if (f.isOpen() && f.write(bytes) == bytes.size() && f.size() > bytes.size()) f.resize(bytes.size());
     const QString crlf = QStringLiteral("\r\n");
     traceText(QStringLiteral("Saved file: ") + path + crlf + QStringLiteral("\t\tContents:") + crlf +
                   QStringLiteral("\t\t\t") + text + crlf,

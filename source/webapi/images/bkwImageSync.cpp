@@ -7,6 +7,7 @@
 #include "bkwImage.h"
 #include "getProductImageName.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using bk::Value;
@@ -37,6 +38,9 @@ bool bkwImageSync::init(const QVariantList& values)
     return guardOr("init", false, [&] {
         cSourceFolder = withSlash(settingText("oApp", "cSourceImagesFolder"));
         cSizedFolder = withSlash(settingText("oApp", "cResizedImagesFolder"));
+        // A new installation has no folder of resized pictures yet, and a
+        // picture that cannot be written there never reaches the store.
+        if (!cSizedFolder.isEmpty()) QDir().mkpath(cSizedFolder);
         if (bkwImage* img = image()) {
             bk::ImageSettings s = img->settings();
             s.cSourceImagesFolder = cSourceFolder;

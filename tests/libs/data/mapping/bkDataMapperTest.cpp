@@ -270,3 +270,16 @@ TEST(bkDataMapperGraphQL, ThreeLevelsAndReopenedBlocks)
 }
 
 } // namespace
+
+TEST(bkDataMapperGraphQL, TheSelectionFollowsTheRowsTheFilterLetsThroughNow)
+{
+    datatest::MapTables tables;
+    auto m = mapper<bkDataMapperGraphQL>("Shopify", "Products");
+    ASSERT_TRUE(m->getGQLFields().contains(QStringLiteral("status")));
+    // A narrower filter set on the table itself, then the resource changed.
+    m->setFilter(m->cFilter() + QStringLiteral(" AND NOT UPPER(ALLTRIM(outField)) == 'STATUS'"));
+    EXPECT_FALSE(m->getGQLFields().contains(QStringLiteral("status")));
+    EXPECT_EQ(m->getFieldMap(QStringLiteral("status"), QStringLiteral("OUT")), nullptr);
+    m->setCResource(QStringLiteral("Products"));
+    EXPECT_TRUE(m->getGQLFields().contains(QStringLiteral("status")));
+}

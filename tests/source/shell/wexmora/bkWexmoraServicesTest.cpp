@@ -199,6 +199,26 @@ TEST_F(Services, PluginRunsWithCallerAndValuesFromItsFolder)
     EXPECT_TRUE(a.runPlugin("PROCEDURE none.save x", nullptr).isNull());
 }
 
+TEST_F(Services, ACallerMayAskWhetherAPluginWouldRunBeforeMakingItsValues)
+{
+    shelltest::StandInTables tables;
+    RecordingApp& a = start();
+    const QString folder = a.cGlobalPath() + "plugin/";
+    const QString identity = QStringLiteral("PROCEDURE bkwSyncPOS.prodPostSaveHook bkwSyncPOS.cpp");
+    EXPECT_FALSE(a.hasPlugin(identity)) << "no folder yet";
+    writeText(folder + "BKWSYNCPOS.ProdPostSaveHook.wxPlugin", "return true;");
+    EXPECT_TRUE(a.hasPlugin(identity)) << "the name compares without regard to case";
+    EXPECT_FALSE(a.hasPlugin(QStringLiteral("PROCEDURE bkwSyncPOS.prodPreSaveHook bkwSyncPOS.cpp")));
+    EXPECT_EQ(a.runPlugin(identity, nullptr), QVariant(true));
+    // Read once and kept for the run, as runPlugin keeps it.
+    QFile::remove(folder + "BKWSYNCPOS.ProdPostSaveHook.wxPlugin");
+    EXPECT_TRUE(a.hasPlugin(identity));
+    // A plug-in named for the next run is for runPlugin to find.
+    a.setProperty("cPluginName", "afterSyncAll.wxPlugin");
+    EXPECT_TRUE(a.hasPlugin(QStringLiteral("PROCEDURE other.save x")));
+    EXPECT_EQ(a.property("cPluginName").toString(), "afterSyncAll.wxPlugin") << "asking does not use it up";
+}
+
 TEST_F(Services, FaultyPluginLeavesAnErrorRowWithItsLine)
 {
     RecordingApp& a = start();

@@ -31,3 +31,21 @@ TEST(WebApiHost, BuiltInHostReadsTheGlobalObjectsByName)
     EXPECT_EQ(host.cXMLPath(), "/shared/xml/");
     EXPECT_EQ(host.cAPIPath(), ""); // the profile lacks it: the host's own value
 }
+
+TEST(WebApiHost, TheDeploymentsVariablesNameTheStoresAPIHostAndTheSharesAuthorities)
+{
+    qunsetenv("WEXMORA_BIGCOMMERCE_API_HOST");
+    qunsetenv("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE");
+    {
+        const bk::webapi::WebApiHost unset;
+        EXPECT_EQ(unset.cAPIHost(), QStringLiteral("https://api.bigcommerce.com/"));
+        EXPECT_FALSE(unset.webAppSetting("cWebDAVCAFile").isValid());
+    }
+    qputenv("WEXMORA_BIGCOMMERCE_API_HOST", "http://127.0.0.1:5/");
+    qputenv("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE", "/deploy/ca.pem");
+    const bk::webapi::WebApiHost set;
+    EXPECT_EQ(set.cAPIHost(), QStringLiteral("http://127.0.0.1:5/"));
+    EXPECT_EQ(set.webAppSetting("cWebDAVCAFile").toString(), QStringLiteral("/deploy/ca.pem"));
+    qunsetenv("WEXMORA_BIGCOMMERCE_API_HOST");
+    qunsetenv("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE");
+}

@@ -151,6 +151,12 @@ TEST_F(ApiObject, SaveJSONReplacesTheFileAndTracesIt)
     ASSERT_FALSE(host.traces.isEmpty());
     EXPECT_TRUE(host.traces.last().startsWith("Saved file: "));
     EXPECT_TRUE(host.traces.last().endsWith("\r\n\t\tContents:\r\n\t\t\tsecond\r\n"));
+    api->saveJSON("3rd", "bcTestRequest.json");
+    EXPECT_EQ(readFile(host.xmlFile("bcTestRequest.json")), "3rd") << "nothing of the longer copy is left";
+    // A copy for a folder not made yet makes it.
+    const QString deeper = host.xmlFile("later/copies/bcTestResponse.json");
+    api->saveJSON("made", deeper);
+    EXPECT_EQ(readFile(deeper), "made");
 }
 
 } // namespace

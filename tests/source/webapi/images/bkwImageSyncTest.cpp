@@ -324,3 +324,15 @@ TEST_F(ImageSync, TheFactoryKeysMakeTheEngines)
         bk::MemberKit::release(made);
     }
 }
+
+TEST_F(ImageSync, TheResizedFolderIsMadeWhenItIsMissing)
+{
+    const QString src = picture("a.jpg", 40, 40);
+    category(12, "Garden", src);
+    ASSERT_TRUE(QDir(resized).removeRecursively());
+    Engine<bkwImageSync> sync;
+    auto t = table<bkwCategory2CursorAdapter>(12);
+    sync->oLocal = t.get();
+    EXPECT_TRUE(sync->syncCategory());
+    EXPECT_TRUE(isResized(text(*t, "photo"))) << text(*t, "photo").toStdString();
+}
