@@ -205,7 +205,7 @@ protected:
         ShellTest::TearDown();
     }
 
-    // The store sells a product the catalogue also has, and holds an order.
+    // The store already sells a product the catalogue also has.
     void seedStore()
     {
         store.control("seed/v2/products", nlohmann::json::array({{{"name", "Trail Boot"}, {"sku", "TB-1"}}}));
@@ -324,7 +324,10 @@ protected:
         const Refusal* refusal = refusalOf(path);
         for (bk::RecNo r = logged + 1; r <= rows->reccount(); ++r) {
             const QString message = QString::fromStdString(bk::rtrim(rows->value(r, "message").toString()));
-            if (refusal && message.contains(QLatin1String(refusal->says))) continue;
+            if (refusal && message.contains(QLatin1String(refusal->says))) {
+                steps[index].boxes << QStringLiteral("refuses, as it should: ") + QString::fromLatin1(refusal->why);
+                continue;
+            }
             steps[index].faults << message;
         }
         std::vector<QPointer<QWidget>> opened;
