@@ -456,7 +456,10 @@ protected:
         for (const Step& s : steps) {
             QString line = s.path + QStringLiteral("\t") +
                            (s.pictures.isEmpty() ? QStringLiteral("(no window)") : s.pictures.join(QStringLiteral(", ")));
-            if (!s.boxes.isEmpty()) line += QStringLiteral("\tsays: ") + s.boxes.join(QStringLiteral(" | "));
+            // One line an entry: what it said, its lines run together.
+            QStringList said;
+            for (const QString& box : s.boxes) said << box.simplified();
+            if (!said.isEmpty()) line += QStringLiteral("\tsays: ") + said.join(QStringLiteral(" | "));
             list.write((line + QLatin1Char('\n')).toUtf8());
         }
     }
