@@ -23,11 +23,8 @@
 // The entry program is the one place that knows every subsystem: it registers
 // their classes (and the catalogue's declaration) before the start-up runs,
 // so the shell reaches them only through the factory and the schema manager.
-int main(int argc, char** argv)
+void registerSubsystemClasses()
 {
-    // Before anything else, so that no shutdown signal ends a start half done.
-    ShutdownHook::catchSignals();
-    bkwErrorMgr::setProductExecutable(true);
     bk::catalog::registerClasses();
     bk::webapi::registerClasses();
     bk::backoffice::registerClasses();
@@ -43,6 +40,14 @@ int main(int argc, char** argv)
     bk::maintenance::registerClasses();
     bk::options::registerClasses();
     bk::backoffice::registerCelerantClasses();
+}
+
+int main(int argc, char** argv)
+{
+    // Before anything else, so that no shutdown signal ends a start half done.
+    ShutdownHook::catchSignals();
+    bkwErrorMgr::setProductExecutable(true);
+    registerSubsystemClasses();
     // Other programs run scripts in the program through its automation server.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--automation") == 0) return bk::runAutomationServer(argc, argv);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class bkClassFactory;
 class bkChilkat;
@@ -40,12 +41,12 @@ public:
     static void registerClass(const QString& className, Make make)
     {
         registerClass(className, [make](const QVariantList& values) -> QObject* {
-            T* o = make();
-            if (!o->init(values)) {
-                delete o;
-                return nullptr;
-            }
-            return o;
+            // An initialisation that refuses or fails part way leaves nothing
+            // behind: what it took on the way (a run lock, a connection)
+            // goes with the object.
+            std::unique_ptr<T> o(make());
+            if (!o->init(values)) return nullptr;
+            return o.release();
         });
     }
     static bool isRegistered(const QString& className);

@@ -167,7 +167,9 @@ private:
 namespace bk::shell {
 
 // Registers an engine class under its name, made and started as the
-// callers make engines. A refused engine is released, so its clean-up runs.
+// callers make engines. A refused engine is released, so its clean-up runs;
+// so is one whose start faults, before the fault goes on to the caller, so
+// that what the start took (the sync log) is given back.
 template <typename T>
 void registerSyncEngine(const QString& className);
 
@@ -180,7 +182,14 @@ void bk::shell::registerSyncEngine(const QString& className)
 {
     bkObjectFactory::registerClass(className, [](const QVariantList& values) -> QObject* {
         auto* e = new T();
-        if (!e->init(values)) {
+        bool started = false;
+        try {
+            started = e->init(values);
+        } catch (...) {
+            bk::MemberKit::release(e);
+            throw;
+        }
+        if (!started) {
             bk::MemberKit::release(e);
             return nullptr;
         }

@@ -233,3 +233,38 @@ TEST_F(FactoryKitWithoutErrorMgr, UnknownClassSurfacesAsClassNotFound)
     }
 }
 
+
+namespace {
+
+// An object that refuses its initialisation or faults in it, and counts
+// how many of its kind are alive.
+class KitHalfMade : public bkCustom {
+public:
+    static inline int alive = 0;
+    static inline int mode = 0; // 0 refuses, 1 faults
+    KitHalfMade() { ++alive; }
+    ~KitHalfMade() override { --alive; }
+    bool init(const QVariantList&) override
+    {
+        if (mode == 1) throw bkRuntimeError(1705, "File access is denied.");
+        return false;
+    }
+};
+
+} // namespace
+
+// What refused or faulted in its initialisation is not left alive with what
+// it took on the way: the caller gets nothing, and the object is gone.
+TEST_F(FactoryKitWithoutErrorMgr, AnObjectWhoseInitialisationFailsIsDestroyed)
+{
+    bkObjectFactory::registerClass<KitHalfMade>(QStringLiteral("kitHalfMade"));
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        KitHalfMade::mode = mode;
+        QObject* made = nullptr;
+        if (mode == 1) EXPECT_THROW(made = factory->make("kitHalfMade"), bkRuntimeError);
+        else made = factory->make("kitHalfMade");
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(KitHalfMade::alive, 0);
+    }
+}

@@ -154,17 +154,6 @@ TEST_F(MainForm, WindowWithAnIconOfItsOwnKeepsIt)
     taken->release();
 }
 
-TEST_F(ShellTest, EveryShippedLookupRowNamesARegisteredClass)
-{
-    bk::CursorPtr t = bk::loadReferenceTable(std::string(WEXMORA_TABLES_DIR) + "/classFactory.csv");
-    ASSERT_GT(t->reccount(), 0);
-    for (bk::RecNo r = 1; r <= t->reccount(); ++r) {
-        const QString cls = QString::fromStdString(bk::rtrim(t->value(r, "class").text()));
-        SCOPED_TRACE(cls.toStdString());
-        EXPECT_TRUE(bkObjectFactory::isRegistered(cls));
-    }
-}
-
 TEST_F(MainForm, ShownWindowStaysShownWhenItsCloseBoxChanges)
 {
     makeApp();

@@ -112,6 +112,8 @@ protected:
             bk::AppServices::current().postMessage(QStringLiteral("Sync running on another workstation."));
             return false;
         }
+        if (g_script.faultInStart.contains(m_class))
+            throw bkRuntimeError(1733, "Class definition " + m_class.toUpper().toStdString() + "CATEGORY is not found.");
         if (m_class == QLatin1String(kSyncWeb)) {
             m_orders = std::make_unique<QObject>();
             m_orders->setProperty("cStatusID", QString());

@@ -15,6 +15,8 @@ namespace synctest {
 struct Script {
     // Class names whose start refuses for a reason of its own.
     QStringList refuse;
+    // Class names whose start faults once it holds the sync log.
+    QStringList faultInStart;
     // "start" or "sync": the first engine start (before it takes the sync
     // log) or the first sync (holding it) of the process writes that word
     // on a line of standard output and goes on at a line on standard input,

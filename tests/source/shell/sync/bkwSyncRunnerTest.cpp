@@ -69,7 +69,7 @@ TEST_F(SyncRunner, EachDirectionKeepsItsStampAndAnEmptyAnswerKeepsThePreviousOne
             if (empty) script().answers.insert(QString::fromLatin1(d.engineRun), QDateTime());
 
             EXPECT_TRUE((runner().*d.run)(false));
-            EXPECT_EQ(script().runs, QStringList{QString::fromLatin1(d.engineRun)});
+            EXPECT_EQ(script().runs.join(','), QString::fromLatin1(d.engineRun));
             EXPECT_EQ(owner->property(d.stamp).toDateTime(), empty ? kEarlier : script().done);
             EXPECT_EQ(webStore.saves, d.webSaves);
             EXPECT_EQ(backOfficeStore.saves, d.backOfficeSaves);
@@ -102,6 +102,26 @@ TEST_F(SyncRunner, RefusedEngineStopsTheDirectionAndStoresNothing)
         EXPECT_FALSE((runner().*d.run)(false));
         EXPECT_TRUE(script().runs.isEmpty());
         EXPECT_EQ(owner->property(d.stamp).toDateTime(), kEarlier);
+    }
+}
+
+// An engine whose start faults once it holds the sync log goes with the
+// fault: no sync is taken for running afterwards, and the next run starts.
+TEST_F(SyncRunner, AnEngineThatFaultsInItsStartGivesTheSyncBack)
+{
+    for (const Direction& d : kDirections) {
+        SCOPED_TRACE(d.name);
+        synctest::reset();
+        m_runner.reset();
+        start(true);
+        script().faultInStart = QStringList{QString::fromLatin1(d.engineRun).section(':', 0, 0)};
+        EXPECT_THROW((runner().*d.run)(false), bkRuntimeError);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(script().alive, 0);
+        EXPECT_FALSE(app->isSyncRunning());
+        script().faultInStart.clear();
+        EXPECT_TRUE((runner().*d.run)(false));
+        EXPECT_EQ(script().runs.join(','), QString::fromLatin1(d.engineRun));
     }
 }
 

@@ -3,6 +3,7 @@
 // cannot be made: each fault is logged once and the program goes on.
 
 #include "../menus/MenuWorld.h"
+#include "EntryWalk.h"
 
 #include "FreeTable.h"
 #include "MenuDialogs.h"
@@ -120,23 +121,6 @@ void registerRaisingClasses()
     }
 }
 
-// A dialog with a loop of its own is sent away as soon as it shows, as a
-// user who only looks would do: the click under it then ends.
-class DialogCloser : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show)
-            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-        // The application's own dialogs are windows of the form kit.
-        auto* own = qobject_cast<bkModalDialog*>(watched);
-        if (own && event->type() == QEvent::Show)
-            QTimer::singleShot(0, own, [own] { own->cancel(); });
-        return false;
-    }
-};
-
 class MainWindowFaults : public MenuWorld {
 protected:
     void SetUp() override
@@ -144,13 +128,13 @@ protected:
         MenuWorld::SetUp();
         registerRaisingClasses();
         raised().clear();
-        qApp->installEventFilter(&closer);
+        answerer.emplace();
         bk::shell::setInputBox([](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
         bk::shell::setReportPreview([](QTextDocument&, const QString&) {});
     }
     void TearDown() override
     {
-        qApp->removeEventFilter(&closer);
+        answerer.reset();
         bk::shell::setInputBox({});
         bk::shell::setReportPreview({});
         if (forms) forms->closeAll();
@@ -245,22 +229,13 @@ protected:
     // they see it when it opens.
     void chooseAll(QMenu* menu, const QString& path)
     {
-        emit menu->aboutToShow();
-        for (QAction* a : menu->actions()) {
-            const QString prompt = bk::shell::plainPrompt(a);
-            if (a->isSeparator() || !a->isEnabled()) continue;
-            if (QMenu* sub = a->menu()) {
-                chooseAll(sub, path + QStringLiteral(" > ") + prompt);
-                continue;
-            }
-            // Leaving is the one entry after which the program is meant to end.
-            if (prompt == QLatin1String("Exit")) continue;
-            expectStillRunning((path + QStringLiteral(" > ") + prompt).toStdString(), [a] { a->trigger(); });
+        entrywalk::eachEntry(menu, path, [this](const QString& entry, QAction* a) {
+            expectStillRunning(entry.toStdString(), [a] { a->trigger(); });
             ++chosen;
-        }
+        });
     }
 
-    DialogCloser closer;
+    std::optional<entrywalk::DialogAnswerer> answerer;
     QPointer<bkErrorMgr> errors;
     QPointer<bkFormMgr> forms;
     std::optional<bk::GlobalScope> errorScope, formsScope;
@@ -298,15 +273,11 @@ TEST_F(MainWindowFaults, EveryButtonAndEntryEndsBackInTheRunningProgram)
     QMenuBar* menuBar = bar();
     ASSERT_NE(menuBar, nullptr);
     // Closing every form takes the Dashboard off the bar on the way.
-    QList<QPointer<QMenu>> popups;
     QStringList pads;
-    for (QAction* padAction : menuBar->actions())
-        if (QMenu* pad = padAction->menu()) {
-            popups << pad;
-            pads << bk::shell::plainPrompt(padAction);
-        }
-    for (qsizetype i = 0; i < popups.size(); ++i)
-        if (popups[i]) chooseAll(popups[i], pads[i]);
+    for (const entrywalk::Pad& pad : entrywalk::padsOf(menuBar)) {
+        pads << pad.prompt;
+        if (pad.menu) chooseAll(pad.menu, pad.prompt);
+    }
     for (const char* pad : {"Facet", "Collection", "Drop Ship", "Dashboard"})
         EXPECT_TRUE(pads.contains(QLatin1String(pad))) << pad << " " << pads.join(',').toStdString();
     EXPECT_GT(chosen, 40);
