@@ -77,9 +77,12 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     case Value::Kind::Null: ++nulls; return;
     case Value::Kind::Integer: {
         ++ints;
-        if (raw.integer() < Schema::kMinInteger || raw.integer() > Schema::kMaxInteger) intsFitInteger = false;
-        intDigits = std::max(intDigits, digitsOf(static_cast<double>(raw.integer())));
-        const int len = decimalLength(raw.integer());
+        const int64_t v = raw.integer();
+        if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
+        if (v >= 0 ? v <= largestInt : v >= smallestInt) return;
+        (v >= 0 ? largestInt : smallestInt) = v;
+        intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
+        const int len = decimalLength(v);
         maxNumberTextLen = std::max(maxNumberTextLen, len);
         return;
     }
