@@ -79,11 +79,18 @@ void SqlSelect::ColumnStats::add(const Value& raw)
         ++ints;
         const int64_t v = raw.integer();
         if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
-        if (v >= 0 ? v <= largestInt : v >= smallestInt) return;
-        (v >= 0 ? largestInt : smallestInt) = v;
+        uint64_t& wider = v < 0 ? widerNegative : widerPositive;
+        const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+        if (magnitude < wider) return;
         intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
         const int len = decimalLength(v);
         maxNumberTextLen = std::max(maxNumberTextLen, len);
+        // Counted on a double, digits are exact only below 2^53: from there
+        // on every integer is looked at.
+        constexpr uint64_t exact = uint64_t(1) << 53;
+        uint64_t next = 1;
+        for (int d = len - (v < 0 ? 1 : 0); d > 0 && next < exact; --d) next *= 10;
+        wider = std::min(next, exact);
         return;
     }
     case Value::Kind::Number: {

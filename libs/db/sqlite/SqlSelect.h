@@ -33,9 +33,9 @@ public:
         bool textsAreDateTimes = true; // every non-empty text is an ISO date-time
         bool nonEmptyText = false;
         bool intsFitInteger = true;    // every integer fits an I field
-        // The integers of largest magnitude of each sign so far: only one
-        // beyond them can need more digits.
-        int64_t largestInt = -1, smallestInt = 0;
+        // The magnitude from which an integer of each sign has more digits
+        // than the widest so far: one below it changes nothing.
+        uint64_t widerPositive = 0, widerNegative = 0;
         void add(const Value& raw);
     };
     static Field typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s);
