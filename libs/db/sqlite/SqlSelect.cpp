@@ -76,16 +76,21 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     switch (raw.kind()) {
     case Value::Kind::Null: ++nulls; return;
     case Value::Kind::Integer: {
+        ++ints;
         const int64_t v = raw.integer();
-        // Digits and range grow with the distance from zero on either side:
-        // an integer between the least and the greatest seen adds nothing.
-        if (ints++ > 0 && v >= minInt && v <= maxInt) return;
-        minInt = ints == 1 ? v : std::min(minInt, v);
-        maxInt = ints == 1 ? v : std::max(maxInt, v);
         if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
+        uint64_t& wider = v < 0 ? widerNegative : widerPositive;
+        const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+        if (magnitude < wider) return;
         intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
         const int len = decimalLength(v);
         maxNumberTextLen = std::max(maxNumberTextLen, len);
+        // Counted on a double, digits are exact only below 2^53: from there
+        // on every integer is looked at.
+        constexpr uint64_t exact = uint64_t(1) << 53;
+        uint64_t next = 1;
+        for (int d = len - (v < 0 ? 1 : 0); d > 0 && next < exact; --d) next *= 10;
+        wider = std::min(next, exact);
         return;
     }
     case Value::Kind::Number: {

@@ -25,7 +25,6 @@ public:
     // What the typing knows of one column's values.
     struct ColumnStats {
         int64_t nulls = 0, ints = 0, reals = 0, texts = 0, blobs = 0;
-        int64_t minInt = 0, maxInt = 0; // of the integers, once there is one
         int maxTextLen = 0;
         int maxNumberTextLen = 0;
         int intDigits = 1;
@@ -34,6 +33,9 @@ public:
         bool textsAreDateTimes = true; // every non-empty text is an ISO date-time
         bool nonEmptyText = false;
         bool intsFitInteger = true;    // every integer fits an I field
+        // The magnitude from which an integer of each sign has more digits
+        // than the widest so far: one below it changes nothing.
+        uint64_t widerPositive = 0, widerNegative = 0;
         void add(const Value& raw);
 
     private:

@@ -96,7 +96,15 @@ using KeySet = std::set<RecNo, KeyLess>;
 // back to the key order itself.
 void sortTrimmedTexts(std::vector<RecNo>& rows, const std::vector<Value>& keys, const KeyLess& less)
 {
-    std::vector<std::pair<std::string_view, RecNo>> byText;
+    // Each text's first eight bytes as a number, most significant first and
+    // padded with zeros, order two texts whenever they differ; only texts
+    // that begin alike are compared whole.
+    struct Entry {
+        uint64_t head;
+        std::string_view text;
+        RecNo row;
+    };
+    std::vector<Entry> byText;
     byText.reserve(rows.size());
     for (RecNo r : rows) {
         const Value& k = keys[static_cast<std::size_t>(r - 1)];
@@ -104,13 +112,18 @@ void sortTrimmedTexts(std::vector<RecNo>& rows, const std::vector<Value>& keys, 
             std::sort(rows.begin(), rows.end(), less);
             return;
         }
-        byText.emplace_back(k.text(), r);
+        const std::string_view t = k.text();
+        uint64_t head = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            head = head << 8 | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+        byText.push_back({head, t, r});
     }
-    std::sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        return c != 0 ? c < 0 : a.second < b.second;
+    std::sort(byText.begin(), byText.end(), [](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = a.text.compare(b.text);
+        return c != 0 ? c < 0 : a.row < b.row;
     });
-    for (std::size_t i = 0; i < byText.size(); ++i) rows[i] = byText[i].second;
+    for (std::size_t i = 0; i < byText.size(); ++i) rows[i] = byText[i].row;
 }
 
 // Keys that are a field, or its text without trailing blanks and in upper

@@ -371,7 +371,8 @@ bool bkwImportProducts::run()
         bound << connect(e, &bkwSyncEngine::progressCaption, p, &bkProgress::setCaption);
         bound << connect(e, &bkwSyncEngine::progressReset, p, [p] { p->reset(); });
         bound << connect(e, &bkwSyncEngine::progressTotal, p, [p](qint64 count, bool additive) { p->setTotal(count, additive); });
-        bound << connect(e, &bkwSyncEngine::progressUpdate, p, [p](qint64 count) { p->update(QVariant(count)); });
+        // The engine counts the rows done; each of its updates is one step of the window.
+        bound << connect(e, &bkwSyncEngine::progressUpdate, p, [p](qint64) { p->update(QVariant()); });
         bound << connect(e, &bkwSyncEngine::progressHide, p, [p] { p->hide(); });
         bound << connect(e, &bkwSyncEngine::progressStatus, p, &bkProgress::setStatus);
     }

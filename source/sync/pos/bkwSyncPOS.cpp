@@ -37,6 +37,17 @@ std::string trimmedField(const RecordPtr& record, const char* field)
     return record && record->hasProperty(field) ? trimmedText(record->get(field)) : std::string();
 }
 
+// A field of the row under the pointer, as the table's getValue answers it
+// (null as the empty value of the field's type, no such field as null),
+// without looking the cursor up for each field.
+Value rowField(const bk::Cursor& c, const char* field)
+{
+    const int i = c.fieldIndex(field);
+    if (i < 0) return Value();
+    const Value v = c.get(i);
+    return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
+}
+
 // A back-office key as the key rules read it: its leading blanks are part of
 // it (ARS keys are right-aligned), its trailing blanks are not.
 std::string keyField(const RecordPtr& record, const char* field)
@@ -684,14 +695,15 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
 {
     bkwProductCursorAdapter* products = context.products;
     products->goto_(Value(static_cast<int64_t>(context.row)));
-    if (!products->cursor()) return RowEnd::Skipped;
+    const bk::CursorPtr row = products->cursor();
+    if (!row) return RowEnd::Skipped;
     // The catalogue row's fields the pull reads: a record of every column
     // for each of a whole pull's unchanged rows costs more than their
     // comparison.
     const RecordPtr catalogue = bk::Record::make();
     for (const char* f : {"pk", "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber", "sku",
                           "name", "saleAllowBOChange"})
-        catalogue->set(f, products->getValue(QString::fromLatin1(f)));
+        catalogue->set(f, rowField(*row, f));
     if (record->hasProperty("active")) {
         if (!isTrue(record, "active") && settingFlag("oBackOfficeApp", "lDeactivateByProductActive")) {
             deactivateProduct(products);

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <string>
 
 using namespace bk;
 
@@ -487,5 +489,38 @@ TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
         c.change();
         EXPECT_EQ(db->tableVersion("Products") != products, c.productsMove);
         EXPECT_EQ(db->tableVersion("notes") != notes, c.notesMove);
+    }
+}
+
+// An integer column's width is that of its widest value, whatever the order
+// the values come in and across the powers of ten and the sign.
+TEST(SqlSelectColumnStats, IntegerWidthsAreThoseOfTheWidestValues)
+{
+    const int64_t big = int64_t(1) << 53;
+    const struct {
+        const char* name;
+        std::vector<int64_t> values;
+        int digits;    // the widest text, a sign included
+        int intDigits; // as counted on the values' doubles
+    } cases[] = {
+        {"rising", {1, 2, 9, 10, 11, 99, 100, 101}, 3, 3},
+        {"falling", {100000, 99999, 5, 0}, 6, 6},
+        {"zero only", {0, 0}, 1, 1},
+        {"a negative one wider", {5, -5, 7, -120}, 4, 4},
+        {"negatives then a wider positive", {-9, -99, 1000}, 4, 4},
+        // 9999999999999999 is 1e16 as a double.
+        {"past 2^53", {big - 1, big, big + 1, 9999999999999999LL}, 16, 17},
+        {"the largest", {std::numeric_limits<int64_t>::max(), 1}, 19, 19},
+        {"the smallest", {std::numeric_limits<int64_t>::min()}, 20, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlSelect::ColumnStats s;
+        for (int64_t v : c.values) s.add(Value(v));
+        EXPECT_EQ(s.maxNumberTextLen, c.digits);
+        EXPECT_EQ(s.intDigits, c.intDigits);
+        int naive = 1;
+        for (int64_t v : c.values) naive = std::max(naive, int(std::to_string(v).size()));
+        EXPECT_EQ(s.maxNumberTextLen, naive);
     }
 }

@@ -1003,3 +1003,34 @@ TEST_F(CursorTest, ACharacterFieldSetInPlaceCutsWhatIsLongerAndBlanksWhatIsNotTe
     EXPECT_EQ(c->schema()[1].width, 6);
     EXPECT_THROW(c->setCharacterField(2, 4), bkRuntimeError) << "no such field";
 }
+
+TEST_F(CursorTest, ATagOnTextsOrdersTextsThatBeginAlikeOrDifferPastTheirFirstBytes)
+{
+    // Each row's text, already in the tag's order: the same first eight
+    // bytes with more after them, shorter texts before longer ones they
+    // begin, bytes above 127 after the letters, and equal keys by row.
+    const std::vector<std::string> ordered{"",         "A",         "AB",         "ABCDEFGH",  "ABCDEFGH1",
+                                           "ABCDEFGH2", "ABCDEFGHA", "ABCDEFGHAB", "ABCDEFGI",  "B",
+                                           "SKU-1",    "SKU-10",    "SKU-100000", "SKU-2",     "Z\xC3\xA9",
+                                           "\xC3\xA9"};
+    auto c = Cursor::create("pk I,code C(12)", "codes");
+    // Appended in another order, one key twice.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < ordered.size(); ++i) order.push_back((i * 7) % ordered.size());
+    int64_t pk = 0;
+    for (std::size_t i : order) c->append({Value(++pk), Value(ordered[i])});
+    c->append({Value(++pk), Value("SKU-10")});
+    c->addTag("code", "upper(rtrim(code))");
+    c->setOrder("code");
+    std::vector<std::string> walked;
+    std::vector<int64_t> twice;
+    for (c->goTop(); !c->eof(); c->skip()) {
+        walked.push_back(rtrim(c->get("code").text()));
+        if (walked.back() == "SKU-10") twice.push_back(c->get("pk").toInt());
+    }
+    std::vector<std::string> expected = ordered;
+    expected.insert(expected.begin() + 12, "SKU-10");
+    EXPECT_EQ(walked, expected);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_LT(twice[0], twice[1]) << "equal keys in row order";
+}

@@ -10,6 +10,7 @@
 #include "ModalDriver.h"
 #include "bkCheckBox.h"
 #include "bkContainers.h"
+#include "bkLabelControl.h"
 #include "bkOKCancelButtons.h"
 #include "bkOptionGroup.h"
 #include "bkProgress.h"
@@ -20,6 +21,7 @@
 #include "registerUiClasses.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
 #include <QRadioButton>
@@ -296,6 +298,32 @@ TEST_F(ImportProductsOverTheEngine, TheProgressWindowFollowsTheRunWithoutCancelA
     const QList<bool> all(7, true), none(7, false);
     EXPECT_EQ(WatchedEngine::boundAtLog(), all);
     EXPECT_EQ(WatchedEngine::boundAtRelease(), none);
+}
+
+// The engine's updates carry its running count of rows; the window moves
+// one step for each, so its percentage, as drawn, climbs to 100% and no
+// further.
+TEST_F(ImportProductsOverTheEngine, TheProgressWindowCountsOneStepPerRow)
+{
+    app.setProperty("cPOSSystem", QStringLiteral("QuickBooksPOS"));
+    struct Drawn : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (label && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != label->text()))
+                texts << label->text();
+            return false;
+        }
+    } percent;
+    bk::test::WhenShown<bkProgress> progress([&](bkProgress* w) { w->lblPercent->installEventFilter(&percent); });
+    const Confirmed run = confirm(csv(fixture()));
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(services.posts, QStringList{summary(1, 2, 0)});
+    const QStringList steps{QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")};
+    const qsizetype first = percent.texts.indexOf(steps.first());
+    ASSERT_GE(first, 0) << percent.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(percent.texts.mid(first, steps.size()), steps) << percent.texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ImportProductsOverTheEngine, WithAddProductsToQuickBooksTheNewProductTakesItsListID)
