@@ -128,8 +128,10 @@ void bkwSyncRunner::bind(bkwSyncEngine* e, QObject* progress, bool messages, boo
     connect(e, &bkwSyncEngine::progressTotal, progress, [p](qint64 n, bool additive) {
         QMetaObject::invokeMethod(p, "setTotal", Q_ARG(qint64, n), Q_ARG(bool, additive));
     });
+    // The engine reports the count of rows done; each report is one step of
+    // the window, which adds what it is given.
     connect(e, &bkwSyncEngine::progressUpdate, progress,
-            [p](qint64 n) { QMetaObject::invokeMethod(p, "update", Q_ARG(QVariant, QVariant(n))); });
+            [p](qint64) { QMetaObject::invokeMethod(p, "update", Q_ARG(QVariant, QVariant())); });
     connect(e, &bkwSyncEngine::progressHide, progress, [p] { QMetaObject::invokeMethod(p, "hide"); });
     connect(e, &bkwSyncEngine::progressStatus, progress,
             [p](const QString& t) { QMetaObject::invokeMethod(p, "setStatus", Q_ARG(QString, t)); });

@@ -86,6 +86,9 @@ public:
         emit progressCaption(m_class);
         emit progressTotal(3, false);
         for (int i = 1; i <= 3; ++i) emit progressUpdate(i);
+        if (shown)
+            g_script.progressSteps << QStringLiteral("%1/%2").arg(shown->property("nCurrent").toLongLong())
+                                          .arg(shown->property("nTotal").toLongLong());
         emit progressStatus(QStringLiteral("done"));
         emit progressHide();
         emit postMessage(m_class + QStringLiteral(" sync complete."), false, 0, 600000, true);

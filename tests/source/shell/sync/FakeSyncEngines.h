@@ -37,6 +37,8 @@ struct Script {
     // The progress window on screen during each run: "none", or whether it
     // offered Cancel ("cancellable" / "plain").
     QStringList progress;
+    // The shown window's steps against its total once the run reported its rows.
+    QStringList progressSteps;
     // Cancel pressed in the progress window during the run; whether the
     // engine's cancel flag was set by it.
     bool pressCancel = false;

@@ -166,6 +166,9 @@ TEST_F(SyncRunner, ProgressWindowOffersCancelOnlyForThePullAndThePush)
     for (const Direction& d : kDirections) EXPECT_TRUE((runner().*d.run)(false)) << d.name;
     EXPECT_EQ(script().progress, (QStringList{"plain", "plain", "cancellable", "cancellable"}));
     EXPECT_EQ(script().cancelled, (QList<bool>{false, false, true, true}));
+    // The engines count their rows done; the window takes each report as one
+    // step, so three rows of three fill it and no more.
+    EXPECT_EQ(script().progressSteps, QStringList(4, QStringLiteral("3/3")));
 }
 
 // The engine's summary reaches the user unless the caller asked for quiet
