@@ -158,17 +158,10 @@ private:
 
     bool object(bk::Value& out, int depth)
     {
-        ++m_at;
         auto rec = bk::Record::make();
         out = bk::Value(std::shared_ptr<bk::Object>(rec));
-        skipBlanks();
-        if (m_at < m_in.size() && m_in[m_at] == '}') {
-            ++m_at;
-            return true;
-        }
         std::string key;
-        while (true) {
-            skipBlanks();
+        return container('}', [&] {
             if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(key)) return false;
             skipBlanks();
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
@@ -177,40 +170,42 @@ private:
             bk::Value v;
             if (!value(v, depth)) return false;
             rec->set(key, std::move(v));
-            skipBlanks();
-            if (m_at >= m_in.size()) return false;
-            if (m_in[m_at] == ',') {
-                ++m_at;
-                continue;
-            }
-            if (m_in[m_at] != '}') return false;
-            ++m_at;
             return true;
-        }
+        });
     }
 
     bool array(bk::Value& out, int depth)
     {
-        ++m_at;
         auto list = bk::Collection::make();
         out = bk::Value(std::shared_ptr<bk::Object>(list));
+        return container(']', [&] {
+            bk::Value v;
+            if (!value(v, depth)) return false;
+            list->add(std::move(v));
+            return true;
+        });
+    }
+
+    // The items of an object or array up to its closing mark, each read by item().
+    template <typename Item>
+    bool container(char close, Item item)
+    {
+        ++m_at;
         skipBlanks();
-        if (m_at < m_in.size() && m_in[m_at] == ']') {
+        if (m_at < m_in.size() && m_in[m_at] == close) {
             ++m_at;
             return true;
         }
         while (true) {
             skipBlanks();
-            bk::Value v;
-            if (!value(v, depth)) return false;
-            list->add(std::move(v));
+            if (!item()) return false;
             skipBlanks();
             if (m_at >= m_in.size()) return false;
             if (m_in[m_at] == ',') {
                 ++m_at;
                 continue;
             }
-            if (m_in[m_at] != ']') return false;
+            if (m_in[m_at] != close) return false;
             ++m_at;
             return true;
         }
@@ -292,27 +287,11 @@ private:
     bool number(bk::Value& out)
     {
         const std::size_t start = m_at;
-        const bool negative = m_at < m_in.size() && m_in[m_at] == '-';
-        if (negative) ++m_at;
-        const std::size_t digits = m_at;
-        while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-        const std::size_t count = m_at - digits;
-        if (count == 0 || (count > 1 && m_in[digits] == '0')) return false;
-        bool whole = true;
-        if (m_at < m_in.size() && m_in[m_at] == '.') {
-            whole = false;
-            const std::size_t from = ++m_at;
-            while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-            if (m_at == from) return false;
-        }
-        if (m_at < m_in.size() && (m_in[m_at] == 'e' || m_in[m_at] == 'E')) {
-            whole = false;
-            ++m_at;
-            if (m_at < m_in.size() && (m_in[m_at] == '+' || m_in[m_at] == '-')) ++m_at;
-            const std::size_t from = m_at;
-            while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-            if (m_at == from) return false;
-        }
+        const bk::JSONNumberSpan span = bk::scanJSONNumber(m_in, m_at);
+        if (span.end == std::string_view::npos) return false;
+        m_at = span.end;
+        const bool negative = m_in[start] == '-';
+        const bool whole = span.whole;
         const char* first = m_in.data() + start;
         const char* last = m_in.data() + m_at;
         if (whole) {
@@ -332,9 +311,8 @@ private:
         }
         double d = 0;
         const auto read = std::from_chars(first, last, d);
-        if (read.ptr != last || (read.ec != std::errc() && read.ec != std::errc::result_out_of_range)) return false;
-        // Out of range: the parser would not take it either; it words why.
-        if (read.ec == std::errc::result_out_of_range) return false;
+        // Past a double's range the parser's own reading decides.
+        if (read.ptr != last || read.ec != std::errc()) return false;
         out = bk::Value(d);
         return true;
     }

@@ -96,18 +96,9 @@ private:
 
     bool object(int depth)
     {
-        ++m_at;
-        skipBlanks();
-        if (m_at < m_in.size() && m_in[m_at] == '}') {
-            ++m_at;
-            m_out += "{}";
-            return true;
-        }
-        m_out += '{';
         // A repeated name keeps one member: the parse decides which.
         std::vector<std::string_view> names;
-        while (true) {
-            newLine(depth + 1);
+        return container('{', '}', depth, [&] {
             skipBlanks();
             std::string_view name;
             if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(name)) return false;
@@ -117,35 +108,32 @@ private:
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
             ++m_at;
             m_out += ": ";
-            if (!value(depth + 1)) return false;
-            skipBlanks();
-            if (m_at >= m_in.size()) return false;
-            if (m_in[m_at] == ',') {
-                ++m_at;
-                m_out += ',';
-                continue;
-            }
-            if (m_in[m_at] != '}') return false;
-            ++m_at;
-            newLine(depth);
-            m_out += '}';
-            return true;
-        }
+            return value(depth + 1);
+        });
     }
 
     bool array(int depth)
     {
+        return container('[', ']', depth, [&] { return value(depth + 1); });
+    }
+
+    // An object or array: empty on one line, else each item read by item()
+    // on a line of its own, one level in.
+    template <typename Item>
+    bool container(char open, char close, int depth, Item item)
+    {
         ++m_at;
         skipBlanks();
-        if (m_at < m_in.size() && m_in[m_at] == ']') {
+        if (m_at < m_in.size() && m_in[m_at] == close) {
             ++m_at;
-            m_out += "[]";
+            m_out += open;
+            m_out += close;
             return true;
         }
-        m_out += '[';
+        m_out += open;
         while (true) {
             newLine(depth + 1);
-            if (!value(depth + 1)) return false;
+            if (!item()) return false;
             skipBlanks();
             if (m_at >= m_in.size()) return false;
             if (m_in[m_at] == ',') {
@@ -153,10 +141,10 @@ private:
                 m_out += ',';
                 continue;
             }
-            if (m_in[m_at] != ']') return false;
+            if (m_in[m_at] != close) return false;
             ++m_at;
             newLine(depth);
-            m_out += ']';
+            m_out += close;
             return true;
         }
     }
@@ -198,29 +186,11 @@ private:
     // number as the dump spells it.
     bool number()
     {
-        const std::size_t start = m_at;
-        if (m_at < m_in.size() && m_in[m_at] == '-') ++m_at;
-        const std::size_t digits = m_at;
-        while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-        const std::size_t count = m_at - digits;
-        if (count == 0 || (count > 1 && m_in[digits] == '0')) return false;
-        bool plain = count <= 18;
-        if (m_at < m_in.size() && m_in[m_at] == '.') {
-            plain = false;
-            const std::size_t from = ++m_at;
-            while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-            if (m_at == from) return false;
-        }
-        if (m_at < m_in.size() && (m_in[m_at] == 'e' || m_in[m_at] == 'E')) {
-            plain = false;
-            ++m_at;
-            if (m_at < m_in.size() && (m_in[m_at] == '+' || m_in[m_at] == '-')) ++m_at;
-            const std::size_t from = m_at;
-            while (m_at < m_in.size() && m_in[m_at] >= '0' && m_in[m_at] <= '9') ++m_at;
-            if (m_at == from) return false;
-        }
-        const std::string_view token = m_in.substr(start, m_at - start);
-        if (plain && token != "-0") {
+        const JSONNumberSpan span = scanJSONNumber(m_in, m_at);
+        if (span.end == std::string_view::npos) return false;
+        const std::string_view token = m_in.substr(m_at, span.end - m_at);
+        m_at = span.end;
+        if (span.whole && span.digits <= 18 && token != "-0") {
             m_out.append(token);
             return true;
         }
@@ -254,6 +224,35 @@ std::string titleWords(std::string_view name)
 }
 
 } // namespace
+
+JSONNumberSpan scanJSONNumber(std::string_view text, std::size_t at)
+{
+    const auto digitsFrom = [&](std::size_t i) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i;
+    };
+    JSONNumberSpan span;
+    if (at < text.size() && text[at] == '-') ++at;
+    std::size_t i = digitsFrom(at);
+    span.digits = i - at;
+    if (span.digits == 0 || (span.digits > 1 && text[at] == '0')) return {};
+    span.whole = true;
+    if (i < text.size() && text[i] == '.') {
+        span.whole = false;
+        const std::size_t from = i + 1;
+        i = digitsFrom(from);
+        if (i == from) return {};
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        span.whole = false;
+        std::size_t from = i + 1;
+        if (from < text.size() && (text[from] == '+' || text[from] == '-')) ++from;
+        i = digitsFrom(from);
+        if (i == from) return {};
+    }
+    span.end = i;
+    return span;
+}
 
 std::string formatjson(std::string_view jsonText, std::string_view comment, std::string_view commentName)
 {
