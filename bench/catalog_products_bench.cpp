@@ -1,10 +1,10 @@
 // Filling the product table's unsynced-only cursor (the rows the web push
 // sends) from a catalogue of 100,000 products, half of them due, with the
-// table's tags built after the fill, against the sqlite3 command line
-// tool's own CSV export of the same select on the same file. Each side runs
-// for five seconds and keeps its best pass, so one slow pass of either side
-// does not decide the ratio printed at the end (target: at most 1x, the
-// export's own speed).
+// table's tags set up after the fill (each tag works out its keys when it is
+// first used), against the sqlite3 command line tool's own CSV export of the
+// same select on the same file. Each side runs for five seconds and keeps
+// its best pass, so one slow pass of either side does not decide the ratio
+// printed at the end (target: at most 1x, the export's own speed).
 
 #include "CatalogBenchWorld.h"
 #include "Sqlite3CsvRun.h"

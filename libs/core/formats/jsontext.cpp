@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -301,6 +302,18 @@ bool isjson(std::string_view text)
 
 void appendJSONString(std::string& out, std::string_view s)
 {
+    // Most texts are plain ASCII with nothing to escape: they go in one piece.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[std::size_t(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+    if (std::all_of(s.begin(), s.end(), [](char c) { return kPlain[static_cast<unsigned char>(c)]; })) {
+        out += '"';
+        out += s;
+        out += '"';
+        return;
+    }
     // Texts that are not UTF-8 are Windows-1252 bytes from an older table.
     std::string converted;
     if (!bk::isValidUtf8(s)) {
@@ -308,25 +321,33 @@ void appendJSONString(std::string& out, std::string_view s)
         s = converted;
     }
     out += '"';
-    for (char c : s) {
+    // The runs between the characters to escape go in one piece.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const char* escaped = nullptr;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': escaped = "\\\""; break;
+        case '\\': escaped = "\\\\"; break;
+        case '\b': escaped = "\\b"; break;
+        case '\f': escaped = "\\f"; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        case '\t': escaped = "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
+            if (static_cast<unsigned char>(c) >= 0x20) continue;
+        }
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        if (escaped) {
+            out += escaped;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+            out += buf;
         }
     }
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 

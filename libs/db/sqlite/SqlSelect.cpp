@@ -76,23 +76,24 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     switch (raw.kind()) {
     case Value::Kind::Null: ++nulls; return;
     case Value::Kind::Integer: {
-        ++ints;
-        if (raw.integer() < Schema::kMinInteger || raw.integer() > Schema::kMaxInteger) intsFitInteger = false;
-        intDigits = std::max(intDigits, digitsOf(static_cast<double>(raw.integer())));
-        const int len = decimalLength(raw.integer());
+        const int64_t v = raw.integer();
+        // Digits and range grow with the distance from zero on either side:
+        // an integer between the least and the greatest seen adds nothing.
+        if (ints++ > 0 && v >= minInt && v <= maxInt) return;
+        minInt = ints == 1 ? v : std::min(minInt, v);
+        maxInt = ints == 1 ? v : std::max(maxInt, v);
+        if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
+        intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
+        const int len = decimalLength(v);
         maxNumberTextLen = std::max(maxNumberTextLen, len);
         return;
     }
     case Value::Kind::Number: {
         ++reals;
         const double v = raw.number();
-        if (!std::isfinite(v)) return;
-        intDigits = std::max(intDigits, digitsOf(v));
-        const std::string t = numberToText(v);
-        maxNumberTextLen = std::max(maxNumberTextLen, static_cast<int>(t.size()));
-        const auto dot = t.find('.');
-        if (t.find_first_of("eE") != std::string::npos) decimals = kMaxDecimals;
-        else if (dot != std::string::npos) decimals = std::max(decimals, static_cast<int>(t.size() - dot - 1));
+        // Zero, the value of most numeric cells, is "0": one digit, no decimals.
+        if (v == 0) maxNumberTextLen = std::max(maxNumberTextLen, 1);
+        else if (std::isfinite(v)) addNumber(v);
         return;
     }
     case Value::Kind::Text: {
@@ -107,6 +108,16 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     }
     default: ++blobs; return;
     }
+}
+
+void SqlSelect::ColumnStats::addNumber(double v)
+{
+    intDigits = std::max(intDigits, digitsOf(v));
+    const std::string t = numberToText(v);
+    maxNumberTextLen = std::max(maxNumberTextLen, static_cast<int>(t.size()));
+    const auto dot = t.find('.');
+    if (t.find_first_of("eE") != std::string::npos) decimals = kMaxDecimals;
+    else if (dot != std::string::npos) decimals = std::max(decimals, static_cast<int>(t.size() - dot - 1));
 }
 
 Field SqlSelect::typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s)
@@ -348,13 +359,20 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     auto cursor = Cursor::create(shape.schema, alias);
     for (std::vector<Value>& row : raw) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            // A text that fits a character field goes in as read: the cursor pads it when it is read.
-            if (fields[i].type == FieldType::Character && row[i].isText()) continue;
-            row[i] = SqliteTypes::toField(fields[i], std::move(row[i]));
+            Value& v = row[i];
+            // Nulls stay null, an integer of an integer field and a text of a
+            // memo are one already, and a text of a character field goes in
+            // as read: the cursor pads it when it is read.
+            const FieldType type = fields[i].type;
+            if (v.isNull()) continue;
+            if (v.isText() && (type == FieldType::Character || type == FieldType::Memo || type == FieldType::General))
+                continue;
+            if (type == FieldType::Integer && v.kind() == Value::Kind::Integer) continue;
+            v = SqliteTypes::toField(fields[i], std::move(v));
         }
-        cursor->append(std::move(row));
-        row = {};
     }
+    // All rows at once: the row pointer moves once, not at every row.
+    if (!raw.empty()) cursor->appendRows(std::move(raw));
     cursor->goTop();
     return cursor;
 }

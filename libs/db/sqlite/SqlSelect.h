@@ -25,6 +25,7 @@ public:
     // What the typing knows of one column's values.
     struct ColumnStats {
         int64_t nulls = 0, ints = 0, reals = 0, texts = 0, blobs = 0;
+        int64_t minInt = 0, maxInt = 0; // of the integers, once there is one
         int maxTextLen = 0;
         int maxNumberTextLen = 0;
         int intDigits = 1;
@@ -34,6 +35,10 @@ public:
         bool nonEmptyText = false;
         bool intsFitInteger = true;    // every integer fits an I field
         void add(const Value& raw);
+
+    private:
+        // A finite number other than zero.
+        void addNumber(double v);
     };
     static Field typeColumn(const std::string& name, const std::optional<Field>& declared, const ColumnStats& s);
     // The declared fields of the columns of each part of a compound select

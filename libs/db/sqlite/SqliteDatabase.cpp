@@ -277,7 +277,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
     d->m_path = path;
     d->m_sessionId = sessionId;
     d->m_options = options;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection belongs to one data session and is used by one thread at
+    // a time, so it takes no lock of its own: every read of a cell would
+    // otherwise take and free it.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &d->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = d->m_db ? sqlite3_errmsg(d->m_db) : sqlite3_errstr(rc);

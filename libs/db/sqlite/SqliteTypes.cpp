@@ -31,12 +31,6 @@ std::string typePart(const Field& f)
     return def.substr(def.find(' ') + 1);
 }
 
-std::string columnText(sqlite3_stmt* s, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
-}
-
 void bindText(sqlite3_stmt* s, int index, std::string_view t)
 {
     sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -185,16 +179,9 @@ void SqliteTypes::bindPlain(sqlite3_stmt* s, int index, const Value& v)
 
 Value SqliteTypes::readRaw(sqlite3_stmt* s, int col)
 {
-    switch (sqlite3_column_type(s, col)) {
-    case SQLITE_INTEGER: return Value(static_cast<int64_t>(sqlite3_column_int64(s, col)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, col));
-    case SQLITE_NULL: return Value();
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col));
-        return Value(p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string());
-    }
-    default: return Value(columnText(s, col));
-    }
+    // One call into the statement per cell, not one for its type and more
+    // for its value: a wide select reads millions of cells.
+    return fromSqlite(sqlite3_column_value(s, col));
 }
 
 Value SqliteTypes::readField(sqlite3_stmt* s, int col, const Field& f) { return toField(f, readRaw(s, col)); }

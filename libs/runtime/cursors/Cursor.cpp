@@ -151,6 +151,23 @@ FieldKey fieldKeyOf(std::string_view text, const Schema& schema)
     return fk;
 }
 
+// A value the field's conversion would give back unchanged: nothing to do
+// for it when a row comes in.
+bool heldAsIs(const Field& f, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return true;
+    case Value::Kind::Integer:
+        return f.type == FieldType::Integer && v.integer() >= Schema::kMinInteger && v.integer() <= Schema::kMaxInteger;
+    case Value::Kind::Logical: return f.type == FieldType::Logical;
+    case Value::Kind::Currency: return f.type == FieldType::Currency;
+    case Value::Kind::Date: return f.type == FieldType::Date;
+    case Value::Kind::DateTime: return f.type == FieldType::DateTime;
+    case Value::Kind::Text: return f.type == FieldType::Memo || f.type == FieldType::General;
+    default: return false;
+    }
+}
+
 bool typesFit(char keyType, const Value& v)
 {
     switch (keyType) {
@@ -316,10 +333,11 @@ Cursor::Row Cursor::newRow(std::vector<Value>&& values) const
     row.v = std::move(values);
     for (std::size_t i = 0; i < row.v.size(); ++i) {
         const Field& f = m_schema[i];
+        Value& v = row.v[i];
         // A fitting text of a character field is padded when it is read.
-        if (f.type == FieldType::Character && row.v[i].isText() && row.v[i].text().size() <= std::size_t(f.width))
-            continue;
-        row.v[i] = Schema::coerce(f, std::move(row.v[i]));
+        if (f.type == FieldType::Character && v.isText() && v.text().size() <= std::size_t(f.width)) continue;
+        if (heldAsIs(f, v)) continue;
+        v = Schema::coerce(f, std::move(v));
     }
     for (std::size_t i = row.v.size(); i < m_schema.size(); ++i) row.v.push_back(m_emptyRow[i]);
     row.added = m_buffering != Buffering::None;

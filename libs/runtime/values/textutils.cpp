@@ -150,11 +150,8 @@ std::string ortoexpr(std::string_view clause, std::string_view expr)
     return "(" + std::string(expr) + ") or " + std::string(clause);
 }
 
-bool isnumeric(const Value& v, bool allowLeadingZeros, bool disallowBlanks)
+bool isnumericText(std::string_view s, bool allowLeadingZeros, bool disallowBlanks)
 {
-    if (v.isNumber()) return true;
-    if (!v.isText()) return false;
-    std::string_view s = v.text();
     if (!disallowBlanks) s = trimBlanks(s);
     if (s.empty()) return false;
     bool seenDot = false, seenDigit = false;
@@ -176,7 +173,28 @@ bool isnumeric(const Value& v, bool allowLeadingZeros, bool disallowBlanks)
     return !seenDigit || commasGroupThousands(s);
 }
 
-bool isdigitstr(std::string_view text) { return isnumeric(Value(text), false, false); }
+bool isnumeric(const Value& v, bool allowLeadingZeros, bool disallowBlanks)
+{
+    if (v.isNumber()) return true;
+    return v.isText() && isnumericText(v.text(), allowLeadingZeros, disallowBlanks);
+}
+
+bool isdigitstr(std::string_view text) { return isnumericText(text, false, false); }
+
+bool isbooleanText(std::string_view text)
+{
+    static constexpr std::string_view kWords[] = {"true", "false", "yes", "no", "1", "0",
+                                                  ".t.",  ".f.",   "t",   "f",  "y", "n"};
+    const std::string_view t = trimBlanks(text);
+    // The longest word is "false": a longer text is none, and is not copied.
+    char word[5];
+    if (t.empty() || t.size() > sizeof word) return false;
+    for (std::size_t i = 0; i < t.size(); ++i) word[i] = asciiLower(t[i]);
+    const std::string_view lowered(word, t.size());
+    for (const std::string_view w : kWords)
+        if (lowered == w) return true;
+    return false;
+}
 
 bool isboolean(const Value& v)
 {
@@ -187,14 +205,8 @@ bool isboolean(const Value& v)
         return v.integer() == 0 || v.integer() == 1;
     case Value::Kind::Number:
         return v.number() == 0.0 || v.number() == 1.0;
-    case Value::Kind::Text: {
-        static const char* const kWords[] = {"true", "false", "yes", "no", "1", "0",
-                                             ".t.",  ".f.",   "t",   "f",  "y", "n"};
-        const std::string t = lower(trimBlanks(v.text()));
-        for (const char* w : kWords)
-            if (t == w) return true;
-        return false;
-    }
+    case Value::Kind::Text:
+        return isbooleanText(v.text());
     default:
         return false;
     }

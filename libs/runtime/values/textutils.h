@@ -31,8 +31,11 @@ std::string ortoexpr(std::string_view clause, std::string_view expr);
 double val(std::string_view text);
 
 bool isnumeric(const Value& v, bool allowLeadingZeros = false, bool disallowBlanks = false);
+// The same tests of a text, without making a value of it.
+bool isnumericText(std::string_view text, bool allowLeadingZeros = false, bool disallowBlanks = false);
 bool isdigitstr(std::string_view text);
 bool isboolean(const Value& v);
+bool isbooleanText(std::string_view text);
 bool isvalidvarname(std::string_view text);
 // A text names a global variable that must hold an object.
 bool isobject(const Value& v);

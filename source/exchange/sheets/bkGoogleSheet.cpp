@@ -291,38 +291,43 @@ std::string_view rtrimmedBlanks(std::string_view s)
     return s;
 }
 
-// A numeric text as a JSON number: "$", "," and a leading "+" go, a bare
-// point gets its zero; empty when what is left is no JSON number or holds
-// more digits than Google keeps (it would come back changed).
-std::string jsonNumber(std::string_view text)
+// A numeric text as a JSON number, appended to out: "$", "," and a leading
+// "+" go, a bare point gets its zero; false, with out as it was, when what is
+// left is no JSON number or holds more digits than Google keeps (it would
+// come back changed).
+bool appendJSONNumber(std::string& out, std::string_view text)
 {
-    std::string n;
-    n.reserve(text.size() + 1);
+    const std::size_t start = out.size();
     for (const char c : text)
-        if (c != '$' && c != ',') n += c;
-    if (!n.empty() && n.front() == '+') n.erase(0, 1);
-    const std::size_t lead = !n.empty() && n.front() == '-' ? 1 : 0;
-    if (n.size() > lead && n[lead] == '.') n.insert(lead, 1, '0');
-    if (!n.empty() && n.back() == '.') n.pop_back();
-    std::size_t i = lead;
-    const std::size_t intStart = i;
+        if (c != '$' && c != ',') out += c;
+    if (out.size() > start && out[start] == '+') out.erase(start, 1);
+    const std::size_t lead = out.size() > start && out[start] == '-' ? start + 1 : start;
+    if (out.size() > lead && out[lead] == '.') out.insert(lead, 1, '0');
+    if (out.size() > start && out.back() == '.') out.pop_back();
+    const std::string_view n(out.data() + start, out.size() - start);
+    const std::size_t intStart = lead - start;
+    const auto fail = [&] {
+        out.resize(start);
+        return false;
+    };
+    std::size_t i = intStart;
     while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
     const std::size_t intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && n[intStart] == '0')) return {};
+    if (intDigits == 0 || (intDigits > 1 && n[intStart] == '0')) return fail();
     if (i < n.size() && n[i] == '.') {
         const std::size_t fraction = ++i;
         while (i < n.size() && n[i] >= '0' && n[i] <= '9') ++i;
-        if (i == fraction) return {};
+        if (i == fraction) return fail();
     }
-    if (i != n.size()) return {};
+    if (i != n.size()) return fail();
     int significant = 0;
     bool started = false;
-    for (std::size_t k = lead; k < n.size(); ++k) {
+    for (std::size_t k = intStart; k < n.size(); ++k) {
         if (n[k] == '.') continue;
         if (n[k] != '0') started = true;
         if (started) ++significant;
     }
-    return significant > kNumberDigits ? std::string() : n;
+    return significant > kNumberDigits ? fail() : true;
 }
 
 // A copy is for reading a run afterwards: one that cannot be written is
@@ -677,35 +682,39 @@ bool bkGoogleSheet::setColumnNumberFormat(const QString&, const QString&, const 
 
 // ---------------------------------------------------------------- the write body
 
-std::string bkGoogleSheet::getTypedValueString(std::string_view text) const
+void bkGoogleSheet::appendTypedValue(std::string& out, std::string_view text) const
 {
     const std::string_view s = trimmedBlanks(text);
     if (!s.empty()) {
         const char c = s.front();
         const bool mayBeNumber = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '$' || c == '.' || c == ',';
-        if (mayBeNumber && bk::isnumeric(bk::Value(std::string(s)))) {
-            std::string number = jsonNumber(s);
-            if (!number.empty()) return number;
-            std::string out;
-            bk::appendJSONString(out, text);
-            return out;
+        if (mayBeNumber && bk::isnumericText(s)) {
+            if (!appendJSONNumber(out, s)) bk::appendJSONString(out, text);
+            return;
         }
     }
     if (!text.empty() && text.front() == '\'' && text.find('\'', 1) == std::string_view::npos) {
-        std::string out;
         bk::appendJSONString(out, text.substr(1));
-        return out;
+        return;
     }
-    if (!s.empty() && s.size() <= 5 && bk::isboolean(bk::Value(std::string(s)))) {
-        const std::string word = bk::lower(s);
+    if (!s.empty() && s.size() <= 5 && bk::isbooleanText(s)) {
+        char lowered[5];
+        for (std::size_t i = 0; i < s.size(); ++i) lowered[i] = bk::asciiLower(s[i]);
+        const std::string_view word(lowered, s.size());
         const bool yesNo = word == "y" || word == "yes" || word == "n" || word == "no";
         if (!yesNo || m_lSaveYNasBoolean) {
             const bool on = word == "true" || word == "yes" || word == ".t." || word == "t" || word == "y";
-            return on ? "true" : "false";
+            out += on ? "true" : "false";
+            return;
         }
     }
-    std::string out;
     bk::appendJSONString(out, text);
+}
+
+std::string bkGoogleSheet::getTypedValueString(std::string_view text) const
+{
+    std::string out;
+    appendTypedValue(out, text);
     return out;
 }
 
@@ -729,8 +738,7 @@ std::string bkGoogleSheet::getSaveJSONString(const QString& range) const
         for (int col = 1; col <= columns; ++col) {
             if (col > 1) out += ',';
             const bk::Value& v = c->value(r, col - 1);
-            const std::string_view text = v.isText() ? rtrimmedBlanks(v.text()) : std::string_view();
-            out += getTypedValueString(text);
+            appendTypedValue(out, v.isText() ? rtrimmedBlanks(v.text()) : std::string_view());
         }
         out += ']';
     }

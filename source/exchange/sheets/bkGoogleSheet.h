@@ -132,6 +132,8 @@ private:
     bool sendBatch(const std::string& body, const QString& copyFile);
     // The body of a write built as one JSON array of strings per row.
     std::string getSaveJSONObject(const QString& range) const;
+    // getTypedValueString appended to out.
+    void appendTypedValue(std::string& out, std::string_view text) const;
     QString valuesAddress(const QString& range) const;
     void writeCopy(const QString& fileName, const QByteArray& content, bool append = false) const;
     bool waitInDesktopBrowser(const QString& authUrl, bkOAuth2& flow);

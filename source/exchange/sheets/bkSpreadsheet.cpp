@@ -61,6 +61,11 @@ QStringList fieldNamesOf(const QStringList& headers)
     return names;
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
 // The widest fixed-width text field: longer columns become memo fields.
 constexpr int kMaxFixedWidth = 254;
 
@@ -165,17 +170,30 @@ void bkSpreadsheet::putSheetRow(int row, std::vector<std::string>&& texts)
 
 void bkSpreadsheet::writeRow(int row, std::vector<std::string>&& texts)
 {
-    if (texts.empty()) return;
+    if (texts.empty() || row < 1) return;
     bk::CursorPtr c = ensureCursor();
-    if (row > m_nRows) setRows(row);
     if (int(texts.size()) > m_nColumns) {
         setColumns(int(texts.size()));
+        // A wider cursor took the rows over.
         c = sheetCursor();
     }
     texts.resize(std::min(texts.size(), std::size_t(m_nColumns)));
     std::vector<Value> cells;
-    cells.reserve(texts.size());
+    cells.reserve(c->schema().size());
     for (std::string& t : texts) cells.emplace_back(std::move(t));
+    if (row > m_nRows) {
+        if (row - 1 > m_nRows) setRows(row - 1);
+        // The next row of a sheet being filled is appended with its cells,
+        // the rest of a wider cursor's fields empty as every new row's.
+        if (c->reccount() == row - 1) {
+            while (cells.size() < c->schema().size()) cells.emplace_back(std::string());
+            c->append(std::move(cells));
+            m_nRows = int(c->reccount());
+            updateRange();
+            return;
+        }
+        setRows(row);
+    }
     c->setRowValues(row, std::move(cells));
 }
 
@@ -425,27 +443,34 @@ bool bkSpreadsheet::cursorToSheet(bkRecordInterface& source, const QString& titl
     // Every row's record has the same properties in the same places: where a
     // name was found last time is checked first.
     std::vector<int> at(names.size(), -1);
-    const auto valueOf = [&](const bk::Record& record, std::size_t n) -> Value {
+    // A field named twice reads one value twice: it may not be moved away.
+    QSet<QString> seen;
+    for (const QString& f : fields) seen.insert(f.toUpper());
+    const bool distinct = seen.size() == fields.size();
+    // The record's own value of the n-th field; null when it has none.
+    const auto valueOf = [&](bk::Record& record, std::size_t n) -> Value* {
         const int i = at[n];
         if (i >= 0 && std::size_t(i) < record.size() && bk::iequals(record.nameAt(std::size_t(i)), names[n]))
-            return record.valueAt(std::size_t(i));
+            return &record.valueAt(std::size_t(i));
         at[n] = record.indexOf(names[n]);
-        return at[n] >= 0 ? record.valueAt(std::size_t(at[n])) : Value();
+        return at[n] >= 0 ? &record.valueAt(std::size_t(at[n])) : nullptr;
     };
     int row = 1;
     for (source.goTop(); !source.eof(); source.skip()) {
         ++row;
         const bk::RecordPtr record = source.getRecord();
+        // A record no one else holds gives its texts up instead of copying them.
+        const bool own = distinct && record && record.use_count() == 1;
         std::vector<std::string> texts;
         texts.reserve(std::size_t(fields.size()));
         for (int n = 0; n < fields.size(); ++n) {
-            const Value v = record ? valueOf(*record, std::size_t(n)) : Value();
+            Value* v = record ? valueOf(*record, std::size_t(n)) : nullptr;
             // Plain ASCII text goes as it is; anything else takes the text
             // form every cell write uses.
-            if (v.isText() && std::all_of(v.text().begin(), v.text().end(), [](char ch) { return (unsigned char)ch < 0x80; }))
-                texts.push_back(v.text());
+            if (v && v->isText() && isAscii(v->text()))
+                texts.push_back(own ? std::move(v->text()) : v->text());
             else
-                texts.push_back(toStd(textForm(v, decimals[n])));
+                texts.push_back(toStd(textForm(v ? *v : Value(), decimals[n])));
         }
         putSheetRow(row, std::move(texts));
         emit progressUpdate(row - 1);

@@ -19,6 +19,7 @@
 #include "bkwEditPageParts.h"
 #include "bkwFamilyProductCursorAdapter.h"
 #include "bkwHostedParts.h"
+#include "bkwImagePanels.h"
 #include "bkwWebFormParts.h"
 
 #include <QDir>
@@ -379,15 +380,10 @@ void bkwFamilyMemberForm::chooseSwapImage()
         if (!selection) return;
         QMetaObject::invokeMethod(selection.get(), "show", Q_ARG(int, 1));
         if (selection->property("lCancelled").toBool()) return;
-        QString path = selection->property("cPhotoPath").toString().trimmed();
+        // A WEBP picture is taken as its JPEG; one that cannot be converted
+        // leaves the box as it was, so that OK does not take the image away.
+        const QString path = bk::editors::pictureAsJpeg(this, selection->property("cPhotoPath").toString().trimmed());
         if (path.isEmpty()) return;
-        if (QFileInfo(path).suffix().compare(QLatin1String("webp"), Qt::CaseInsensitive) == 0)
-            if (QObject* image = bkObjectFactory::instance().make(QStringLiteral("image"))) {
-                QString converted;
-                QMetaObject::invokeMethod(image, "convertWEBPtoJPG", Q_RETURN_ARG(QString, converted), Q_ARG(QString, path));
-                bk::MemberKit::release(image);
-                path = converted;
-            }
         txtSwapImage->setText(path);
     });
 }

@@ -162,7 +162,7 @@ void bkwMaintProduct::saveSaleChanges(const Item& it)
     const QString sku = text(r->get("sku"));
     // The sale fields are the row's as read (no step before this one sets
     // them): the record spares the table a copy of its row for each test.
-    const Value product(std::shared_ptr<bk::Object>(r));
+    const Value product{std::shared_ptr<bk::Object>(r)};
     bool changed = false;
     if (m_products->isOnSale(product) &&
         timeOf(r->get("saleSync")) <= bk::DateTime::fromDate(dateOf(r->get("saleStartDate")))) {

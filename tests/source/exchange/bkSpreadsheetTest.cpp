@@ -4,6 +4,7 @@
 #include "registerDataClasses.h"
 #include "registerExchangeClasses.h"
 #include "SheetTestSupport.h"
+#include "TextCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,68 @@ TEST_F(Sheet, CursorToSheetOnAnOpenSheetKeepsItsSize)
     for (int r = 12; r <= 50; ++r)
         for (const char* col : {"A", "B", "C", "D"})
             EXPECT_EQ(text(QString::fromLatin1(col) + QString::number(r)), QString()) << col << r;
+}
+
+// A sheet that takes a row's cells in one write, as the Google client does.
+class RowSheet : public bkSpreadsheet {
+protected:
+    void putSheetRow(int row, std::vector<std::string>&& texts) override { writeRow(row, std::move(texts)); }
+};
+
+// A source that keeps the last record it handed out.
+class KeepingRows : public bkBizObj {
+public:
+    bk::RecordPtr getRecord(bool blank = false, bool trim = false) override
+    {
+        return kept = bkBizObj::getRecord(blank, trim);
+    }
+    bk::RecordPtr kept;
+};
+
+TEST_F(Sheet, RowsWrittenWholeFillANewSheetAndRewriteAnOpenOne)
+{
+    Owned<RowSheet> s(new RowSheet());
+    ASSERT_TRUE(s->init());
+    Owned<KeepingRows> source(new KeepingRows());
+    ASSERT_TRUE(source->init());
+    source->setAlias(QStringLiteral("source"));
+    const QStringList fields{QStringLiteral("sku C(4)"), QStringLiteral("name M")};
+    source->setProperty("aCursorFields", fields);
+    source->createCursor(fields.join(QLatin1Char(',')));
+    for (const auto& [sku, name] : {std::pair{"a1", "first"}, std::pair{"b2", "second"}}) {
+        const bk::RecordPtr r = bk::Record::make();
+        r->set("sku", Value(sku));
+        r->set("name", Value(name));
+        source->insert(r);
+    }
+    const auto cell = [&](const char* ref) {
+        const Value v = s->getCellValue(QString::fromLatin1(ref), true);
+        return v.isText() ? v.text() : std::string("<null>");
+    };
+
+    ASSERT_TRUE(s->cursorToSheet(*source, QString()));
+    EXPECT_EQ(s->nRows(), 3);
+    EXPECT_EQ(s->nColumns(), 2);
+    EXPECT_EQ(s->cRange(), QStringLiteral("A1:B3"));
+    EXPECT_EQ(QString::fromStdString(cell("A1")).toLower(), QStringLiteral("sku"));
+    EXPECT_EQ(cell("A2"), "a1");
+    EXPECT_EQ(cell("B3"), "second");
+    // The record the source still holds keeps its values.
+    ASSERT_TRUE(source->kept);
+    EXPECT_EQ(bk::rtrim(source->kept->get("sku").text()), "b2");
+    EXPECT_EQ(source->kept->get("name").text(), "second");
+
+    // Over an open sheet of more rows and columns: the rows are rewritten in
+    // place, the rest emptied, the size kept.
+    s->setCellValue(QStringLiteral("C6"), Value("old"));
+    s->setCellValue(QStringLiteral("A3"), Value("old"));
+    s->setProperty("lSheetOpen", true);
+    ASSERT_TRUE(s->cursorToSheet(*source, QString()));
+    EXPECT_EQ(s->nRows(), 6);
+    EXPECT_EQ(s->nColumns(), 3);
+    EXPECT_EQ(cell("A3"), "b2");
+    EXPECT_EQ(cell("B2"), "first");
+    EXPECT_EQ(cell("C6"), "");
 }
 
 // What a sheet whose store refuses answers.

@@ -81,4 +81,29 @@ TEST(isjson, ObjectsOnly)
     EXPECT_FALSE(bk::isjson(""));
 }
 
+TEST(appendJSONString, EscapesWhereverTheyStandAndKeepsWhatComesBefore)
+{
+    const struct {
+        std::string text;
+        const char* json;
+    } cases[] = {
+        {"plain text", R"("plain text")"},
+        {"", R"("")"},
+        {"\"", R"("\"")"},
+        {"\"a\\b\"", R"("\"a\\b\"")"},
+        {"tab\tline\nret\rff\fbs\b", R"("tab\tline\nret\rff\fbs\b")"},
+        {std::string("nul\0end", 7), R"("nul\u0000end")"},
+        {"\x1f\x01", R"("\u001f\u0001")"},
+        // UTF-8 as it is; other high bytes are Windows-1252.
+        {"caf\xc3\xa9 \"x\"", "\"caf\xc3\xa9 \\\"x\\\"\""},
+        {"caf\xe9\t\x80", "\"caf\xc3\xa9\\t\xe2\x82\xac\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string out = "[1,";
+        bk::appendJSONString(out, c.text);
+        EXPECT_EQ(out, std::string("[1,") + c.json);
+    }
+}
+
 } // namespace

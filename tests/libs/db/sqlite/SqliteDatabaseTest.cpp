@@ -161,6 +161,11 @@ TEST_F(SqliteSelectTest, ExpressionColumnsAreTypedFromTheirValues)
         {"NULL AS blank", "BLANK C(1)"},
         {"substr(name, 1, 2) AS nm", "NM C(2)"},
         {"upper(name) AS big", "BIG C(4)"},
+        // Integers beyond I take the digits and sign of the widest, on either side of zero.
+        {"CASE pk WHEN 1 THEN 5000000000 WHEN 2 THEN -9000000000 ELSE 7 END AS wide", "WIDE N(11,0)"},
+        {"CASE pk WHEN 1 THEN 'ab' WHEN 2 THEN -12345 ELSE 99 END AS mixed", "MIXED C(6)"},
+        {"CASE pk WHEN 2 THEN 2.25 ELSE 0.0 END AS amount", "AMOUNT N(4,2)"},
+        {"CASE pk WHEN 1 THEN 'a' ELSE 0.0 END AS zero", "ZERO C(1)"},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.expr);

@@ -207,6 +207,13 @@ TEST_F(FamilyForm, TheSaveChecksActInTheirOrderAndBringTheirPageForward)
          true, {"Options are incomplete."}, {}, &bkwFamilyForm::pageOptions, false},
         {"a label 2 without values", 12, [](bkwFamilyForm* f) { set(f, "attribute2Label", bk::Value("Size")); }, true,
          {"Options are incomplete."}, {}, &bkwFamilyForm::pageOptions, false},
+        {"a label 2 that is not required asks no member for a value", 12,
+         [](bkwFamilyForm* f) {
+             set(f, "attribute2Label", bk::Value("Size"));
+             set(f, "attribute2Values", bk::Value("S,M"));
+             set(f, "attribute2Required", bk::Value(false));
+         },
+         true, {meta}, {}, nullptr, true},
         {"everything in order, meta warning only", 12, [](bkwFamilyForm*) {}, true, {meta}, {}, nullptr, true},
     };
     for (const Case& c : cases) {
@@ -228,7 +235,7 @@ TEST_F(FamilyForm, TheSaveChecksActInTheirOrderAndBringTheirPageForward)
         // Each case starts from the catalogue as planted.
         store().exec("update family set name = case pk when 12 then 'Summer Set' when 67890 then 'Winter Set' else name end, "
                      "sku = case pk when 12 then 'FAMILY12' when 67890 then 'W-1' else sku end, naturalSearchDescription = '', "
-                     "availabilityDescByDate = 0, availabilityDescStartDate = null",
+                     "availabilityDescByDate = 0, availabilityDescStartDate = null, attribute2Label = '', attribute2Values = ''",
                      {});
     }
 }

@@ -4,11 +4,10 @@
 
 #include "../FormsWebSupport.h"
 
+#include "QObjectAdapter.h"
 #include "bkCursorAdapter.h"
 #include "bkwFamilyForm.h"
-#include "bcFamily.h"
-#include "bcProductVariant.h"
-#include "StoreKeys.h"
+#include "bkwObjectFactory.h"
 
 namespace {
 
@@ -116,29 +115,41 @@ TEST_F(FamilyFormOnTheStore, AFamilyTheStoreRefusesToDeleteKeepsItsMembersAndIts
     EXPECT_EQ(stored("select count(*) from product where fkFamily = 7").toInt(), 2);
 }
 
-// The family synced, its members as variants with their keys stored.
+// The family on the store as a product with one SKU per member, made by
+// the application's own factory: the store's keys are turned into classes
+// by the web profile, as in a run against a store without a Stencil theme.
 class FamilyMembersOnTheStore : public FamilyFormOnTheStore {
 protected:
-    void bindStoreClasses() override
+    void SetUp() override
     {
-        storekeys::bind<bcProductVariant>("webappProductAttr");
-        storekeys::bind<bcFamily>("bcFamily");
+        FamilyFormOnTheStore::SetUp();
+        if (HasFatalFailure()) return;
+        webApp->setProperty("cClassPrefix", QStringLiteral("bc"));
+        webApp->setProperty("lStencilTemplate", false);
+        backOffice.setProperty("cClassPrefix", QStringLiteral("boqb"));
+        m_backOffice.emplace("oBackOfficeApp", bk::QObjectAdapter::wrap(&backOffice));
+        factory = std::make_unique<bkwObjectFactory>();
+        ASSERT_TRUE(factory->init());
+        m_factory.emplace("oFactory", bk::QObjectAdapter::wrap(factory.get()));
     }
-    bkwFamilyForm* synced()
+    void TearDown() override
     {
-        plantFamily(0);
-        bkwFamilyForm* f = openOn(7);
-        if (!f) return nullptr;
-        EXPECT_TRUE(f->sync()) << store.requests().dump();
-        key = stored("select productNumber from family where pk = 7").toInt();
-        variant = stored("select attributeID from product where pk = 72").toInt();
-        EXPECT_GT(key, 0);
-        EXPECT_GT(variant, 0);
-        return f;
+        FamilyFormOnTheStore::TearDown();
+        m_factory.reset();
+        factory.reset();
+        m_backOffice.reset();
     }
-    std::string variantPath() const
+    // Family 7 as store product `key` with CAP-M (72) as its SKU `sku`;
+    // productNumber 0 leaves both off the store.
+    void onTheStore(bool synced)
     {
-        return "v3/catalog/products/" + std::to_string(key) + "/variants/" + std::to_string(variant);
+        if (synced) {
+            key = store.control("seed/v2/products", json::array({{{"name", "Trail cap"}, {"sku", "FAMILY0007"}}}))[0];
+            sku = store.control("seed/v2/products/skus", json::array({{{"product_id", key}, {"sku", "CAP-M"}}}))[0];
+        }
+        plantFamily(synced ? key : 0);
+        catalogue->exec("update product set attributeID = " + std::to_string(synced ? sku : 41) +
+                        ", familyProductNumber = " + std::to_string(synced ? key : 600) + " where pk = 72");
     }
     // A request with that verb to the path, whatever the store's prefix and
     // the v2 suffix.
@@ -154,68 +165,113 @@ protected:
         }
         return false;
     }
-    int64_t key = 0, variant = 0;
-};
-
-TEST_F(FamilyMembersOnTheStore, RemovingAMemberDeletesItsVariantAtOnceAndAFailedDeleteKeepsTheKey)
-{
-    for (int status : {0, 500}) {
-        SCOPED_TRACE(status);
-        bkwFamilyForm* f = synced();
-        ASSERT_NE(f, nullptr);
-        if (status)
-            store.control("faults", json::array({{{"method", "DELETE"}, {"path", variantPath()}, {"status", status}, {"times", 5}}}));
-        f->edit();
-        bkCursorAdapter* members = f->cursorAdapter(QStringLiteral("bkfamilyproduct"));
-        ASSERT_TRUE(members->seek(Value("CAP-M"), QStringLiteral("sku")));
-        EXPECT_TRUE(f->removeProduct());
-        EXPECT_TRUE(sent("DELETE", variantPath())) << store.requests().dump();
-        EXPECT_EQ(stored("select fkFamily from product where pk = 72").toInt(), 0);
-        EXPECT_EQ(stored("select attributeID from product where pk = 72").toInt(), status ? variant : 0);
+    // Between the cases of a table: the store and the catalogue emptied.
+    void startOver(bkwFamilyForm* f)
+    {
         f->release();
         store.control("reset", json::object());
         for (const char* t : {"family", "product", "catlink", "photo"}) catalogue->exec(std::string("delete from ") + t);
     }
-}
+    int64_t key = 0, sku = 0;
+    QObject backOffice;
+    std::unique_ptr<bkwObjectFactory> factory;
 
-TEST_F(FamilyMembersOnTheStore, ClearOptionsDeletesTheOptionsAndTheSetAndStoresZeroKeys)
+private:
+    std::optional<bk::GlobalScope> m_factory, m_backOffice;
+};
+
+TEST_F(FamilyMembersOnTheStore, RemovingAMemberDeletesItsSkuAtOnceAndAFailedDeleteKeepsTheKey)
 {
     struct Case {
         const char* label;
-        // The fault on the option set's delete (0: none).
-        int setStatus;
-        bool cleared;
+        bool synced;
+        // The store's answer to the delete (0: as it comes).
+        int status;
+        int64_t attributeID; // -1: the SKU's own key
     } cases[] = {
-        {"every delete answered", 0, true},
-        {"the set gone already", 404, true},
-        {"the store refusing the set", 500, false},
+        {"the SKU deleted", true, 0, 0},
+        {"the store failing", true, 500, -1},
+        {"a family never synced", false, 0, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        bkwFamilyForm* f = synced();
+        onTheStore(c.synced);
+        const std::string path = "v2/products/" + std::to_string(key) + "/skus/" + std::to_string(sku);
+        if (c.status)
+            store.control("faults", json::array({{{"method", "DELETE"}, {"path", path}, {"status", c.status}, {"times", 5}}}));
+        bkwFamilyForm* f = openOn(7);
         ASSERT_NE(f, nullptr);
-        const int64_t option = stored("select webFKOption1 from family where pk = 7").toInt();
-        const int64_t set = stored("select webFKOptionSet from family where pk = 7").toInt();
-        ASSERT_GT(option, 0);
-        ASSERT_GT(set, 0);
-        // A set the store no longer has answers 404 to its look-up as well.
-        if (c.setStatus == 404)
-            store.control("faults", json::array({{{"path", "v2/optionsets/" + std::to_string(set)}, {"status", 404}, {"times", 5}}}));
-        else if (c.setStatus)
-            store.control("faults", json::array({{{"method", "DELETE"}, {"path", "v2/optionsets/" + std::to_string(set)},
+        f->edit();
+        bkCursorAdapter* members = f->cursorAdapter(QStringLiteral("bkfamilyproduct"));
+        ASSERT_TRUE(members->seek(Value("CAP-M"), QStringLiteral("sku")));
+        const size_t before = store.requestLines().size();
+        EXPECT_TRUE(f->removeProduct());
+        if (c.synced) {
+            EXPECT_TRUE(sent("DELETE", path)) << store.requests().dump();
+            // Nothing but the SKU's delete: no v3 variant route is asked.
+            for (const std::string& line : store.requestLines())
+                EXPECT_EQ(line.find("/variants"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(store.requestLines().size(), before) << store.requests().dump();
+        }
+        if (c.synced && !c.status) EXPECT_TRUE(store.control("records/v2/products/skus").empty());
+        EXPECT_EQ(stored("select fkFamily from product where pk = 72").toInt(), 0);
+        EXPECT_EQ(stored("select attributeID from product where pk = 72").toInt(), c.attributeID < 0 ? sku : c.attributeID);
+        EXPECT_EQ(stored("select familyProductNumber from product where pk = 72").toInt(), c.synced ? key : 600);
+        startOver(f);
+    }
+}
+
+TEST_F(FamilyMembersOnTheStore, ClearOptionsDeletesTheThreeOptionsAndTheSetAndStoresZeroKeys)
+{
+    struct Case {
+        const char* label;
+        // Whether the store still has option 2 and the set (a key it does not
+        // know answers 404); a fault on the set's delete (0: none).
+        bool option2There, setThere;
+        int setStatus;
+        bool cleared;
+    } cases[] = {
+        {"every delete answered", true, true, 0, true},
+        {"option 2 and the set gone already", false, false, 0, true},
+        {"the store refusing the set", true, true, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        onTheStore(true);
+        std::vector<int64_t> options;
+        for (const char* name : {"Size", "Colour", "Fit"})
+            options.push_back(store.control("seed/v2/options", json::array({{{"name", name}, {"display_name", name}, {"type", "S"}}}))[0]);
+        const int64_t set = store.control("seed/v2/option_sets", json::array({{{"name", "Trail cap"}}}))[0];
+        catalogue->exec("update family set webFKOption1 = " + std::to_string(options[0]) + ", webFKOption2 = " +
+                        std::to_string(c.option2There ? options[1] : options[2] + 100) + ", webFKOption3 = " +
+                        std::to_string(options[2]) + ", webFKOptionSet = " + std::to_string(c.setThere ? set : set + 100) +
+                        " where pk = 7");
+        const int64_t option2 = stored("select webFKOption2 from family where pk = 7").toInt();
+        const int64_t setKey = stored("select webFKOptionSet from family where pk = 7").toInt();
+        if (c.setStatus)
+            store.control("faults", json::array({{{"method", "DELETE"}, {"path", "v2/optionsets/" + std::to_string(setKey)},
                                                   {"status", c.setStatus}, {"times", 5}}}));
+        bkwFamilyForm* f = openOn(7);
+        ASSERT_NE(f, nullptr);
         person.posts.clear();
         f->clearOptions();
-        EXPECT_TRUE(sent("DELETE", "v2/options/" + std::to_string(option))) << store.requests().dump();
-        EXPECT_TRUE(sent("DELETE", "v2/optionsets/" + std::to_string(set))) << store.requests().dump();
-        EXPECT_TRUE(person.posts.contains(c.cleared ? QStringLiteral("Options cleared. Sync family to rebuild options.")
-                                                    : QStringLiteral("Options failed to clear. Contact Wexmora support for assistance.")))
-            << person.posts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(stored("select webFKOption1 from family where pk = 7").toInt(), c.cleared ? 0 : option);
-        EXPECT_EQ(stored("select webFKOptionSet from family where pk = 7").toInt(), c.cleared ? 0 : set);
-        f->release();
-        store.control("reset", json::object());
-        for (const char* t : {"family", "product", "catlink", "photo"}) catalogue->exec(std::string("delete from ") + t);
+        for (int64_t option : {options[0], option2, options[2]})
+            EXPECT_TRUE(sent("DELETE", "v2/options/" + std::to_string(option))) << store.requests().dump();
+        EXPECT_TRUE(sent("DELETE", "v2/optionsets/" + std::to_string(setKey)) ||
+                    sent("DELETE", "v2/option_sets/" + std::to_string(setKey)))
+            << store.requests().dump();
+        EXPECT_EQ(person.posts, QStringList{c.cleared ? QStringLiteral("Options cleared. Sync family to rebuild options.")
+                                                      : QStringLiteral("Options failed to clear. Contact Wexmora support for assistance.")});
+        const auto keys = [&] {
+            std::vector<int64_t> out;
+            for (const char* k : {"webFKOption1", "webFKOption2", "webFKOption3", "webFKOptionSet"})
+                out.push_back(stored(std::string("select ") + k + " from family where pk = 7").toInt());
+            return out;
+        };
+        const std::vector<int64_t> kept{options[0], option2, options[2], setKey};
+        EXPECT_EQ(keys(), c.cleared ? std::vector<int64_t>(4, 0) : kept);
+        startOver(f);
     }
 }
 

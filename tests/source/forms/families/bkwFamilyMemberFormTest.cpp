@@ -7,8 +7,10 @@
 #include "DataSession.h"
 #include "EditorKit.h"
 #include "ModalDriver.h"
+#include "RecordingOpener.h"
 #include "bkCheckBox.h"
 #include "bkCombobox.h"
+#include "bkGrid.h"
 #include "bkOKCancelButtons.h"
 #include "bkwCursorAdapter.h"
 #include "bkwFamilyMemberForm.h"
@@ -17,7 +19,9 @@
 #include "bkwStockPanels.h"
 
 #include <QFocusEvent>
+#include <QImageReader>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -289,6 +293,160 @@ TEST_F(FamilyMemberForm, TheSelectionDialogsPathGoesIntoTheBoxAndCancelKeepsIt)
         EXPECT_EQ(d->txtSwapImage->text(), cancel ? QStringLiteral("summer.jpg") : picked);
     }
     d->hide();
+}
+
+TEST_F(FamilyMemberForm, AWebpPictureIsTakenAsItsJpegAndOneThatCannotBeReadLeavesTheBoxAsItWas)
+{
+    catalogue();
+    oWebApp->set("lUseMultiImage", bk::Value(true));
+    const QString global = QString::fromStdString(dir.file("global/"));
+    QDir().mkpath(global);
+    tracing.setGlobalPath(global);
+    const QString picks = QString::fromStdString(dir.file("picks/"));
+    QDir().mkpath(picks);
+    QImage picture(12, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(picks + QStringLiteral("blue.WEBP"), "WEBP"));
+    QFile broken(picks + QStringLiteral("broken.webp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    struct Case {
+        const char* label;
+        QString picked;
+        QString box;
+        QStringList messages;
+    } cases[] = {
+        {"a WEBP picture, its extension in capitals", picks + QStringLiteral("blue.WEBP"),
+         global + QStringLiteral("imageConvert/blue.jpg"), {}},
+        {"a file that only calls itself WEBP", picks + QStringLiteral("broken.webp"), QStringLiteral("summer.jpg"),
+         {QStringLiteral("Unable to convert .webp image.")}},
+    };
+    bkwFamilyMemberForm* d = editor("MEM-1");
+    ASSERT_NE(d, nullptr);
+    d->QWidget::show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tracing.messages.clear();
+        d->txtSwapImage->setText(QStringLiteral("summer.jpg"));
+        bk::test::WhenShown<bkwModalImageSelection> person([&](bkwModalImageSelection* s) {
+            s->setCPhotoPath(c.picked);
+            s->ok();
+        });
+        d->chooseSwapImage();
+        EXPECT_EQ(person.times, 1);
+        EXPECT_EQ(d->txtSwapImage->text(), c.box);
+        EXPECT_EQ(tracing.messages, c.messages);
+    }
+    EXPECT_EQ(QImageReader(global + QStringLiteral("imageConvert/blue.jpg")).format(), QByteArray("jpeg"));
+    // OK then copies the JPEG, not the WEBP, into the source images folder.
+    d->txtSwapImage->setText(global + QStringLiteral("imageConvert/blue.jpg"));
+    bk::test::press(d->ctrOKCancel->cmdOK);
+    EXPECT_TRUE(d->lSaved());
+    const std::string copied = member("photoImageSource");
+    EXPECT_EQ(copied.rfind("SWAP-FAMILY12", 0), 0u) << copied;
+    EXPECT_EQ(QFileInfo(QString::fromStdString(copied)).suffix(), QStringLiteral("jpg")) << copied;
+}
+
+TEST_F(FamilyMemberForm, TheHelpButtonOpensTheArticleOfItsSettingAndIsHiddenWithoutOne)
+{
+    QTemporaryDir openerFolder;
+    bk::test::RecordingOpener opener(openerFolder.path());
+    for (const QString& address : {QStringLiteral("https://support.example/member-images"), QStringLiteral("  ")}) {
+        SCOPED_TRACE(address.toStdString());
+        catalogue();
+        app.setProperty("cMemberImageHelpURL", address);
+        bkwFamilyMemberForm* d = editor("MEM-1");
+        ASSERT_NE(d, nullptr);
+        d->QWidget::show();
+        d->pgfMember->setCurrentWidget(d->pageImage);
+        ASSERT_NE(d->cmdHelp, nullptr);
+        const bool shown = !address.trimmed().isEmpty();
+        EXPECT_EQ(d->cmdHelp->isVisible(), shown);
+        if (shown) {
+            QTest::mouseClick(d->cmdHelp, Qt::LeftButton);
+            EXPECT_EQ(opener.opened(1), QStringList{address});
+        }
+        d->hide();
+        startOver();
+    }
+}
+
+// The settings and the member decide what the pages offer.
+TEST_F(FamilyMemberForm, ThePagesFollowTheSettingsAndTheMember)
+{
+    struct Case {
+        const char* label;
+        bool dropShip = false, qbGroup = false, priceQty = false, ignoreBOQty = false, pluginImages = false;
+        const char* keyType = "N";
+        // Expected.
+        bool dropShipShown = false, priceEnabled = false, quantityEnabled = false, supplierStockShown = false,
+             pickerShown = false;
+        const char* webKey = "attributeID";
+    } cases[] = {
+        {.label = "nothing on"},
+        {.label = "drop ship on", .dropShip = true, .dropShipShown = true},
+        {.label = "a QuickBooks group item", .qbGroup = true, .priceEnabled = true},
+        {.label = "prices and quantities kept here", .priceQty = true, .priceEnabled = true, .quantityEnabled = true},
+        {.label = "supplier stock shown", .ignoreBOQty = true, .supplierStockShown = true},
+        {.label = "the plug-in's multiple images", .pluginImages = true, .pickerShown = true},
+        {.label = "text web keys", .keyType = "C", .webKey = "webPKC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        catalogue();
+        remote->set("lDropShipEnabled", bk::Value(c.dropShip));
+        app.setProperty("lPriceQtyEnabled", c.priceQty);
+        app.setProperty("lShowIgnoreBOQty", c.ignoreBOQty);
+        oWebApp->set("lPluginMultipleImage", bk::Value(c.pluginImages));
+        oWebApp->set("cWebPKType", bk::Value(c.keyType));
+        store().exec(std::string("update product set isQBGroup = ") + (c.qbGroup ? "1" : "0") + " where pk = 1", {});
+        bkwFamilyMemberForm* d = editor("MEM-1");
+        ASSERT_NE(d, nullptr);
+        d->QWidget::show();
+        EXPECT_EQ(!d->chkDropShip->isHidden(), c.dropShipShown);
+        EXPECT_FALSE(d->chkDropShip->isEnabled());
+        EXPECT_EQ(d->txtPrice->isEnabled(), c.priceEnabled);
+        EXPECT_EQ(d->txtCost->isEnabled(), c.priceEnabled);
+        EXPECT_EQ(d->txtQuantity->isEnabled(), c.quantityEnabled);
+        EXPECT_EQ(!d->chkIgnoreBOQty->isHidden(), c.supplierStockShown);
+        EXPECT_FALSE(d->chkIgnoreBOQty->isEnabled());
+        EXPECT_EQ(d->chkIgnoreBOQty->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(!d->txtSwapImage->isHidden(), c.pickerShown);
+        EXPECT_EQ(!d->cmdGetImage->isHidden(), c.pickerShown);
+        ASSERT_NE(d->ctrStatus, nullptr);
+        EXPECT_EQ(d->ctrStatus->property("cWebPKControlSource").toString(),
+                  QStringLiteral("bkfamilyproduct.") + QString::fromLatin1(c.webKey));
+        d->hide();
+        startOver();
+    }
+}
+
+TEST_F(FamilyMemberForm, CancelAfterASkuChangeLeavesItInTheGridForTheFamilysSave)
+{
+    catalogue();
+    bkwFamilyMemberForm* d = editor("MEM-1");
+    ASSERT_NE(d, nullptr);
+    d->QWidget::show();
+    d->txtSKU->setText(QStringLiteral("MEM-1B"));
+    emit d->txtSKU->textEdited(QStringLiteral("MEM-1B"));
+    bk::test::press(d->ctrOKCancel->cmdCancel);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->lSaved());
+    EXPECT_FALSE(d->lSwapImageUpdated());
+    EXPECT_EQ(member("sku"), "MEM-1");
+    m_dialog.reset();
+    m_scope.reset();
+    QStringList shown;
+    QAbstractItemModel* grid = m_form->grdMembers->model();
+    int column = -1;
+    for (int i = 0; i < grid->columnCount(); ++i)
+        if (grid->headerData(i, Qt::Horizontal).toString() == QLatin1String("SKU")) column = i;
+    ASSERT_GE(column, 0);
+    for (int r = 0; r < grid->rowCount(); ++r) shown << grid->data(grid->index(r, column)).toString().trimmed();
+    EXPECT_TRUE(shown.contains(QStringLiteral("MEM-1B"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_form->save()) << tracing.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(member("sku"), "MEM-1B");
 }
 
 TEST_F(FamilyMemberForm, TypingAQuantityStampsItAndABufferChangeRenewsTheStampAtOk)

@@ -252,6 +252,27 @@ TEST_F(FamilyMembers, RemoveRereadsTheGridAndEmptiesTheBox)
     EXPECT_FALSE(f->cmdEdit->isEnabled());
 }
 
+TEST_F(FamilyMembers, ARemoveTheCatalogueRefusesSaysSoAndLeavesTheMemberInTheFamily)
+{
+    catalogue();
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    f->pgfFamily->setCurrentWidget(f->pageMembers);
+    store().exec("create trigger refuse before update on product when old.pk = 2 begin select raise(abort, 'refused'); end", {});
+    ASSERT_TRUE(members(f)->seek(bk::Value("MEM-2"), QStringLiteral("sku")));
+    f->txtSKUFilter->setText(QStringLiteral("left over"));
+    bk::test::press(f->cmdRemove);
+    EXPECT_EQ(asking.messages, QStringList{QStringLiteral("Remove failed.")});
+    EXPECT_EQ(stored("select fkFamily from product where pk = 2").toInt(), 12);
+    EXPECT_EQ(storedText("select attributeText1 from product where pk = 2"), "Blue");
+    // The member list is not read again: the grid still shows both members.
+    EXPECT_EQ(f->grdMembers->model()->rowCount(), 2);
+    EXPECT_TRUE(f->txtSKUFilter->text().isEmpty());
+    EXPECT_TRUE(bar.contains(QStringLiteral("Removing member...")));
+    EXPECT_TRUE(f->oWait->isHidden());
+    store().exec("drop trigger refuse", {});
+}
+
 TEST_F(FamilyMembers, TheMembersGridShowsDropShipOnlyWhileItIsOn)
 {
     for (bool dropShip : {false, true}) {
@@ -311,6 +332,29 @@ TEST_F(FamilyMemberEdit, ClosingTheEditorWithoutStoringAsksNothing)
         EXPECT_EQ(editor.times, 1);
         EXPECT_TRUE(asking.questions.isEmpty());
     }
+}
+
+TEST_F(FamilyMemberEdit, AnEditorWhoseStoreIsRefusedAnswersFalseAndAsksNothing)
+{
+    members3();
+    bkwFamilyForm* f = editing(12);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(members(f)->seek(bk::Value("MEM-1"), QStringLiteral("sku")));
+    store().exec("create trigger refuse before update on product when old.pk = 1 begin select raise(abort, 'refused'); end", {});
+    bool saved = true;
+    bk::test::WhenShown<bkwFamilyMemberForm> editor([&](bkwFamilyMemberForm* d) {
+        d->txtSwapImage->clear();
+        bk::test::press(d->ctrOKCancel->cmdOK);
+        saved = d->lSaved();
+    });
+    EXPECT_FALSE(f->editProduct());
+    EXPECT_EQ(editor.times, 1);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(asking.questions.isEmpty()) << asking.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(swapOf(1), "red.jpg");
+    // The edit stays in the member list for the family's save.
+    EXPECT_EQ(bk::catalog::alltrim(members(f)->getValue(QStringLiteral("photoImageSource")).toString()), "");
+    store().exec("drop trigger refuse", {});
 }
 
 TEST_F(FamilyMemberEdit, ARemovedSwapImageOffersTheMatchingMembersThroughTheOptionPicker)
@@ -375,6 +419,9 @@ TEST_F(FamilyMembers, TheOptionsPageOffersDisplayTypesAndTheGoogleCaptionOnBigCo
         catalogue();
         app.setProperty("cWebApp", QString::fromLatin1(webApp));
         const bool bc = QString::fromLatin1(webApp) == QLatin1String("BigCommerce");
+        store().exec("update family set attribute1DisplayType = 'RT', googleAttribute1 = 'Color', googleAttribute2 = 'Size', "
+                     "googleAttribute3 = 'None' where pk = 12",
+                     {});
         bkwFamilyForm* f = editing(12);
         ASSERT_NE(f, nullptr);
         f->show();
@@ -390,6 +437,11 @@ TEST_F(FamilyMembers, TheOptionsPageOffersDisplayTypesAndTheGoogleCaptionOnBigCo
         EXPECT_EQ(f->lblGoogle != nullptr && f->lblGoogle->isVisible(), bc);
         EXPECT_EQ(f->txtLabel[0]->text(), QStringLiteral("Color"));
         EXPECT_EQ(f->edtValues[0]->toPlainText(), QStringLiteral("Red,Blue"));
+        // The lists show the family's own choices.
+        QStringList google;
+        for (QWidget* w : f->cboGoogle) google << qobject_cast<QComboBox*>(w)->currentText();
+        EXPECT_EQ(google, (QStringList{"Color", "Size", "None"}));
+        if (bc) EXPECT_EQ(qobject_cast<QComboBox*>(f->cboDisplayType[0])->currentText(), QStringLiteral("Rectangle"));
         if (bc) screenshot(f, QStringLiteral("forms_family_options"));
         f->hide();
         f->release();
