@@ -10,8 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -104,6 +108,217 @@ private:
     }
 
     std::vector<Frame> m_stack;
+};
+
+// The same tree from one pass over the text, for the answers of thousands of
+// records a download reads. Whatever this reader does not take as the
+// parser would (text that is not JSON, nesting past its depth) answers
+// nothing, and the text goes to the parser, which also words the error.
+class FastTree {
+public:
+    explicit FastTree(std::string_view text) : m_in(text) {}
+
+    std::optional<bk::Value> run()
+    {
+        bk::Value v;
+        skipBlanks();
+        if (!value(v, 0)) return std::nullopt;
+        skipBlanks();
+        if (m_at != m_in.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    void skipBlanks()
+    {
+        while (m_at < m_in.size() && (m_in[m_at] == ' ' || m_in[m_at] == '\t' || m_in[m_at] == '\n' || m_in[m_at] == '\r'))
+            ++m_at;
+    }
+
+    bool value(bk::Value& out, int depth)
+    {
+        if (m_at >= m_in.size()) return false;
+        switch (m_in[m_at]) {
+        case '{': return depth < kMaxDepth && object(out, depth + 1);
+        case '[': return depth < kMaxDepth && array(out, depth + 1);
+        case '"': {
+            std::string text;
+            if (!string(text)) return false;
+            out = bk::Value(std::move(text));
+            return true;
+        }
+        case 't': return word("true", out, bk::Value(true));
+        case 'f': return word("false", out, bk::Value(false));
+        case 'n': return word("null", out, bk::Value());
+        default: return number(out);
+        }
+    }
+
+    bool object(bk::Value& out, int depth)
+    {
+        auto rec = bk::Record::make();
+        out = bk::Value(std::shared_ptr<bk::Object>(rec));
+        std::string key;
+        return container('}', [&] {
+            if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(key)) return false;
+            skipBlanks();
+            if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
+            ++m_at;
+            skipBlanks();
+            bk::Value v;
+            if (!value(v, depth)) return false;
+            rec->set(key, std::move(v));
+            return true;
+        });
+    }
+
+    bool array(bk::Value& out, int depth)
+    {
+        auto list = bk::Collection::make();
+        out = bk::Value(std::shared_ptr<bk::Object>(list));
+        return container(']', [&] {
+            bk::Value v;
+            if (!value(v, depth)) return false;
+            list->add(std::move(v));
+            return true;
+        });
+    }
+
+    // The items of an object or array up to its closing mark, each read by item().
+    template <typename Item>
+    bool container(char close, Item item)
+    {
+        ++m_at;
+        skipBlanks();
+        if (m_at < m_in.size() && m_in[m_at] == close) {
+            ++m_at;
+            return true;
+        }
+        while (true) {
+            skipBlanks();
+            if (!item()) return false;
+            skipBlanks();
+            if (m_at >= m_in.size()) return false;
+            if (m_in[m_at] == ',') {
+                ++m_at;
+                continue;
+            }
+            if (m_in[m_at] != close) return false;
+            ++m_at;
+            return true;
+        }
+    }
+
+    bool hex4(unsigned& cp)
+    {
+        if (m_at + 4 > m_in.size()) return false;
+        cp = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = m_in[m_at++];
+            cp <<= 4;
+            if (c >= '0' && c <= '9') cp |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f') cp |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') cp |= unsigned(c - 'A' + 10);
+            else return false;
+        }
+        return true;
+    }
+
+    bool string(std::string& out)
+    {
+        out.clear();
+        ++m_at;
+        while (true) {
+            // The plain run up to the next quote, escape or control character.
+            const std::size_t from = m_at;
+            while (m_at < m_in.size() && m_in[m_at] != '"' && m_in[m_at] != '\\' &&
+                   static_cast<unsigned char>(m_in[m_at]) >= 0x20)
+                ++m_at;
+            out.append(m_in.substr(from, m_at - from));
+            if (m_at >= m_in.size()) return false;
+            const char c = m_in[m_at];
+            if (c == '"') {
+                ++m_at;
+                return true;
+            }
+            if (c != '\\' || m_at + 1 >= m_in.size()) return false;
+            const char e = m_in[m_at + 1];
+            m_at += 2;
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(cp)) return false;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (m_at + 2 > m_in.size() || m_in[m_at] != '\\' || m_in[m_at + 1] != 'u') return false;
+                    m_at += 2;
+                    if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                bk::appendUtf8(out, char32_t(cp));
+                break;
+            }
+            default: return false;
+            }
+        }
+    }
+
+    bool word(std::string_view w, bk::Value& out, bk::Value v)
+    {
+        if (m_in.substr(m_at, w.size()) != w) return false;
+        m_at += w.size();
+        out = std::move(v);
+        return true;
+    }
+
+    // JSON's number grammar; whole numbers that fit 64 bits stay integers, as
+    // the parser gives them, the rest are read as the nearest double.
+    bool number(bk::Value& out)
+    {
+        const std::size_t start = m_at;
+        const bk::JSONNumberSpan span = bk::scanJSONNumber(m_in, m_at);
+        if (span.end == std::string_view::npos) return false;
+        m_at = span.end;
+        const bool negative = m_in[start] == '-';
+        const bool whole = span.whole;
+        const char* first = m_in.data() + start;
+        const char* last = m_in.data() + m_at;
+        if (whole) {
+            if (negative) {
+                int64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) {
+                    out = bk::Value(v);
+                    return true;
+                }
+            } else {
+                uint64_t v = 0;
+                if (std::from_chars(first, last, v).ec == std::errc()) {
+                    out = v <= uint64_t(INT64_MAX) ? bk::Value(int64_t(v)) : bk::Value(static_cast<double>(v));
+                    return true;
+                }
+            }
+        }
+        double d = 0;
+        const auto read = std::from_chars(first, last, d);
+        // Past a double's range the parser's own reading decides.
+        if (read.ptr != last || read.ec != std::errc()) return false;
+        out = bk::Value(d);
+        return true;
+    }
+
+    std::string_view m_in;
+    std::size_t m_at = 0;
 };
 
 } // namespace
@@ -257,6 +472,7 @@ bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)
         converted = bk::win1252ToUtf8(text);
         text = converted;
     }
+    if (std::optional<bk::Value> tree = FastTree(text).run()) return std::move(*tree);
     TreeBuilder b;
     const bool ok = nlohmann::ordered_json::sax_parse(text, &b);
     if (!ok) {

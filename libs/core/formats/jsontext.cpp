@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace bk {
 
@@ -42,6 +44,168 @@ std::string pretty(const ojson& j)
     return out;
 }
 
+// The laid-out text of a JSON object or array exactly as pretty() writes it
+// after a parse, made in one pass over the text: answers of many thousand
+// members are copied for every request. Anything this pass does not copy
+// as the parse-and-dump would write it (an escape it would rewrite, a
+// fraction's spelling, a repeated name, text that is not JSON) answers
+// nothing, and the text takes the parse.
+class Layout {
+public:
+    explicit Layout(std::string_view text) : m_in(text) { m_out.reserve(text.size() + text.size() / 2); }
+
+    std::optional<std::string> run()
+    {
+        skipBlanks();
+        if (m_at >= m_in.size() || (m_in[m_at] != '{' && m_in[m_at] != '[')) return std::nullopt;
+        if (!value(0)) return std::nullopt;
+        skipBlanks();
+        if (m_at != m_in.size()) return std::nullopt;
+        return std::move(m_out);
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_at < m_in.size() && (m_in[m_at] == ' ' || m_in[m_at] == '\t' || m_in[m_at] == '\n' || m_in[m_at] == '\r'))
+            ++m_at;
+    }
+
+    void newLine(int depth)
+    {
+        m_out += "\r\n";
+        m_out.append(std::size_t(depth) * 2, ' ');
+    }
+
+    bool value(int depth)
+    {
+        skipBlanks();
+        if (m_at >= m_in.size()) return false;
+        switch (m_in[m_at]) {
+        case '{': return object(depth);
+        case '[': return array(depth);
+        case '"': {
+            std::string_view ignored;
+            return string(ignored);
+        }
+        case 't': return word("true");
+        case 'f': return word("false");
+        case 'n': return word("null");
+        default: return number();
+        }
+    }
+
+    bool object(int depth)
+    {
+        // A repeated name keeps one member: the parse decides which.
+        std::vector<std::string_view> names;
+        return container('{', '}', depth, [&] {
+            skipBlanks();
+            std::string_view name;
+            if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(name)) return false;
+            if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+            names.push_back(name);
+            skipBlanks();
+            if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
+            ++m_at;
+            m_out += ": ";
+            return value(depth + 1);
+        });
+    }
+
+    bool array(int depth)
+    {
+        return container('[', ']', depth, [&] { return value(depth + 1); });
+    }
+
+    // An object or array: empty on one line, else each item read by item()
+    // on a line of its own, one level in.
+    template <typename Item>
+    bool container(char open, char close, int depth, Item item)
+    {
+        ++m_at;
+        skipBlanks();
+        if (m_at < m_in.size() && m_in[m_at] == close) {
+            ++m_at;
+            m_out += open;
+            m_out += close;
+            return true;
+        }
+        m_out += open;
+        while (true) {
+            newLine(depth + 1);
+            if (!item()) return false;
+            skipBlanks();
+            if (m_at >= m_in.size()) return false;
+            if (m_in[m_at] == ',') {
+                ++m_at;
+                m_out += ',';
+                continue;
+            }
+            if (m_in[m_at] != close) return false;
+            ++m_at;
+            newLine(depth);
+            m_out += close;
+            return true;
+        }
+    }
+
+    // A string whose escapes the dump writes again as they stand.
+    bool string(std::string_view& inside)
+    {
+        const std::size_t start = m_at++;
+        while (m_at < m_in.size()) {
+            const char c = m_in[m_at];
+            if (c == '"') {
+                ++m_at;
+                inside = m_in.substr(start + 1, m_at - start - 2);
+                m_out.append(m_in.substr(start, m_at - start));
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c == '\\') {
+                if (m_at + 1 >= m_in.size()) return false;
+                const char e = m_in[m_at + 1];
+                if (e != '"' && e != '\\' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't') return false;
+                m_at += 2;
+                continue;
+            }
+            ++m_at;
+        }
+        return false;
+    }
+
+    bool word(std::string_view w)
+    {
+        if (m_in.substr(m_at, w.size()) != w) return false;
+        m_at += w.size();
+        m_out.append(w);
+        return true;
+    }
+
+    // A whole number of up to 18 digits is written as it stands; any other
+    // number as the dump spells it.
+    bool number()
+    {
+        const JSONNumberSpan span = scanJSONNumber(m_in, m_at);
+        if (span.end == std::string_view::npos) return false;
+        const std::string_view token = m_in.substr(m_at, span.end - m_at);
+        m_at = span.end;
+        if (span.whole && span.digits <= 18 && token != "-0") {
+            m_out.append(token);
+            return true;
+        }
+        const ojson n = ojson::parse(token, nullptr, false);
+        if (!n.is_number()) return false;
+        m_out += n.dump();
+        return true;
+    }
+
+    std::string_view m_in;
+    std::size_t m_at = 0;
+    std::string m_out;
+};
+
 std::string titleWords(std::string_view name)
 {
     std::string s;
@@ -62,10 +226,41 @@ std::string titleWords(std::string_view name)
 
 } // namespace
 
+JSONNumberSpan scanJSONNumber(std::string_view text, std::size_t at)
+{
+    const auto digitsFrom = [&](std::size_t i) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i;
+    };
+    JSONNumberSpan span;
+    if (at < text.size() && text[at] == '-') ++at;
+    std::size_t i = digitsFrom(at);
+    span.digits = i - at;
+    if (span.digits == 0 || (span.digits > 1 && text[at] == '0')) return {};
+    span.whole = true;
+    if (i < text.size() && text[i] == '.') {
+        span.whole = false;
+        const std::size_t from = i + 1;
+        i = digitsFrom(from);
+        if (i == from) return {};
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        span.whole = false;
+        std::size_t from = i + 1;
+        if (from < text.size() && (text[from] == '+' || text[from] == '-')) ++from;
+        i = digitsFrom(from);
+        if (i == from) return {};
+    }
+    span.end = i;
+    return span;
+}
+
 std::string formatjson(std::string_view jsonText, std::string_view comment, std::string_view commentName)
 {
     const std::size_t lead = jsonText.find_first_not_of(" \t\r\n");
     const bool isArray = lead != std::string_view::npos && jsonText[lead] == '[';
+    if ((comment.empty() || isArray) && isValidUtf8(jsonText))
+        if (std::optional<std::string> laidOut = Layout(jsonText).run()) return *laidOut;
     const std::optional<ojson> j = parse(jsonText);
     const bool loads = j && (isArray ? j->is_array() : j->is_object());
     if (loads) {

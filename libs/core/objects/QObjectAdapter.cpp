@@ -12,6 +12,10 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
 
 namespace bk {
 
@@ -64,14 +68,57 @@ std::vector<std::string> QObjectAdapter::propertyNames() const
     return r;
 }
 
+namespace {
+
+// The declared properties of a class never change, so the first whose name
+// matches, ignoring case, is looked up once per class and name: members and
+// settings are read by name many times a record, and a class has hundreds of
+// properties to walk. -1: the class declares none of that name.
+int declaredPropertyIndex(const QMetaObject* mo, std::string_view name)
+{
+    struct Known {
+        const char* className = nullptr;
+        int count = 0;
+        std::unordered_map<std::string, int> byName;
+    };
+    // Bounded: names read from outside (a field list, a script) are few, but
+    // a run is never allowed to grow the table without end.
+    constexpr std::size_t kMaxNamesPerClass = 4096;
+    // Kept past the end of main: objects still read properties as they go.
+    static auto* lock = new std::shared_mutex;
+    static auto* knownByClass = new std::unordered_map<const QMetaObject*, Known>;
+    auto& known = *knownByClass;
+    const std::string key = lower(name);
+    const int count = mo->propertyCount();
+    {
+        std::shared_lock<std::shared_mutex> reading(*lock);
+        const auto it = known.find(mo);
+        // A class made at run time may take the place of one that went.
+        if (it != known.end() && it->second.className == mo->className() && it->second.count == count) {
+            const auto found = it->second.byName.find(key);
+            if (found != it->second.byName.end()) return found->second;
+        }
+    }
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+        if (iequals(mo->property(i).name(), name)) {
+            index = i;
+            break;
+        }
+    std::unique_lock<std::shared_mutex> writing(*lock);
+    Known& k = known[mo];
+    if (k.className != mo->className() || k.count != count) k = Known{mo->className(), count, {}};
+    if (k.byName.size() < kMaxNamesPerClass) k.byName.emplace(key, index);
+    return index;
+}
+
+} // namespace
+
 QByteArray QObjectAdapter::findProperty(const QObject* o, std::string_view name)
 {
     if (!o || name.empty()) return {};
     const QMetaObject* mo = o->metaObject();
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        const char* n = mo->property(i).name();
-        if (iequals(n, name)) return QByteArray(n);
-    }
+    if (const int i = declaredPropertyIndex(mo, name); i >= 0) return QByteArray(mo->property(i).name());
     for (const QByteArray& n : o->dynamicPropertyNames())
         if (iequals(std::string_view(n.constData(), std::size_t(n.size())), name)) return n;
     return {};

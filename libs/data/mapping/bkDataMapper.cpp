@@ -157,6 +157,7 @@ void bkDataMapper::applyFilter(bool platformAssigned)
 void bkDataMapper::findPassing()
 {
     m_passing.clear();
+    m_mappedRows.clear();
     m_passingCursor = nullptr;
     if (CursorPtr c = cursor()) {
         for (RecNo r = 1; r <= c->reccount(); ++r)
@@ -173,14 +174,19 @@ void bkDataMapper::findPassing()
         }
         m_passingCursor = c.get();
         m_passingCount = c->reccount();
-        m_passingFilter = cFilter().toStdString();
+        m_passingFilter = cFilter();
     }
 }
 
 bool bkDataMapper::passingIsCurrent()
 {
     CursorPtr c = cursor();
-    return c && c.get() == m_passingCursor && c->reccount() == m_passingCount && cFilter().toStdString() == m_passingFilter;
+    return c && passingIsCurrent(*c);
+}
+
+bool bkDataMapper::passingIsCurrent(const Cursor& c)
+{
+    return &c == m_passingCursor && c.reccount() == m_passingCount && cFilter() == m_passingFilter;
 }
 
 std::vector<RecNo> bkDataMapper::passingRows()
@@ -198,32 +204,55 @@ std::string bkDataMapper::rowText(RecNo r, std::string_view field)
     return v.isText() ? trim(v.text()) : std::string();
 }
 
+RecNo bkDataMapper::fieldRow(Cursor& c, std::string_view field, bool out, bool in)
+{
+    const std::string name = trim(field);
+    if (name.empty()) return 0;
+    if (!passingIsCurrent(c)) findPassing();
+    const std::string key = upper(name);
+    // Whole names only: "line" must not find "lineItems".
+    for (const auto* names : {out ? &m_byOutField : nullptr, in ? &m_byInField : nullptr}) {
+        if (!names) continue;
+        const auto found = names->find(key);
+        if (found == names->end()) continue;
+        const RecNo r = found->second;
+        c.goTo(r);
+        checkRecordPointer();
+        return r;
+    }
+    return 0;
+}
+
+RecordPtr bkDataMapper::trimmedRow(const Cursor& c, RecNo r)
+{
+    RecordPtr rec = c.rowRecord(r);
+    for (std::size_t i = 0; i < rec->size(); ++i)
+        if (rec->valueAt(i).isText()) rec->valueAt(i) = Value(rtrim(rec->valueAt(i).text()));
+    return rec;
+}
+
 RecordPtr bkDataMapper::getFieldMap(const QString& field, const QString& direction)
 {
     return guard("getFieldMap", [&]() -> RecordPtr {
         Cursor& c = requireCursor();
-        const std::string name = trim(field.toStdString());
         const QString dir = direction.trimmed().toUpper();
-        std::vector<const char*> columns;
-        if (dir != QLatin1String("IN")) columns.push_back("outField");
-        if (dir != QLatin1String("OUT")) columns.push_back("inField");
-        if (name.empty()) return nullptr;
-        if (!passingIsCurrent()) findPassing();
-        const std::string key = upper(name);
-        // Whole names only: "line" must not find "lineItems".
-        for (const char* col : columns) {
-            const auto& names = std::string_view(col) == "outField" ? m_byOutField : m_byInField;
-            const auto found = names.find(key);
-            if (found == names.end()) continue;
-            const RecNo r = found->second;
-            c.goTo(r);
-            checkRecordPointer();
-            RecordPtr rec = c.rowRecord(r);
-            for (std::size_t i = 0; i < rec->size(); ++i)
-                if (rec->valueAt(i).isText()) rec->valueAt(i) = Value(rtrim(rec->valueAt(i).text()));
-            return rec;
-        }
-        return nullptr;
+        const RecNo r = fieldRow(c, field.toStdString(), dir != QLatin1String("IN"), dir != QLatin1String("OUT"));
+        return r ? trimmedRow(c, r) : nullptr;
+    });
+}
+
+RecordPtr bkDataMapper::mappedRow(const std::string& path)
+{
+    // The rows of a download's every record: each is made once while the
+    // rows that pass are the same. The map is only read, and these records
+    // do not leave the mapper.
+    return guard("getFieldMap", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        const RecNo r = fieldRow(c, path, true, true);
+        if (!r) return nullptr;
+        RecordPtr& held = m_mappedRows[r];
+        if (!held) held = trimmedRow(c, r);
+        return held;
     });
 }
 
@@ -328,7 +357,7 @@ Value bkDataMapper::castInValue(const Value& value, const RecordPtr& row)
 
 void bkDataMapper::addInValue(const Value& source, const std::string& path, const RecordPtr& local)
 {
-    RecordPtr row = getFieldMap(QString::fromStdString(path));
+    const RecordPtr row = mappedRow(path);
     if (!row) return;
     const std::size_t colon = path.rfind(':');
     const std::string member = colon == std::string::npos ? path : path.substr(colon + 1);

@@ -72,6 +72,13 @@ private:
     // m_passing and its names, worked out under the filter the table has now.
     void findPassing();
     bool passingIsCurrent();
+    bool passingIsCurrent(const bk::Cursor& c);
+    // The passing row of a field by its out or in name, the table's pointer
+    // moved onto it; 0 when none has it.
+    bk::RecNo fieldRow(bk::Cursor& c, std::string_view field, bool out, bool in);
+    static bk::RecordPtr trimmedRow(const bk::Cursor& c, bk::RecNo r);
+    // getFieldMap's row for either direction, kept for the mapper's own reads.
+    bk::RecordPtr mappedRow(const std::string& path);
     bool isParsedSubNode(std::string_view member) const;
     bkDate& date();
 
@@ -87,7 +94,8 @@ private:
     // What m_passing was worked out over.
     const bk::Cursor* m_passingCursor = nullptr;
     int64_t m_passingCount = -1;
-    std::string m_passingFilter;
+    QString m_passingFilter;
     // The first row of m_passing by each upper-cased name it holds.
     std::unordered_map<std::string, bk::RecNo> m_byOutField, m_byInField;
+    std::unordered_map<bk::RecNo, bk::RecordPtr> m_mappedRows;
 };

@@ -13,8 +13,15 @@ Value Object::callMethod(std::string_view name, const std::vector<Value>&)
 
 int Record::indexOf(std::string_view name) const
 {
-    for (std::size_t i = 0; i < m_props.size(); ++i)
-        if (iequals(m_props[i].first, name)) return static_cast<int>(i);
+    // Records of a download hold dozens of members and are read by name for
+    // each: the lengths are compared before the letters.
+    for (std::size_t i = 0; i < m_props.size(); ++i) {
+        const std::string& n = m_props[i].first;
+        if (n.size() != name.size()) continue;
+        std::size_t k = 0;
+        while (k < n.size() && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
+        if (k == n.size()) return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "Win1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace bk {
 
@@ -120,6 +121,17 @@ bool isValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Runs of plain ASCII, as most of a JSON answer is, eight bytes at a time.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            while (i + 8 <= text.size()) {
+                std::uint64_t word;
+                std::memcpy(&word, text.data() + i, sizeof word);
+                if (word & 0x8080808080808080ULL) break;
+                i += 8;
+            }
+            while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+            continue;
+        }
         char32_t cp;
         const std::size_t len = decodeUtf8(text, i, cp);
         if (len == 0) return false;

@@ -109,7 +109,11 @@ std::string ksBizObj::trimmed(std::string_view s)
 
 std::string ksBizObj::trimmedText(const Record& record, std::string_view field)
 {
-    const Value v = record.get(field);
+    // Read in place: an export row's every cell is read this way, some many
+    // times, and a copy of the value would be made only to be cut.
+    const int i = record.indexOf(field);
+    if (i < 0) return {};
+    const Value& v = record.valueAt(std::size_t(i));
     return v.isText() ? trimmed(v.text()) : std::string();
 }
 

@@ -142,7 +142,7 @@ bool wxShopifyBizObj::success()
     bkRest* rest = getRest();
     const int status = rest ? rest->nResponseStatusCode : 0;
     const QString code = QString::number(status);
-    const RecordPtr answer = asRecord(deserializeJSON(m_lastResponse));
+    const RecordPtr answer = asRecord(answerTree());
     const QStringList messages = answer ? errorMessages(answer->get("errors")) : QStringList();
     if (code.startsWith(QLatin1String("20")) && messages.isEmpty()) return true;
     QString text = QStringLiteral("Response code: ") + code;
@@ -152,6 +152,15 @@ bool wxShopifyBizObj::success()
     else if (!answer) text += kCRLF + q(m_lastResponse).trimmed().left(500);
     m_cErrorText = text;
     return false;
+}
+
+Value wxShopifyBizObj::answerTree()
+{
+    if (!m_answerHeld) {
+        m_answer = deserializeJSON(m_lastResponse);
+        m_answerHeld = true;
+    }
+    return m_answer;
 }
 
 Value wxShopifyBizObj::dataAt(const Value& answer, std::initializer_list<const char*> path)
@@ -204,6 +213,7 @@ int wxShopifyBizObj::query(bool additive, const QString&)
             m_cRequest = text;
             saveJSON(QStringLiteral("URL: ") + m_cAPIPath + kCRLF + kCRLF + text, logName(QStringLiteral("QueryRequest.json")));
             m_lastResponse = rest->fullRequestString("POST", path, makeJSON(QStringLiteral("query"), text));
+            m_answerHeld = false;
             m_cResponse = q(m_lastResponse);
             saveJSON(q(formatJSON(m_lastResponse)), logName(QStringLiteral("QueryResponse.json")));
             if (!success()) {
@@ -212,7 +222,13 @@ int wxShopifyBizObj::query(bool additive, const QString&)
                 ok = false;
                 break;
             }
-            const Value parsed = deserialize(m_lastResponse);
+            // The tree the check read: the rows are taken from it, and the
+            // hooks change it, so it is not held for another check.
+            const Value parsed = m_cSerializedAs.compare(QLatin1String("XML"), Qt::CaseInsensitive) != 0
+                                     ? answerTree()
+                                     : deserialize(m_lastResponse);
+            m_answerHeld = false;
+            m_answer = Value();
             if (parsed.isNull()) break;
             last = parsed;
             fillFromCollection(getDataObject(parsed));

@@ -63,5 +63,10 @@ protected:
     std::string m_lastResponse;
 
 private:
+    // The tree of the last answer, read once for its check and its rows.
+    bk::Value answerTree();
+
     bool m_restConnected = false;
+    bk::Value m_answer;
+    bool m_answerHeld = false;
 };

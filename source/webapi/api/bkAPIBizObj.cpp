@@ -138,6 +138,8 @@ void bkAPIBizObj::load()
 {
     bkBizObj::load();
     m_map.clear();
+    m_byApiField.clear();
+    m_byWxField.clear();
     if (m_lUseDataMap || m_cMapAlias.isEmpty()) return;
     const CursorPtr table = loadReferenceTable(m_cMapAlias.toStdString());
     const std::string prefix = m_cMapPrefix.toStdString();
@@ -162,6 +164,12 @@ void bkAPIBizObj::load()
         row.booleanNot = flag(r, "booleanNot");
         row.readOnly = flag(r, prefix + "RO");
         m_map.push_back(std::move(row));
+    }
+    // Every member of every record of a download is looked up here: by name
+    // once, not row by row. The first row of a name is the one found.
+    for (std::size_t i = 0; i < m_map.size(); ++i) {
+        m_byApiField.try_emplace(m_map[i].apiField, i);
+        if (!m_map[i].wxField.empty()) m_byWxField.try_emplace(m_map[i].wxField, i);
     }
 }
 
@@ -305,12 +313,12 @@ void bkAPIBizObj::stripNulls(const RecordPtr& record)
 
 const bkAPIBizObj::MapRow* bkAPIBizObj::findRow(std::string_view name, bool apiOnly) const
 {
-    const std::string n = trimmed(name);
-    for (const MapRow& r : m_map)
-        if (iequals(r.apiField, n)) return &r;
+    std::string_view n = name;
+    while (!n.empty() && std::isspace(static_cast<unsigned char>(n.front()))) n.remove_prefix(1);
+    while (!n.empty() && std::isspace(static_cast<unsigned char>(n.back()))) n.remove_suffix(1);
+    if (const auto it = m_byApiField.find(n); it != m_byApiField.end()) return &m_map[it->second];
     if (apiOnly) return nullptr;
-    for (const MapRow& r : m_map)
-        if (!r.wxField.empty() && iequals(r.wxField, n)) return &r;
+    if (const auto it = m_byWxField.find(n); it != m_byWxField.end()) return &m_map[it->second];
     return nullptr;
 }
 

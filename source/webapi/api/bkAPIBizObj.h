@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Names.h"
 #include "bkBizObj.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class bkHTTP;
@@ -233,4 +235,6 @@ protected:
 
 private:
     std::vector<MapRow> m_map;
+    // The first row of each API and local name, in any case.
+    std::unordered_map<std::string, std::size_t, bk::INameHash, bk::INameEqual> m_byApiField, m_byWxField;
 };

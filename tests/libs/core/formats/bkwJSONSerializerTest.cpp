@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
 namespace {
 
 bk::Value obj(const std::shared_ptr<bk::Object>& o) { return bk::Value(o); }
@@ -76,6 +80,88 @@ TEST(bkwJSONSerializer, EmptyTextIsAnEmptyObjectButMalformedTextIsAnError)
         SCOPED_TRACE(bad);
         EXPECT_TRUE(s.deserializeJSON(bad).isNull());
         EXPECT_FALSE(s.cErrorText.empty());
+    }
+}
+
+// The tree as text: kinds, exact numbers and member order.
+std::string shape(const bk::Value& v)
+{
+    char buf[40];
+    switch (v.kind()) {
+    case bk::Value::Kind::Null: return "null";
+    case bk::Value::Kind::Logical: return v.logical() ? "true" : "false";
+    case bk::Value::Kind::Integer: return "i" + std::to_string(v.integer());
+    case bk::Value::Kind::Number: std::snprintf(buf, sizeof buf, "d%.17g", v.number()); return buf;
+    case bk::Value::Kind::Text: return "s<" + v.text() + ">";
+    default: break;
+    }
+    std::string out;
+    if (const auto r = rec(v)) {
+        for (std::size_t i = 0; i < r->size(); ++i) out += r->nameAt(i) + "=" + shape(r->valueAt(i)) + ";";
+        return "{" + out + "}";
+    }
+    if (const auto c = std::dynamic_pointer_cast<bk::Collection>(v.object())) {
+        for (int i = 1; i <= c->count(); ++i) out += shape(c->item(i)) + ",";
+        return "[" + out + "]";
+    }
+    return "?";
+}
+
+// The same text of the parser's own document, with the reader's rules:
+// whole numbers past 64 signed bits become doubles.
+std::string shape(const nlohmann::ordered_json& j)
+{
+    char buf[40];
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u <= uint64_t(INT64_MAX)) return "i" + std::to_string(u);
+        std::snprintf(buf, sizeof buf, "d%.17g", static_cast<double>(u));
+        return buf;
+    }
+    if (j.is_number_integer()) return "i" + std::to_string(j.get<int64_t>());
+    if (j.is_number_float()) {
+        std::snprintf(buf, sizeof buf, "d%.17g", j.get<double>());
+        return buf;
+    }
+    if (j.is_string()) return "s<" + j.get<std::string>() + ">";
+    std::string out;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) out += it.key() + "=" + shape(it.value()) + ";";
+        return "{" + out + "}";
+    }
+    for (const auto& item : j) out += shape(item) + ",";
+    return "[" + out + "]";
+}
+
+TEST(bkwJSONSerializer, ReadsNumbersEscapesAndNestingAsTheParserDoes)
+{
+    const std::string deep = std::string(300, '[') + "1" + std::string(300, ']');
+    const std::string cases[] = {
+        R"({"a":0,"b":-0,"c":9223372036854775807,"d":9223372036854775808,"e":18446744073709551616,"f":-9223372036854775809,"g":-12})",
+        R"([1.5,-2.25e3,1E-2,0.1,123456789.123456789,5e-324,1.7976931348623157e308,1e-400,2E+3])",
+        R"({"s":"q\"b\\s\/f\b\f\n\r\t","u":"\u00e9\u20AC\ud83d\ude00\u0041\u0000!"})",
+        R"({"deep":[[[{"x":[{}]}]]],"empty":{},"none":[],"utf8":"caf)" "\xC3\xA9" R"("})",
+        " \t\r\n[ true , false , null ] \n",
+        "\"just text\"",
+        "42",
+        deep,
+    };
+    bkwJSONSerializer s;
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        EXPECT_EQ(shape(s.deserializeJSON(text)), shape(nlohmann::ordered_json::parse(text)));
+        EXPECT_TRUE(s.cErrorText.empty());
+    }
+    // A name given again, in any case, keeps its first place and its last value.
+    EXPECT_EQ(shape(s.deserializeJSON(R"({"a":1,"b":2,"A":3})")), "{a=i3;b=i2;}");
+    // Broken escapes and numbers are errors, worded by the parser.
+    for (const char* bad : {R"({"a":"\x"})", R"({"a":"\ud800"})", R"({"a":"\udc00x"})", R"([01])", R"([1.])", R"([-])",
+                            R"([.5])", "{\"a\":\"tab\there\"}", R"([1e])", R"([tru])"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(s.deserializeJSON(bad).isNull());
+        EXPECT_NE(s.cErrorText.find("JSON parse error: "), std::string::npos);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 TEST(formatjson, CommentBecomesTheFirstMember)
@@ -13,6 +15,35 @@ TEST(formatjson, CommentBecomesTheFirstMember)
               "{\r\n  \"_request\": \"GET /v3/orders\",\r\n  \"b\": 1,\r\n  \"a\": [\r\n    1,\r\n    2\r\n  ]\r\n}");
     EXPECT_EQ(bk::formatjson(R"({"x":"y"})", "note"), "{\r\n  \"_comment\": \"note\",\r\n  \"x\": \"y\"\r\n}");
     EXPECT_EQ(bk::formatjson("[1]", "note"), "[\r\n  1\r\n]");
+}
+
+// The layout written in one pass must be the parse-and-dump's to the byte,
+// whatever spelling the answer had.
+TEST(formatjson, LaysOutAsTheParseAndDumpWould)
+{
+    const char* const cases[] = {
+        R"({"a":1,"b":[true,false,null],"c":{"d":"e"}})",
+        " \r\n{ \"a\" : [ ] , \"b\" :{ } ,\"c\":[[],{}]}\t\n",
+        R"([{"x":-12,"y":0,"z":123456789012345678}])",
+        R"({"big":1234567890123456789012,"neg0":-0,"u":18446744073709551615})",
+        R"({"f":1.50,"g":1e2,"h":-0.0,"i":2.5E-3,"j":0.1})",
+        R"({"q":"say \"hi\"\\ \n\t\r\b\f","slash":"a\/b"})",
+        R"({"u":"\u00e9\u0041","raw":"caf\u00e9 \ud83d\ude00"})",
+        "{\"utf8\":\"caf\xc3\xa9 \xe2\x82\xac\",\"del\":\"\x7f\"}",
+        R"({"dup":1,"other":2,"dup":3})",
+        R"({"deep":[[[[{"a":[1,[2,[3]]]}]]]]})",
+        R"([])",
+        R"({})",
+    };
+    for (const char* text : cases) {
+        const std::string dumped = nlohmann::ordered_json::parse(text).dump(2);
+        std::string expected;
+        for (char c : dumped) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(bk::formatjson(text), expected) << text;
+    }
+    // Not JSON, or not a whole one: the text as it came.
+    for (const char* text : {"{\"a\":1,}", "[1,2", "{\"a\":01}", "{\"a\":1} x", "{\"a\":\"tab\there\"}", "{\"a\":tru}", "[.5]"})
+        EXPECT_EQ(bk::formatjson(text), text) << text;
 }
 
 TEST(formatjson, TextThatIsNotJsonComesBackUnchanged)
