@@ -133,7 +133,8 @@ bool bkwCacheForm::priceProduct(QObject*& dialog, DialogPtr& own, const bk::Reco
     if (!dialog) return false;
     const QString sku = trimmed(record->get("sku"));
     oWait->waitMessage(QStringLiteral("Retrieving cost for SKU: ") + sku);
-    const double prepared = preparedCost(record);
+    // A conversion gives the record another SKU after the lookup: it asks again.
+    const double prepared = convert ? 0.0 : preparedCost(record);
     const double cost = prepared > 0 ? (m_nCost = prepared) : getCost();
     QObjectAdapter::writeProperty(dialog, "nCost", cost);
     bk::RecordPtr link;
