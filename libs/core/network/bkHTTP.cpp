@@ -114,7 +114,9 @@ bool bkHTTP::writeToFile(const std::string& verb, std::string_view url, std::str
     if (lDurableFiles) return durable.commit() || cannotWrite();
     scratch.close();
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(scratch.fileName()).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (scratch.error() == QFileDevice::NoError)
+        std::filesystem::rename(QFile::encodeName(scratch.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                                ec);
     if (scratch.error() != QFileDevice::NoError || ec) {
         drop();
         return cannotWrite();
