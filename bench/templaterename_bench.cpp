@@ -1,7 +1,8 @@
 // Renaming a text template held by 5,000 of 50,000 products through the text
 // templates form (the search of every product's texts, the rewrite and the
 // save of each holder, in one transaction), beside the same 5,000 product
-// saves through the product table in a plain loop. The ratio is printed at
+// saves through the product table in a plain loop, each writing the changed
+// description the rename writes. The ratio is printed at
 // the end (target: within 1.3x, so that finding the records adds little to
 // saving them).
 
@@ -104,17 +105,23 @@ void BM_SameSavesInAPlainLoop(benchmark::State& state)
 {
     Fixture& f = fixture();
     SessionScope scope(f.session);
+    // The texts the rename writes, in turn, so that every save stores a
+    // changed description as each of the rename's saves does.
+    bool toLong = true;
     for (auto _ : state) {
+        const Value text(toLong ? "<p>Made here.</p>@templateGunsmith@<p>End.</p>"
+                                : "<p>Made here.</p>@templateGun@<p>End.</p>");
         const auto t0 = std::chrono::steady_clock::now();
         CatalogTransactions& tx = CatalogTransactions::of(f.session);
         tx.begin();
         for (int i = kProducts / kHolders; i <= kProducts; i += kProducts / kHolders) {
             if (!f.products->seek(Value(int64_t(i)), QStringLiteral("pk"))) state.SkipWithError("product not found");
-            f.products->replace(QStringLiteral("description"), Value("<p>Made here.</p>@templateSaved@<p>End.</p>"));
+            f.products->replace(QStringLiteral("description"), text);
             if (!f.products->save()) state.SkipWithError("save failed");
         }
         tx.commit();
         benchsupport::keepBest(g_loopBest, t0);
+        toLong = !toLong;
     }
     benchsupport::countRows(state, kHolders);
 }

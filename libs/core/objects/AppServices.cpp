@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdio>
 #include <unistd.h>
@@ -219,6 +220,11 @@ void AppServices::setQuietMode(bool quiet)
     if (!quiet) return;
     m_quiet = true;
     if (QObject* em = QObjectAdapter::globalObject("oErrorMgr")) QObjectAdapter::writeProperty(em, "lQuiet", true);
+}
+
+void AppServices::pause(int milliseconds)
+{
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 void AppServices::exitProcess(int code) { endProcess(code); }

@@ -110,6 +110,11 @@ public:
     // progressHide(), whichever the object has.
     static void relayProgress(QObject* source);
 
+    // ---- waits ----
+    // A pause the work itself calls for (an engine's wait after a step, which
+    // the user sits out): the calling thread sleeps that long.
+    virtual void pause(int milliseconds);
+
     // ---- paths and flags ----
     // The per-user home folder, ending in a separator.
     virtual QString getAppHome() const;

@@ -35,6 +35,11 @@ void bkProgress::setClock(Clock c) { injectedClock() = std::move(c); }
 
 QDateTime bkProgress::now() { return injectedClock() ? injectedClock()() : QDateTime::currentDateTime(); }
 
+double bkProgress::nowSeconds()
+{
+    return injectedClock() ? seconds(injectedClock()()) : QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
 bkProgress::bkProgress(QWidget* parent)
     : bkModalDialog(parent),
       lblProgress(new bkLabelControl(this)),
@@ -114,7 +119,7 @@ void bkProgress::setTotal(qint64 count, bool additive)
         m_nTotal += count;
     } else {
         m_nTotal = count;
-        m_nStartSeconds = seconds(now());
+        m_nStartSeconds = nowSeconds();
         lblTimeRemaining->hide();
         lblTimeRemaining->setText(calculating);
     }
@@ -158,7 +163,7 @@ void bkProgress::update(const QVariant& count)
         drawBar(static_cast<int>(m_nCurrent * m_nFullWidth / m_nTotal));
         const double fraction = double(m_nCurrent) / double(m_nTotal);
         if (fraction > 0.01) {
-            const double elapsed = seconds(now()) - m_nStartSeconds;
+            const double elapsed = nowSeconds() - m_nStartSeconds;
             lblTimeRemaining->setText(formatRemainingTime(elapsed * (1 / fraction - 1)));
         }
     } else {

@@ -97,6 +97,9 @@ protected:
 
 private:
     static double seconds(const QDateTime& t) { return t.toMSecsSinceEpoch() / 1000.0; }
+    // seconds(now()), read without the local time the system clock's
+    // QDateTime is converted through: every step asks for it.
+    static double nowSeconds();
 
     qint64 m_nTotal = 0;
     qint64 m_nCurrent = 0;

@@ -146,7 +146,7 @@ bkwSyncPOS::bkwSyncPOS(QObject* parent) : bkwSync(parent)
 {
     m_name = QStringLiteral("bkwSyncPOS");
     m_cType = QStringLiteral("Back Office");
-    m_pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    m_pause = [](int ms) { bk::AppServices::current().pause(ms); };
 }
 
 bkwSyncPOS::~bkwSyncPOS() { releaseReaders(); }

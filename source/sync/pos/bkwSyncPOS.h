@@ -117,7 +117,8 @@ public:
     QObject* getPhoto();
     QObject* member(const char* property) const;
 
-    // The one-second pause after the product loop; tests put their own.
+    // The one-second pause after the product loop, the application's pause
+    // until another is put in place; tests put their own.
     void setPause(std::function<void(int)> pause) { m_pause = std::move(pause); }
 
 protected:

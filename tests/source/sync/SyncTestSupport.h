@@ -63,6 +63,8 @@ public:
         questions << text;
         return answerYes;
     }
+    // Kept, not slept.
+    void pause(int milliseconds) override { pauses.push_back(milliseconds); }
 
     QStringList posts;
     QStringList plugins;
@@ -74,6 +76,7 @@ public:
     QString company = QStringLiteral("Acme Arms");
     QStringList questions;
     bool answerYes = false;
+    std::vector<int> pauses;
 };
 
 // The main window as the engines see it: its close box.

@@ -513,6 +513,17 @@ TEST_F(ProductImport, RowsUpdateByKeyOrSkuAddNewOnesAndSkipBlankRows)
     EXPECT_FALSE(messages(1).contains(QStringLiteral("-Begin product deactivation")));
 }
 
+TEST_F(ProductImport, TheEnginesPauseAfterItsLoopIsTheApplications)
+{
+    // The engine as the program makes it waits through the application's
+    // services, which may leave the wait out (these count it).
+    keepEnginePause = true;
+    product({{"sku", bk::Value("ONE")}, {"name", bk::Value("One")}});
+    ASSERT_TRUE(importFile(QStringLiteral("sku,name\nONE,Renamed\n"))) << messages(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field("ONE", "name"), bk::Value("Renamed"));
+    EXPECT_EQ(services.pauses, std::vector<int>{1000});
+}
+
 } // namespace
 
 #include "ProductPullTest.moc"

@@ -93,16 +93,18 @@ protected:
         SyncTest::TearDown();
     }
 
-    // A started engine with the pause taken out.
+    // A started engine with the pause taken out, unless the test keeps the
+    // engine's own.
     bkwSyncPOS* make()
     {
         // One engine at a time: a live one holds the run lock.
         engine.reset();
         engine.reset(bkwSyncEngine::make(QString::fromLatin1(bkwSyncEngine::kSyncPOS)));
         auto* pos = qobject_cast<bkwSyncPOS*>(engine.get());
-        if (pos) pos->setPause([](int) {});
+        if (pos && !keepEnginePause) pos->setPause([](int) {});
         return pos;
     }
+    bool keepEnginePause = false;
     // One pull of products by a new engine; its counters stay readable
     // until the next pull.
     bool pull()
