@@ -2,8 +2,6 @@
 
 #include "ControlKit.h"
 
-#include <QCoreApplication>
-
 bkWaitMessage::bkWaitMessage(QWidget* parent) : bkTextBox(parent)
 {
     setObjectName(QStringLiteral("oWait"));
@@ -12,11 +10,8 @@ bkWaitMessage::bkWaitMessage(QWidget* parent) : bkTextBox(parent)
     setCursor(Qt::WaitCursor);
     setFrame(false);
     hide();
-    // Lets the bar paint before the caller goes on with long work: one pass
-    // over the pending events (none while pauses are cut to nothing).
-    connect(this, &QLineEdit::textChanged, this, [] {
-        if (bk::ui::pauseScale() > 0) QCoreApplication::processEvents();
-    });
+    // Lets the bar paint before the caller goes on with long work.
+    connect(this, &QLineEdit::textChanged, this, [] { bk::ui::interruptiblePause(0.01); });
 }
 
 bool bkWaitMessage::init(const QVariantList& values)

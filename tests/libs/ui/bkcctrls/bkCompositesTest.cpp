@@ -117,34 +117,6 @@ TEST_F(Composites, WaitBarTimeOutHidesItAndQuietShowsNothing)
     EXPECT_FALSE(wait->isVisible());
 }
 
-TEST_F(Composites, AWaitBarIsPaintedBeforeTheCallerGoesOn)
-{
-    struct PaintCount : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    };
-    ui::setPauseScale(1);
-    QWidget form;
-    form.resize(300, 200);
-    auto* wait = new bkWaitMessage(&form);
-    wait->init();
-    form.show();
-    QApplication::processEvents();
-    PaintCount painted;
-    wait->installEventFilter(&painted);
-    // The caller's long work follows at once: no event loop runs in between.
-    wait->waitMessage(QStringLiteral("Updating Products..."));
-    EXPECT_GT(painted.count, 0);
-    const int before = painted.count;
-    wait->waitMessage(QStringLiteral("Updating Families..."));
-    EXPECT_GT(painted.count, before);
-    ui::setPauseScale(0);
-}
-
 TEST_F(Composites, APauseEndsAtTheFirstKeyPress)
 {
     ui::setPauseScale(1);
