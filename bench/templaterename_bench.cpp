@@ -4,10 +4,13 @@
 // saves through the product table in a plain loop, each writing the changed
 // description the rename writes. The ratio is printed at
 // the end (target: within 1.3x, so that finding the records adds little to
-// saving them).
+// saving them). The wait bar's pause on each of its messages (0.01 s, so it
+// paints before the work goes on) is a wait, not work: the bench cuts the
+// interface's pauses to nothing and says so.
 
 #include "CatalogBenchWorld.h"
 #include "CatalogTransactions.h"
+#include "ControlKit.h"
 #include "SqliteDatabase.h"
 #include "bkCursorAdapter.h"
 #include "bkObjectFactory.h"
@@ -135,6 +138,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
+    bk::ui::setPauseScale(0);
+    std::printf("left out of the rename's timing: the interface's pauses (the wait bar's 0.01 s a message)\n");
     const int rc = benchsupport::runComparing(argc, argv, kHolders, g_renameBest, "template rename through the form",
                                               g_loopBest, "the same product saves in a plain loop", "1.3x");
     g_fixture.reset();
