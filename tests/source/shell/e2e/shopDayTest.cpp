@@ -22,6 +22,19 @@
 #include "bkForm.h"
 #include "bkTextBox.h"
 #include "bkWexmoraForm.h"
+#include "GridColumns.h"
+#include "bkHostCallButton.h"
+#include "bkTreeview.h"
+#include "bkwCategory2TVForm.h"
+#include "bkwProductForm.h"
+#include "bkwFamilyForm.h"
+#include "bkwFamilyMemberForm.h"
+#include "bkCombobox.h"
+#include "bkTextControls.h"
+#include "bkwCategoryLinkTree.h"
+#include "bkPage.h"
+#include "wxMultiImage.h"
+#include "CatalogSettings.h"
 #include "bkwObjectFactory.h"
 
 #include <QAbstractButton>
@@ -40,7 +53,12 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QImage>
+#include <QTextEdit>
+#include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -92,6 +110,13 @@ protected:
         QTimer::singleShot(0, this, [this, shown] {
             if (shown) m_act(shown.data());
             done = true;
+            // A step that failed part way leaves no window waiting.
+            if (shown && shown->isVisible()) {
+                ADD_FAILURE() << shown->metaObject()->className() << " was left open";
+                if (auto* f = qobject_cast<bkForm*>(shown.data())) f->release();
+                else if (auto* d = qobject_cast<QDialog*>(shown.data())) d->reject();
+                else shown->close();
+            }
         });
         return false;
     }
@@ -236,7 +261,7 @@ protected:
     static void type(QLineEdit* box, const QString& text)
     {
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString();
+        ASSERT_TRUE(box->isVisible() && box->isEnabled()) << box->objectName().toStdString();
         QApplication::setActiveWindow(box->window());
         box->setFocus();
         box->selectAll();
@@ -307,6 +332,17 @@ protected:
         return out;
     }
 
+    // What a sync said since then: that it completed, without an error.
+    void expectCompleted(qsizetype boxed) const
+    {
+        const QStringList said = boxesSince(boxed);
+        EXPECT_FALSE(said.isEmpty()) << "the sync said nothing";
+        for (const QString& box : said) {
+            EXPECT_TRUE(box.contains(QLatin1String("complete"))) << box.toStdString();
+            EXPECT_FALSE(box.contains(QRegularExpression(QStringLiteral("\\b[1-9]\\d* errors? occurred")))) << box.toStdString();
+        }
+    }
+
     // ---- the day's steps ----
 
     void setUpStoreAndBackOffice()
@@ -339,9 +375,14 @@ protected:
             page(d, QStringLiteral("Sales Order"));
             tick(d, "chkSyncCustomersToPOS", true);
             picture(d, QStringLiteral("1 options sales order"));
+            // Prices and quantities are typed in the catalogue here, not
+            // only taken from the back office.
+            page(d, QStringLiteral("Data/Sync"));
+            tick(d, "chkPriceQtyEnabled", true);
+            picture(d, QStringLiteral("1 options data sync"));
             click(button(d, QStringLiteral("OK")));
         });
-        EXPECT_EQ(boxesSince(boxed), QStringList{});
+        EXPECT_EQ(boxesSince(boxed).join(u'|').toStdString(), "");
         // What was typed is in the option files.
         const QString global = QString::fromUtf8(readAll(globalPath() + QStringLiteral("WexmoraGlobal.xml")));
         EXPECT_TRUE(global.contains(QStringLiteral("<possystem>QuickBooks</possystem>"))) << global.toStdString();
@@ -352,6 +393,283 @@ protected:
         EXPECT_TRUE(profile->property("lIncludeNonInventory").toBool());
     }
 
+    // A button of the main window by the mouse, and the work it starts
+    // through to its end.
+    // A dialog the work asks through is grabbed and answered with OK.
+    void press(const char* name, const char* asks = nullptr, const QString& step = {})
+    {
+        auto* b = mainForm()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        if (asks)
+            modal(asks, [&] { click(b); }, [&](QWidget* d) {
+                picture(d, step);
+                click(button(d, QStringLiteral("OK")));
+            });
+        else
+            click(b);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!app->isSyncRunning(), 120000);
+    }
+    // A form the main window's button opens, once it shows.
+    template <typename T>
+    T* openedBy(const char* name)
+    {
+        auto* b = mainForm()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (!b || !b->isEnabled()) {
+            ADD_FAILURE() << name << " cannot be pressed";
+            return nullptr;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        T* form = nullptr;
+        for (int i = 0; i < 200 && !form; ++i) {
+            QCoreApplication::processEvents();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) form = f;
+        }
+        EXPECT_NE(form, nullptr) << name << " opened no " << T::staticMetaObject.className();
+        return form;
+    }
+    std::string catalogue() const { return (globalPath() + QStringLiteral("data/riRadUdira.wxdb")).toStdString(); }
+    bk::Value stored(const std::string& sql, const std::vector<bk::Value>& args = {}) const
+    {
+        bk::SqliteBackend db(catalogue());
+        bk::CursorPtr c = db.select(sql, args);
+        return c && c->reccount() ? c->value(1, 0) : bk::Value();
+    }
+    int64_t count(const std::string& sql) const { return stored(sql).toInt(); }
+
+    void pullTheItems()
+    {
+        const qsizetype boxed = app->boxes.size();
+        press("cmdSyncPOS");
+        picture(mainForm(), QStringLiteral("2 after the pull"));
+        expectCompleted(boxed);
+        for (const char* item : {"Hats:Caps:Red Cap", "Hats:Caps:Green Cap", "Hats:Caps:White Cap"}) {
+            const QbSimCompany::Record* r = company->find("ItemInventory", item);
+            ASSERT_NE(r, nullptr) << item;
+            EXPECT_EQ(count("select count(*) from product where rtrim(posPK) = '" + r->fields.at("ListID") + "'"), 1)
+                << item;
+        }
+    }
+
+    // A category tree made in its form: a top category with a child.
+    void makeCategories()
+    {
+        bkwCategory2TVForm* f = openedBy<bkwCategory2TVForm>("cmdEditCategories");
+        ASSERT_NE(f, nullptr);
+        picture(f, QStringLiteral("2 categories"));
+        const auto addUnder = [&](const QString& parentKey, const QString& name) {
+            QTreeWidgetItem* parent = f->tvSelect->node(parentKey);
+            ASSERT_NE(parent, nullptr) << parentKey.toStdString();
+            f->tvSelect->scrollToItem(parent);
+            QTest::mouseClick(f->tvSelect->viewport(), Qt::LeftButton, {}, f->tvSelect->visualItemRect(parent).center());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(f->tvSelect->currentItem(), parent);
+            click(f->cmdAdd);
+            type(f->txtName, name);
+            click(f->cmdSave);
+            QCoreApplication::processEvents();
+        };
+        addUnder(QStringLiteral("Store"), QStringLiteral("Outdoor Wear"));
+        const int64_t top = count("select pk from category2 where rtrim(name) = 'Outdoor Wear'");
+        ASSERT_GT(top, 0);
+        addUnder(bk::getTVKey(top), QStringLiteral("Rain Hats"));
+        picture(f, QStringLiteral("2 categories made"));
+        const int64_t child = count("select pk from category2 where rtrim(name) = 'Rain Hats'");
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(count("select fkParent from category2 where pk = " + std::to_string(child)), top);
+        f->release();
+        QCoreApplication::processEvents();
+    }
+
+    // The item of the tree ticked as the person ticks it: chosen, then Space.
+    static void tickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        const Qt::CheckState before = item->checkState(0);
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        if (item->checkState(0) == before) QTest::keyClick(tree, Qt::Key_Space);
+        ASSERT_EQ(item->checkState(0), Qt::Checked) << item->text(0).toStdString();
+    }
+    // The file chooser answered with the file's full path typed, then Open.
+    static void answerFile(QWidget* dialog, const QString& file)
+    {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) name = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(name, nullptr) << dialog->metaObject()->className();
+        type(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    void editTheProduct()
+    {
+        const QString picture = globalPath() + QStringLiteral("Source Images/rain-cap.jpg");
+        QDir().mkpath(QFileInfo(picture).absolutePath());
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(picture, "JPG"));
+        const qsizetype boxed = app->boxes.size();
+        bkwProductForm* f = openedBy<bkwProductForm>("cmdEditProducts");
+        ASSERT_NE(f, nullptr);
+        this->picture(f, QStringLiteral("2 products"));
+        edited = f->oCursor()->getPK();
+        ASSERT_GT(edited, 0);
+        click(f->cmdEdit);
+        type(f->txtName, kName);
+        page(f, QStringLiteral("Description"));
+        QTextEdit* editor = nullptr;
+        for (QTextEdit* e : f->pageDescription->findChildren<QTextEdit*>())
+            if (e->isVisible() && !e->isReadOnly()) editor = e;
+        ASSERT_NE(editor, nullptr) << "no editor on the description page";
+        editor->setFocus();
+        QTest::keyClicks(editor, kDescription);
+        this->picture(f, QStringLiteral("2 product description"));
+        page(f, QStringLiteral("Category"));
+        for (const char* name : {"Outdoor Wear", "Rain Hats"})
+            tickItem(f->tvCategories, f->tvCategories->node(bk::getTVKey(count(std::string("select pk from category2 where rtrim(name) = '") + name + "'"))));
+        this->picture(f, QStringLiteral("2 product categories"));
+        page(f, QStringLiteral("Images"));
+        auto* images = qobject_cast<wxMultiImage*>(f->ctrImages);
+        ASSERT_NE(images, nullptr) << (f->ctrImages ? f->ctrImages->metaObject()->className() : "no images panel");
+        modal("QFileDialog", [&] { click(images->cmdAdd); }, [&](QWidget* d) {
+            this->picture(d, QStringLiteral("2 product picture chooser"));
+            answerFile(d, picture);
+        });
+        this->picture(f, QStringLiteral("2 product images"));
+        EXPECT_EQ(images->lstImage->count(), 1);
+        page(f, QStringLiteral("Price & Quantity"));
+        type(f->txtBasePrice, kPrice);
+        type(f->txtQuantity, kQuantity);
+        this->picture(f, QStringLiteral("2 product price"));
+        click(f->cmdSave);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxesSince(boxed).join(u'|').toStdString(), "");
+        const std::string pk = std::to_string(edited);
+        EXPECT_EQ(bk::catalog::alltrim(stored("select name from product where pk = " + pk).toString()), kName.toStdString());
+        EXPECT_NE(stored("select description from product where pk = " + pk).toString().find(kDescription.toStdString()),
+                  std::string::npos);
+        EXPECT_DOUBLE_EQ(stored("select basePrice from product where pk = " + pk).toDouble(), kPrice.toDouble());
+        EXPECT_EQ(count("select quantity from product where pk = " + pk), kQuantity.toInt());
+        EXPECT_EQ(count("select count(*) from catlink where fkParent = " + pk +
+                        " and fkCategory in (select pk from category2 where rtrim(name) in ('Outdoor Wear', 'Rain Hats'))"),
+                  2);
+        EXPECT_EQ(count("select count(*) from photo where fk = " + pk), 1);
+        f->release();
+        QCoreApplication::processEvents();
+    }
+
+    // A family of two of the pulled caps, made in its form.
+    void makeTheFamily()
+    {
+        const qsizetype boxed = app->boxes.size();
+        bkwFamilyForm* f = openedBy<bkwFamilyForm>("cmdEditFamilies");
+        ASSERT_NE(f, nullptr);
+        picture(f, QStringLiteral("2 families"));
+        bkMaintForm* records = f;
+        click(records->cmdAdd);
+        type(f->txtName, QStringLiteral("Trail Caps"));
+        page(f, QStringLiteral("Category"));
+        tickItem(f->tvCategories, f->tvCategories->node(bk::getTVKey(count("select pk from category2 where rtrim(name) = 'Outdoor Wear'"))));
+        // A new family is stored before it takes members.
+        click(records->cmdSave);
+        QCoreApplication::processEvents();
+        family = count("select pk from family where rtrim(name) = 'Trail Caps'");
+        ASSERT_GT(family, 0) << boxesSince(boxed).join(u'|').toStdString();
+        click(records->cmdEdit);
+        page(f, QStringLiteral("Options"));
+        type(f->txtLabel[0], QStringLiteral("Colour"));
+        f->edtValues[0]->setFocus();
+        QTest::keyClicks(f->edtValues[0], QStringLiteral("Red,White"));
+        QTest::keyClick(f->edtValues[0], Qt::Key_Tab);
+        picture(f, QStringLiteral("2 family options"));
+        page(f, QStringLiteral("Members"));
+        for (const auto& [sku, colour] : {std::pair{"Red Cap", "Red"}, std::pair{"White Cap", "White"}}) {
+            type(f->txtSKUFilter, QString::fromLatin1(sku));
+            modal("bkwFamilyMemberForm", [&] { click(f->cmdAdd); }, [&](QWidget* d) {
+                auto* member = qobject_cast<bkwFamilyMemberForm*>(d);
+                picture(d, QStringLiteral("2 family member ") + QString::fromLatin1(colour));
+                ASSERT_TRUE(member->cboOption[0] && member->cboOption[0]->isVisible()) << "no option to choose";
+                choose(member->cboOption[0], QString::fromLatin1(colour));
+                click(button(d, QStringLiteral("OK")));
+            });
+        }
+        picture(f, QStringLiteral("2 family members"));
+        click(records->cmdSave);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxesSince(boxed).join(u'|').toStdString(), "");
+        EXPECT_EQ(count("select count(*) from product where fkFamily = " + std::to_string(family)), 2);
+        f->release();
+        QCoreApplication::processEvents();
+    }
+
+    json records(const char* kind) { return store.control(std::string("records/") + kind); }
+    static std::vector<std::string> sorted(const json& rows, const char* field)
+    {
+        std::vector<std::string> out;
+        for (const json& r : rows) out.push_back(r[field].is_string() ? r[field].get<std::string>() : r[field].dump());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void pushToTheStore()
+    {
+        const qsizetype boxed = app->boxes.size();
+        press("cmdSyncWeb", "bkwWebSyncOptions", QStringLiteral("3 web sync options"));
+        picture(mainForm(), QStringLiteral("3 after the push"));
+        expectCompleted(boxed);
+        // Every product of the catalogue that goes to the web is in the store,
+        // keyed in the catalogue by the store's number.
+        const json products = records("v2/products");
+        // The edited product and the family (which has no SKU of its own):
+        // the pulled caps that are its members go as its variants, the
+        // non-inventory items not at all.
+        EXPECT_EQ(sorted(products, "sku"), (std::vector<std::string>{"", "Green Cap"}));
+        for (const json& p : products) {
+            const int64_t id = p["id"];
+            EXPECT_EQ(count("select count(*) from product where productNumber = " + std::to_string(id)) +
+                          count("select count(*) from family where productNumber = " + std::to_string(id)),
+                      1)
+                << p.dump();
+        }
+        // The edited product as it was typed, in both its categories, with its picture.
+        const int64_t number = count("select productNumber from product where pk = " + std::to_string(edited));
+        ASSERT_GT(number, 0) << "no web key stored for the edited product";
+        json mine;
+        for (const json& p : products)
+            if (p["id"] == number) mine = p;
+        ASSERT_TRUE(mine.is_object());
+        EXPECT_EQ(mine["name"], kName.toStdString());
+        EXPECT_DOUBLE_EQ(std::stod(mine["price"].is_string() ? mine["price"].get<std::string>() : mine["price"].dump()),
+                         kPrice.toDouble());
+        EXPECT_EQ(mine["inventory_level"], kQuantity.toInt());
+        EXPECT_NE(mine["description"].get<std::string>().find(kDescription.toStdString()), std::string::npos);
+        const json categories = records("v2/categories");
+        std::vector<std::string> names = sorted(categories, "name");
+        for (const char* name : {"Outdoor Wear", "Rain Hats"})
+            EXPECT_TRUE(std::count(names.begin(), names.end(), name) == 1) << name;
+        for (const json& c : categories)
+            EXPECT_EQ(count("select count(*) from category2 where webPK = " + std::to_string(c["id"].get<int64_t>())), 1)
+                << c.dump();
+        std::vector<int64_t> in;
+        for (const json& c : mine["categories"]) in.push_back(c);
+        EXPECT_EQ(in.size(), 3u) << mine.dump();
+        int images = 0;
+        for (const json& i : records("v2/products/images"))
+            if (i["product_id"] == number) ++images;
+        EXPECT_EQ(images, 1);
+        // The family as one product with its option set of two values.
+        EXPECT_GT(count("select productNumber from family where pk = " + std::to_string(family)), 0);
+        const json sets = records("v2/option_sets");
+        ASSERT_EQ(sets.size(), 1u) << sets.dump();
+        EXPECT_EQ(count("select webFKOptionSet from family where pk = " + std::to_string(family)), sets[0]["id"].get<int64_t>());
+        std::vector<std::string> values = sorted(records("v2/options/values"), "label");
+        EXPECT_EQ(values, (std::vector<std::string>{"Red", "White"}));
+        EXPECT_EQ(records("v2/products/skus").size(), 2u) << "one variant a member";
+    }
+
     std::unique_ptr<bkwObjectFactory> programFactory;
     std::optional<bk::GlobalScope> factoryScope, commandLine;
     bigcommercetest::FakeStore store;
@@ -359,6 +677,12 @@ protected:
     std::map<std::string, QByteArray> deployment;
     std::shared_ptr<QbSimCompany> company;
     QString folder;
+    // The product edited, and what was typed into it.
+    int64_t edited = 0, family = 0;
+    const QString kName = QStringLiteral("Rain Cap, \"Waxed\" Cotton");
+    const QString kDescription = QStringLiteral("Keeps the rain off; 100% waxed cotton.");
+    const QString kPrice = QStringLiteral("24.5");
+    const QString kQuantity = QStringLiteral("7");
 };
 
 } // namespace
@@ -369,6 +693,22 @@ TEST_F(ShopDay, FromTheFirstStartToThePostedOrderThroughTheWindows)
         {
             SCOPED_TRACE("1: the first start and the options");
             setUpStoreAndBackOffice();
+            if (HasFatalFailure()) return;
+        }
+        {
+            SCOPED_TRACE("2: the pull, the categories, the product and the family");
+            pullTheItems();
+            if (HasFatalFailure()) return;
+            makeCategories();
+            if (HasFatalFailure()) return;
+            editTheProduct();
+            if (HasFatalFailure()) return;
+            makeTheFamily();
+            if (HasFatalFailure()) return;
+        }
+        {
+            SCOPED_TRACE("3: the push to the store");
+            pushToTheStore();
             if (HasFatalFailure()) return;
         }
     });
