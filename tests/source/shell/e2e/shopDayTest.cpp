@@ -17,6 +17,8 @@
 #include "QbDesktopSim.h"
 #include "QbSimCompany.h"
 #include "SqliteBackend.h"
+#include "FreeTable.h"
+#include "TextCompare.h"
 #include "StartUp.h"
 #include "bkContainers.h"
 #include "bkForm.h"
@@ -34,6 +36,9 @@
 #include "bkwCategoryLinkTree.h"
 #include "bkPage.h"
 #include "wxMultiImage.h"
+#include "bkwExportOptions.h"
+#include "bkwImportProducts.h"
+#include "PythonCsv.h"
 #include "CatalogSettings.h"
 #include "bkwObjectFactory.h"
 
@@ -324,7 +329,11 @@ protected:
         EXPECT_TRUE(when.done) << className << " did not show";
     }
 
-    QString globalPath() const { return sharedRoot() + QStringLiteral("/Documents/Wexmora/"); }
+    QString globalPath() const
+    {
+        return (secondRoot.isEmpty() ? sharedRoot() : secondRoot + QStringLiteral("/shared")) + QStringLiteral("/Documents/Wexmora/");
+    }
+    QString secondRoot; // the installation the day goes on in, when not the first
     QStringList boxesSince(qsizetype from) const
     {
         QStringList out;
@@ -670,13 +679,214 @@ protected:
         EXPECT_EQ(records("v2/products/skus").size(), 2u) << "one variant a member";
     }
 
+    // An order as a shopper leaves it in the store: one of the edited
+    // product, completed and paid.
+    json placeOrder(int id)
+    {
+        const json address = {{"first_name", "Ann"},   {"last_name", "Lee"},   {"street_1", "1 Main St"},
+                              {"street_2", ""},        {"city", "Sacramento"}, {"state", "California"},
+                              {"zip", "95814"},        {"country", "United States"},
+                              {"phone", "9165550100"}, {"email", "ann@example.test"}, {"company", ""}};
+        json shipTo = address;
+        shipTo["id"] = id;
+        const int64_t number = count("select productNumber from product where pk = " + std::to_string(edited));
+        const json line = {{"id", 1},           {"product_id", number},       {"sku", "Green Cap"},
+                           {"name", kName.toStdString()}, {"base_price", "24.5000"}, {"quantity", 1},
+                           {"base_total", "24.5000"},     {"upc", ""},               {"order_address_id", id},
+                           {"applied_discounts", json::array()}, {"product_options", json::array()}};
+        const json order = {{"id", id},
+                            {"status_id", 10},
+                            {"status", "Completed"},
+                            {"customer_id", 0},
+                            {"external_source", nullptr},
+                            {"subtotal_ex_tax", "24.5000"},
+                            {"coupon_discount", "0.0000"},
+                            {"total_tax", "0.0000"},
+                            {"total_inc_tax", "24.5000"},
+                            {"shipping_cost_ex_tax", "0.0000"},
+                            {"payment_method", "Credit Card"},
+                            {"billing_address", address},
+                            {"products", json::array({line})},
+                            {"shipping_addresses", json::array({shipTo})}};
+        return store.control("seed/v2/orders", json::array({order}));
+    }
+    int salesOrders(const std::string& ref) const
+    {
+        int n = 0;
+        for (const auto& r : company->records())
+            if ((r.type == "SalesOrder" || r.type == "SalesReceipt" || r.type == "Invoice") &&
+                r.fields.count("RefNumber") && r.fields.at("RefNumber") == ref)
+                ++n;
+        return n;
+    }
+
+    void takeTheOrder()
+    {
+        placeOrder(501);
+        const qsizetype boxed = app->boxes.size();
+        watchdog.arm(QStringLiteral("the orders from the store"));
+        press("cmdSyncWebInvoices");
+        picture(mainForm(), QStringLiteral("4 orders from the store"));
+        watchdog.arm(QStringLiteral("the orders to QuickBooks"));
+        press("cmdSyncPOSInvoices");
+        watchdog.disarm();
+        picture(mainForm(), QStringLiteral("4 orders to quickbooks"));
+        EXPECT_EQ(watchdog.stuck.join(u'|').toStdString(), "");
+        expectCompleted(boxed);
+        EXPECT_EQ(count("select count(*) from invoice where invoiceNumber = 501"), 1);
+        EXPECT_EQ(count("select synced from invoice where invoiceNumber = 501"), 1);
+        // The profile's kind of sale, once.
+        EXPECT_EQ(salesOrders("W501"), 1);
+    }
+
+    // The catalogue's records as text, table by table.
+    std::string catalogueRows() const
+    {
+        std::string out;
+        bk::SqliteBackend db(catalogue());
+        for (const char* table : {"product", "family", "category2", "CatLink", "photo", "OEM", "invoice", "invoiceDetail",
+                                  "customer"}) {
+            const bk::CursorPtr rows = db.select(std::string("select * from ") + table + " order by pk", {});
+            out += std::string("[") + table + "]\n";
+            for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
+                for (std::size_t f = 0; f < rows->schema().size(); ++f)
+                    out += rows->schema()[f].name + "=" + rows->value(r, int(f)).toString() + ";";
+                out += "\n";
+            }
+        }
+        return out;
+    }
+    std::size_t storeWrites()
+    {
+        std::size_t n = 0;
+        for (const json& r : store.requests())
+            if (r["method"] != "GET") ++n;
+        return n;
+    }
+
+    // The program run as the scheduler runs it, over the same folders and
+    // the company the day left.
+    shelltest::Outcome syncAll()
+    {
+        return shelltest::runProgram(QStringLiteral(WEXMORA_CYCLE_PROGRAM), root, {QStringLiteral("/SyncAll")}, {},
+                                     {{QStringLiteral("WEXMORA_QBSIM_COMPANY"), companyFile()},
+                                      {QStringLiteral("WEXMORA_BIGCOMMERCE_API_HOST"), store.base()},
+                                      {QStringLiteral("WEXMORA_BIGCOMMERCE_WEBDAV_CA_FILE"), share.ca()}});
+    }
+    QString companyFile() const { return root.filePath(QStringLiteral("company.xml")); }
+    void scheduledSyncAll()
+    {
+        ASSERT_TRUE(company->saveFixture(companyFile().toStdString()));
+        // The first run of the day does the daily maintenance, which saves
+        // the products again; the one after it finds nothing to do.
+        const shelltest::Outcome first = syncAll();
+        ASSERT_EQ(first.code, 0) << first.err.toStdString();
+        const QString file = companyFile();
+        const QByteArray companyBefore = readAll(file);
+        const std::size_t writesBefore = storeWrites();
+        const std::string rowsBefore = catalogueRows();
+        const shelltest::Outcome r = syncAll();
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(storeWrites(), writesBefore) << "nothing sent to the store";
+        EXPECT_EQ(readAll(file), companyBefore) << "nothing added to QuickBooks";
+        EXPECT_EQ(catalogueRows(), rowsBefore) << "nothing changed in the catalogue";
+        // The sync log (its newest generation is the last run's) says the
+        // run found nothing to send, and nothing went wrong.
+        const auto log = bk::FreeTable::open((globalPath() + QStringLiteral("SyncLog1.db")).toStdString())->read();
+        QString complete;
+        for (bk::RecNo n = 1; n <= log->reccount(); ++n) {
+            const QString type = QString::fromStdString(bk::rtrim(log->value(n, "type").toString())).trimmed();
+            const QString message = QString::fromStdString(log->value(n, "message").toString()).simplified();
+            EXPECT_EQ(type, QStringLiteral("info")) << message.toStdString();
+            if (message.startsWith(QLatin1String("Web sync complete."))) complete = message;
+        }
+        EXPECT_EQ(complete.toStdString(), "Web sync complete. 0 quantities updated. 0 products added. 0 products updated. "
+                                          "0 warnings occurred during sync. 0 errors occurred during sync.");
+    }
+
+    // The edited product as a catalogue holds it: what the person typed.
+    std::map<std::string, std::string> typedFields(const std::string& where) const
+    {
+        bk::SqliteBackend db(catalogue());
+        const bk::CursorPtr c = db.select("select name, sku, description, basePrice, quantity from product where " + where, {});
+        if (!c || c->reccount() != 1) return {};
+        return {{"name", bk::catalog::alltrim(c->value(1, 0).toString())},
+                {"sku", bk::catalog::alltrim(c->value(1, 1).toString())},
+                {"description", c->value(1, 2).toString()},
+                {"basePrice", c->value(1, 3).toString()},
+                {"quantity", c->value(1, 4).toString()}};
+    }
+
+    void exportTheProducts()
+    {
+        exported = root.filePath(QStringLiteral("products.csv"));
+        const qsizetype boxed = app->boxes.size();
+        modal("bkwExportOptions", [] { choose(QStringLiteral("File > Export > Products")); }, [&](QWidget* d) {
+            picture(d, QStringLiteral("5 export options"));
+            auto* options = qobject_cast<bkwExportOptions*>(d);
+            choose(options->cboDestination, QStringLiteral("Local file"));
+            type(options->oGetFile->txtGetFile, exported);
+            picture(d, QStringLiteral("5 export to a file"));
+            click(button(d, QStringLiteral("OK")));
+        });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxesSince(boxed).contains(QStringLiteral("Products export complete."))) << boxesSince(boxed).join(u'|').toStdString();
+        const testcsv::Read csv = testcsv::readWithPython(exported);
+        ASSERT_TRUE(csv.ok) << exported.toStdString();
+        ASSERT_GT(csv.rows.size(), 1u);
+        const std::vector<std::string>& head = csv.rows[0];
+        const auto column = [&](const char* name) {
+            for (std::size_t i = 0; i < head.size(); ++i)
+                if (QString::fromStdString(head[i]).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
+            return -1;
+        };
+        for (const char* name : {"sku", "name", "description", "basePrice", "quantity"})
+            ASSERT_GE(column(name), 0) << "no column " << name;
+        const std::vector<std::string>* mine = nullptr;
+        for (const auto& row : csv.rows)
+            if (bk::catalog::alltrim(row[column("sku")]) == "Green Cap") mine = &row;
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(bk::catalog::alltrim((*mine)[column("name")]), kName.toStdString());
+        EXPECT_NE((*mine)[column("description")].find(kDescription.toStdString()), std::string::npos);
+        // The price and quantity are QuickBooks' again since the scheduled
+        // pull: the file holds them as the catalogue does.
+        const auto held = typedFields("pk = " + std::to_string(edited));
+        ASSERT_FALSE(held.empty());
+        EXPECT_DOUBLE_EQ(QString::fromStdString((*mine)[column("basePrice")]).toDouble(),
+                         QString::fromStdString(held.at("basePrice")).toDouble());
+        EXPECT_EQ(QString::fromStdString((*mine)[column("quantity")]).toInt(), QString::fromStdString(held.at("quantity")).toInt());
+    }
+
+    // A second installation, a first start of its own, takes the file in.
+    void importIntoASecondCatalogue(const std::map<std::string, std::string>& first)
+    {
+        const qsizetype boxed = app->boxes.size();
+        // The import asks before it starts: Yes.
+        app->answer = 6;
+        modal("bkwImportProducts", [] { choose(QStringLiteral("File > Import > Products")); }, [&](QWidget* d) {
+            picture(d, QStringLiteral("5 import products"));
+            auto* import = qobject_cast<bkwImportProducts*>(d);
+            type(import->oImportFile->txtGetFile, exported);
+            picture(d, QStringLiteral("5 import from the file"));
+            click(button(d, QStringLiteral("OK")));
+        });
+        QCoreApplication::processEvents();
+        app->answer = 1;
+        const QStringList said = boxesSince(boxed);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().contains(QLatin1String(" 0 errors occurred."))) << said.join(u'|').toStdString();
+        EXPECT_EQ(typedFields("rtrim(sku) = 'Green Cap'"), first);
+    }
+
     std::unique_ptr<bkwObjectFactory> programFactory;
     std::optional<bk::GlobalScope> factoryScope, commandLine;
     bigcommercetest::FakeStore store;
     webdavtest::Share share;
     std::map<std::string, QByteArray> deployment;
     std::shared_ptr<QbSimCompany> company;
-    QString folder;
+    QString folder, exported;
+    QTemporaryDir second;
+    entrywalk::Watchdog watchdog{60000};
     // The product edited, and what was typed into it.
     int64_t edited = 0, family = 0;
     const QString kName = QStringLiteral("Rain Cap, \"Waxed\" Cotton");
@@ -710,6 +920,31 @@ TEST_F(ShopDay, FromTheFirstStartToThePostedOrderThroughTheWindows)
             SCOPED_TRACE("3: the push to the store");
             pushToTheStore();
             if (HasFatalFailure()) return;
+        }
+        {
+            SCOPED_TRACE("4: an order from the store into QuickBooks");
+            takeTheOrder();
+            if (HasFatalFailure()) return;
+            scheduledSyncAll();
+            if (HasFatalFailure()) return;
+        }
+        {
+            SCOPED_TRACE("5: the products exported");
+            exportTheProducts();
+        }
+    });
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> typed = typedFields("pk = " + std::to_string(edited));
+    ASSERT_FALSE(typed.empty());
+    ASSERT_EQ(typed.at("name"), kName.toStdString());
+    // The second catalogue: another installation's folders.
+    qputenv("XDG_CONFIG_HOME", (second.path() + QStringLiteral("/user")).toLocal8Bit());
+    bk::setCommonFoldersRoot(second.path() + QStringLiteral("/shared"));
+    secondRoot = second.path();
+    runProgram([&] {
+        {
+            SCOPED_TRACE("5: the products imported into a second catalogue");
+            importIntoASecondCatalogue(typed);
         }
     });
 }
