@@ -360,6 +360,7 @@ protected:
         picture(mainForm(), QStringLiteral("1 first start"));
         modal("bkwOptions", [] { choose(QStringLiteral("Tools > Options")); }, [this](QWidget* d) {
             picture(d, QStringLiteral("1 options"));
+            typeInto(d, "txtCompanyName", QStringLiteral("Trail & Rain Outfitters"));
             page(d, QStringLiteral("Ecommerce App"));
             choose(control<QComboBox>(d, "cboWebApp"), QStringLiteral("BigCommerce"));
             page(d, QStringLiteral("API Credentials"));
@@ -395,6 +396,7 @@ protected:
         // What was typed is in the option files.
         const QString global = QString::fromUtf8(readAll(globalPath() + QStringLiteral("WexmoraGlobal.xml")));
         EXPECT_TRUE(global.contains(QStringLiteral("<possystem>QuickBooks</possystem>"))) << global.toStdString();
+        EXPECT_TRUE(global.contains(QStringLiteral("<companyname>Trail &amp; Rain Outfitters</companyname>")));
         const QString web = QString::fromUtf8(readAll(globalPath() + QStringLiteral("bigcommerce.xml")));
         EXPECT_TRUE(web.contains(QStringLiteral("<storehash>fakestore</storehash>"))) << web.toStdString();
         QObject* profile = bk::QObjectAdapter::globalObject("oBackOfficeApp");
@@ -437,6 +439,15 @@ protected:
         }
         EXPECT_NE(form, nullptr) << name << " opened no " << T::staticMetaObject.className();
         return form;
+    }
+    // A form of records closed by its Close button.
+    static void closeForm(bkMaintForm* f)
+    {
+        QPointer<bkMaintForm> form(f);
+        click(f->cmdClose);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!form || !form->isVisible()) << "the form stays open";
     }
     std::string catalogue() const { return (globalPath() + QStringLiteral("data/riRadUdira.wxdb")).toStdString(); }
     bk::Value stored(const std::string& sql, const std::vector<bk::Value>& args = {}) const
@@ -487,8 +498,7 @@ protected:
         const int64_t child = count("select pk from category2 where rtrim(name) = 'Rain Hats'");
         ASSERT_GT(child, 0);
         EXPECT_EQ(count("select fkParent from category2 where pk = " + std::to_string(child)), top);
-        f->release();
-        QCoreApplication::processEvents();
+        closeForm(f);
     }
 
     // The item of the tree ticked as the person ticks it: chosen, then Space.
@@ -566,8 +576,7 @@ protected:
                         " and fkCategory in (select pk from category2 where rtrim(name) in ('Outdoor Wear', 'Rain Hats'))"),
                   2);
         EXPECT_EQ(count("select count(*) from photo where fk = " + pk), 1);
-        f->release();
-        QCoreApplication::processEvents();
+        closeForm(f);
     }
 
     // A family of two of the pulled caps, made in its form.
@@ -610,8 +619,7 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_EQ(boxesSince(boxed).join(u'|').toStdString(), "");
         EXPECT_EQ(count("select count(*) from product where fkFamily = " + std::to_string(family)), 2);
-        f->release();
-        QCoreApplication::processEvents();
+        closeForm(f);
     }
 
     json records(const char* kind) { return store.control(std::string("records/") + kind); }
