@@ -718,10 +718,11 @@ protected:
                             {"shipping_addresses", json::array({shipTo})}};
         return store.control("seed/v2/orders", json::array({order}));
     }
-    int salesOrders(const std::string& ref) const
+    int salesOrders(const std::string& ref) const { return salesOrders(*company, ref); }
+    static int salesOrders(const QbSimCompany& in, const std::string& ref)
     {
         int n = 0;
-        for (const auto& r : company->records())
+        for (const auto& r : in.records())
             if ((r.type == "SalesOrder" || r.type == "SalesReceipt" || r.type == "Invoice") &&
                 r.fields.count("RefNumber") && r.fields.at("RefNumber") == ref)
                 ++n;
@@ -743,8 +744,16 @@ protected:
         expectCompleted(boxed);
         EXPECT_EQ(count("select count(*) from invoice where invoiceNumber = 501"), 1);
         EXPECT_EQ(count("select synced from invoice where invoiceNumber = 501"), 1);
-        // The profile's kind of sale, once.
+        // The profile's kind of sale, once, of the edited product's item.
         EXPECT_EQ(salesOrders("W501"), 1);
+        const QString request =
+            QString::fromUtf8(readAll(userRoot() + QStringLiteral("/Wexmora/Logs/QBSalesOrderAddRequest.xml")));
+        EXPECT_EQ(request.count(QStringLiteral("<SalesOrderAddRq")), 1) << request.toStdString();
+        EXPECT_TRUE(request.contains(QStringLiteral("<RefNumber>W501</RefNumber>")));
+        const QbSimCompany::Record* item = company->find("ItemInventory", "Hats:Caps:Green Cap");
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(request.contains(QString::fromStdString("<ListID>" + item->fields.at("ListID") + "</ListID>")))
+            << request.toStdString();
     }
 
     // The catalogue's records as text, table by table.
@@ -789,6 +798,11 @@ protected:
         // the products again; the one after it finds nothing to do.
         const shelltest::Outcome first = syncAll();
         ASSERT_EQ(first.code, 0) << first.err.toStdString();
+        {
+            QbSimCompany after(std::string(WEXMORA_FAKES_DIR) + "/tables");
+            ASSERT_TRUE(after.loadFixture(companyFile().toStdString()));
+            EXPECT_EQ(salesOrders(after, "W501"), 1) << "the order is in QuickBooks once";
+        }
         const QString file = companyFile();
         const QByteArray companyBefore = readAll(file);
         const std::size_t writesBefore = storeWrites();
