@@ -114,8 +114,10 @@ def answer_fault(answer, fault, status, page):
 
 class JSONHandler(http.server.BaseHTTPRequestHandler):
     """A handler of a JSON fake: quiet, HTTP/1.1, with answer() and the
-    reading and logging of one request into a Records store's log."""
+    reading and logging of one request into a Records store's log. It sends
+    at once rather than wait for the client's delayed acknowledgement."""
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):
         pass

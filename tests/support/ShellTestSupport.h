@@ -12,25 +12,11 @@
 #include "bkObjectFactory.h"
 #include "bkWexmora.h"
 #include "procutils.h"
-#include "registerBackofficeClasses.h"
-#include "registerQbPosClasses.h"
-#include "registerArsClasses.h"
-#include "registerAxisClasses.h"
-#include "registerCatalogClasses.h"
 #include "registerClasses.h"
 #include "registerDataClasses.h"
-#include "registerDropshipClasses.h"
-#include "registerEditorsClasses.h"
-#include "registerExchangeClasses.h"
-#include "registerFormsClasses.h"
-#include "registerOptionsClasses.h"
-#include "registerServicesClasses.h"
 #include "registerShellClasses.h"
-#include "registerSyncClasses.h"
+#include "registerSubsystems.h"
 #include "registerUiClasses.h"
-#include "registerWebApiClasses.h"
-#include "registerCelerantClasses.h"
-#include "registerMaintenanceClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -76,27 +62,15 @@ protected:
     }
 };
 
+// The framework's and the shell's classes, as the start-up registers them,
+// and every subsystem's through the program's own registrations.
 inline void registerAll()
 {
     bk::core::registerClasses();
     bk::data::registerClasses();
     bk::ui::registerClasses();
     bk::shell::registerClasses();
-    bk::catalog::registerClasses();
-    bk::editors::registerClasses();
-    bk::exchange::registerClasses();
-    bk::webapi::registerClasses();
-    bk::backoffice::registerClasses();
-    bk::backoffice::registerPointOfSaleClasses();
-    bk::backoffice::registerArsClasses();
-    bk::backoffice::registerAxisClasses();
-    bk::sync::registerClasses();
-    bk::services::registerClasses();
-    bk::dropship::registerClasses();
-    bk::forms::registerClasses();
-    bk::maintenance::registerClasses();
-    bk::options::registerClasses();
-    bk::backoffice::registerCelerantClasses();
+    registerSubsystemClasses();
 }
 
 class ShellTest : public ::testing::Test {

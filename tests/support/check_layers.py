@@ -8,7 +8,8 @@ and the subsystems below them, whose public headers they include. A
 subsystem's CMakeLists links exactly its row. Everything else meets through
 the factory, the class registry or small interface headers in a lower
 library. The shell reaches the subsystems the same way; only its entry
-program (main.cpp) names their registration headers.
+program (main.cpp, and registerSubsystems.cpp, which it and the tests of
+the whole program call) names their registration headers.
 
 The table is the architecture page's "subsystem (folder) | stands on": a
 library that comes adds its row here, its links and its registration, only
@@ -17,6 +18,8 @@ downward (no circle).
 import os
 import re
 import sys
+
+ENTRY_FILES = ("main.cpp", "registerSubsystems.cpp")
 
 LIBS = ["runtime", "db", "core", "data", "ui"]
 # Every subsystem stands on these.
@@ -96,7 +99,7 @@ def main(root):
     faults = []
     for unit, path in files:
         allowed = allowed_for(unit)
-        entry = unit == "shell" and os.path.basename(path) == "main.cpp"
+        entry = unit == "shell" and os.path.basename(path) in ENTRY_FILES
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         for header in INCLUDE.findall(text):

@@ -1,6 +1,7 @@
 #include "bkHTTP.h"
 
 #include "SecretNames.h"
+#include "procutils.h"
 #include "urlutils.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -84,25 +86,40 @@ bool bkHTTP::writeToFile(const std::string& verb, std::string_view url, std::str
                          std::string_view password, bool sendBody, std::string_view outputFile)
 {
     const QString path = qpath(outputFile);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto cannotWrite = [&] {
         cErrorMsg = "Cannot write the file " + QFileInfo(path).fileName().toStdString();
         return false;
-    }
+    };
+    // Either way the body goes to a file of its own first and replaces the
+    // named one only when it is whole; a durable file is on the disk by then.
+    QSaveFile durable(path);
+    QFile scratch(path + QStringLiteral(".part") + bk::uniqueToken());
+    QFileDevice& file = lDurableFiles ? static_cast<QFileDevice&>(durable) : scratch;
+    if (!file.open(lDurableFiles ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::NewOnly)) return cannotWrite();
+    const auto drop = [&] {
+        if (lDurableFiles) durable.cancelWriting();
+        else scratch.remove();
+    };
     if (!perform(verb, url, user, password, sendBody, nullptr, &file)) {
-        file.cancelWriting();
+        drop();
         return false;
     }
     const int status = cResultCode.empty() ? 0 : std::atoi(cResultCode.c_str());
     if (status >= 400) {
         // An error page is not the file that was asked for.
-        file.cancelWriting();
+        drop();
         cErrorMsg = "HTTP " + cResultCode + " " + cResultCodeMessage;
         return false;
     }
-    if (!file.commit()) {
-        cErrorMsg = "Cannot write the file " + QFileInfo(path).fileName().toStdString();
-        return false;
+    if (lDurableFiles) return durable.commit() || cannotWrite();
+    scratch.close();
+    std::error_code ec;
+    if (scratch.error() == QFileDevice::NoError)
+        std::filesystem::rename(QFile::encodeName(scratch.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                                ec);
+    if (scratch.error() != QFileDevice::NoError || ec) {
+        drop();
+        return cannotWrite();
     }
     return true;
 }

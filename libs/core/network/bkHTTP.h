@@ -30,6 +30,7 @@ class bkHTTP : public QObject {
     Q_PROPERTY(std::string cCAFile MEMBER cCAFile)
     Q_PROPERTY(int nWorkBufferSize MEMBER nWorkBufferSize)
     Q_PROPERTY(bool lCancelDownload MEMBER lCancelDownload)
+    Q_PROPERTY(bool lDurableFiles MEMBER lDurableFiles)
     Q_PROPERTY(std::string cResultCode MEMBER cResultCode)
     Q_PROPERTY(std::string cResultCodeMessage MEMBER cResultCodeMessage)
     Q_PROPERTY(std::string cErrorMsg MEMBER cErrorMsg)
@@ -63,6 +64,9 @@ public:
     int nWorkBufferSize = 8192;
     // Set while a transfer runs (from a progress callback) to stop it.
     bool lCancelDownload = false;
+    // A body written to a file is forced to the disk before it replaces the
+    // file; off for scratch files the caller reads and deletes at once.
+    bool lDurableFiles = true;
 
     std::string cResultCode;        // "200", ...; empty when no response came
     std::string cResultCodeMessage; // the reason text of cResultCode

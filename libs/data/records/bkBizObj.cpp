@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -166,6 +167,7 @@ void bkBizObj::createCursor(const QString& fieldList)
         // A new cursor may stand where the last one stood: its columns are
         // found again.
         m_xmlColumnsCursor = nullptr;
+        m_xmlSearchCursor.reset();
         openCursor(Cursor::create(Schema(std::move(fields))));
         addTags();
         m_oRecord.reset();
@@ -416,28 +418,89 @@ void bkBizObj::appendFromXML(const pugi::xml_node& element)
     });
 }
 
+void bkBizObj::prepareXmlSearchColumns(const Cursor& c)
+{
+    const auto fits = [&] {
+        if (m_xmlSearchCursor.expired() || m_xmlSearchCursor.lock().get() != &c) return false;
+        if (m_xmlSearchFrom.constData() != m_aCursorFields.constData() || m_xmlSearchFrom.size() != m_aCursorFields.size())
+            return false;
+        if (m_xmlSearchSchemaSize != c.schema().size()) return false;
+        for (const XmlSearchColumn& col : m_xmlSearchColumns) {
+            const Field& f = c.schema()[std::size_t(col.field)];
+            if (f.name != col.fieldName || f.typeLetter() != col.type) return false;
+        }
+        return true;
+    };
+    if (fits()) return;
+    m_xmlSearchColumns.clear();
+    m_xmlSearchFirst.clear();
+    m_xmlSearchCursor.reset();
+    for (const QString& specText : m_aCursorFields) {
+        if (specText.trimmed().isEmpty()) continue;
+        const std::string spec = trim(specText.toStdString());
+        const std::string path = spec.substr(0, spec.find(' '));
+        XmlSearchColumn col;
+        col.name = fieldNameOfPath(path);
+        col.field = c.fieldIndex(col.name);
+        if (col.field < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + col.name + "' is not found");
+        const Field& f = c.schema()[std::size_t(col.field)];
+        col.fieldName = f.name;
+        col.type = f.typeLetter();
+        col.segments = split(path, '/');
+        m_xmlSearchColumns.push_back(std::move(col));
+    }
+    // The first segments, each searched once per node.
+    for (XmlSearchColumn& col : m_xmlSearchColumns) {
+        auto at = std::find(m_xmlSearchFirst.begin(), m_xmlSearchFirst.end(), col.segments.front());
+        if (at == m_xmlSearchFirst.end()) at = m_xmlSearchFirst.insert(m_xmlSearchFirst.end(), col.segments.front());
+        col.first = int(at - m_xmlSearchFirst.begin());
+    }
+    m_xmlSearchOrder.resize(m_xmlSearchFirst.size());
+    for (std::size_t i = 0; i < m_xmlSearchOrder.size(); ++i) m_xmlSearchOrder[i] = int(i);
+    std::sort(m_xmlSearchOrder.begin(), m_xmlSearchOrder.end(),
+              [&](int a, int b) { return m_xmlSearchFirst[std::size_t(a)] < m_xmlSearchFirst[std::size_t(b)]; });
+    m_xmlSearchFrom = m_aCursorFields;
+    m_xmlSearchSchemaSize = c.schema().size();
+    m_xmlSearchCursor = cursor();
+}
+
 void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
 {
     guard("fillFromXMLC", [&] {
         ensureCursor();
         Cursor& c = requireCursor();
-        RecordPtr r = Record::make();
-        for (const QString& specText : m_aCursorFields) {
-            if (specText.trimmed().isEmpty()) continue;
-            const std::string spec = trim(specText.toStdString());
-            const std::string path = spec.substr(0, spec.find(' '));
-            const std::string name = fieldNameOfPath(path);
-            const int fi = c.fieldIndex(name);
-            if (fi < 0) throw bkRuntimeError(err::VariableNotFound, "Field '" + name + "' is not found");
-            const char type = c.schema()[std::size_t(fi)].typeLetter();
-            pugi::xml_node at = node;
-            for (const std::string& segment : split(path, '/')) {
-                at = firstDescendant(at, segment);
-                if (!at) break;
+        prepareXmlSearchColumns(c);
+        // Each first segment's first element below the node in document
+        // order, found in one walk of the node's elements.
+        std::vector<pugi::xml_node> firsts(m_xmlSearchFirst.size());
+        std::size_t missing = firsts.size();
+        for (pugi::xml_node n = node.first_child(); n && missing;) {
+            if (n.type() == pugi::node_element) {
+                const std::string_view name = n.name();
+                const auto at = std::lower_bound(
+                    m_xmlSearchOrder.begin(), m_xmlSearchOrder.end(), name,
+                    [&](int i, std::string_view v) { return std::string_view(m_xmlSearchFirst[std::size_t(i)]) < v; });
+                if (at != m_xmlSearchOrder.end() && m_xmlSearchFirst[std::size_t(*at)] == name &&
+                    !firsts[std::size_t(*at)]) {
+                    firsts[std::size_t(*at)] = n;
+                    --missing;
+                }
             }
+            if (pugi::xml_node child = n.first_child()) {
+                n = child;
+                continue;
+            }
+            while (n != node && !n.next_sibling()) n = n.parent();
+            if (n == node) break;
+            n = n.next_sibling();
+        }
+        RecordPtr r = Record::make();
+        for (const XmlSearchColumn& col : m_xmlSearchColumns) {
+            pugi::xml_node at = firsts[std::size_t(col.first)];
+            for (std::size_t i = 1; at && i < col.segments.size(); ++i) at = firstDescendant(at, col.segments[i]);
             if (!at) continue;
-            const Value v = castXML(at.text().get(), type);
-            if (!v.isNull()) r->set(name, v);
+            const Value v = castXML(at.text().get(), col.type);
+            if (!v.isNull()) r->set(col.name, v);
         }
         insert(r);
     });

@@ -152,7 +152,24 @@ private:
         char type = 'C';
     };
     void prepareXmlColumns(const bk::Cursor& c);
+    // The field specs as fillFromXMLC reads them, for the specs and the
+    // cursor (with its fields) they were made for.
+    struct XmlSearchColumn {
+        std::string name; // as the record names it
+        std::string fieldName; // as the cursor does
+        std::vector<std::string> segments;
+        int first = -1; // its first segment in m_xmlSearchFirst
+        int field = -1;
+        char type = 'C';
+    };
+    void prepareXmlSearchColumns(const bk::Cursor& c);
     std::unique_ptr<bkXMLBuilder> m_oXMLBuilder;
+    std::vector<XmlSearchColumn> m_xmlSearchColumns;
+    std::vector<std::string> m_xmlSearchFirst;
+    std::vector<int> m_xmlSearchOrder; // m_xmlSearchFirst by name
+    QStringList m_xmlSearchFrom;
+    std::size_t m_xmlSearchSchemaSize = 0;
+    std::weak_ptr<const bk::Cursor> m_xmlSearchCursor;
     std::vector<XmlColumn> m_xmlColumns;
     std::vector<bk::Value> m_xmlEmptyRow;
     QStringList m_xmlColumnsFrom;

@@ -120,7 +120,9 @@ bool bkMaintForm::init(const QVariantList& values)
     AppServices& app = AppServices::current();
     app.trace(QStringLiteral("Form instantiation complete."), QStringLiteral("bkMaintForm.init"));
     if (m_lDataOpenFailed) {
-        app.postMessage(windowTitle() + QStringLiteral(" open failed: Could not load data."));
+        QString message = windowTitle() + QStringLiteral(" open failed: Could not load data.");
+        if (!m_cDataOpenError.isEmpty()) message += QLatin1Char(' ') + m_cDataOpenError;
+        app.postMessage(message);
         return false;
     }
     return bkForm::init(values);
@@ -135,6 +137,8 @@ bkCursorAdapter* bkMaintForm::addCursorAdapter(const QString& className, const Q
         bkCursorAdapter* adapter = bk::ui::makeCursorAdapter(className, classLib, *privateSession());
         if (!adapter) {
             m_lDataOpenFailed = true;
+            if (m_cDataOpenError.isEmpty())
+                m_cDataOpenError = QStringLiteral("No table object could be made (") + className + QStringLiteral(").");
             return nullptr;
         }
         bk::ui::placeCursorAdapter(m_rows, AdapterRow{adapter, order, descending, noSave || gridCursor, noQuery});
@@ -195,7 +199,14 @@ bool bkMaintForm::query(const QString& alias)
                 continue;
             }
             if (!alias.isEmpty() && !r.adapter->alias().startsWith(alias, Qt::CaseInsensitive)) continue;
-            if (!bk::ui::loadCursorAdapter(r)) m_lDataOpenFailed = true;
+            if (!bk::ui::loadCursorAdapter(r)) {
+                m_lDataOpenFailed = true;
+                if (m_cDataOpenError.isEmpty()) {
+                    const QString why = r.adapter->property("cErrorText").toString().trimmed();
+                    m_cDataOpenError = QStringLiteral("The table ") + r.adapter->alias() + QStringLiteral(" could not be read") +
+                                       (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
+                }
+            }
         }
         if (m_lUseGridCursor)
             if (bkCursorAdapter* g = getGridCursorAdapter()) oCursor()->queryByPK(g->eof() ? 0 : g->getPK());

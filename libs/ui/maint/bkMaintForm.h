@@ -201,6 +201,9 @@ private:
     QPointer<bkCursorAdapter> m_oGridCursor;
     int m_nGridCursorIndex = 0;
     bool m_lDataOpenFailed = false;
+    // Why the data could not be opened: the first table object that could
+    // not be made or read, shown after the form's open failure.
+    QString m_cDataOpenError;
     QString m_cEditSession;
     bool m_lAdding = false;
     bool m_lCanceled = false;

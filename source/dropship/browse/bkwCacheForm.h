@@ -178,6 +178,7 @@ private:
     // The pricing dialog's values asked for one product, shown when no
     // dialog was passed; false when cancelled.
     bool priceProduct(QObject*& dialog, DialogPtr& own, const bk::RecordPtr& record, bool convert);
+    double preparedCost(const bk::RecordPtr& record);
     void untick(bk::RecNo row);
 
     std::vector<bk::ui::CursorAdapterRow> m_rows;

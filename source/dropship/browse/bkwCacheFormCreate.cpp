@@ -109,6 +109,20 @@ struct ImageFileEnd {
 
 } // namespace
 
+double bkwCacheForm::preparedCost(const bk::RecordPtr& record)
+{
+    // The record was prepared a moment ago with the supplier's answer for
+    // the very item the form's lookup would ask about (same feed, SKU and
+    // UPC): the same request is not sent twice. Without a cost, or for a
+    // record that asked under another SKU, the form asks itself.
+    bkCursorAdapter* a = oCursor();
+    if (!a || !a->isOpen() || a->eof() || record->get("fkFeed").toInt() != m_nFKFeed) return 0;
+    if (trimmed(record->get("sku")) != trimmed(a->getValue(QStringLiteral("sku"))) ||
+        trimmed(record->get("upc")) != trimmed(a->getValue(QStringLiteral("upc"))))
+        return 0;
+    return record->get("cost").toDouble();
+}
+
 bool bkwCacheForm::priceProduct(QObject*& dialog, DialogPtr& own, const bk::RecordPtr& record, bool convert)
 {
     const bool given = dialog != nullptr;
@@ -119,7 +133,9 @@ bool bkwCacheForm::priceProduct(QObject*& dialog, DialogPtr& own, const bk::Reco
     if (!dialog) return false;
     const QString sku = trimmed(record->get("sku"));
     oWait->waitMessage(QStringLiteral("Retrieving cost for SKU: ") + sku);
-    const double cost = getCost();
+    // A conversion gives the record another SKU after the lookup: it asks again.
+    const double prepared = convert ? 0.0 : preparedCost(record);
+    const double cost = prepared > 0 ? (m_nCost = prepared) : getCost();
     QObjectAdapter::writeProperty(dialog, "nCost", cost);
     bk::RecordPtr link;
     if (!convert) {

@@ -122,6 +122,8 @@ bool bkwCacheProductCursorAdapter::getImage()
         auto* http = qobject_cast<bkHTTP*>(getObjectRef(QStringLiteral("http"), QStringLiteral("oHTTP")));
         if (!http) return false;
         const QString file = QDir::tempPath() + QStringLiteral("/feedImage") + bk::uniqueToken() + QStringLiteral(".jpg");
+        // A scratch copy, read and deleted by the caller: no need to wait for the disk.
+        http->lDurableFiles = false;
         const bool fetched = http->httpGetToFile(url.toStdString(), file.toStdString());
         // An error page that came with a good status is no product photo.
         if (!fetched || QImageReader(file).read().isNull()) {

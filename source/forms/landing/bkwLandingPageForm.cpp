@@ -527,6 +527,17 @@ QObject* bkwLandingPageForm::getTextTemplate()
 void bkwLandingPageForm::refreshFacets()
 {
     guard("refreshFacets", [this] {
+        // Settings that name no service refuse before anything is asked.
+        {
+            QObject* facets = bkObjectFactory::instance().make(QStringLiteral("quorvelFacet"));
+            bk::forms::ReleaseAtEnd release(facets);
+            QString missing;
+            if (facets) QMetaObject::invokeMethod(facets, "missingSetting", Q_RETURN_ARG(QString, missing));
+            if (!missing.isEmpty()) {
+                bk::AppServices::current().postMessage(QStringLiteral("Refresh of facets failed: ") + missing);
+                return;
+            }
+        }
         Progress progress;
         progress.reset();
         progress.show();

@@ -147,6 +147,22 @@ void quorvelBizObj::saveXMLPrefs()
 
 // ---------------------------------------------------------------- addresses
 
+QString quorvelBizObj::missingSetting() const
+{
+    if (!m_cAPIPath.trimmed().isEmpty()) return {};
+    const QString file = m_cXMLFile.isEmpty() ? QStringLiteral("quorvel.xml") : QDir::toNativeSeparators(m_cXMLFile);
+    return QStringLiteral("The Quorvel service has no address: cAPIPath is empty in ") + file + QLatin1Char('.');
+}
+
+bool quorvelBizObj::refuseWithoutAddress()
+{
+    const QString missing = missingSetting();
+    if (missing.isEmpty()) return false;
+    m_cErrorText = missing;
+    traceText(missing);
+    return true;
+}
+
 QString quorvelBizObj::getParms()
 {
     return QStringLiteral("?user=") + enc(m_cUser) + QStringLiteral("&pass=") + enc(m_cPass);
@@ -261,6 +277,7 @@ int quorvelBizObj::query(bool additive)
         m_cErrorText.clear();
         m_nIterations = 0;
         if (!(additive && isOpen())) createCursor();
+        if (refuseWithoutAddress()) return static_cast<int>(std::max<int64_t>(0, reccount()));
         const QString parms = getQueryParms();
         while (true) {
             QCoreApplication::processEvents();
@@ -304,6 +321,12 @@ bool quorvelBizObj::save(const RecordPtr& given)
         m_lRequestFailed = false;
         m_lSavedData = false;
         m_nRetryCount = 0;
+        if (refuseWithoutAddress()) {
+            m_nWebPK = 0;
+            m_lRequestFailed = true;
+            m_lAdd = false;
+            return false;
+        }
         const RecordPtr local = given ? given : getRecord();
         RecordPtr remote = remapToREST(local ? local : Record::make());
         preSaveHook(remote);
@@ -388,6 +411,7 @@ bool quorvelBizObj::deleteRecord(const RecordPtr& given)
     return guard("delete", [&] {
         m_cErrorText.clear();
         m_lDeleteNotFound = false;
+        if (refuseWithoutAddress()) return false;
         const RecordPtr local = given ? given : getRecord();
         const QString id = local ? idText(local->get("webPK")).trimmed() : QString();
         const QString url = m_cAPIPath + cEndPoint() + getParms() + QStringLiteral("&id=") + enc(id);

@@ -39,7 +39,12 @@ public:
     // the installation names no such folder.
     static QString settingsFile();
 
+    // Why no request can go to the service: its address (cAPIPath) is not
+    // set in the settings file. Empty when it is set.
+    Q_INVOKABLE QString missingSetting() const;
+
     // "?user=" + user + "&pass=" + password, both URL-encoded.
+
     QString getParms();
     // getParms() + "&limit=" + page size + "&offset=" (the offset follows per page).
     QString getQueryParms() override;
@@ -79,6 +84,10 @@ protected:
     QString logName(const QString& ending) const;
     // One GET of the address; basic authentication when asked and set.
     std::string get(const QString& url, bool basicAuth);
+    // Refuses a request the settings leave without an address: cErrorText
+    // says why, and nothing is sent. True when refused.
+    bool refuseWithoutAddress();
     // Whether the class keeps a cursor of service rows.
+
     virtual bool hasCursor() const { return true; }
 };

@@ -1,5 +1,6 @@
 #include "quorvelUserJob.h"
 
+#include "bkHTTP.h"
 #include "webtext.h"
 
 using namespace bk;
@@ -50,6 +51,7 @@ bool quorvelUserJob::run()
     return guard("run", [&] {
         m_cResponse.clear();
         m_cErrorText.clear();
+        if (refuseWithoutAddress()) return false;
         // The quotes are encoded: a bare one is no character of an address.
         const QString url = m_cAPIPath + cEndPoint() + getParms() + QStringLiteral("&method=RUN") +
                             QStringLiteral("&filter=_name:%22Main+Import%22");
@@ -78,7 +80,12 @@ QString quorvelUserJob::getStatus()
 {
     return guardOr("getStatus", QStringLiteral("Status unknown."), [&] {
         m_cResponse.clear();
+        m_cErrorText.clear();
         QString answerText = QStringLiteral("Status unknown.");
+        if (refuseWithoutAddress()) {
+            m_cStatus = answerText;
+            return answerText;
+        }
         const QString url = m_cAPIPath + cEndPoint() + getParms();
         m_cRequestURL = maskPass(url);
         saveJSON(m_cRequestURL, logName(QStringLiteral("StatusURL.txt")));
@@ -88,6 +95,12 @@ QString quorvelUserJob::getStatus()
         if (const RecordPtr answer = answerObject(response)) {
             if (countOf(answer) == 0) answerText = QStringLiteral("No jobs pending.");
             else if (const QString job = jobText(answer); !job.isEmpty()) answerText = job;
+        } else {
+            // Why the status is unknown: the client's error, or what came instead.
+            bkHTTP* http = getHTTP();
+            m_cErrorText = http && !http->cErrorMsg.empty() ? QString::fromStdString(http->cErrorMsg)
+                           : response.empty()              ? QStringLiteral("The service sent no answer.")
+                                                           : QStringLiteral("The service's answer is not a status.");
         }
         m_cStatus = answerText;
         return answerText;

@@ -46,6 +46,9 @@ void bkwMenuFacet::runQuorvelRefresh()
                           : QStringLiteral("Job failed: ") + QObjectAdapter::readProperty(job.get(), "cErrorText").toString();
         } else {
             message = QStringLiteral("Unable to submit job: ") + before;
+            // A status the service did not give says why it is unknown.
+            const QString why = QObjectAdapter::readProperty(job.get(), "cErrorText").toString().trimmed();
+            if (before == QLatin1String("Status unknown.") && !why.isEmpty()) message += QLatin1Char(' ') + why;
         }
         if (auto* a = qobject_cast<bkApplication*>(app())) a->postMessage(message);
         checkQuorvelRefresh();

@@ -106,6 +106,19 @@ MatchField matchField()
 
 Value matchKey(const MatchField& m, const std::string& value) { return Value(m.upper ? upperText(value) : value); }
 
+// A field of a cursor read row by row, its number looked up once (a name
+// that is no field is raised at each read, as reading it by name does).
+class Column {
+public:
+    Column(const bk::Cursor& c, const char* name) : m_c(c), m_name(name), m_field(c.fieldIndex(name)) {}
+    Value operator()(bk::RecNo r) const { return m_field >= 0 ? m_c.value(r, m_field) : m_c.value(r, m_name); }
+
+private:
+    const bk::Cursor& m_c;
+    const char* m_name;
+    int m_field;
+};
+
 // The back-office keys of every row a reader delivered.
 std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
 {
@@ -369,18 +382,22 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     emit progressTotal(c->reccount(), false);
     const std::unordered_set<std::string> delivered = posKeys(*reader);
     std::vector<bk::RecNo> candidates;
-    for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
-        if (c->isDeleted(r)) continue;
-        const std::string key = trimmedText(c->value(r, "posPK"));
-        if (upperText(key).rfind("COURSE", 0) == 0) continue;
-        if (c->value(r, "purge").toBool() && !c->value(r, "active").toBool()) continue;
-        if (c->value(r, "isDropShip").toBool()) continue;
-        candidates.push_back(r);
+    {
+        const Column posPK(*c, "posPK"), purge(*c, "purge"), active(*c, "active"), dropShip(*c, "isDropShip");
+        for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
+            if (c->isDeleted(r)) continue;
+            const std::string key = trimmedText(posPK(r));
+            if (upperText(key).rfind("COURSE", 0) == 0) continue;
+            if (purge(r).toBool() && !active(r).toBool()) continue;
+            if (dropShip(r).toBool()) continue;
+            candidates.push_back(r);
+        }
     }
     emit progressTotal(static_cast<qint64>(candidates.size()), false);
     qint64 done = 0;
+    const Column posPK(*c, "posPK");
     for (bk::RecNo r : candidates) {
-        const std::string key = trimmedText(c->value(r, "posPK"));
+        const std::string key = trimmedText(posPK(r));
         if (!key.empty() && !delivered.count(key)) {
             products->goto_(Value(static_cast<int64_t>(r)));
             deactivateProduct(products);
@@ -456,13 +473,14 @@ bool bkwSyncPOS::syncProducts(bool, bool)
             // course and drop-ship rows would otherwise stop every pull of a
             // catalogue that holds many of them.
             int linked = 0;
-            if (const bk::CursorPtr c = context.products->cursor())
+            if (const bk::CursorPtr c = context.products->cursor()) {
+                const Column purge(*c, "purge"), dropShip(*c, "isDropShip"), posPK(*c, "posPK");
                 for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
-                    if (c->isDeleted(r) || c->value(r, "purge").toBool() || c->value(r, "isDropShip").toBool())
-                        continue;
-                    const std::string key = trimmedText(c->value(r, "posPK"));
+                    if (c->isDeleted(r) || purge(r).toBool() || dropShip(r).toBool()) continue;
+                    const std::string key = trimmedText(posPK(r));
                     if (!key.empty() && upperText(key).rfind("COURSE", 0) != 0) ++linked;
                 }
+            }
             if (reader->nFilterCount() < 0.80 * linked) {
                 app.postMessage(system + QStringLiteral(": ") + alias + QStringLiteral(" query returned too few records."));
                 logError(alias + QStringLiteral(" returned too few records."), origin("syncProducts"));

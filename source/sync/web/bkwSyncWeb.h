@@ -189,6 +189,12 @@ private:
     // One image sync of the record: cAltText and oProductRecord set, the
     // failure logged; the image error when it failed, else nothing.
     std::optional<QString> syncImages(const bk::RecordPtr& record, bool withObject);
+    // Why the one product or family a form asked for was not sent, when no
+    // step said so: the run was cancelled, the store gave no reason (read),
+    // or the record was not among those the push selects.
+    QString unsentReason(bool families, bool read) const;
+    // Why no member of the one family a form asked for was sent.
+    QString unsentMembersReason(const QString& skipped) const;
 
     std::function<void(int)> m_pause;
 

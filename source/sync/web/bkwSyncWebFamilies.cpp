@@ -113,6 +113,8 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
                                                                                           Qt::CaseInsensitive);
     bool outcome = false;
     qint64 done = 0;
+    // Why the members passed over were not sent, the last one's.
+    QString skipped;
     const auto next = [&] {
         if (!onePass) emit progressUpdate(++done);
         members->skip();
@@ -205,6 +207,8 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
 
         if (familyNumber == 0 || !family->get("active").toBool()) {
             emit progressStatus(QStringLiteral("Skipping ") + sku + QStringLiteral(" (family inactive)..."));
+            skipped = familyNumber == 0 ? QStringLiteral("The family is not on the store: its members go once it is sent.")
+                                        : QStringLiteral("The family is inactive: its members are not sent.");
             next();
             continue;
         }
@@ -212,6 +216,7 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
 
         const bool hasVariant = record->get("attributeID").toInt() != 0;
         if (!record->get("active").toBool()) {
+            skipped = QStringLiteral("No active member of the family to send.");
             if (!hasVariant) {
                 next();
                 continue;
@@ -340,7 +345,14 @@ bool bkwSyncWeb::syncFamilyProducts(qlonglong familyKey)
         app.benchmarkStop(mark, QStringLiteral("Sync family products to web"), from, 1);
         app.writeAutoRunLog(QStringLiteral("-syncFamilyProducts complete."));
     }
+    if (familyKey > 0 && !outcome && m_cErrorText.isEmpty()) m_cErrorText = unsentMembersReason(skipped);
     return familyKey > 0 ? outcome : true;
+}
+
+QString bkwSyncWeb::unsentMembersReason(const QString& skipped) const
+{
+    if (m_lCancel) return QStringLiteral("The sync was cancelled before the family's members were sent.");
+    return skipped.isEmpty() ? QStringLiteral("The family has no members to send.") : skipped;
 }
 
 void bkwSyncWeb::unlinkFamilyMember(QObject* table, const bk::RecordPtr& record, QObject* variants)

@@ -57,6 +57,16 @@ std::optional<QString> bkwSyncWeb::syncImages(const bk::RecordPtr& record, bool 
     return error;
 }
 
+QString bkwSyncWeb::unsentReason(bool families, bool read) const
+{
+    const QString what = families ? QStringLiteral("family") : QStringLiteral("product");
+    if (m_lCancel) return QStringLiteral("The sync was cancelled before the ") + what + QStringLiteral(" was sent.");
+    if (read) return QStringLiteral("The store did not take the ") + what + QStringLiteral(" and gave no reason.");
+    if (families) return QStringLiteral("The family is not in the catalogue.");
+    return QStringLiteral("The product is not sent on its own: a family member goes to the store with its family "
+                          "unless it is marked to sync as a product.");
+}
+
 bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
 {
     AppServices& app = AppServices::current();
@@ -215,6 +225,8 @@ bool bkwSyncWeb::syncProducts(bool families, qlonglong key)
     app.benchmarkStop(mark, label, from, 1);
     app.writeAutoRunLog(families ? QStringLiteral("-syncFamilies complete.") : QStringLiteral("-syncProducts complete."));
     table->setLUnsyncedOnly(false);
+    // The form that asked for one record says why it was not sent.
+    if (!outcome && key > 0 && m_cErrorText.isEmpty()) m_cErrorText = unsentReason(families, done > 0);
     return outcome;
 }
 

@@ -1,7 +1,9 @@
 #include "FakeServer.h"
 #include "bkHTTP.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -177,6 +179,35 @@ TEST_F(HttpFake, ErrorStatusKeepsNoOutputFile)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(http.cResultCode, "404");
     EXPECT_EQ(http.cErrorMsg, "HTTP 404 Not Found");
+}
+
+TEST_F(HttpFake, AFileIsReplacedOnlyByAWholeBodyDurableOrNot)
+{
+    const struct {
+        const char* path;
+        bool replaced;
+    } cases[] = {{"/download/3000", true}, {"/cut/40000", false}, {"/status/404", false}};
+    for (const bool durable : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + (durable ? " durable" : " scratch"));
+            QTemporaryDir dir;
+            const QString file = dir.filePath("picture.jpg");
+            QFile before(file);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write("kept");
+            before.close();
+            bkHTTP http;
+            http.lDurableFiles = durable;
+            EXPECT_EQ(http.httpGetToFile(url(c.path), file.toStdString()), c.replaced) << http.cErrorMsg;
+            QFile after(file);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            const QByteArray body = after.readAll();
+            EXPECT_EQ(body.size(), c.replaced ? 3000 : 4);
+            if (!c.replaced) EXPECT_EQ(body, QByteArray("kept"));
+            // Nothing of the transfer is left beside the file.
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.jpg"});
+        }
+    }
 }
 
 TEST_F(HttpFake, HostilePeersCannotHoldTheRequest)

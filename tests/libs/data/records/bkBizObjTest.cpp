@@ -173,6 +173,58 @@ TEST(bkBizObjFill, ExactPathsAgainstDescendantSearch)
     EXPECT_EQ(o.nFilterCount(), 2);
 }
 
+// Each segment is the first element of its name below the one before, in
+// document order, whatever the depth; the next segment is searched below
+// that first one only.
+TEST(bkBizObjFill, DescendantSearchTakesTheFirstInDocumentOrder)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<Rets>
+  <Ret>
+    <Wrap><Code>inner</Code></Wrap>
+    <Code>outer</Code>
+    <ItemRef><Other>first</Other></ItemRef>
+    <ItemRef><FullName>second</FullName></ItemRef>
+    <Price>2.5</Price>
+  </Ret>
+  <Ret><Price>4</Price></Ret>
+</Rets>)"));
+    const pugi::xml_node first = doc.child("Rets").child("Ret");
+    const pugi::xml_node second = first.next_sibling("Ret");
+
+    bkBizObj o;
+    o.setAlias("items");
+    o.setupFieldArray("Code C(10)|ItemRef/FullName C(20)|ItemRef/Other C(10)|Price N(10,2)");
+    o.init();
+    o.fillFromXMLC(first);
+    o.fillFromXMLC(second);
+    ASSERT_EQ(o.reccount(), 2);
+    struct Expected {
+        const char* code;
+        const char* item;
+        const char* other;
+        double price;
+    };
+    const Expected rows[] = {{"inner", "", "first", 2.5}, {"", "", "", 4}};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r + 1);
+        o.goto_(Value(int64_t(r + 1)));
+        EXPECT_EQ(text(o.getValue("Code", true)), rows[r].code);
+        EXPECT_EQ(text(o.getValue("Item", true)), rows[r].item) << "only below the first ItemRef";
+        EXPECT_EQ(text(o.getValue("Other", true)), rows[r].other);
+        EXPECT_DOUBLE_EQ(o.getValue("Price").toDouble(), rows[r].price);
+    }
+
+    // Other specs over a new cursor are read as they now stand.
+    o.setupFieldArray("Price N(10,2)|Wrap/Code C(10)");
+    o.createCursor();
+    o.fillFromXMLC(first);
+    ASSERT_EQ(o.reccount(), 1);
+    EXPECT_DOUBLE_EQ(o.getValue("Price").toDouble(), 2.5);
+    EXPECT_EQ(text(o.getValue("Code", true)), "inner");
+    EXPECT_FALSE(o.isField("Other"));
+}
+
 TEST(bkBizObjFill, AttributeSpecAndMissingElements)
 {
     bkBizObj o;

@@ -106,7 +106,10 @@ TEST_F(MaintForm, AnAdapterThatCannotBeMadeRefusesTheFormWithTheOpenFailureMessa
         return f;
     });
     EXPECT_EQ(factory->make(QStringLiteral("mfBrokenForm")), nullptr);
-    EXPECT_TRUE(boxHas(QStringLiteral("Products open failed: Could not load data.")));
+    // The message names the table object that could not be made.
+    EXPECT_TRUE(boxHas(QStringLiteral("Products open failed: Could not load data. No table object could be made "
+                                      "(mfNoSuchTable).")))
+        << services.boxes.join('|').toStdString();
 }
 
 TEST_F(MaintForm, WithoutAnyAdapterQuerySaveAndCancelAnswerFalse)

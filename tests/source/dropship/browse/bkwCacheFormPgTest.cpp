@@ -41,6 +41,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <map>
+
 namespace {
 
 using namespace formstest;
@@ -657,6 +659,39 @@ TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
     EXPECT_TRUE(f->updatesEnabled());
     EXPECT_FALSE(f->oWait->property("lQuiet").toBool());
     EXPECT_TRUE(services.messages.isEmpty()) << services.messages.join('|').toStdString();
+}
+
+TEST_P(CacheCreate, EachProductAsksTheSupplierForItsCostOnceUnlessNoneCame)
+{
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    for (const char* sku : {"ACU-200", "ACU-300", "ACU-400"}) clickBox(f, QString::fromLatin1(sku));
+    const auto costAsks = [this] {
+        std::map<std::string, int> asked;
+        for (const auto& entry : suppliertest::control(acu.port(), "requests"))
+            for (const auto& argument : entry["arguments"])
+                if (argument[0] == "upcCode") ++asked[argument[1].get<std::string>()];
+        return asked;
+    };
+    const std::map<std::string, int> before = costAsks();
+    Shown seen;
+    auto person = answer(seen);
+    EXPECT_EQ(f->createAllProducts(), 3);
+    std::map<std::string, int> asked = costAsks();
+    for (const auto& [upc, n] : before) asked[upc] -= n;
+    // ACU-300 has no code: the supplier knows no cost for it and is asked again.
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"036000291452", 1}, {"", 2}, {"111111111111", 1}}));
+    // The product and its pricing link hold the one answer.
+    const struct {
+        int64_t cacheProduct;
+        double cost;
+    } costs[] = {{2, 100}, {3, 0}, {4, 10}};
+    for (const auto& c : costs) {
+        SCOPED_TRACE(c.cacheProduct);
+        const std::string key = std::to_string(c.cacheProduct);
+        EXPECT_DOUBLE_EQ(stored("select cost from product where fkCacheProduct = " + key).toDouble(), c.cost);
+        EXPECT_DOUBLE_EQ(stored("select cost from cacheLink where fkCacheProduct = " + key).toDouble(), c.cost);
+    }
 }
 
 TEST_P(CacheCreate, CancellingThePricingOfSeveralKeepsTheTicksAndWritesNothing)

@@ -146,7 +146,8 @@ TEST_F(OEMForm, ACatalogueWithoutTheBrandTableRefusesTheFormAndSaysSo)
 {
     store().exec("drop table OEM", {});
     EXPECT_EQ(bkObjectFactory::createInstance(QStringLiteral("bkwOEMForm"), {}), nullptr);
-    EXPECT_TRUE(services.messages.contains(QStringLiteral("Brands open failed: Could not load data.")))
+    EXPECT_TRUE(services.messages.contains(QStringLiteral(
+        "Brands open failed: Could not load data. The table bkoem could not be read: no such table: OEM in: select * from OEM")))
         << services.messages.join('|').toStdString();
 }
 

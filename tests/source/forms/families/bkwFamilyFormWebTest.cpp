@@ -102,6 +102,40 @@ TEST_F(FamilyFormOnTheStore, SyncSendsTheFamilyThenBothVariantsAndDeleteTakesItO
     EXPECT_EQ(stored("select count(*) from product where pk in (71, 72)").toInt(), 0);
 }
 
+// The family goes to the store but no member follows: "Sync failed." says why.
+TEST_F(FamilyFormOnTheStore, ASyncWhoseMembersAreNotSentSaysWhy)
+{
+    struct Case {
+        const char* name;
+        const char* members; // the members' rows: "none", or "inactive"
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no member", "none", "The family has no members to send."},
+        {"only inactive members, which leave the family inactive", "inactive", "The family is inactive: its members are not sent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plantFamily(0);
+        if (std::string(c.members) == "none") catalogue->exec("delete from product where fkFamily = 7", {});
+        else catalogue->exec("update product set active = 0 where fkFamily = 7", {});
+        bkwFamilyForm* f = openOn(7);
+        ASSERT_NE(f, nullptr);
+        person.posts.clear();
+        EXPECT_FALSE(f->sync());
+        ASSERT_EQ(person.posts.size(), 1) << person.posts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(person.posts[0], QStringLiteral("Sync failed.\r\n\r\n") + QLatin1String(c.reason));
+        // The family itself was sent.
+        EXPECT_GT(stored("select productNumber from family where pk = 7").toInt(), 0);
+        f->setHideOnClose(false);
+        f->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        catalogue->exec("delete from product where fkFamily = 7", {});
+        catalogue->exec("delete from CatLink where fkParent = 7", {});
+        catalogue->exec("delete from family where pk = 7", {});
+    }
+}
+
 TEST_F(FamilyFormOnTheStore, AFamilyTheStoreRefusesToDeleteKeepsItsMembersAndItsRow)
 {
     const int64_t key = store.control("seed/v2/products", json::array({{{"name", "Trail cap"}, {"sku", "FAMILY0007"}}}))[0];

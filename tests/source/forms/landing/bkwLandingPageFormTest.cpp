@@ -31,6 +31,7 @@
 
 #include <QRadioButton>
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -240,6 +241,34 @@ TEST_F(LandingPageForm, APageStoredWithErrorsSaysSoAndKeepsItsStamp)
     EXPECT_TRUE(services.messages[0].startsWith(QStringLiteral("Sync succeeded with errors for \"Boots\":\r\n\r\n")))
         << services.messages[0].toStdString();
     EXPECT_EQ(storedTime("select lastSync from landingPage"), at(12, 0, 0));
+}
+
+// Settings that give the service no address: Sync and Refresh facets send
+// nothing and name the empty setting; the page stays due, the facets stay.
+TEST_F(LandingPageForm, WithoutTheServicesAddressSyncAndRefreshSayWhichSettingIsEmpty)
+{
+    QFile f(shared.filePath(QStringLiteral("quorvel.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<?xml version=\"1.0\"?>\n<Quorvel>\n  <cAPIPath></cAPIPath>\n  <cUser>shop</cUser>\n</Quorvel>\n");
+    f.close();
+    const QString missing = QStringLiteral("The Quorvel service has no address: cAPIPath is empty in ") +
+                            QDir::toNativeSeparators(shared.filePath(QStringLiteral("quorvel.xml"))) + QLatin1Char('.');
+    catalogue();
+    page(1, "Boots", 1, {1});
+    bkwLandingPageForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    fake.control("reset", json::object());
+
+    EXPECT_FALSE(form->sync(false));
+    ASSERT_EQ(services.messages.size(), 1);
+    EXPECT_EQ(services.messages[0], QStringLiteral("Sync failed for \"Boots\":\r\n\r\n") + missing);
+    EXPECT_EQ(storedTime("select lastSync from landingPage"), bk::DateTime()) << "the page stays due";
+
+    services.messages.clear();
+    form->refreshFacets();
+    EXPECT_EQ(services.messages, QStringList{QStringLiteral("Refresh of facets failed: ") + missing});
+    EXPECT_EQ(stored("select count(*) from FACETVALUE").toInt(), 2);
+    EXPECT_TRUE(fake.requests().empty()) << fake.requests().dump();
 }
 
 TEST_F(LandingPageForm, FacetRefreshMirrorsTheServiceAndAFailedQueryLeavesTheTable)

@@ -69,6 +69,42 @@ const Refusal kRefusals[] = {
      "the supplier catalogue lives on its administrator's server"},
 };
 
+// The push buttons of dialogs the walk does not press, each with why: they
+// would leave the program, or start a run on the catalogue that the
+// installation of the walk cannot undo.
+struct KeptShut {
+    const char* button;
+    const char* why;
+};
+const KeptShut kKeptShut[] = {
+    // Its OK starts the purge (after a second question, which the walk
+    // answers Yes): the chosen products go from the store and the catalogue.
+    {"Tools > Purge Products... > bkwPurgeProducts > OK", "removes products from the store and the catalogue for good"},
+};
+
+const KeptShut* keptShutOf(const QString& step)
+{
+    for (const KeptShut& k : kKeptShut)
+        if (step == QString::fromLatin1(k.button)) return &k;
+    return nullptr;
+}
+
+// A button that only sends its dialog away: the answerer does that itself.
+bool sendsAway(const QString& caption)
+{
+    for (const char* word : {"Cancel", "Close", "Exit", "No", "Quit"})
+        if (caption.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A button that ends its dialog with its answer: pressed after the others.
+bool ends(const QString& caption)
+{
+    for (const char* word : {"OK", "Yes", "Done", "Save", "Select", "Apply"})
+        if (caption.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 // A button's caption as it reads, its access-key mark taken out.
 QString plain(QString caption)
 {
@@ -123,6 +159,8 @@ protected:
         app->setProperty("cPOSSystem", QStringLiteral("QuickBooks"));
         app->setProperty("cQBFileName", QStringLiteral("C:\\QuickBooks\\Wexmora Sample.qbw"));
         app->setProperty("lShowSyncAll", true);
+        // The shop's name, as Tools > Options has it: the top of every category tree.
+        app->setProperty("cCompanyName", QStringLiteral("Trailhead Outfitters"));
         // The items were pulled from the back office once already.
         app->setProperty("tLastPOSSync", QDateTime::currentDateTime().addDays(-1));
         app->setProperty("lUseLinkedCustomFields", true);
@@ -176,6 +214,7 @@ protected:
             const QString kind = QString::fromLatin1(dialog->metaObject()->className());
             picture(currentIndex, dialog, current, kind);
             walkPages(currentIndex, dialog, current, kind);
+            pressDialogButtons(QPointer<QWidget>(dialog), current, kind);
         };
     }
 
@@ -285,9 +324,11 @@ protected:
     }
 
     // Does what a person does once, then sees what it left: every window it
-    // opened is grabbed, and so are the pages of a form; a form opened by
-    // the main window has each of its buttons clicked in turn, then goes.
-    void step(const QString& path, const std::function<void()>& act, bool formButtons,
+    // opened is grabbed, and so are the pages of a form. depth says how far
+    // the buttons are pressed: a form opened by the main window (2) has each
+    // of its buttons clicked in turn, and so has a form one of those opens
+    // (1); a window opened below that is only looked at (0).
+    void step(const QString& path, const std::function<void()>& act, int depth,
               const std::function<void(std::size_t)>& after = {})
     {
         steps.push_back({path, {}, {}, {}});
@@ -302,7 +343,7 @@ protected:
         watchdog.arm(path);
         act();
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletes();
         if (after) after(index);
         // The step this one runs under is watched again.
         if (before.isEmpty()) watchdog.disarm();
@@ -334,13 +375,14 @@ protected:
         for (QWidget* w : shownWindows())
             if (!open.count(w)) opened.emplace_back(w);
         for (const QPointer<QWidget>& w : opened)
-            if (w) walkWindow(index, w, path, formButtons);
+            if (w) walkWindow(index, w, path, depth);
         current = before;
         currentIndex = beforeIndex;
     }
 
-    void walkWindow(std::size_t index, QPointer<QWidget> w, const QString& path, bool formButtons)
+    void walkWindow(std::size_t index, QPointer<QWidget> w, const QString& path, int depth)
     {
+        const bool formButtons = depth > 0;
         const auto grabInto = [&](const QString& what) {
             QCoreApplication::processEvents();
             if (w) picture(index, w, path, what);
@@ -351,7 +393,7 @@ protected:
         if (auto* records = qobject_cast<bkMaintForm*>(w.data()); records && formButtons && editable(records)) {
             QPointer<bkMaintForm> m(records);
             step(path + QStringLiteral(" > ") + QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" > (its pages in an edit)"),
-                 [m] { if (m) m->edit(); }, false, [this, m, path](std::size_t edit) {
+                 [m] { if (m) m->edit(); }, 0, [this, m, path](std::size_t edit) {
                      if (!m) return;
                      walkPages(edit, m.data(), path, QStringLiteral("edit"));
                      if (m) m->cancelEdit();
@@ -392,7 +434,7 @@ protected:
                     const QString name = caption.isEmpty() ? b->objectName() : caption;
                     step(path + QStringLiteral(" > ") + kind + (editing ? QStringLiteral(" > edit > ") : QStringLiteral(" > ")) +
                              name,
-                         [b] { if (b) QTest::mouseClick(b, Qt::LeftButton); }, false);
+                         [b] { if (b) QTest::mouseClick(b, Qt::LeftButton); }, depth - 1);
                 }
             }
         }
@@ -400,7 +442,43 @@ protected:
             if (auto* f = qobject_cast<bkForm*>(w.data())) f->release();
             else w->close();
             QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            flushDeletes();
+        }
+    }
+
+    // What a step deleted goes at once, as when control is back in the
+    // program's own loop; inside a dialog's loop it waits until that loop
+    // is left, as it does for a person, since the caller of the dialog may
+    // still hold the window.
+    void flushDeletes()
+    {
+        if (!pressingDialog) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Each push button of a dialog pressed once, as a person trying it out
+    // does: those that end it with its answer last, those that only send
+    // it away not at all (the answerer does that), none the table keeps
+    // shut. One level: a dialog such a press opens is only looked at.
+    void pressDialogButtons(QPointer<QWidget> dialog, const QString& path, const QString& kind)
+    {
+        if (pressingDialog || !dialog) return;
+        pressingDialog = true;
+        const auto done = qScopeGuard([this] { pressingDialog = false; });
+        std::vector<QPointer<QPushButton>> buttons;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) buttons.emplace_back(b);
+        std::stable_partition(buttons.begin(), buttons.end(),
+                              [](const QPointer<QPushButton>& b) { return !ends(plain(b->text())); });
+        for (const QPointer<QPushButton>& b : buttons) {
+            if (!dialog || !dialog->isVisible() || !b || !b->isVisible() || !b->isEnabled()) continue;
+            const QString caption = plain(b->text());
+            if (sendsAway(caption)) continue;
+            const QString at = path + QStringLiteral(" > ") + kind + QStringLiteral(" > ") +
+                               (caption.isEmpty() ? b->objectName() : caption);
+            if (const KeptShut* k = keptShutOf(at)) {
+                steps.push_back({at, {}, {QStringLiteral("not pressed: ") + QString::fromLatin1(k->why)}, {}});
+                continue;
+            }
+            step(at, [b] { if (b) QTest::mouseClick(b, Qt::LeftButton); }, 0);
         }
     }
 
@@ -481,6 +559,7 @@ protected:
     entrywalk::Watchdog watchdog{60000};
     QString folder, current;
     std::size_t currentIndex = 0;
+    bool pressingDialog = false;
     std::set<QString> taken;
     std::vector<Step> steps;
 };
@@ -497,7 +576,7 @@ TEST_F(EntryWalk, EveryEntryButtonPageAndDialogOpensWithoutAFault)
         const QString caption = plain(b->text());
         QPointer<bkwMainFormButton> button(b);
         step(QStringLiteral("Button ") + caption + QStringLiteral(" (") + b->objectName() + QLatin1Char(')'),
-             [button] { if (button) QTest::mouseClick(button, Qt::LeftButton); }, true);
+             [button] { if (button) QTest::mouseClick(button, Qt::LeftButton); }, 2);
     }
     // Then every entry of every pad along the bar; the Dashboard is there
     // while a form is open, so it comes first, under the error viewer.
@@ -511,7 +590,7 @@ TEST_F(EntryWalk, EveryEntryButtonPageAndDialogOpensWithoutAFault)
         names << pad.prompt;
         entrywalk::eachEntry(pad.menu, pad.prompt, [this](const QString& entry, QAction* a) {
             QPointer<QAction> action(a);
-            step(entry, [action] { if (action) action->trigger(); }, true);
+            step(entry, [action] { if (action) action->trigger(); }, 2);
         });
         if (pad.prompt == QLatin1String("Dashboard")) forms->closeAll();
     }

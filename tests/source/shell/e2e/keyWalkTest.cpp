@@ -11,13 +11,8 @@
 #include "registerClasses.h"
 #include "registerDataClasses.h"
 #include "registerShellClasses.h"
+#include "registerSubsystems.h"
 #include "registerUiClasses.h"
-
-// The entry program's own registrations, under another name so that its
-// main is not this program's.
-#define main wexmoraEntry
-#include "../../../../source/shell/main.cpp"
-#undef main
 
 #include <gtest/gtest.h>
 

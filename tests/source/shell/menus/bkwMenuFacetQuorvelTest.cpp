@@ -7,6 +7,7 @@
 #include "QuorvelFake.h"
 #include "registerServicesClasses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,7 +59,7 @@ TEST_F(FacetPadQuorvel, RefreshRunsTheJobOnlyAfterJobDone)
     const Case cases[] = {
         {"nothing pending", nlohmann::json::array(), nullptr, nullptr, 0, "Unable to submit job: No jobs pending."},
         {"no answer", {"Done"}, nullptr, {{"path", "UserJobs"}, {"kind", "html"}}, 0,
-         "Unable to submit job: Status unknown."},
+         "Unable to submit job: Status unknown. The service's answer is not a status."},
         {"done", {"Done"}, nullptr, nullptr, 1, "Job submitted: Job queued."},
         {"refused", {"Done"}, {{"type", "Quota"}, {"code", 9}, {"message", "quota exceeded"}}, nullptr, 1,
          "Job failed: quota exceeded"},
@@ -75,4 +76,23 @@ TEST_F(FacetPadQuorvel, RefreshRunsTheJobOnlyAfterJobDone)
         EXPECT_EQ(boxTexts(), QStringList{c.message});
         EXPECT_EQ(formsRecord.opened, QStringList{"bkwQuorvelRefreshStatus"});
     }
+}
+
+// Settings without the service's address: nothing is asked of any server,
+// and the message names the setting to fill in.
+TEST_F(FacetPadQuorvel, RefreshWithoutTheServicesAddressSaysWhichSettingIsEmpty)
+{
+    QFile settings(shared.filePath(QStringLiteral("quorvel.xml")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("<Quorvel><cAPIPath></cAPIPath><cUser>shop</cUser></Quorvel>");
+    settings.close();
+    open({{"cGlobalPath", shared.path() + QLatin1Char('/')}}, {{"cQuorvelCAFile", service.caFile()}},
+         {{"lFacetEnabled", true}});
+    service.control("reset", nlohmann::json::object());
+    ASSERT_TRUE(choose(popup("_facet"), "Run Quorvel refresh"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Unable to submit job: Status unknown. The Quorvel service has no "
+                                                     "address: cAPIPath is empty in ") +
+                                      QDir::toNativeSeparators(shared.filePath(QStringLiteral("quorvel.xml"))) +
+                                      QLatin1Char('.')});
+    EXPECT_TRUE(service.requests().empty()) << service.requests().dump();
 }

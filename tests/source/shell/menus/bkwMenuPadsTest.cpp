@@ -31,11 +31,13 @@ class QuorvelJob : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString cErrorText MEMBER m_error)
 public:
-    explicit QuorvelJob(JobScript* s) : m_s(s), m_error(QStringLiteral("quota exceeded")) {}
+    explicit QuorvelJob(JobScript* s) : m_s(s) {}
     Q_INVOKABLE QString getStatus() const { return m_s->started ? m_s->statusAfterRun : m_s->status; }
+    // As the service's job: a refused run says why.
     Q_INVOKABLE bool run()
     {
         ++m_s->started;
+        if (!m_s->runs) m_error = QStringLiteral("quota exceeded");
         return m_s->runs;
     }
 

@@ -61,7 +61,8 @@ bool DialogAnswerer::eventFilter(QObject* watched, QEvent* event)
     QTimer::singleShot(0, window, [this, window, dialog, own] {
         if (!window) return;
         if (shown) shown(window);
-        if (!window) return;
+        // A dialog one of its own buttons ended keeps the answer it gave.
+        if (!window || !window->isVisible()) return;
         if (own) own->cancel();
         else dialog->reject();
     });

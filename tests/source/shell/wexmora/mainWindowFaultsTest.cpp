@@ -264,7 +264,9 @@ TEST_F(MainWindowFaults, EveryButtonAndEntryEndsBackInTheRunningProgram)
     EXPECT_EQ(clicked, 12) << "every button of the window is there to be clicked";
     // The orders form is in the build: over no catalogue it refuses and says why.
     EXPECT_FALSE(reached.contains(QStringLiteral("bkwInvoiceForm")));
-    EXPECT_TRUE(boxTexts().contains(QStringLiteral("Orders open failed: Could not load data."))) << boxTexts().join('|').toStdString();
+    EXPECT_FALSE(boxTexts().filter(QStringLiteral("Orders open failed: Could not load data. The table bkinvoice could not be "
+                                                  "read: ")).isEmpty())
+        << boxTexts().join('|').toStdString();
 
     // Then every pad; the Dashboard comes with the first form that opens.
     expectStillRunning("the error viewer, for the Dashboard", [] { bk::shell::openForm(QStringLiteral("bkErrorViewer")); });
@@ -293,7 +295,11 @@ TEST_F(MainWindowFaults, OrdersOnANewInstallationSaysWhyAndTheWindowStays)
     app->boxes.clear();
     expectStillRunning("Orders", [this] { QTest::mouseClick(form->cmdEditInvoices, Qt::LeftButton); });
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(boxTexts()[0], QStringLiteral("Orders open failed: Could not load data."));
+    // It names the table it could not read, and why.
+    EXPECT_TRUE(boxTexts()[0].startsWith(
+        QStringLiteral("Orders open failed: Could not load data. The table bkinvoice could not be read: File '")))
+        << boxTexts()[0].toStdString();
+    EXPECT_TRUE(boxTexts()[0].endsWith(QStringLiteral("riRadUdira.wxdb' does not exist."))) << boxTexts()[0].toStdString();
     // The strip the opening put up goes with the opening that failed.
     EXPECT_FALSE(form->oWait->isVisible());
 }
