@@ -165,7 +165,9 @@ void bkwFamilyMemberForm::buildOptionsPage()
             if (!v.trimmed().isEmpty()) cboOption[i]->addItem(v.trimmed());
         const bool labelShown = !label.isEmpty() && required;
         const bool listShown = !values.isEmpty() && required;
-        lblOption[i]->setVisible(labelShown);
+        // A row without values to choose from is left out whole: its caption
+        // would otherwise stand, unplaced, over the rows above.
+        lblOption[i]->setVisible(labelShown && listShown);
         cboOption[i]->setVisible(listShown);
         if (!listShown) {
             ++m_hiddenRows;

@@ -509,6 +509,15 @@ public:
 
 } // namespace
 
+int runStartUp(const QString& commandLine, bool quiet)
+{
+    StartUp startUp(commandLine, quiet);
+    // The splash window is made in every run; whether it shows depends on the switches.
+    const int code = startUp.run();
+    for (const char* name : {"oRemoteConfig", "oForms", "oErrorMgr", "oData", "oApp"}) Globals::release(name);
+    return code;
+}
+
 int runProgram(int argc, char** argv)
 {
     ShutdownHook::catchSignals();
@@ -534,11 +543,7 @@ int runProgram(int argc, char** argv)
     factory->init();
     setGlobal("oFactory", factory);
 
-    StartUp startUp(commandLine, quiet);
-    // The splash window is made in every run; whether it shows depends on the switches.
-    const int code = startUp.run();
-
-    for (const char* name : {"oRemoteConfig", "oForms", "oErrorMgr", "oData", "oApp"}) Globals::release(name);
+    const int code = runStartUp(commandLine, quiet);
     Globals::release("oFactory");
     delete factory;
     // What is still open (a table a static holds, a session's connection)

@@ -28,6 +28,11 @@ QObject* makeobject(const QVariantList& arguments);
 // which benchmark logging is switched off (1,750,000,000 bytes).
 bool benchmarkLogOverLimit(const QString& logFolder);
 
+// The start-up and the run of the application under an application object,
+// classes and factory already there: from the splash to the end of the event
+// loop, the objects it made released. The exit code of the run.
+int runStartUp(const QString& commandLine, bool quiet);
+
 // The whole run of the program, from the command line to the exit code;
 // it ends the process itself, with every catalogue and free table closed.
 [[noreturn]] int runProgram(int argc, char** argv);

@@ -436,6 +436,12 @@ bool bcBizObj::isNameInStore(const QString& name)
     return guard("isNameInStore", [&] {
         m_cErrorText.clear();
         m_lastFound = Value();
+        // The store takes an empty filter for none and answers its first
+        // record: a record without a name or SKU matches nothing there.
+        if (name.trimmed().isEmpty()) {
+            isInStoreHook(Value());
+            return false;
+        }
         const QString url = m_cAPIPath + getNameURL(name);
         const std::string response = send(QStringLiteral("GET"), url);
         saveJSON(url, logName(QStringLiteral("NameInStoreRequest.json")));

@@ -108,6 +108,9 @@ TEST_F(FamilyMemberForm, TheFamilyDecidesWhichOptionRowsShowAndTheDialogLeavesNo
         {"Size set but not required", "attribute2Label = 'Size', attribute2Values = 'S,M', attribute2Required = 0",
          {true, false, false}, {"Red", "Blue"}},
         {"the store's default marked", "attribute1Values = 'Red,~Blue,Green'", {true, false, false}, {"Red", "Blue", "Green"}},
+        // A row without values to choose is no row: its caption goes with it.
+        {"Size required but without values yet", "attribute2Label = 'Size', attribute2Values = '', attribute2Required = 1",
+         {true, false, false}, {"Red", "Blue"}},
     };
     int threeRows = 0;
     for (const Case& c : cases) {

@@ -305,6 +305,24 @@ TEST_F(Store, StoreErrorsBecomeTheErrorText)
     EXPECT_TRUE(p->cErrorText().contains("502 Bad Gateway"));
 }
 
+TEST_F(Store, AnEmptyNameOrSkuIsInNoStoreAndNothingIsAsked)
+{
+    store.control("seed/v2/products", products(3));
+    Owned<bcTestProducts> p(makeObject<bcTestProducts>());
+    ASSERT_EQ(p->query(), 3);
+    const std::vector<std::string> before = sent();
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(std::string("'") + name + "'");
+        p->m_nWebPK = 0;
+        EXPECT_FALSE(p->isNameInStore(QString::fromLatin1(name)));
+        EXPECT_EQ(p->m_nWebPK, 0) << "no record of the store taken for it";
+        EXPECT_TRUE(p->cErrorText().isEmpty());
+    }
+    EXPECT_EQ(sent(), before);
+    EXPECT_TRUE(p->isNameInStore("SKU2")) << p->cErrorText().toStdString();
+    EXPECT_EQ(p->m_nWebPK, 2);
+}
+
 TEST_F(Store, V3BrandsByIdPagesAndBlankMembers)
 {
     json brands = json::array();
