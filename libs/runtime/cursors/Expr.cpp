@@ -2293,6 +2293,17 @@ std::shared_ptr<const Expr> Expr::compile(std::string_view text, const Schema* s
     return e;
 }
 
+std::shared_ptr<const Expr> Expr::boundTo(const Schema* schema) const
+{
+    // The nodes hold nothing of a schema but field numbers and names, which
+    // an equal schema shares; they are only read, so both may share them.
+    std::shared_ptr<Expr> e(new Expr);
+    e->m_text = m_text;
+    e->m_schema = schema;
+    e->m_root = m_root;
+    return e;
+}
+
 std::shared_ptr<const Expr> Expr::compileRowCondition(std::string_view text, const Schema& schema,
                                                        std::string_view rowAlias)
 {

@@ -93,6 +93,9 @@ public:
     bool test(const EvalEnv& env) const;
     const std::string& text() const { return m_text; }
     const Schema* schema() const { return m_schema; }
+    // The same compiled expression over another schema equal to its own
+    // (the next fill of a table): what was compiled holds for it unchanged.
+    std::shared_ptr<const Expr> boundTo(const Schema* schema) const;
 
     struct Node;
 

@@ -687,7 +687,7 @@ bkwSyncPOS::RowEnd bkwSyncPOS::addProduct(RowContext& context, const bk::RecordP
     if (QObject* photo = getPhoto()) {
         photo->setProperty("nFK", key);
         if (auto* table = qobject_cast<bkCursorAdapter*>(photo)) table->query();
-        notePhotoRead(qobject_cast<bkwPhotoCursorAdapter*>(photo), key);
+        if (context.import) notePhotoRead(qobject_cast<bkwPhotoCursorAdapter*>(photo), key);
     }
     addSupplierCacheImage(record);
     products->save();

@@ -313,6 +313,30 @@ TEST_F(ImageImport, LocalFilesGoToTheProductOrToAMembersFamilyAndAMissingOneIsAn
     EXPECT_EQ(photos("parent = 'FAMILY' and fk = ?1 and impFlag", {family}), 1);
 }
 
+TEST_F(ImageImport, ANewProductsImagesReplaceTheRowsLeftUnderItsKey)
+{
+    product({{"sku", bk::Value("OLD")}});
+    // Rows of a product that is gone, under the key the next product gets.
+    const bk::Value next = value("select seq + 1 from sqlite_sequence where lower(name) = 'product'");
+    ASSERT_GT(next.toInt(), 0);
+    ASSERT_FALSE(writeImage(images + QStringLiteral("LEFT-1.jpg"), "JPG", Qt::gray).isEmpty());
+    insert("photo", {{"parent", bk::Value("PRODUCT")}, {"fk", next}, {"imageSource", bk::Value("LEFT-1.jpg")},
+                     {"ordinal", bk::Value(1)}});
+    const QString local = folder() + QStringLiteral("local/");
+    QDir().mkpath(local);
+    ASSERT_FALSE(writeImage(local + QStringLiteral("front.jpg"), "JPG", Qt::yellow).isEmpty());
+    imageFolder = local;
+    beforeImport = nullptr;
+    ASSERT_TRUE(importFile(QStringLiteral("sku,name,mediaItem1\nNEW1,New one,front.jpg\nNEW2,Other one,\n")));
+    EXPECT_EQ(counter("nErrors"), 0) << messages(1).join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(field("NEW1", "pk"), next);
+    const std::vector<std::string> fresh = photoFiles("NEW1");
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_NE(fresh.front(), "LEFT-1.jpg");
+    EXPECT_FALSE(QFileInfo::exists(images + QStringLiteral("LEFT-1.jpg")));
+    EXPECT_TRUE(photoFiles("NEW2").empty());
+}
+
 TEST_F(ImageImport, ImageAddressesLoseTheirQueryAndShareLinksGoToTheDirectHost)
 {
     bkwSyncPOS* pos = make();
