@@ -127,17 +127,23 @@ std::string joinTail(const std::string& head, const std::string& s, long tail)
 constexpr int kUncommittedChanges = 1545;
 constexpr int kCommitRefused = 1585;
 
-// Marks the commits the adapter makes itself for as long as it lives.
-class ExplicitCommit {
+// One level more of a nesting the adapter counts, for as long as it lives.
+class Nesting {
 public:
-    explicit ExplicitCommit(int& depth) : m_depth(depth) { ++m_depth; }
-    ~ExplicitCommit() { --m_depth; }
-    ExplicitCommit(const ExplicitCommit&) = delete;
-    ExplicitCommit& operator=(const ExplicitCommit&) = delete;
+    explicit Nesting(int& depth) : m_depth(depth) { ++m_depth; }
+    ~Nesting() { --m_depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
 
 private:
     int& m_depth;
 };
+
+// Marks the commits the adapter makes itself.
+using ExplicitCommit = Nesting;
+// The adapter's steps (append, gather, insert) hand back a placeholder
+// instead of the row's record: their caller drops the answer.
+using UnreadSteps = Nesting;
 
 std::string upper(std::string s)
 {
@@ -566,6 +572,8 @@ int bkCursorAdapter::query()
             m_lastSql = sql;
             m_lastParams = m_whereParams;
             prepareCursor(filled);
+            // The tags of the cursor it replaces need not be compiled again.
+            if (const CursorPtr before = cursor()) filled->adoptCompiled(*before);
             openCursor(filled);
             // The tags are the cursor's own, built in memory: a fill inside a
             // transaction gets them too, so a look-up by tag finds the rows
@@ -706,6 +714,14 @@ RecordPtr bkCursorAdapter::readRecord(bool blank, bool trim, int64_t key)
     return trim ? trimnameobj(r) : r;
 }
 
+RecordPtr bkCursorAdapter::droppedAnswer()
+{
+    if (m_unreadSteps == 0) return nullptr;
+    requireCursor();
+    reload();
+    return Record::make();
+}
+
 RecordPtr bkCursorAdapter::getRecord(bool blank, bool trim) { return getRecord(blank, trim, 0); }
 
 RecordPtr bkCursorAdapter::getRecord(bool blank, bool trim, int64_t key)
@@ -745,6 +761,7 @@ RecordPtr bkCursorAdapter::setRecord(const RecordPtr& record)
         for (const QString& n : m_cIgnoreFieldsOnGather.split(QLatin1Char(','), Qt::SkipEmptyParts))
             ignore.push_back(toStd(n.trimmed()));
         if (record) c.fromRecord(*record, ignore);
+        if (RecordPtr none = droppedAnswer()) return none;
         return readRecord(false, false, 0);
     });
 }
@@ -761,6 +778,7 @@ RecordPtr bkCursorAdapter::appendBlank()
         if (c.schema().has("pk")) c.replace("pk", Value(int64_t(0)));
         setFieldDefaultValues();
         checkRecordPointer();
+        if (RecordPtr none = droppedAnswer()) return none;
         return readRecord(false, false, 0);
     });
 }
@@ -768,7 +786,10 @@ RecordPtr bkCursorAdapter::appendBlank()
 RecordPtr bkCursorAdapter::new_()
 {
     return guard("new", [&]() -> RecordPtr {
-        if (!appendBlank()) return nullptr;
+        {
+            UnreadSteps steps(m_unreadSteps);
+            if (!appendBlank()) return nullptr;
+        }
         m_lAdd = true;
         setNFilterCount(m_nFilterCount + 1);
         return readRecord(false, false, 0);
@@ -778,11 +799,21 @@ RecordPtr bkCursorAdapter::new_()
 RecordPtr bkCursorAdapter::insert(const RecordPtr& record)
 {
     return guard("insert", [&]() -> RecordPtr {
-        if (!appendBlank()) return nullptr;
-        setRecord(record);
+        {
+            UnreadSteps steps(m_unreadSteps);
+            if (!appendBlank()) return nullptr;
+            setRecord(record);
+        }
         recount();
+        if (RecordPtr none = droppedAnswer()) return none;
         return readRecord(false, false, 0);
     });
+}
+
+bool bkCursorAdapter::insertRow(const RecordPtr& record)
+{
+    UnreadSteps steps(m_unreadSteps);
+    return insert(record) != nullptr;
 }
 
 bool bkCursorAdapter::find(const Value& value, const QString& tag)
@@ -927,6 +958,10 @@ const std::vector<std::string>& bkCursorAdapter::writableFields(const Cursor& c)
         for (const Field& f : schema)
             if (!iequals(f.name, "pk") && columns.count(f.name)) w.fields.push_back(f.name);
     }
+    w.indices.clear();
+    for (const std::string& name : w.fields) w.indices.push_back(c.fieldIndex(name));
+    w.insertSql[0].clear();
+    w.insertSql[1].clear();
     w.cursorFields.clear();
     for (const Field& f : schema) w.cursorFields.push_back(f.name);
     w.updatable = m_updatableFieldList;
@@ -968,18 +1003,31 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     } else if (state == RowState::Added) {
         SqliteDatabase& db = connection();
         BeforeInsert();
-        std::string cols, marks;
+        const bool withKey = pkField >= 0 && !c.value(r, pkField).isEmpty();
         std::vector<Value> args;
-        const auto add = [&](const std::string& name, const Value& v) {
-            cols += (cols.empty() ? "" : ", ") + SqliteBackend::quoteName(name);
-            args.push_back(v);
-            marks += (marks.empty() ? "?" : ", ?") + std::to_string(args.size());
-        };
-        if (pkField >= 0 && !c.value(r, pkField).isEmpty()) add("pk", c.value(r, pkField));
-        for (const std::string& f : fields) add(f, c.value(r, f));
-        const std::string sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING \"pk\""
-                                             : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks +
-                                                   ") RETURNING \"pk\"";
+        args.reserve(fields.size() + 1);
+        if (withKey) args.push_back(c.value(r, pkField));
+        for (const int i : m_writable.indices) args.push_back(c.value(r, i));
+        // The statement's text is the same for every row of the same fields.
+        std::string* text = &m_writable.insertSql[withKey ? 1 : 0];
+        if (text->empty() || m_writable.insertTable != table) {
+            if (m_writable.insertTable != table) {
+                m_writable.insertSql[0].clear();
+                m_writable.insertSql[1].clear();
+                m_writable.insertTable = table;
+            }
+            std::string cols, marks;
+            std::size_t n = 0;
+            const auto add = [&](const std::string& name) {
+                cols += (cols.empty() ? "" : ", ") + SqliteBackend::quoteName(name);
+                marks += (marks.empty() ? "?" : ", ?") + std::to_string(++n);
+            };
+            if (withKey) add("pk");
+            for (const std::string& f : fields) add(f);
+            *text = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING \"pk\""
+                                 : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ") RETURNING \"pk\"";
+        }
+        const std::string sql = *text;
         try {
             m_lastInsertKey = db.scalar(sql, args);
             ok = true;
@@ -1286,7 +1334,9 @@ bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
                      QStringLiteral("save"), false);
         }
         recount();
-        readRecord(false, false, 0);
+        // The record of the row is built again when it is next asked for.
+        requireCursor();
+        reload();
         app.benchmarkStop(bench, m_name + QStringLiteral(" save (") + classLibrary() + QStringLiteral(")"),
                           QStringLiteral("save"), 4);
         return ok;

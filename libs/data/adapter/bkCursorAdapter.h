@@ -138,6 +138,9 @@ public:
     bk::RecordPtr appendBlank() override;
     bk::RecordPtr new_() override;
     bk::RecordPtr insert(const bk::RecordPtr& record) override;
+    // The insert for a caller that only needs to know it succeeded: no
+    // record of the new row is built for an answer.
+    bool insertRow(const bk::RecordPtr& record);
     bool find(const bk::Value& value, const QString& tag = {});
     void continue_();
     int64_t count();
@@ -240,6 +243,8 @@ protected:
     virtual void postQueryHook() {}
     virtual QString buildConnectionString() { return {}; }
     virtual void preCursorClose() {}
+    // Shapes a record the adapter hands out; the answers its callers drop
+    // (the steps of an insert, the end of a save) are not built for it.
     virtual void getRecordHook(const bk::RecordPtr&) {}
     virtual void preSaveHook() {}
     virtual void postSaveHook() {}
@@ -260,6 +265,11 @@ protected:
     bk::RecNo committingRow() const { return m_committing; }
     // Label of the adapter's code in benchmark rows.
     virtual QString classLibrary() const { return QStringLiteral("wexmora_data"); }
+
+    // Null when the caller of a step (appendBlank, setRecord, insert) reads
+    // its answer; while it drops it, a placeholder record, and the row's
+    // record is built when it is next asked for.
+    bk::RecordPtr droppedAnswer();
 
     void cleanup() override;
     void destroySteps() override;
@@ -329,6 +339,8 @@ private:
     // Commits the adapter asks for itself answer false when refused; a write
     // of the row the pointer leaves is raised instead.
     int m_explicitCommits = 0;
+    // Inside an insert or new: the steps' own answers are not built.
+    int m_unreadSteps = 0;
     QString m_lastSql;
     bk::Params m_lastParams;
     bk::RecNo m_committing = 0;
@@ -343,6 +355,10 @@ private:
         std::size_t tableColumns = 0;
         bool known = false;
         std::vector<std::string> fields;
+        std::vector<int> indices; // of the fields in the cursor
+        // The insert of a row without and with its own key, into insertTable.
+        std::string insertSql[2];
+        std::string insertTable;
     };
     WritableFields m_writable;
     std::shared_ptr<bk::ServerBackend> m_server;

@@ -59,11 +59,21 @@ void SqliteStatement::bind(int index, const Value& v)
 
 void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params* named)
 {
-    const int n = sqlite3_bind_parameter_count(m_stmt);
-    for (int i = 1; i <= n; ++i) {
-        const char* name = sqlite3_bind_parameter_name(m_stmt, i);
-        if (!name || name[0] == '?') {
-            // SQLite numbers "?" and "?NNN" by their position already.
+    // The names are read once a statement: SQLite looks each one up along
+    // the whole list, which a wide insert would pay for every parameter.
+    if (!m_namesKnown) {
+        const int n = sqlite3_bind_parameter_count(m_stmt);
+        m_names.assign(static_cast<std::size_t>(n), std::string());
+        for (int i = 1; i <= n; ++i) {
+            const char* name = sqlite3_bind_parameter_name(m_stmt, i);
+            // SQLite numbers "?" and "?NNN" by their position already: they keep no name here.
+            if (name && name[0] != '?') m_names[static_cast<std::size_t>(i - 1)] = name + 1;
+        }
+        m_namesKnown = true;
+    }
+    for (int i = 1; i <= static_cast<int>(m_names.size()); ++i) {
+        const std::string& name = m_names[static_cast<std::size_t>(i - 1)];
+        if (name.empty()) {
             const int slot = i - 1;
             if (slot < 0 || slot >= static_cast<int>(positional.size()))
                 throw bkRuntimeError(err::VariableNotFound,
@@ -71,8 +81,8 @@ void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params
             bind(i, positional[static_cast<std::size_t>(slot)]);
             continue;
         }
-        const Value* v = named ? named->find(name + 1) : nullptr;
-        if (!v) throw bkRuntimeError(err::VariableNotFound, "Variable '" + std::string(name + 1) + "' is not found.");
+        const Value* v = named ? named->find(name) : nullptr;
+        if (!v) throw bkRuntimeError(err::VariableNotFound, "Variable '" + name + "' is not found.");
         bind(i, *v);
     }
 }

@@ -57,6 +57,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     std::string m_sql;
     Shape m_shape;
+    // The parameters' names without their prefix, empty for a numbered one.
+    std::vector<std::string> m_names;
+    bool m_namesKnown = false;
 };
 
 } // namespace bk

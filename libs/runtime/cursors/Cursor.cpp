@@ -300,6 +300,13 @@ std::shared_ptr<const Expr> Cursor::compile(std::string_view text) const
     return e;
 }
 
+void Cursor::adoptCompiled(const Cursor& from)
+{
+    if (&from == this || !(from.m_schema == m_schema)) return;
+    for (const auto& [text, e] : from.m_exprCache)
+        if (e && e->schema() == &from.m_schema && !m_exprCache.count(text)) m_exprCache.emplace(text, e->boundTo(&m_schema));
+}
+
 Value Cursor::eval(std::string_view expression, RecNo r) const
 {
     auto e = compile(expression);

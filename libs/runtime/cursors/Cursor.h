@@ -171,6 +171,9 @@ public:
     // Builds a tag over the rows meeting the for-condition and makes it the order.
     void addTag(std::string_view name, std::string_view keyExpr, std::string_view forExpr = {},
                 bool descending = false);
+    // Takes over what a cursor of an equal schema compiled (the one a new
+    // fill of the same table replaces), so its tags are not compiled again.
+    void adoptCompiled(const Cursor& from);
     bool deleteTag(std::string_view name);
     void deleteTags();
     // Empty name: natural row order. An unknown tag is error 1683.

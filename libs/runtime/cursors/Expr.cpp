@@ -2272,6 +2272,13 @@ std::vector<const FunctionDef*> Functions::all()
     return out;
 }
 
+std::size_t Functions::count()
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.defs.size();
+}
+
 // ================================================================ Expr
 
 Expr::~Expr() = default;
@@ -2283,6 +2290,17 @@ std::shared_ptr<const Expr> Expr::compile(std::string_view text, const Schema* s
     e->m_schema = schema;
     NodePtr root = Parser(text, schema).parse();
     e->m_root = std::shared_ptr<Node>(std::move(root));
+    return e;
+}
+
+std::shared_ptr<const Expr> Expr::boundTo(const Schema* schema) const
+{
+    // The nodes hold nothing of a schema but field numbers and names, which
+    // an equal schema shares; they are only read, so both may share them.
+    std::shared_ptr<Expr> e(new Expr);
+    e->m_text = m_text;
+    e->m_schema = schema;
+    e->m_root = m_root;
     return e;
 }
 

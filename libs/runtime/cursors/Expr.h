@@ -57,6 +57,8 @@ public:
     static void add(FunctionDef def);
     static const FunctionDef* find(std::string_view name);
     static std::vector<const FunctionDef*> all();
+    // How many there are (a replaced one counts once).
+    static std::size_t count();
 };
 
 // What a compiled expression may reach. A text the program or its shipped
@@ -91,6 +93,9 @@ public:
     bool test(const EvalEnv& env) const;
     const std::string& text() const { return m_text; }
     const Schema* schema() const { return m_schema; }
+    // The same compiled expression over another schema equal to its own
+    // (the next fill of a table): what was compiled holds for it unchanged.
+    std::shared_ptr<const Expr> boundTo(const Schema* schema) const;
 
     struct Node;
 

@@ -429,6 +429,7 @@ RecordPtr bkwCursorAdapter::appendBlank()
     return guard("appendBlank", [&]() -> RecordPtr {
         if (!bkCursorAdapter::appendBlank()) return nullptr;
         applyFieldDefaultRows();
+        if (RecordPtr none = droppedAnswer()) return none;
         return getRecord();
     });
 }

@@ -172,6 +172,7 @@ RecordPtr bkwPhotoCursorAdapter::appendBlank()
         c.replace("useAsThumbnail", Value(ordinal == 1));
         if (!m_cParent.isEmpty()) c.replace("parent", Value(m_cParent.toStdString()));
         applyFieldDefaultRows();
+        if (RecordPtr none = droppedAnswer()) return none;
         return getRecord();
     });
 }

@@ -396,6 +396,21 @@ RecordPtr bkwProductCursorAdapter::rowOr(const RecordPtr& record)
     return c.eof() ? Record::make() : c.toRecord();
 }
 
+RecordPtr bkwProductCursorAdapter::stockRowOr(const RecordPtr& record)
+{
+    if (record) return record;
+    Cursor& c = requireCursor();
+    auto r = Record::make();
+    if (c.eof()) return r;
+    // The fields the stock rules read, as the whole row would give them.
+    for (const char* f : {"availability", "doNotHideZeroQty", "quantity", "inventoryThresholdType",
+                          "inventoryThresholdPercentage", "inventoryThreshold", "fkFamily"}) {
+        const int i = c.fieldIndex(f);
+        if (i >= 0) r->set(c.schema()[std::size_t(i)].name, c.get(i));
+    }
+    return r;
+}
+
 bool bkwProductCursorAdapter::saveQty(const RecordPtr& record, bool force)
 {
     return guard("saveQty", [&] {
@@ -423,7 +438,7 @@ bool bkwProductCursorAdapter::saveQty(const RecordPtr& record, bool force)
 
 double bkwProductCursorAdapter::getQtyAvailableToSell(const RecordPtr& record)
 {
-    const RecordPtr r = rowOr(record);
+    const RecordPtr r = stockRowOr(record);
     const double base = r->get("doNotHideZeroQty").toBool() ? 9999.0 : r->get("quantity").toDouble();
     const double held = upperTrim(r->get("inventoryThresholdType")) == QLatin1String("PERCENTAGE")
                             ? ceilWhole(base * r->get("inventoryThresholdPercentage").toDouble() / 100.0)
@@ -433,7 +448,7 @@ double bkwProductCursorAdapter::getQtyAvailableToSell(const RecordPtr& record)
 
 bool bkwProductCursorAdapter::familyDoNotHideZeroQty(const RecordPtr& record)
 {
-    const RecordPtr r = rowOr(record);
+    const RecordPtr r = stockRowOr(record);
     const int64_t family = r->get("fkFamily").toInt();
     if (family <= 0) return false;
     auto* f = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("family")));
@@ -442,14 +457,14 @@ bool bkwProductCursorAdapter::familyDoNotHideZeroQty(const RecordPtr& record)
 
 bool bkwProductCursorAdapter::isInStock(const RecordPtr& record)
 {
-    const RecordPtr r = rowOr(record);
+    const RecordPtr r = stockRowOr(record);
     if (trimmedText(r->get("availability")).toLower() == QLatin1String("disabled")) return false;
     return getQtyAvailableToSell(r) > 0 || r->get("doNotHideZeroQty").toBool() || familyDoNotHideZeroQty(r);
 }
 
 QString bkwProductCursorAdapter::getGoogleInStockString(const RecordPtr& record)
 {
-    const RecordPtr r = rowOr(record);
+    const RecordPtr r = stockRowOr(record);
     QString text;
     if (trimmedText(r->get("availability")).toLower() == QLatin1String("preorder"))
         text = QStringLiteral("preorder");

@@ -136,6 +136,8 @@ private:
     QString dueCondition();
     // The row a record argument names: the record itself, else the current row.
     bk::RecordPtr rowOr(const bk::RecordPtr& record);
+    // The same for the stock rules: of the current row only the fields they read.
+    bk::RecordPtr stockRowOr(const bk::RecordPtr& record);
     bk::RecordPtr productArg(const bk::Value& product);
     int queryByField(const char* field, const QString& value);
     // A fresh object of a factory key in this object's data session; null

@@ -13,6 +13,7 @@
 #include "bkUPC.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
 
 #include <QThread>
@@ -693,16 +694,18 @@ bkwSyncPOS::RowEnd bkwSyncPOS::addProduct(RowContext& context, const bk::RecordP
         record->remove("pk");
     }
     prodPreSaveHook(record);
-    if (!products->insert(record)) return RowEnd::Skipped;
+    if (!products->insertRow(record)) return RowEnd::Skipped;
     // The quantity's stamp goes with the row's first write.
     products->saveQty(record, true);
     products->save();
     const qint64 key = products->getPK();
     writeSupplierLink(key);
-    prodPostSaveHook(record, products->getRecord());
+    // The saved row is made for the plug-in only when there is one.
+    if (bk::AppServices::current().hasPlugin(origin("prodPostSaveHook"))) prodPostSaveHook(record, products->getRecord());
     if (QObject* photo = getPhoto()) {
         photo->setProperty("nFK", key);
         if (auto* table = qobject_cast<bkCursorAdapter*>(photo)) table->query();
+        if (context.import) notePhotoRead(qobject_cast<bkwPhotoCursorAdapter*>(photo), key);
     }
     addSupplierCacheImage(record);
     products->save();

@@ -5,10 +5,16 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class bkRecordInterface;
+class bkwPhotoCursorAdapter;
 class bkwProductCursorAdapter;
+
+namespace bk {
+class Cursor;
+}
 
 // The back-office engine: the pull (run type empty) reads the back office
 // through its readers and writes new and changed rows into the catalogue;
@@ -221,6 +227,18 @@ private:
     void loadMembers(qint64 familyKey);
     // One image file into the target's images and, as asked, the swap image.
     bool storeImportImage(const QString& file, bool toRows, bool asSwap);
+    // The photo rows read for a new product, so that the images of the same
+    // row read them again only when the photo or product table may have
+    // changed since.
+    struct PhotoRead {
+        std::weak_ptr<bk::Cursor> rows;
+        qint64 key = 0;
+        uint64_t photos = 0;
+        uint64_t products = 0;
+    };
+    void notePhotoRead(bkwPhotoCursorAdapter* photo, qint64 key);
+    bool photoRowsRead(bkwPhotoCursorAdapter* photo, qint64 key);
+    PhotoRead m_photoRead;
     QStringList m_declinedFamilies;
     QList<int> m_aEnhanceFeeds;
     bool m_lEnhanceFeedsMade = false;

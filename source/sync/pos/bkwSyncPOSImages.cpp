@@ -8,6 +8,7 @@
 #include "AppServices.h"
 #include "QObjectAdapter.h"
 #include "RecordInterface.h"
+#include "SqliteDatabase.h"
 #include "bkHTTP.h"
 #include "bkImage.h"
 #include "bkwCategoryCacheMapCursorAdapter.h"
@@ -177,6 +178,45 @@ bool bkwSyncPOS::storeImportImage(const QString& file, bool toRows, bool asSwap)
     return stored;
 }
 
+namespace {
+
+// The versions of the photo table and of its owners' table; 0 when they are
+// not known (a server back end), which no earlier read matches.
+std::pair<uint64_t, uint64_t> photoVersions(bkwPhotoCursorAdapter& photo)
+{
+    if (photo.isServer()) return {0, 0};
+    try {
+        bk::SqliteDatabase& db = photo.connection();
+        return {db.tableVersion("photo"), db.tableVersion("product")};
+    } catch (const std::exception&) {
+        return {0, 0};
+    }
+}
+
+} // namespace
+
+void bkwSyncPOS::notePhotoRead(bkwPhotoCursorAdapter* photo, qint64 key)
+{
+    m_photoRead = {};
+    if (!photo || photo->lAllPhotos() || photo->cParent() != QLatin1String("PRODUCT") || photo->nFK() != key) return;
+    const bk::CursorPtr rows = photo->cursor();
+    const auto [photos, products] = photoVersions(*photo);
+    if (!rows || photos == 0 || products == 0) return;
+    m_photoRead = {rows, key, photos, products};
+}
+
+bool bkwSyncPOS::photoRowsRead(bkwPhotoCursorAdapter* photo, qint64 key)
+{
+    const PhotoRead read = m_photoRead;
+    m_photoRead = {};
+    if (!photo || read.key == 0 || read.key != key || photo->lAllPhotos() || photo->nFK() != key ||
+        photo->cParent() != QLatin1String("PRODUCT"))
+        return false;
+    const bk::CursorPtr rows = photo->cursor();
+    if (!rows || rows != read.rows.lock() || rows->hasPendingChanges()) return false;
+    return photoVersions(*photo) == std::make_pair(read.photos, read.products);
+}
+
 bool bkwSyncPOS::importProductImages(const bk::RecordPtr& record)
 {
     auto* products = qobject_cast<bkwProductCursorAdapter*>(oProducts());
@@ -194,7 +234,10 @@ bool bkwSyncPOS::importProductImages(const bk::RecordPtr& record)
     const bool toFamily = member && m_lImportImagesToFamily;
     photo->setCParent(toFamily ? QStringLiteral("FAMILY") : QStringLiteral("PRODUCT"));
     photo->setNFK(toFamily ? familyKey : productKey);
-    photo->query();
+    // A new product's rows were read as it was added; unless anything was
+    // written since, they are read again only to be the same.
+    if (!toFamily && photoRowsRead(photo, productKey)) photo->goTop();
+    else photo->query();
     // The rows that are there before this row's images.
     std::vector<int64_t> former;
     if (const bk::CursorPtr c = photo->cursor())

@@ -62,6 +62,13 @@ protected:
         pendingAtCascade = cursor()->isPending(cursor()->current());
     }
     QString buildConnectionString() override { return connectionString; }
+    void getRecordHook(const RecordPtr& record) override
+    {
+        if (shapeRecords) record->set("SHAPED", Value(true));
+    }
+
+public:
+    bool shapeRecords = false;
 };
 
 struct Releaser {
@@ -411,6 +418,46 @@ TEST_F(CursorAdapterTest, NewThenSaveStoresTheRowUnderTheGeneratedKey)
     EXPECT_EQ(stored("SELECT name FROM products WHERE pk = 4"), Value("Drill"));
     // The stamp went to the file with the row.
     EXPECT_NE(stored("SELECT lastsave FROM products WHERE pk = 4"), Value(""));
+}
+
+TEST_F(CursorAdapterTest, AnInsertHandsOutItsRowAndAnInsertRowOnlyWhetherItWorked)
+{
+    auto a = make();
+    a->shapeRecords = true;
+    ASSERT_EQ(a->query(), 3);
+    auto given = Record::make();
+    given->set("sku", Value("D4"));
+    given->set("name", Value("Drill"));
+    const RecordPtr answer = a->insert(given);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(rtrim(answer->get("SKU").text()), "D4");
+    EXPECT_EQ(rtrim(answer->get("NAME").text()), "Drill");
+    EXPECT_TRUE(answer->get("SHAPED").toBool());
+    ASSERT_TRUE(a->save());
+    // The record of the saved row holds its key and stamp, shaped as any.
+    ASSERT_TRUE(a->oRecord());
+    EXPECT_EQ(a->oRecord()->get("PK").toInt(), 4);
+    EXPECT_TRUE(a->oRecord()->get("LASTSAVE").isDateTime());
+    EXPECT_FALSE(a->oRecord()->get("LASTSAVE").isEmpty());
+    EXPECT_TRUE(a->oRecord()->get("SHAPED").toBool());
+
+    given->set("sku", Value("E5"));
+    given->set("name", Value("Edger"));
+    ASSERT_TRUE(a->insertRow(given));
+    EXPECT_EQ(rtrim(a->getValue(QStringLiteral("sku")).text()), "E5");
+    // What is asked for after it is the row as it stands.
+    const RecordPtr row = a->getRecord();
+    EXPECT_EQ(rtrim(row->get("NAME").text()), "Edger");
+    EXPECT_TRUE(row->get("SHAPED").toBool());
+    EXPECT_EQ(rtrim(a->oRecord()->get("SKU").text()), "E5");
+    ASSERT_TRUE(a->save());
+    EXPECT_EQ(stored("SELECT name FROM products WHERE sku = 'E5'"), Value("Edger"));
+    // A second row of the same fields goes in by the same statement.
+    given->set("sku", Value("F6"));
+    ASSERT_TRUE(a->insertRow(given));
+    ASSERT_TRUE(a->save());
+    EXPECT_EQ(stored("SELECT count(*) FROM products"), Value(int64_t(6)));
+    EXPECT_EQ(stored("SELECT name FROM products WHERE sku = 'F6'"), Value("Edger"));
 }
 
 TEST_F(CursorAdapterTest, NewThenMovingAwayLeavesAddMode)

@@ -343,6 +343,29 @@ TEST_F(SqliteSelectTest, AKeptStatementRunsWithEachCallsValues)
     EXPECT_EQ(db->cachedStatements(), kept);
 }
 
+TEST_F(SqliteSelectTest, AKeptStatementBindsNamedAndNumberedValuesOnEveryRun)
+{
+    SessionScope scope(session);
+    // Numbered parameters out of their order, and a named one after them.
+    const std::string sql = "SELECT count(*) FROM products WHERE (name = ?2 OR sku = :sku) AND price >= ?1";
+    const struct {
+        const char* sku;
+        const char* name;
+        double price;
+        int64_t count;
+    } runs[] = {{"A-1", "Sock", 0, 2}, {"A-1", "Sock", 50, 1}, {"none", "Hat", 0, 1}, {"none", "none", 0, 0}};
+    for (const auto& run : runs) {
+        Params named;
+        named.set("sku", Value(run.sku));
+        EXPECT_EQ(db->scalar(sql, {Value(run.price), Value(run.name)}, &named), Value(run.count)) << run.sku << run.name;
+    }
+    // The names stay known with the statement; their values do not.
+    Params other;
+    other.set("name", Value("Hat"));
+    EXPECT_EQ(test::errorNumber([&] { db->scalar(sql, {Value(0.0), Value("Hat")}, &other); }), err::VariableNotFound);
+    EXPECT_EQ(test::errorNumber([&] { db->scalar(sql, {Value(0.0)}, &other); }), err::VariableNotFound);
+}
+
 TEST_F(SqliteSelectTest, AKeptStatementFollowsSchemaChanges)
 {
     SessionScope scope(session);

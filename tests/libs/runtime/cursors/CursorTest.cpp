@@ -58,6 +58,39 @@ TEST_F(CursorTest, TextFieldsArePaddedToTheirWidth)
     EXPECT_DOUBLE_EQ(c->get("price").number(), 1.01);
 }
 
+TEST_F(CursorTest, ACursorTakesOverWhatAnEqualOneCompiledAndKeysItsOwnRows)
+{
+    auto before = products();
+    const std::string key = "upper(alltrim(name)) + str(qty, 2)";
+    before->addTag("named", key);
+    const auto compiled = before->compile(key);
+
+    // The next fill of the same table: other rows, the same fields.
+    auto again = Cursor::create("sku C(10),name C(20),price N(10,2),qty I,added D", "products");
+    again->append({Value("Z1"), Value("zebra"), Value(1.0), Value(4), Value(Date{})});
+    again->append({Value("Y2"), Value("yak"), Value(2.0), Value(12), Value(Date{})});
+    again->adoptCompiled(*before);
+    const auto adopted = again->compile(key);
+    EXPECT_NE(adopted, compiled);
+    EXPECT_EQ(adopted->schema(), &again->schema());
+    again->addTag("named", key);
+    EXPECT_TRUE(again->seek(Value("YAK12")));
+    EXPECT_EQ(rtrim(again->get("sku").text()), "Y2");
+    EXPECT_EQ(again->eval(key, 1), Value("ZEBRA 4"));
+    // The first cursor keys its rows as before.
+    EXPECT_TRUE(before->seek(Value("BOOTS 1"), "named"));
+    EXPECT_EQ(rtrim(before->get("sku").text()), "B100");
+
+    // Fields in another order: nothing is taken over, the key is compiled
+    // for the cursor's own fields.
+    auto other = Cursor::create("qty I,name C(20),sku C(10)", "products");
+    other->append({Value(5), Value("owl"), Value("X3")});
+    other->adoptCompiled(*before);
+    other->addTag("named", key);
+    EXPECT_TRUE(other->seek(Value("OWL 5")));
+    EXPECT_EQ(rtrim(other->get("sku").text()), "X3");
+}
+
 TEST_F(CursorTest, PrefixSeekOnCharacterTag)
 {
     auto c = products();

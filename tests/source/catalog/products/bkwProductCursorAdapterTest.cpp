@@ -189,6 +189,48 @@ TEST_F(ProductTable, SaveQtyStampsOnlyARealChange)
     oWebApp->set("lZeroQtyIfInactive", bk::Value(false));
 }
 
+TEST_F(ProductTable, SaveQtyStampsTheStockOfTheRowAsItStands)
+{
+    struct Case {
+        const char* name;
+        const char* availability;
+        int quantity;
+        const char* type;
+        double percentage, threshold;
+        bool doNotHide;
+        const char* stock;
+    };
+    const Case cases[] = {
+        {"on hand", "available", 3, "Quantity", 0, 0, false, "in stock"},
+        {"none on hand", "available", 0, "Quantity", 0, 0, false, "out of stock"},
+        {"none on hand, not hidden", "available", 0, "Quantity", 0, 0, true, "in stock"},
+        {"all held back", "available", 5, "Quantity", 0, 5, false, "out of stock"},
+        {"half held back", "available", 10, "Percentage", 50, 0, false, "in stock"},
+        {"all held back by percent", "available", 1, "Percentage", 100, 0, false, "out of stock"},
+        {"preorder", "Preorder", 0, "Quantity", 0, 0, false, "preorder"},
+        {"disabled", "disabled", 3, "Quantity", 0, 0, false, "out of stock"},
+    };
+    int64_t pk = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ++pk;
+        plant(*this, {{pk, k.name,
+                       {{"quantity", bk::Value(0)}, {"availability", bk::Value(k.availability)},
+                        {"inventoryThresholdType", bk::Value(k.type)},
+                        {"inventoryThresholdPercentage", bk::Value(k.percentage)},
+                        {"inventoryThreshold", bk::Value(k.threshold)}, {"doNotHideZeroQty", bk::Value(k.doNotHide)}}}});
+        auto p = at(pk);
+        auto pulled = bk::Record::make();
+        pulled->set("quantity", bk::Value(k.quantity));
+        EXPECT_TRUE(p->saveQty(pulled, true));
+        EXPECT_EQ(bk::rtrim(p->getValue(QStringLiteral("googleStock")).toString()), k.stock);
+        // The current row's answer, asked for on its own.
+        EXPECT_EQ(p->getGoogleInStockString().trimmed(), QString::fromLatin1(k.stock));
+        ASSERT_TRUE(p->save());
+        EXPECT_EQ(bk::rtrim(column(pk, "googleStock").toString()), k.stock);
+    }
+}
+
 namespace {
 class TraceLines : public bk::AppServices {
 public:

@@ -220,6 +220,15 @@ protected:
                              {"ordinal", bk::Value(n)}});
         }
     }
+    // The import's image folder, with the file front.jpg in it.
+    QString localImages()
+    {
+        const QString local = folder() + QStringLiteral("local/");
+        QDir().mkpath(local);
+        EXPECT_FALSE(writeImage(local + QStringLiteral("front.jpg"), "JPG", Qt::yellow).isEmpty());
+        imageFolder = local;
+        return local;
+    }
     QString site, web;
     FakeServer fake;
 };
@@ -277,10 +286,7 @@ TEST_F(ImageImport, AFamilyMemberImportedWithSwapImageOnlyGetsItsSwapImageAndNoI
 {
     insert("family", {{"sku", bk::Value(".Tee")}, {"name", bk::Value("Tee")}, {"active", bk::Value(true)}});
     product({{"sku", bk::Value("TEE-S")}, {"fkFamily", value("select pk from family")}});
-    const QString local = folder() + QStringLiteral("local/");
-    QDir().mkpath(local);
-    ASSERT_FALSE(writeImage(local + QStringLiteral("front.jpg"), "JPG", Qt::yellow).isEmpty());
-    imageFolder = local;
+    localImages();
     beforeImport = [](bkwSyncPOS* pos) {
         pos->setProperty("lImportImagesToFamily", false);
         pos->setProperty("lImportImagesAsSwap", true);
@@ -300,10 +306,7 @@ TEST_F(ImageImport, LocalFilesGoToTheProductOrToAMembersFamilyAndAMissingOneIsAn
     const bk::Value family = value("select pk from family");
     product({{"sku", bk::Value("TEE-S")}, {"fkFamily", family}});
     product({{"sku", bk::Value("SOLO")}});
-    const QString local = folder() + QStringLiteral("local/");
-    QDir().mkpath(local);
-    ASSERT_FALSE(writeImage(local + QStringLiteral("front.jpg"), "JPG", Qt::yellow).isEmpty());
-    imageFolder = local;
+    const QString local = localImages();
     beforeImport = nullptr;
     ASSERT_TRUE(importFile(QStringLiteral("sku,mediaItem1,mediaItem2\nSOLO,missing.jpg,front.jpg\nTEE-S,front.jpg,\n")));
     EXPECT_EQ(counter("nErrors"), 1);
@@ -311,6 +314,27 @@ TEST_F(ImageImport, LocalFilesGoToTheProductOrToAMembersFamilyAndAMissingOneIsAn
     EXPECT_EQ(photoFiles("SOLO").size(), 1u);
     EXPECT_EQ(photos("parent = 'PRODUCT' and fk = ?1", {field("TEE-S", "pk")}), 0);
     EXPECT_EQ(photos("parent = 'FAMILY' and fk = ?1 and impFlag", {family}), 1);
+}
+
+TEST_F(ImageImport, ANewProductsImagesReplaceTheRowsLeftUnderItsKey)
+{
+    product({{"sku", bk::Value("OLD")}});
+    // Rows of a product that is gone, under the key the next product gets.
+    const bk::Value next = value("select seq + 1 from sqlite_sequence where lower(name) = 'product'");
+    ASSERT_GT(next.toInt(), 0);
+    ASSERT_FALSE(writeImage(images + QStringLiteral("LEFT-1.jpg"), "JPG", Qt::gray).isEmpty());
+    insert("photo", {{"parent", bk::Value("PRODUCT")}, {"fk", next}, {"imageSource", bk::Value("LEFT-1.jpg")},
+                     {"ordinal", bk::Value(1)}});
+    localImages();
+    beforeImport = nullptr;
+    ASSERT_TRUE(importFile(QStringLiteral("sku,name,mediaItem1\nNEW1,New one,front.jpg\nNEW2,Other one,\n")));
+    EXPECT_EQ(counter("nErrors"), 0) << messages(1).join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(field("NEW1", "pk"), next);
+    const std::vector<std::string> fresh = photoFiles("NEW1");
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_NE(fresh.front(), "LEFT-1.jpg");
+    EXPECT_FALSE(QFileInfo::exists(images + QStringLiteral("LEFT-1.jpg")));
+    EXPECT_TRUE(photoFiles("NEW2").empty());
 }
 
 TEST_F(ImageImport, ImageAddressesLoseTheirQueryAndShareLinksGoToTheDirectHost)
