@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -130,6 +131,9 @@ public:
 
 private:
     static constexpr int kMaxDepth = 256;
+    // A long list followed by a short one at its depth takes no more room
+    // ahead than this.
+    static constexpr std::size_t kMostReserved = 1024;
 
     void skipBlanks()
     {
@@ -160,8 +164,12 @@ private:
     {
         auto rec = bk::Record::make();
         out = bk::Value(std::shared_ptr<bk::Object>(rec));
+        // The objects of a list are mostly alike: room for as many members
+        // as the last object at this depth had, so that a record is not
+        // grown (and its members moved) member by member.
+        if (const std::size_t width = widthAt(m_objectWidths, depth)) rec->reserve(std::min(width, kMostReserved));
         std::string key;
-        return container('}', [&] {
+        const bool ok = container('}', [&] {
             if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(key)) return false;
             skipBlanks();
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
@@ -169,21 +177,36 @@ private:
             skipBlanks();
             bk::Value v;
             if (!value(v, depth)) return false;
-            rec->set(key, std::move(v));
+            // A repeated name keeps its place and takes the later value.
+            const int at = rec->indexOf(key);
+            if (at < 0) rec->appendDistinct(key, std::move(v));
+            else rec->valueAt(static_cast<std::size_t>(at)) = std::move(v);
             return true;
         });
+        widthAt(m_objectWidths, depth) = rec->size();
+        return ok;
     }
 
     bool array(bk::Value& out, int depth)
     {
         auto list = bk::Collection::make();
         out = bk::Value(std::shared_ptr<bk::Object>(list));
-        return container(']', [&] {
+        if (const std::size_t width = widthAt(m_arrayWidths, depth)) list->reserve(std::min(width, kMostReserved));
+        const bool ok = container(']', [&] {
             bk::Value v;
             if (!value(v, depth)) return false;
             list->add(std::move(v));
             return true;
         });
+        widthAt(m_arrayWidths, depth) = static_cast<std::size_t>(list->count());
+        return ok;
+    }
+
+    static std::size_t& widthAt(std::vector<std::size_t>& widths, int depth)
+    {
+        const std::size_t level = static_cast<std::size_t>(depth);
+        if (widths.size() <= level) widths.resize(level + 1, 0);
+        return widths[level];
     }
 
     // The items of an object or array up to its closing mark, each read by item().
@@ -319,6 +342,8 @@ private:
 
     std::string_view m_in;
     std::size_t m_at = 0;
+    // The members of the last object and the items of the last list read, by depth.
+    std::vector<std::size_t> m_objectWidths, m_arrayWidths;
 };
 
 } // namespace

@@ -515,6 +515,20 @@ void Cursor::removeRow(RecNo r)
 
 // ---- values ----
 
+namespace {
+// Whether a cell reads as the value, padded as value() pads it, without
+// padding it: a blank text of a new row is not widened only to be replaced.
+bool holdsPadded(const Value& cell, const Value& v, const Field& f)
+{
+    if (f.type != FieldType::Character || !cell.isText() || cell.text().size() >= std::size_t(f.width)) return cell == v;
+    if (!v.isText()) return false;
+    const std::string& held = cell.text();
+    const std::string& t = v.text();
+    return t.size() == std::size_t(f.width) && t.compare(0, held.size(), held) == 0 &&
+           t.find_first_not_of(' ', held.size()) == std::string::npos;
+}
+} // namespace
+
 const Value& Cursor::value(RecNo r, int field) const
 {
     if (field < 0 || field >= static_cast<int>(m_schema.size()))
@@ -549,7 +563,11 @@ void Cursor::setValue(RecNo r, int field, const Value& v)
     if (v.isNull() && !f.nullable)
         throw bkRuntimeError(1581, "Field " + f.name + " does not accept null values.");
     Value c = Schema::coerce(f, v);
-    if (value(r, field) == c) return;
+    Value& cell = row(r).v[static_cast<std::size_t>(field)];
+    if (holdsPadded(cell, c, f)) {
+        padded(cell, static_cast<std::size_t>(field));
+        return;
+    }
     touchRow(r);
     row(r).v[static_cast<std::size_t>(field)] = std::move(c);
     updateKeys(r, field);

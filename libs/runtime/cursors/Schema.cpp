@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace bk {
@@ -113,22 +114,68 @@ std::string Field::definition() const
     return s;
 }
 
+namespace {
+
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// Eight bytes at once with their ASCII letters in capitals: a lane's top bit
+// tells whether its byte lies in 'a'..'z' (bytes from 0x80 on stay).
+uint64_t upper8(uint64_t w)
+{
+    const uint64_t x = w & kLow7;
+    const uint64_t fromA = x + (0x80 - 'a') * kOnes;
+    const uint64_t pastZ = x + (0x80 - 'z' - 1) * kOnes;
+    const uint64_t lower = fromA & ~pastZ & ~w & kHigh;
+    return w - (lower >> 2);
+}
+
+uint64_t mix(uint64_t h, uint64_t w) { return (h ^ w) * 0x9E3779B97F4A7C15ull; }
+
+// The hash of a name in capitals, eight bytes at a time; folded, when
+// given, receives the name in capitals (name.size() rounded up to eight).
+std::size_t foldHash(std::string_view name, unsigned char* folded)
+{
+    uint64_t h = mix(0, name.size());
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, name.data() + i, 8);
+        w = upper8(w);
+        if (folded) std::memcpy(folded + i, &w, 8);
+        h = mix(h, w);
+    }
+    if (i < name.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, name.data() + i, name.size() - i);
+        w = upper8(w);
+        if (folded) std::memcpy(folded + i, &w, 8);
+        h = mix(h, w);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+} // namespace
+
 Schema::Schema(std::vector<Field> fields)
 {
-    // Sorted once at the end: a wide result (a table of some hundred
-    // columns, read row by row) would otherwise shift the index at each add.
+    // Checked in one sort at the end: a wide result (a table of some hundred
+    // columns, read row by row) would otherwise search the names at each add.
     m_fields = std::move(fields);
-    m_sorted.reserve(m_fields.size());
+    std::vector<std::pair<std::string, int>> sorted;
+    sorted.reserve(m_fields.size());
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         Field& f = m_fields[i];
         f.name = upper(f.name);
         if (f.name.empty()) throw bkRuntimeError(err::SyntaxError, "A field needs a name.");
-        m_sorted.emplace_back(f.name, static_cast<int>(i));
+        sorted.emplace_back(f.name, static_cast<int>(i));
     }
-    std::sort(m_sorted.begin(), m_sorted.end());
-    const auto twice = std::adjacent_find(m_sorted.begin(), m_sorted.end(),
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end(),
                                           [](const auto& a, const auto& b) { return a.first == b.first; });
-    if (twice != m_sorted.end()) throw bkRuntimeError(err::SyntaxError, "Field " + twice->first + " is defined twice.");
+    if (twice != sorted.end()) throw bkRuntimeError(err::SyntaxError, "Field " + twice->first + " is defined twice.");
+    rehash();
 }
 
 void Schema::add(Field f)
@@ -136,11 +183,27 @@ void Schema::add(Field f)
     f.name = upper(f.name);
     if (f.name.empty()) throw bkRuntimeError(err::SyntaxError, "A field needs a name.");
     if (has(f.name)) throw bkRuntimeError(err::SyntaxError, "Field " + f.name + " is defined twice.");
-    const int idx = static_cast<int>(m_fields.size());
-    auto pos = std::lower_bound(m_sorted.begin(), m_sorted.end(), f.name,
-                                [](const auto& p, const std::string& n) { return p.first < n; });
-    m_sorted.insert(pos, {f.name, idx});
     m_fields.push_back(std::move(f));
+    if (m_fields.size() * 2 > m_slots.size()) rehash();
+    else place(static_cast<int>(m_fields.size() - 1));
+}
+
+void Schema::rehash()
+{
+    // At most half the slots in use, so that a search ends after a probe or two.
+    std::size_t n = 8;
+    while (n < m_fields.size() * 2) n *= 2;
+    m_slots.assign(n, Slot{});
+    for (std::size_t i = 0; i < m_fields.size(); ++i) place(static_cast<int>(i));
+}
+
+void Schema::place(int field)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t h = foldHash(m_fields[static_cast<std::size_t>(field)].name, nullptr);
+    std::size_t at = h & mask;
+    while (m_slots[at].field >= 0) at = (at + 1) & mask;
+    m_slots[at] = Slot{field, static_cast<uint32_t>(h)};
 }
 
 Schema Schema::parse(std::string_view text, char delimiter)
@@ -195,16 +258,20 @@ std::string Schema::schemaText() const
 
 int Schema::indexOf(std::string_view name) const
 {
-    // Binary search over upper-cased names without allocating.
-    std::size_t lo = 0, hi = m_sorted.size();
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        const int c = icompare(m_sorted[mid].first, name);
-        if (c == 0) return m_sorted[mid].second;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    if (m_slots.empty()) return -1;
+    // The name in capitals and its hash in one pass, then compared with the
+    // held names byte for byte; a name longer than any usual one is
+    // compared letter by letter.
+    unsigned char folded[72];
+    const bool fits = name.size() <= 64;
+    const std::size_t h = foldHash(name, fits ? folded : nullptr);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = h & mask; m_slots[at].field >= 0; at = (at + 1) & mask) {
+        const Slot& s = m_slots[at];
+        if (s.hash != static_cast<uint32_t>(h)) continue;
+        const std::string& held = m_fields[static_cast<std::size_t>(s.field)].name;
+        if (held.size() != name.size()) continue;
+        if (fits ? std::memcmp(held.data(), folded, name.size()) == 0 : iequals(held, name)) return s.field;
     }
     return -1;
 }

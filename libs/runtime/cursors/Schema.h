@@ -2,6 +2,7 @@
 
 #include "Value.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,16 @@ public:
     friend bool operator==(const Schema& a, const Schema& b);
 
 private:
+    void rehash();
+    void place(int field);
+
+    // A field's number at the slot of the hash of its name; -1: a free slot.
+    struct Slot {
+        int field = -1;
+        uint32_t hash = 0;
+    };
     std::vector<Field> m_fields;
-    std::vector<std::pair<std::string, int>> m_sorted; // upper name -> index, sorted
+    std::vector<Slot> m_slots;
 };
 
 } // namespace bk

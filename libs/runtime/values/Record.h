@@ -84,6 +84,7 @@ public:
     const Value& item(int index) const;
     Value& item(int index);
     void add(Value v) { m_items.push_back(std::move(v)); }
+    void reserve(std::size_t n) { m_items.reserve(n); }
     void remove(int index);
     void clear() { m_items.clear(); }
 

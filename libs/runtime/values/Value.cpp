@@ -457,6 +457,8 @@ double roundDecimal(double v, int decimals)
 {
     if (!std::isfinite(v) || v == 0) return v;
     if (decimals > 15) return v;
+    // A whole number is its own rounding at any number of decimals.
+    if (decimals >= 0 && v == std::trunc(v)) return v;
     const double p = std::pow(10.0, decimals);
     const double scaled = v * p;
     if (std::fabs(scaled) >= 1e15) return v;

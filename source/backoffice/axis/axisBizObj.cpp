@@ -407,12 +407,17 @@ RecordPtr axisBizObj::remapToAxis(const RecordPtr& local)
 RecordPtr axisBizObj::remapToWX(const RecordPtr& remote)
 {
     if (!remote) return Record::make();
-    const RecordPtr converted = remote->clone();
     // A resource without date rows has nothing to convert: a list of many
     // thousand products is not searched for them row by row.
     if (m_hasDateRows < 0)
         m_hasDateRows = std::any_of(mapRows().begin(), mapRows().end(),
                                     [](const MapRow& r) { return r.apiType == "D" || r.apiType == "T"; });
+    // The mapping reads the record without changing it: a copy is made only
+    // to change something first.
+    bool hasNulls = false;
+    for (std::size_t i = 0; i < remote->size() && !hasNulls; ++i) hasNulls = remote->valueAt(i).isNull();
+    if (!m_hasDateRows && !hasNulls && !m_lUseDataMap) return bkAPIBizObj::remapToWX(remote);
+    const RecordPtr converted = remote->clone();
     if (m_hasDateRows) transformDates(converted);
     stripNulls(converted);
     return bkAPIBizObj::remapToWX(converted);

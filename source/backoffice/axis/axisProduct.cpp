@@ -1,12 +1,14 @@
 #include "axisProduct.h"
 
 #include "CatalogSettings.h"
+#include "Names.h"
 #include "bkDate.h"
 #include "textutils.h"
 #include "webtext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using namespace bk;
 using bk::catalog::setting;
@@ -37,6 +39,48 @@ bool isEmptyValue(const Value& v)
 
 double numberOf(const Value& v) { return v.isText() ? textOf(v).trimmed().toDouble() : v.toDouble(); }
 
+bool isAscii(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The blanks that the text functions trim, among the ASCII characters.
+bool isAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// textOf() as UTF-8. A product has a dozen texts and most are plain ASCII,
+// which passes through as it is; the rest take the way through QString.
+std::string plainText(const Value& v)
+{
+    if (v.isText() && isAscii(v.text())) return v.text();
+    return textOf(v).toStdString();
+}
+
+// An attribute's name trimmed and in capitals, as the option names are.
+std::string upperName(const Value& v)
+{
+    if (!v.isText() || !isAscii(v.text())) return textOf(v).trimmed().toUpper().toStdString();
+    std::string_view t = v.text();
+    while (!t.empty() && isAsciiBlank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && isAsciiBlank(t.back())) t.remove_suffix(1);
+    std::string name(t);
+    for (char& c : name) c = asciiUpper(c);
+    return name;
+}
+
+bool isEmptyText(const Value& v)
+{
+    if (v.isText() && isAscii(v.text())) return std::all_of(v.text().begin(), v.text().end(), isAsciiBlank);
+    return isEmptyValue(v);
+}
+
+// The member of a record, or null; no copy of it.
+const Value& member(const Record& r, std::string_view name)
+{
+    static const Value kNull;
+    const int i = r.indexOf(name);
+    return i < 0 ? kNull : r.valueAt(static_cast<std::size_t>(i));
+}
+
 QString profileText(const char* name, const QString& fallback)
 {
     const QString t = settingText("oBackOfficeApp", name).trimmed();
@@ -57,11 +101,11 @@ QDateTime toQDateTime(const Value& v)
 }
 
 // The option orders of the attributes that are options.
-int optionOrder(const QString& upperName)
+int optionOrder(std::string_view upperName)
 {
     static const char* const kOptions[] = {"COLOR", "SIZE", "WEBOPTION1", "WEBOPTION2", "WEBOPTION3"};
     for (int i = 0; i < 5; ++i)
-        if (upperName == QLatin1String(kOptions[i])) return i + 1;
+        if (upperName == kOptions[i]) return i + 1;
     return 0;
 }
 
@@ -99,6 +143,12 @@ void axisProduct::readChoices()
     m_choices.priceField = profileText("cPriceField", QStringLiteral("Web Price"));
     m_choices.properCase = settingFlag("oApp", "lAutoProperCaseProductName");
     m_choices.store = static_cast<int>(setting("oBackOfficeApp", "nStoreID", Value(1.0)).toDouble());
+    m_choices.nameKey = m_choices.nameField.toStdString();
+    m_choices.linkKey = m_choices.linkField.toStdString();
+    m_choices.byIsWeb = m_choices.nominate == QLatin1String("Is Web");
+    m_choices.byWexmora = m_choices.nominate == QLatin1String("Wexmora=Yes");
+    m_choices.webPrice = m_choices.priceField == QLatin1String("Web Price");
+    m_choices.wxPrice = m_choices.priceField == QLatin1String("WXPrice");
     m_choicesRead = true;
 }
 
@@ -139,7 +189,7 @@ nlohmann::ordered_json axisProduct::queryParmObject()
     return parms;
 }
 
-void axisProduct::addOption(OptionMap& map, const QString& name, int order) { map.emplace_back(name, order); }
+void axisProduct::addOption(OptionMap& map, const std::string& name, int order) { map.emplace_back(name, order); }
 
 bool axisProduct::fillHook(const Value& node)
 {
@@ -147,83 +197,87 @@ bool axisProduct::fillHook(const Value& node)
     if (!p) return true;
     if (!m_choicesRead) readChoices();
     const Choices& c = m_choices;
-    std::string name = textOf(p->get(c.nameField.toStdString())).toStdString();
+    // Room for the members added below, so that the record grows once.
+    p->reserve(p->size() + 12);
+    std::string name = plainText(member(*p, c.nameKey));
     if (c.properCase) name = proper(name);
-    p->set("productDescription", Value(name));
+    p->set("productDescription", Value(std::move(name)));
     // Read after the name, so "productDescription" links by the name above.
-    p->set("backOfficeName", p->get(c.linkField.toStdString()));
+    p->set("backOfficeName", p->get(c.linkKey));
     p->set("keywords", p->get("manufacturerReference"));
-    const Value active = p->get("active");
-    const bool byIsWeb = c.nominate == QLatin1String("Is Web");
-    if (!(active.isLogical() ? active.logical() : active.toBool()) || !byIsWeb) p->set("isWeb", Value(false));
-    if (c.priceField != QLatin1String("Web Price")) p->set("webPrice", Value(0.0));
-    if (isEmptyValue(p->get("itemNmbr"))) p->set("itemNmbr", p->get("productUPC"));
+    const Value& active = member(*p, "active");
+    if (!(active.isLogical() ? active.logical() : active.toBool()) || !c.byIsWeb) p->set("isWeb", Value(false));
+    if (!c.webPrice) p->set("webPrice", Value(0.0));
+    if (isEmptyText(member(*p, "itemNmbr"))) p->set("itemNmbr", p->get("productUPC"));
 
-    if (const CollectionPtr stores = asCollection(p->get("storeInventory"))) {
+    if (const CollectionPtr stores = asCollection(member(*p, "storeInventory"))) {
         for (int i = 1; i <= stores->count(); ++i) {
             const RecordPtr s = asRecord(stores->item(i));
-            if (!s || static_cast<int>(std::lround(numberOf(s->get("storeId")))) != c.store) continue;
-            p->set("quantity", Value(numberOf(s->get("qoh")) - numberOf(s->get("qtyCommitted"))));
-            if (isEmptyValue(p->get("webPrice"))) p->set("webPrice", s->get("retailPrice"));
+            if (!s || static_cast<int>(std::lround(numberOf(member(*s, "storeId")))) != c.store) continue;
+            p->set("quantity", Value(numberOf(member(*s, "qoh")) - numberOf(member(*s, "qtyCommitted"))));
+            if (isEmptyValue(member(*p, "webPrice"))) p->set("webPrice", s->get("retailPrice"));
         }
     }
     prepareOptions(p);
 
-    const Value id = p->get("productId");
-    const QString whole = id.isNull() ? QString() : QString::number(static_cast<qint64>(std::trunc(numberOf(id))));
-    p->set("productId", Value(whole.rightJustified(30, QLatin1Char(' ')).toStdString()));
+    const Value& id = member(*p, "productId");
+    std::string whole = id.isNull() ? std::string() : std::to_string(static_cast<qint64>(std::trunc(numberOf(id))));
+    if (whole.size() < 30) whole.insert(0, 30 - whole.size(), ' ');
+    p->set("productId", Value(std::move(whole)));
     return true;
 }
 
 void axisProduct::prepareOptions(const RecordPtr& p)
 {
     struct Attribute {
-        QString name; // upper case
-        QString value;
+        std::string name; // upper case
+        std::string value;
     };
     std::vector<Attribute> attributes;
-    if (const CollectionPtr list = asCollection(p->get("productAttributes"))) {
+    if (const CollectionPtr list = asCollection(member(*p, "productAttributes"))) {
+        attributes.reserve(static_cast<std::size_t>(list->count()));
         for (int i = 1; i <= list->count(); ++i) {
             const RecordPtr a = asRecord(list->item(i));
             if (!a) continue;
-            const QString value = textOf(a->get("descriptorValue"));
+            std::string value = plainText(member(*a, "descriptorValue"));
             // Axis's placeholders for "no value"; their case is Axis's own.
-            if (value.startsWith(QLatin1String("UNDEFINED")) || value.startsWith(QLatin1String("N/A"))) continue;
-            attributes.push_back({textOf(a->get("attributeName")).trimmed().toUpper(), value});
+            if (value.starts_with("UNDEFINED") || value.starts_with("N/A")) continue;
+            attributes.push_back({upperName(member(*a, "attributeName")), std::move(value)});
         }
     }
     OptionMap map;
+    map.reserve(attributes.size());
     for (const Attribute& a : attributes)
         if (const int order = optionOrder(a.name)) addOption(map, a.name, order);
-    std::stable_sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    const auto numberOfOption = [&](const QString& name) {
+    // By order, alike orders as they came: an insertion sort of the few
+    // rows, without the buffer of a library sort.
+    for (std::size_t i = 1; i < map.size(); ++i)
+        for (std::size_t j = i; j > 0 && map[j].second < map[j - 1].second; --j) std::swap(map[j], map[j - 1]);
+    const auto numberOfOption = [&](const std::string& name) {
         for (std::size_t i = 0; i < map.size(); ++i)
             if (map[i].first == name) return static_cast<int>(i) + 1;
         return 0;
     };
-    const auto set = [&](const char* stem, int n, const QString& v) {
-        p->set(stem + std::to_string(n), Value(v.toStdString()));
-    };
-    const QString& nominate = m_choices.nominate;
-    const QString& priceField = m_choices.priceField;
+    const auto set = [&](const char* stem, int n, std::string v) { p->set(stem + std::to_string(n), Value(std::move(v))); };
+    const Choices& c = m_choices;
     for (const Attribute& a : attributes) {
-        if (a.name == QLatin1String("COLOR")) {
-            const int comma = a.value.indexOf(QLatin1Char(','));
-            if (comma >= 0) {
-                set("webOption", 1, a.value.left(comma));
-                set("webOption", 3, a.value.mid(comma + 1));
+        if (a.name == "COLOR") {
+            const std::size_t comma = a.value.find(',');
+            if (comma != std::string::npos) {
+                set("webOption", 1, a.value.substr(0, comma));
+                set("webOption", 3, a.value.substr(comma + 1));
             } else {
                 set("webOption", 1, a.value);
             }
-            set("webLabel", 1, QStringLiteral("Color"));
+            set("webLabel", 1, "Color");
         } else if (optionOrder(a.name)) {
             const int n = numberOfOption(a.name);
             set("webOption", n, a.value);
-            set("webLabel", n, a.name == QLatin1String("SIZE") ? QStringLiteral("Size") : QStringLiteral("Option ") + QString::number(n));
-        } else if (nominate == QLatin1String("Wexmora=Yes") && a.name == QLatin1String("WEXMORA")) {
-            p->set("isWeb", Value(a.value.toUpper().startsWith(QLatin1String("YES"))));
-        } else if (priceField == QLatin1String("WXPrice") && a.name == QLatin1String("WXPRICE")) {
-            p->set("webPrice", Value(Currency::fromDouble(a.value.trimmed().toDouble())));
+            set("webLabel", n, a.name == "SIZE" ? std::string("Size") : "Option " + std::to_string(n));
+        } else if (c.byWexmora && a.name == "WEXMORA") {
+            p->set("isWeb", Value(q(a.value).toUpper().startsWith(QLatin1String("YES"))));
+        } else if (c.wxPrice && a.name == "WXPRICE") {
+            p->set("webPrice", Value(Currency::fromDouble(q(a.value).trimmed().toDouble())));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "axisBizObj.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,7 @@ class axisProduct : public axisBizObj {
 
 public:
     // Option rows: the attribute's upper-cased name and its order.
-    using OptionMap = std::vector<std::pair<QString, int>>;
+    using OptionMap = std::vector<std::pair<std::string, int>>;
 
     explicit axisProduct(QObject* parent = nullptr);
     ~axisProduct() override;
@@ -33,7 +34,7 @@ public:
     nlohmann::ordered_json queryParmObject() override;
     // Prepares one Axis product for the map; every product is kept.
     bool fillHook(const bk::Value& node) override;
-    static void addOption(OptionMap& map, const QString& name, int order);
+    static void addOption(OptionMap& map, const std::string& name, int order);
 
     QString m_cUPC;
     bool m_lFilterQueries = true;
@@ -44,6 +45,8 @@ private:
     // The profile's choices, read once per query rather than per product.
     struct Choices {
         QString nameField, linkField, nominate, priceField;
+        std::string nameKey, linkKey; // the two field names as member names
+        bool byIsWeb = true, byWexmora = false, webPrice = true, wxPrice = false;
         bool properCase = false;
         int store = 1;
     };

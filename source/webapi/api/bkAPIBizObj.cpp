@@ -140,6 +140,8 @@ void bkAPIBizObj::load()
     m_map.clear();
     m_byApiField.clear();
     m_byWxField.clear();
+    m_lastRows.clear();
+    m_lastRowsChecked = 0;
     if (m_lUseDataMap || m_cMapAlias.isEmpty()) return;
     const CursorPtr table = loadReferenceTable(m_cMapAlias.toStdString());
     const std::string prefix = m_cMapPrefix.toStdString();
@@ -406,12 +408,36 @@ RecordPtr bkAPIBizObj::remapToWX(const RecordPtr& remote)
     if (m_lUseDataMap) return remapIn(remote);
     auto local = Record::make();
     if (!remote) return local;
-    for (std::size_t i = 0; i < remote->size(); ++i) {
+    const std::size_t n = remote->size();
+    local->reserve(n);
+    if (m_lastRows.size() < n) m_lastRows.resize(n);
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& name = remote->nameAt(i);
+        LastRow& last = m_lastRows[i];
+        if (last.known && name == last.name) continue;
+        last = {true, name, findRow(name, true)};
+        changed = true;
+    }
+    // Whether the local names of these places all differ: then each member
+    // is added without looking for its name among those added before.
+    if (changed) {
+        m_lastRowsDistinct = true;
+        for (std::size_t i = 0; i < n && m_lastRowsDistinct; ++i)
+            for (std::size_t j = 0; j < i && m_lastRowsDistinct; ++j)
+                if (m_lastRows[i].row && m_lastRows[j].row &&
+                    iequals(localName(*m_lastRows[i].row), localName(*m_lastRows[j].row)))
+                    m_lastRowsDistinct = false;
+        m_lastRowsChecked = n;
+    }
+    const bool distinct = m_lastRowsDistinct && n <= m_lastRowsChecked;
+    for (std::size_t i = 0; i < n; ++i) {
         const Value& v = remote->valueAt(i);
         if (v.isObject()) continue;
-        const MapRow* row = findRow(remote->nameAt(i), true);
+        const MapRow* row = m_lastRows[i].row;
         if (!row) continue;
-        local->set(row->wxField.empty() ? row->apiField : row->wxField, localValue(*row, v));
+        if (distinct) local->appendDistinct(localName(*row), localValue(*row, v));
+        else local->set(localName(*row), localValue(*row, v));
     }
     return local;
 }
@@ -571,10 +597,20 @@ void bkAPIBizObj::saveJSON(const QString& text, const QString& fileName)
     }
     const QByteArray bytes = text.toUtf8();
     if (f.isOpen() && f.write(bytes) == bytes.size() && f.size() > bytes.size()) f.resize(bytes.size());
-    const QString crlf = QStringLiteral("\r\n");
-    traceText(QStringLiteral("Saved file: ") + path + crlf + QStringLiteral("\t\tContents:") + crlf +
-                  QStringLiteral("\t\t\t") + text + crlf,
-              true);
+    // Built in one piece: an answer of many records is copied once, not at
+    // every join.
+    const QLatin1String crlf("\r\n");
+    QString line;
+    line.reserve(path.size() + text.size() + 32);
+    line += QLatin1String("Saved file: ");
+    line += path;
+    line += crlf;
+    line += QLatin1String("\t\tContents:");
+    line += crlf;
+    line += QLatin1String("\t\t\t");
+    line += text;
+    line += crlf;
+    traceText(line, true);
 }
 
 void bkAPIBizObj::traceText(const QString& text, bool verbose) const

@@ -237,4 +237,17 @@ private:
     std::vector<MapRow> m_map;
     // The first row of each API and local name, in any case.
     std::unordered_map<std::string, std::size_t, bk::INameHash, bk::INameEqual> m_byApiField, m_byWxField;
+    // The rows of the members of the last record read in, by position: the
+    // records of a list are mostly alike, and a name that is the same as
+    // the one before at its place needs no search.
+    struct LastRow {
+        bool known = false;
+        std::string name;
+        const MapRow* row = nullptr;
+    };
+    std::vector<LastRow> m_lastRows;
+    // The local names of the first m_lastRowsChecked places all differ.
+    bool m_lastRowsDistinct = false;
+    std::size_t m_lastRowsChecked = 0;
+    static const std::string& localName(const MapRow& row) { return row.wxField.empty() ? row.apiField : row.wxField; }
 };

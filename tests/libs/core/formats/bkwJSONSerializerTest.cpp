@@ -147,6 +147,9 @@ TEST(bkwJSONSerializer, ReadsNumbersEscapesAndNestingAsTheParserDoes)
         "\"just text\"",
         "42",
         deep,
+        // Lists whose objects and lists differ in size from one to the next.
+        R"([{"a":1,"b":2,"c":3},{"x":1},{"p":1,"q":2,"r":3,"s":4,"t":5},{},{"a":{"b":[1,2,3]},"c":{"d":[]}}])",
+        R"([[1,2,3,4,5],[6],[],[7,8,9,10,11,12,13],[[1],[2,3,4]]])",
     };
     bkwJSONSerializer s;
     for (const std::string& text : cases) {
@@ -156,6 +159,10 @@ TEST(bkwJSONSerializer, ReadsNumbersEscapesAndNestingAsTheParserDoes)
     }
     // A name given again, in any case, keeps its first place and its last value.
     EXPECT_EQ(shape(s.deserializeJSON(R"({"a":1,"b":2,"A":3})")), "{a=i3;b=i2;}");
+    EXPECT_EQ(shape(s.deserializeJSON(R"([{"a":1,"b":2,"A":3},{"B":1,"c":2,"b":3,"d":4},{"e":5}])")),
+              "[{a=i3;b=i2;},{B=i3;c=i2;d=i4;},{e=i5;},]");
+    EXPECT_EQ(shape(s.deserializeJSON(R"([{"a":1,"b":2},{"a":3,"b":4,"a":5},{"a":6,"b":7,"B":8},{"b":9,"a":0}])")),
+              "[{a=i1;b=i2;},{a=i5;b=i4;},{a=i6;b=i8;},{b=i9;a=i0;},]");
     // Broken escapes and numbers are errors, worded by the parser.
     for (const char* bad : {R"({"a":"\x"})", R"({"a":"\ud800"})", R"({"a":"\udc00x"})", R"([01])", R"([1.])", R"([-])",
                             R"([.5])", "{\"a\":\"tab\there\"}", R"([1e])", R"([tru])"}) {

@@ -822,6 +822,49 @@ TEST_F(CursorTest, CharacterCellsReadPaddedHoweverTheyCameIn)
     EXPECT_EQ(c->countFor("sku = 'AB    '"), 3);
 }
 
+// A text cell a row was appended with is widened when it is read; one
+// written over before anybody read it compares as the padded text it stands
+// for, so that only a different value marks the row changed.
+TEST_F(CursorTest, AnUnreadTextCellWrittenOverChangesItsRowOnlyWhenTheValueDiffers)
+{
+    const struct {
+        const char* label;
+        Value appended; // null: the field left out, a blank cell
+        bool leftOut;
+        Value written;
+        bool changed;
+        const char* read;
+    } cases[] = {
+        {"same text", Value("AB"), false, Value("AB"), false, "AB    "},
+        {"same text padded", Value("AB"), false, Value("AB    "), false, "AB    "},
+        {"padded cell, text unpadded", Value("AB    "), false, Value("AB"), false, "AB    "},
+        {"longer text", Value("AB"), false, Value("ABC"), true, "ABC   "},
+        {"shorter text", Value("AB"), false, Value("A"), true, "A     "},
+        {"blanks over a blank cell", Value(), true, Value("   "), false, "      "},
+        {"empty over a blank cell", Value(), true, Value(""), false, "      "},
+        {"text over a blank cell", Value(), true, Value("X"), true, "X     "},
+        {"blanks over a text", Value("AB"), false, Value(""), true, "      "},
+        {"null over a text", Value("AB"), false, Value(), true, nullptr},
+        {"text cut to the width", Value("ABCDEF"), false, Value("ABCDEFGH"), false, "ABCDEF"},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.label);
+        auto c = Cursor::create("sku C(6),qty I", "cells");
+        if (cs.leftOut) c->append(std::vector<Value>{});
+        else c->append({cs.appended, Value(1)});
+        c->setBuffering(Buffering::Table);
+        c->goTo(1);
+        c->replace("sku", cs.written);
+        EXPECT_EQ(c->rowState(1), cs.changed ? RowState::Modified : RowState::Unchanged);
+        if (cs.read) EXPECT_EQ(c->value(1, "sku").text(), cs.read);
+        else EXPECT_TRUE(c->value(1, "sku").isNull());
+        if (cs.changed) {
+            c->revertAll();
+            EXPECT_EQ(c->value(1, "sku"), cs.leftOut ? Value("      ") : Schema::coerce(c->schema()[0], cs.appended));
+        }
+    }
+}
+
 // The count without a condition is kept as rows are deleted, recalled,
 // reverted, packed and removed; it must stay what counting the rows gives.
 TEST_F(CursorTest, CountWithoutAConditionFollowsDeletes)

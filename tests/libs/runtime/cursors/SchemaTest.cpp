@@ -1,7 +1,11 @@
+#include "Names.h"
 #include "Schema.h"
 #include "bkRuntimeError.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace bk;
 
@@ -65,4 +69,42 @@ TEST(Schema, CoerceToFieldTypes)
         SCOPED_TRACE(field);
         EXPECT_THROW(Schema::coerce(s[static_cast<std::size_t>(field)], v), bkRuntimeError);
     }
+}
+
+TEST(Schema, FindsEveryFieldInAnyCase)
+{
+    // Wide and alike: names that differ in one character, a name past the
+    // usual length, bytes beyond ASCII; built at once and field by field.
+    std::vector<Field> fields;
+    for (int i = 0; i < 300; ++i) fields.push_back(Field{"attribute" + std::to_string(i) + "Label", FieldType::Integer});
+    const std::string longName = std::string(70, 'x') + "Tail";
+    fields.push_back(Field{longName, FieldType::Memo});
+    fields.push_back(Field{"pr\xC3\xA9" "cio", FieldType::Memo});
+    const Schema whole(fields);
+    Schema grown;
+    for (const Field& f : fields) grown.add(f);
+    for (const Schema* s : {&whole, static_cast<const Schema*>(&grown)}) {
+        ASSERT_EQ(s->size(), fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(fields[i].name);
+            EXPECT_EQ(s->indexOf(fields[i].name), static_cast<int>(i));
+            EXPECT_EQ(s->indexOf(upper(fields[i].name)), static_cast<int>(i));
+            EXPECT_EQ(s->indexOf(lower(fields[i].name)), static_cast<int>(i));
+        }
+        const char* missing[] = {"attribute300Label", "attribute1Labe", "attribute1Labels", "", "PR\xC3\x89" "CIO",
+                                 "attribute1label ", "x"};
+        for (const char* name : missing) EXPECT_EQ(s->indexOf(name), -1) << name;
+        EXPECT_EQ(s->indexOf(std::string(70, 'X') + "tail"), 300);
+        EXPECT_EQ(s->indexOf(std::string(70, 'X') + "tai!"), -1);
+    }
+    Schema again = grown;
+    EXPECT_EQ(again.indexOf("ATTRIBUTE299LABEL"), 299);
+    try {
+        again.add(Field{"Attribute7label", FieldType::Integer});
+        FAIL() << "accepted a second ATTRIBUTE7LABEL";
+    } catch (const bkRuntimeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Field ATTRIBUTE7LABEL is defined twice.");
+    }
+    fields.push_back(Field{"ATTRIBUTE12LABEL", FieldType::Integer});
+    EXPECT_THROW(Schema{fields}, bkRuntimeError);
 }

@@ -1,5 +1,6 @@
 #include "AxisTestSupport.h"
 #include "axisProduct.h"
+#include "webtext.h"
 
 #include <cstdlib>
 
@@ -121,6 +122,16 @@ TEST_F(AxisFake, ProductsArePreparedForThePullCursor)
          {{"basePrice", "19.95"}}},
         {"other store", {{"storeInventory", {{{"storeId", 2}, {"qoh", 9}, {"qtyCommitted", 0}}}}}, {}, {{"quantity", "0"}}},
         {"no item number", {{"itemNmbr", nullptr}}, {}, {{"sku", "UPC1"}}},
+        {"blank item number", {{"itemNmbr", " \t "}}, {}, {{"sku", "UPC1"}}},
+        {"name padded, value beyond ASCII",
+         {{"productAttributes", {{{"attributeName", "\tcolor "}, {"descriptorValue", "Gr\u00fcn,Blau"}}}}},
+         {},
+         {{"attributeText1", "Gr\u00fcn"}, {"attributeText3", "Blau"}, {"attribute1Label", "Color"}}},
+        // A dotless i in capitals is an I: the name is an option's.
+        {"name beyond ASCII",
+         {{"productAttributes", {{{"attributeName", "s\u0131ze"}, {"descriptorValue", "XL"}}}}},
+         {},
+         {{"attributeText1", "XL"}, {"attribute1Label", "Size"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +155,41 @@ TEST_F(AxisFake, ProductsArePreparedForThePullCursor)
         }
         EXPECT_TRUE(p->seek(Value(std::string("UPC1")), QStringLiteral("upc")) ||
                     c.changes.contains("productUPC"));
+    }
+}
+
+// The members of a list's records are looked up by name once for each
+// place; a record whose names differ from the one before, in place, case
+// or number, is mapped by its own names.
+TEST_F(AxisFake, RecordsOfDifferentShapesMapOneAfterAnother)
+{
+    auto p = make<axisProduct>("boaxis_Product");
+    ASSERT_TRUE(p->init({}));
+    struct Case {
+        const char* remote;
+        std::vector<std::string> names;
+        std::vector<std::string> texts; // the values as text, in the order of names
+    };
+    const Case cases[] = {
+        {R"({"productId":"5","webPrice":2.5,"isWeb":true})", {"posPK", "basePrice", "active"}, {"5", "2.5", ".T."}},
+        {R"({"webPrice":3,"productId":"7"})", {"basePrice", "posPK"}, {"3", "7"}},
+        {R"({"PRODUCTID":"8","shortDescription":"x","WEBPRICE":1})", {"posPK", "basePrice"}, {"8", "1"}},
+        {R"({"productId":null,"webPrice":4,"isWeb":false})", {"basePrice", "active"}, {"4", ".F."}},
+        {R"({"productId":"5","webPrice":2.5,"isWeb":true,"productUPC":"U1"})",
+         {"posPK", "basePrice", "active", "upc"},
+         {"5", "2.5", ".T.", "U1"}},
+        {R"({"isWeb":true})", {"active"}, {".T."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        const bk::RecordPtr remote = bk::webapi::asRecord(p->deserialize(c.remote));
+        ASSERT_TRUE(remote);
+        const std::size_t members = remote->size();
+        const bk::RecordPtr local = p->remapToWX(remote);
+        EXPECT_EQ(local->propertyNames(), c.names);
+        for (std::size_t i = 0; i < c.names.size() && i < local->size(); ++i)
+            EXPECT_EQ(trimmed(local->valueAt(i)), c.texts[i]) << c.names[i];
+        EXPECT_EQ(remote->size(), members) << "the record read in is left as it was";
     }
 }
 
