@@ -77,10 +77,27 @@ int bkRecordInterface::memberDataSession() const
     return const_cast<bkRecordInterface*>(this)->workSession().id();
 }
 
+const std::string& bkRecordInterface::aliasKey()
+{
+    if (m_aliasKeyOf != m_alias) {
+        m_aliasKey = toStd(m_alias);
+        m_aliasKeyOf = m_alias;
+        m_foundIn = nullptr;
+    }
+    return m_aliasKey;
+}
+
 CursorPtr bkRecordInterface::cursor()
 {
     if (m_alias.isEmpty()) return nullptr;
-    return workSession().find(toStd(m_alias));
+    DataSession& s = workSession();
+    const std::string& key = aliasKey();
+    if (m_foundIn == &s && m_foundGeneration == s.generation()) return m_found.lock();
+    CursorPtr c = s.find(key);
+    m_found = c;
+    m_foundIn = &s;
+    m_foundGeneration = s.generation();
+    return c;
 }
 
 CursorPtr bkRecordInterface::usedCursor()

@@ -408,7 +408,7 @@ void SqliteDatabase::registerFunctions()
 void SqliteDatabase::prepareForStatement()
 {
     m_pendingError.reset();
-    if (Functions::all().size() != m_functionCount) registerFunctions();
+    if (Functions::count() != m_functionCount) registerFunctions();
     const std::vector<std::string> removed = m_cursors.sync(m_db, DataSession::byId(m_sessionId));
     if (!removed.empty() && !m_cache.empty()) dropStatementsReading(removed);
 }

@@ -10,6 +10,7 @@ namespace bk {
 
 namespace {
 std::atomic<int> g_nextId{1};
+std::atomic<uint64_t> g_nextGeneration{1};
 thread_local DataSession* t_current = nullptr;
 
 std::mutex g_registryMutex;
@@ -45,7 +46,8 @@ SessionSettings SessionSettings::runtimeDefaults()
     return s;
 }
 
-DataSession::DataSession(SessionSettings settings) : m_id(g_nextId++), m_settings(std::move(settings))
+DataSession::DataSession(SessionSettings settings)
+    : m_id(g_nextId++), m_settings(std::move(settings)), m_generation(g_nextGeneration++)
 {
     std::lock_guard lock(g_registryMutex);
     registry()[m_id] = this;
@@ -71,6 +73,7 @@ void DataSession::open(const CursorPtr& cursor)
     if (used(cursor->alias()))
         throw bkRuntimeError(err::FileInUse, "Alias name " + upper(cursor->alias()) + " is already in use.");
     m_areas.emplace(cursor->alias(), cursor);
+    areasChanged();
     cursor->setSession(this);
     m_selected = cursor->alias();
 }
@@ -88,15 +91,19 @@ bool DataSession::close(std::string_view alias)
     if (it->second->session() == this) it->second->setSession(nullptr);
     const bool wasSelected = iequals(m_selected, alias);
     m_areas.erase(it);
+    areasChanged();
     if (wasSelected) m_selected.clear();
     return true;
 }
+
+void DataSession::areasChanged() { m_generation = g_nextGeneration++; }
 
 void DataSession::closeAll()
 {
     for (auto& [alias, c] : m_areas)
         if (c->session() == this) c->setSession(nullptr);
     m_areas.clear();
+    areasChanged();
     m_selected.clear();
 }
 

@@ -2272,6 +2272,13 @@ std::vector<const FunctionDef*> Functions::all()
     return out;
 }
 
+std::size_t Functions::count()
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.defs.size();
+}
+
 // ================================================================ Expr
 
 Expr::~Expr() = default;

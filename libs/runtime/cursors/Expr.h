@@ -57,6 +57,8 @@ public:
     static void add(FunctionDef def);
     static const FunctionDef* find(std::string_view name);
     static std::vector<const FunctionDef*> all();
+    // How many there are, without listing them.
+    static std::size_t count();
 };
 
 // What a compiled expression may reach. A text the program or its shipped
