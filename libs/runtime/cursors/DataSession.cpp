@@ -14,6 +14,15 @@ std::atomic<uint64_t> g_nextGeneration{1};
 thread_local DataSession* t_current = nullptr;
 
 std::mutex g_registryMutex;
+// Moves on whenever a session ends: a session a thread found before is
+// still alive while the epoch it was found in lasts.
+std::atomic<uint64_t> g_registryEpoch{0};
+struct LastFound {
+    uint64_t epoch = 0;
+    int id = 0;
+    DataSession* session = nullptr;
+};
+thread_local LastFound t_lastFound;
 std::unordered_map<int, DataSession*>& registry()
 {
     static std::unordered_map<int, DataSession*> r;
@@ -58,6 +67,7 @@ DataSession::~DataSession()
     {
         std::lock_guard lock(g_registryMutex);
         registry().erase(m_id);
+        g_registryEpoch.fetch_add(1, std::memory_order_acq_rel);
     }
     closeAll();
     if (t_current == this) {
@@ -161,9 +171,16 @@ void DataSession::setCurrent(DataSession* s)
 
 DataSession* DataSession::byId(int id)
 {
+    // The epoch is read before the look-up: a session that ends meanwhile
+    // moves it on, so what is kept here is asked for again next time.
+    const uint64_t epoch = g_registryEpoch.load(std::memory_order_acquire);
+    LastFound& last = t_lastFound;
+    if (last.session && last.id == id && last.epoch == epoch) return last.session;
     std::lock_guard lock(g_registryMutex);
     auto it = registry().find(id);
-    return it == registry().end() ? nullptr : it->second;
+    DataSession* found = it == registry().end() ? nullptr : it->second;
+    if (found) last = LastFound{epoch, id, found};
+    return found;
 }
 
 SessionScope::SessionScope(DataSession& s) : m_previous(t_current)

@@ -38,3 +38,20 @@ TEST(DataSession, EveryChangeOfTheWorkAreasMovesTheGenerationOn)
     DataSession other;
     EXPECT_TRUE(seen.insert(other.generation()).second) << "another session";
 }
+
+TEST(DataSession, ByIdFindsOnlyLiveSessions)
+{
+    DataSession kept;
+    int gone = 0;
+    {
+        DataSession brief;
+        gone = brief.id();
+        EXPECT_EQ(DataSession::byId(gone), &brief);
+        EXPECT_EQ(DataSession::byId(gone), &brief) << "asked again";
+        EXPECT_EQ(DataSession::byId(kept.id()), &kept);
+        EXPECT_EQ(DataSession::byId(gone), &brief);
+    }
+    EXPECT_EQ(DataSession::byId(gone), nullptr) << "found just before it ended";
+    EXPECT_EQ(DataSession::byId(kept.id()), &kept);
+    EXPECT_EQ(DataSession::byId(-5), nullptr);
+}
