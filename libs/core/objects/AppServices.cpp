@@ -82,9 +82,9 @@ void AppServices::logMessage(const QString& message, const QString& origin)
 
 QString AppServices::benchmarkStart()
 {
-    const QString key = QStringLiteral("_B%1_%2")
-                            .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
-                            .arg(++m_benchmarkSeq);
+    // Pieced together rather than formatted: every save takes a few of these.
+    const QString key = QStringLiteral("_B") + QString::number(QDateTime::currentMSecsSinceEpoch(), 36) +
+                        QLatin1Char('_') + QString::number(++m_benchmarkSeq);
     // Kept in UTC: the local time costs a look at the time-zone file, and
     // every query of a table takes one of these.
     m_benchmarks[key] = QDateTime::currentDateTimeUtc();

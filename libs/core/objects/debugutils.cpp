@@ -22,10 +22,12 @@ namespace {
 bool markerPresent()
 {
     const QString marker = QStringLiteral("debug.txt");
-    if (QFileInfo::exists(QDir::current().filePath(marker))) return true;
-    if (QCoreApplication::instance() && QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(marker)))
-        return true;
-    return false;
+    // Relative: looked up in the current folder, as it is at each call.
+    if (QFileInfo::exists(marker)) return true;
+    if (!QCoreApplication::instance()) return false;
+    // The program's folder does not move while it runs: its marker path is made once.
+    static const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(marker);
+    return QFileInfo::exists(besideProgram);
 }
 
 QString tempFolder()

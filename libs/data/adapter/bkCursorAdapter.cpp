@@ -337,7 +337,11 @@ SqliteDatabase& bkCursorAdapter::connection()
                                                         " works on a server: it has no catalogue file.");
     if (m_cDatabase.isEmpty())
         throw bkRuntimeError(err::FileNotFound, "The cursor adapter " + toStd(m_name) + " has no database.");
-    return CatalogTransactions::of(workSession()).connection(SqliteBackend::containerFile(toStd(m_cDatabase)));
+    if (m_containerOf != m_cDatabase || m_containerFile.empty()) {
+        m_containerFile = SqliteBackend::containerFile(toStd(m_cDatabase));
+        m_containerOf = m_cDatabase;
+    }
+    return CatalogTransactions::of(workSession()).connection(m_containerFile);
 }
 
 QString bkCursorAdapter::getTable() const { return m_tables.section(QLatin1Char(','), 0, 0).trimmed(); }
@@ -503,6 +507,11 @@ int bkCursorAdapter::countRows()
         const QString sql =
             QStringLiteral("select count(*) as counted from (") + composeSelect(m_selectCmd) + QStringLiteral(") rows_counted");
         try {
+            // The native file answers the one value without a cursor made for it.
+            if (!isServer()) {
+                const Value counted = connection().scalar(toStd(sql), {}, &m_whereParams);
+                return counted.isNull() ? -1 : int(counted.toInt());
+            }
             CursorPtr c = selectRows(toStd(sql), {}, &m_whereParams, {});
             if (!c || c->reccount() < 1) return -1;
             return int(c->value(1, "counted").toInt());
@@ -987,8 +996,9 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     const std::string table = SqliteBackend::quoteName(toStd(getTable()));
     const int pkField = c.fieldIndex("pk");
     const std::size_t n = c.schema().size();
-    std::vector<Value> before(n);
-    for (std::size_t i = 0; i < n; ++i) before[i] = c.oldValue(r, int(i));
+    std::vector<Value> before;
+    before.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) before.push_back(c.oldValue(r, int(i)));
     const bool beforeDeleted = state == RowState::Deleted ? false : c.isDeleted(r);
 
     struct Committing {
@@ -997,6 +1007,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     } committing{m_committing = r};
 
     const std::vector<std::string>& fields = writableFields(c);
+    const std::vector<int>& indices = m_writable.indices;
     bool ok = false;
     if (isServer()) {
         ok = commitOnServer(c, r, fields);
@@ -1048,12 +1059,13 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
                 BeforeUpdate();
                 std::string set;
                 std::vector<Value> args;
-                for (const std::string& f : fields) {
-                    // One look-up a field: a wide table's row has hundreds.
-                    const int i = c.fieldIndex(f);
+                for (std::size_t k = 0; k < fields.size(); ++k) {
+                    // The places come with the fields: a wide table's row has hundreds.
+                    const int i = indices[k];
                     if (!c.fieldChanged(r, i)) continue;
                     args.push_back(c.value(r, i));
-                    set += (set.empty() ? "" : ", ") + SqliteBackend::quoteName(f) + " = ?" + std::to_string(args.size());
+                    set += (set.empty() ? "" : ", ") + SqliteBackend::quoteName(fields[k]) + " = ?" +
+                           std::to_string(args.size());
                 }
                 if (set.empty()) {
                     ok = true;
@@ -1075,7 +1087,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
                      QStringLiteral("commit"));
         }
     }
-    if (ok && transactionLevel() > 0) noteForRollback(c, r, state == RowState::Added, before, beforeDeleted);
+    if (ok && transactionLevel() > 0) noteForRollback(c, r, state == RowState::Added, std::move(before), beforeDeleted);
     // A refused commit of the row's own level has put the row back as pending.
     if (own) ok = own->finish(ok);
     AfterCursorUpdate(ok);

@@ -361,6 +361,9 @@ private:
         std::string insertTable;
     };
     WritableFields m_writable;
+    // The catalogue file of m_cDatabase, made again when it changes.
+    QString m_containerOf;
+    std::string m_containerFile;
     std::shared_ptr<bk::ServerBackend> m_server;
     // Declared after the back end: the timer stops before the back end goes.
     std::unique_ptr<bk::ServerKeepAlive> m_keepAlive;

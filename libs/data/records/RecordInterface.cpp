@@ -77,25 +77,27 @@ int bkRecordInterface::memberDataSession() const
     return const_cast<bkRecordInterface*>(this)->workSession().id();
 }
 
+const std::string& bkRecordInterface::aliasKey()
+{
+    if (m_aliasKeyOf != m_alias) {
+        m_aliasKey = toStd(m_alias);
+        m_aliasKeyOf = m_alias;
+        m_foundIn = nullptr;
+    }
+    return m_aliasKey;
+}
+
 CursorPtr bkRecordInterface::cursor()
 {
     if (m_alias.isEmpty()) return nullptr;
-    // Asked for at nearly every step of a record operation: a plain ASCII
-    // alias (its UTF-8 bytes are its characters) is looked up without
-    // making a string of it.
-    char ascii[64];
-    const qsizetype n = m_alias.size();
-    if (n <= qsizetype(sizeof ascii)) {
-        const QChar* chars = m_alias.constData();
-        bool plain = true;
-        for (qsizetype i = 0; plain && i < n; ++i) {
-            const char16_t ch = chars[i].unicode();
-            plain = ch != 0 && ch < 0x80;
-            ascii[i] = char(ch);
-        }
-        if (plain) return workSession().find(std::string_view(ascii, std::size_t(n)));
-    }
-    return workSession().find(toStd(m_alias));
+    DataSession& s = workSession();
+    const std::string& key = aliasKey();
+    if (m_foundIn == &s && m_foundGeneration == s.generation()) return m_found.lock();
+    CursorPtr c = s.find(key);
+    m_found = c;
+    m_foundIn = &s;
+    m_foundGeneration = s.generation();
+    return c;
 }
 
 CursorPtr bkRecordInterface::usedCursor()

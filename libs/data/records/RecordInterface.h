@@ -215,6 +215,15 @@ protected:
     int memberDataSession() const override;
 
     QString m_alias;
+    // The alias as the data session names it, made again when m_alias changes.
+    const std::string& aliasKey();
+    QString m_aliasKeyOf;
+    std::string m_aliasKey;
+    // The cursor last found under the alias, good while the session's work
+    // areas stay as they were then.
+    std::weak_ptr<bk::Cursor> m_found;
+    const bk::DataSession* m_foundIn = nullptr;
+    uint64_t m_foundGeneration = 0;
     std::string m_cFilter;
     QString m_cErrorText;
     int m_nFilterCount = 0;

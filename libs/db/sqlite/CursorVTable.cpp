@@ -339,9 +339,12 @@ void destroyAux(void* p) { delete static_cast<ModuleAux*>(p); }
 
 std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
 {
+    if (session && db == m_syncedDb && session == m_syncedSession && session->generation() == m_syncedGeneration)
+        return {};
     std::vector<std::string> removed;
     std::vector<std::string> open;
     if (session) open = session->aliases();
+    bool complete = session != nullptr;
 
     for (auto it = m_registered.begin(); it != m_registered.end();) {
         CursorPtr now = session ? session->find(it->first) : nullptr;
@@ -363,9 +366,16 @@ std::vector<std::string> CursorVTable::sync(sqlite3* db, DataSession* session)
         CursorPtr c = session->find(alias);
         if (!c) continue;
         auto* aux = new ModuleAux{session->id(), alias};
-        if (sqlite3_create_module_v2(db, alias.c_str(), &kModule, aux, destroyAux) != SQLITE_OK) continue;
+        if (sqlite3_create_module_v2(db, alias.c_str(), &kModule, aux, destroyAux) != SQLITE_OK) {
+            // Tried again by the next sync.
+            complete = false;
+            continue;
+        }
         m_registered.emplace(alias, Entry{c});
     }
+    m_syncedDb = complete ? db : nullptr;
+    m_syncedSession = complete ? session : nullptr;
+    m_syncedGeneration = complete ? session->generation() : 0;
     return removed;
 }
 
@@ -373,6 +383,8 @@ void CursorVTable::clear(sqlite3* db)
 {
     for (const auto& [alias, e] : m_registered) sqlite3_create_module_v2(db, alias.c_str(), nullptr, nullptr, nullptr);
     m_registered.clear();
+    m_syncedDb = nullptr;
+    m_syncedSession = nullptr;
 }
 
 } // namespace bk

@@ -38,6 +38,12 @@ private:
         std::weak_ptr<Cursor> cursor;
     };
     std::map<std::string, Entry, INameLess> m_registered;
+    // The connection and session state of the last sync that left nothing
+    // to do again: while the session's areas stay as they were, a sync
+    // answers at once.
+    sqlite3* m_syncedDb = nullptr;
+    const DataSession* m_syncedSession = nullptr;
+    uint64_t m_syncedGeneration = 0;
 };
 
 } // namespace bk

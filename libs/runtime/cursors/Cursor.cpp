@@ -1372,7 +1372,20 @@ Value Cursor::oldValue(RecNo r, int field) const
     if (r < 1 || r > reccount()) return value(r, field);
     const Row& rw = row(r);
     if (rw.added) return Value();
-    if (rw.orig) return padded((*rw.orig)[static_cast<std::size_t>(field)], static_cast<std::size_t>(field));
+    if (rw.orig) {
+        // Padded in the copy: the kept value itself is read once and let go.
+        const auto f = static_cast<std::size_t>(field);
+        const Value& kept = (*rw.orig)[f];
+        const Field& def = m_schema[f];
+        if (def.type == FieldType::Character && kept.isText() && kept.text().size() < std::size_t(def.width)) {
+            std::string text;
+            text.reserve(std::size_t(def.width));
+            text.append(kept.text());
+            text.append(std::size_t(def.width) - kept.text().size(), ' ');
+            return Value(std::move(text));
+        }
+        return kept;
+    }
     return value(r, field);
 }
 
@@ -1383,13 +1396,41 @@ Value Cursor::oldValue(RecNo r, std::string_view field) const
     return oldValue(r, f);
 }
 
+namespace {
+
+// Whether two texts of a character field are the same once both are padded
+// to its width, without padding either: a wide row's check of every field
+// would otherwise pad, and so grow, each text twice.
+bool samePadded(const std::string& a, const std::string& b, std::size_t width)
+{
+    if (std::max(a.size(), width) != std::max(b.size(), width)) return false;
+    const std::size_t common = std::min(a.size(), b.size());
+    if (a.compare(0, common, b, 0, common) != 0) return false;
+    const std::string& longer = a.size() > b.size() ? a : b;
+    static const std::string blanks(256, ' ');
+    for (std::size_t at = common; at < longer.size();) {
+        const std::size_t n = std::min(longer.size() - at, blanks.size());
+        if (std::memcmp(longer.data() + at, blanks.data(), n) != 0) return false;
+        at += n;
+    }
+    return true;
+}
+
+} // namespace
+
 bool Cursor::fieldChanged(RecNo r, int field) const
 {
     if (r < 1 || r > reccount()) return false;
     const Row& rw = row(r);
     if (rw.added) return true;
+    if (!rw.orig) return false;
     const auto f = static_cast<std::size_t>(field);
-    return rw.orig && !(padded((*rw.orig)[f], f) == padded(rw.v[f], f));
+    const Value& before = (*rw.orig)[f];
+    const Value& now = rw.v[f];
+    const Field& def = m_schema[f];
+    if (def.type == FieldType::Character && before.isText() && now.isText())
+        return !samePadded(before.text(), now.text(), std::size_t(std::max(def.width, 0)));
+    return !(padded(before, f) == padded(now, f));
 }
 
 bool Cursor::commitRow(RecNo r)

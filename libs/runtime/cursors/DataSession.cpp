@@ -10,9 +10,19 @@ namespace bk {
 
 namespace {
 std::atomic<int> g_nextId{1};
+std::atomic<uint64_t> g_nextGeneration{1};
 thread_local DataSession* t_current = nullptr;
 
 std::mutex g_registryMutex;
+// Moves on whenever a session ends: a session a thread found before is
+// still alive while the epoch it was found in lasts.
+std::atomic<uint64_t> g_registryEpoch{0};
+struct LastFound {
+    uint64_t epoch = 0;
+    int id = 0;
+    DataSession* session = nullptr;
+};
+thread_local LastFound t_lastFound;
 std::unordered_map<int, DataSession*>& registry()
 {
     static std::unordered_map<int, DataSession*> r;
@@ -45,7 +55,8 @@ SessionSettings SessionSettings::runtimeDefaults()
     return s;
 }
 
-DataSession::DataSession(SessionSettings settings) : m_id(g_nextId++), m_settings(std::move(settings))
+DataSession::DataSession(SessionSettings settings)
+    : m_id(g_nextId++), m_settings(std::move(settings)), m_generation(g_nextGeneration++)
 {
     std::lock_guard lock(g_registryMutex);
     registry()[m_id] = this;
@@ -56,6 +67,7 @@ DataSession::~DataSession()
     {
         std::lock_guard lock(g_registryMutex);
         registry().erase(m_id);
+        g_registryEpoch.fetch_add(1, std::memory_order_acq_rel);
     }
     closeAll();
     if (t_current == this) {
@@ -71,6 +83,7 @@ void DataSession::open(const CursorPtr& cursor)
     if (used(cursor->alias()))
         throw bkRuntimeError(err::FileInUse, "Alias name " + upper(cursor->alias()) + " is already in use.");
     m_areas.emplace(cursor->alias(), cursor);
+    areasChanged();
     cursor->setSession(this);
     m_selected = cursor->alias();
 }
@@ -88,15 +101,19 @@ bool DataSession::close(std::string_view alias)
     if (it->second->session() == this) it->second->setSession(nullptr);
     const bool wasSelected = iequals(m_selected, alias);
     m_areas.erase(it);
+    areasChanged();
     if (wasSelected) m_selected.clear();
     return true;
 }
+
+void DataSession::areasChanged() { m_generation = g_nextGeneration++; }
 
 void DataSession::closeAll()
 {
     for (auto& [alias, c] : m_areas)
         if (c->session() == this) c->setSession(nullptr);
     m_areas.clear();
+    areasChanged();
     m_selected.clear();
 }
 
@@ -154,9 +171,16 @@ void DataSession::setCurrent(DataSession* s)
 
 DataSession* DataSession::byId(int id)
 {
+    // The epoch is read before the look-up: a session that ends meanwhile
+    // moves it on, so what is kept here is asked for again next time.
+    const uint64_t epoch = g_registryEpoch.load(std::memory_order_acquire);
+    LastFound& last = t_lastFound;
+    if (last.session && last.id == id && last.epoch == epoch) return last.session;
     std::lock_guard lock(g_registryMutex);
     auto it = registry().find(id);
-    return it == registry().end() ? nullptr : it->second;
+    DataSession* found = it == registry().end() ? nullptr : it->second;
+    if (found) last = LastFound{epoch, id, found};
+    return found;
 }
 
 SessionScope::SessionScope(DataSession& s) : m_previous(t_current)

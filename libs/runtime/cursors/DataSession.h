@@ -3,6 +3,7 @@
 #include "Cursor.h"
 #include "Names.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
     // Error 13 when the alias is not open.
     CursorPtr cursor(std::string_view alias) const;
     std::vector<std::string> aliases() const;
+    // Changes whenever a work area is opened, replaced or closed; no two
+    // sessions share a value.
+    uint64_t generation() const { return m_generation; }
 
     // The selected work area (empty when none).
     void select(std::string_view alias);
@@ -83,6 +87,8 @@ private:
     SessionSettings m_settings;
     std::map<std::string, CursorPtr, INameLess> m_areas;
     std::string m_selected;
+    uint64_t m_generation;
+    void areasChanged();
 };
 
 // Makes a session current for the lifetime of the scope.

@@ -254,6 +254,7 @@ RecordPtr bkwProductCursorAdapter::setRecord(const RecordPtr& record)
 void bkwProductCursorAdapter::preSaveHook()
 {
     AppServices& app = AppServices::current();
+    m_countedForSave = 0;
     Cursor& c = requireCursor();
     if (c.eof()) return;
     const QString bench = app.benchmarkStart();
@@ -268,7 +269,10 @@ void bkwProductCursorAdapter::preSaveHook()
     // moves on, or be stored stale. The count after the write reads again
     // only when a child table changed meanwhile.
     if (c.rowState(c.current()) != RowState::Added)
-        if (const int64_t pk = c.get("pk").toInt(); pk > 0) refreshCounts(c, pk);
+        if (const int64_t pk = c.get("pk").toInt(); pk > 0) {
+            refreshCounts(c, pk);
+            m_countedForSave = pk;
+        }
     app.benchmarkStop(bench, QStringLiteral("preSaveHook"), m_name, 3);
 }
 
@@ -276,33 +280,44 @@ void bkwProductCursorAdapter::postSaveHook()
 {
     Cursor& c = requireCursor();
     if (c.eof()) return;
-    refreshCounts(c, c.get("pk").toInt());
+    const int64_t pk = c.get("pk").toInt();
+    // The counts this save read before its write stand while their tables
+    // are unchanged: the children are not scoped and asked again.
+    refreshCounts(c, pk, pk > 0 && m_countedForSave == pk);
+    m_countedForSave = 0;
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
 }
 
-void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk)
+void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnown)
 {
+    uint64_t version = 0;
     // A count whose query fails keeps the old value: 0 would take the
     // product out of every push.
     if (auto* photos = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("photo")))) {
-        photos->setProperty("nFK", qint64(pk));
-        const int n = countOf(*photos, m_photoCount, pk);
+        int n = keepKnown ? knownCount(*photos, m_photoCount, pk, version) : -1;
+        if (n < 0) {
+            photos->setProperty("nFK", qint64(pk));
+            n = countOf(*photos, m_photoCount, pk);
+            photos->setProperty("nFK", qint64(0));
+        }
         if (n >= 0) c.replace("imageCount", Value(int64_t(n)));
-        photos->setProperty("nFK", qint64(0));
     }
     if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(getObjectRef(QStringLiteral("catLink")))) {
-        links->setCParent(QStringLiteral("PRODUCT"));
-        links->setNParentPK(pk);
-        const int n = countOf(*links, m_linkCount, pk);
+        int n = keepKnown ? knownCount(*links, m_linkCount, pk, version) : -1;
+        if (n < 0) {
+            links->setCParent(QStringLiteral("PRODUCT"));
+            links->setNParentPK(pk);
+            n = countOf(*links, m_linkCount, pk);
+            links->setCParent(QString());
+            links->setNParentPK(0);
+        }
         if (n >= 0) c.replace("categoryCount", Value(int64_t(n)));
-        links->setCParent(QString());
-        links->setNParentPK(0);
     }
 }
 
-int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, int64_t pk)
+int bkwProductCursorAdapter::knownCount(bkCursorAdapter& table, const CountRead& last, int64_t pk, uint64_t& version)
 {
-    uint64_t version = 0;
+    version = 0;
     if (!table.isServer()) {
         try {
             version = table.connection().tableVersion(toStd(table.getTable()));
@@ -310,7 +325,13 @@ int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, in
             version = 0;
         }
     }
-    if (version != 0 && last.version == version && last.pk == pk && last.count >= 0) return last.count;
+    return version != 0 && last.version == version && last.pk == pk && last.count >= 0 ? last.count : -1;
+}
+
+int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, int64_t pk)
+{
+    uint64_t version = 0;
+    if (const int known = knownCount(table, last, pk, version); known >= 0) return known;
     const int n = table.countRows();
     last = CountRead{pk, n >= 0 ? version : 0, n};
     return n;

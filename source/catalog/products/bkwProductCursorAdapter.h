@@ -158,10 +158,16 @@ private:
         int count = -1;
     };
     int countOf(bkCursorAdapter& table, CountRead& last, int64_t pk);
-    // The photo and category counts of the current row from its child tables.
-    void refreshCounts(bk::Cursor& c, int64_t pk);
+    // The count last read for the key while its table is as it was then;
+    // -1 when it must be read. version is the table's version now.
+    int knownCount(bkCursorAdapter& table, const CountRead& last, int64_t pk, uint64_t& version);
+    // The photo and category counts of the current row from its child
+    // tables. With keepKnown a count still standing is not asked for again.
+    void refreshCounts(bk::Cursor& c, int64_t pk, bool keepKnown = false);
     CountRead m_photoCount;
     CountRead m_linkCount;
+    // The key whose counts the running save's pre-save step read (0: none).
+    int64_t m_countedForSave = 0;
 
     bool m_lAllProducts = false;
     qint64 m_nFKCategory = 0;

@@ -358,7 +358,9 @@ bool bkwMergeCategoryForm::moveLocally(Run& run, QString& why)
         // Saved for its stamp, after its links changed, so the counts the
         // save keeps are the new ones: the next push sends the record, and
         // the store drops the source category from it.
-        if (!parents->seek(Value(owner), QStringLiteral("pk")) || !parents->save()) return refused(parents);
+        // The pointer still stands on the owner unless the link's write moved it.
+        const bool onOwner = !parents->eof() && key(parents->getValue(QStringLiteral("pk"))) == owner;
+        if (!(onOwner || parents->seek(Value(owner), QStringLiteral("pk"))) || !parents->save()) return refused(parents);
         call(run.progress.get(), "update", {Value()});
     }
     return true;

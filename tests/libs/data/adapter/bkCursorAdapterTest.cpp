@@ -305,6 +305,64 @@ TEST_F(CursorAdapterTest, AChangedUpdatableListIsFollowedByTheNextWrite)
 
 // ---------------------------------------------------------------- record interface
 
+TEST_F(CursorAdapterTest, AWriteFollowsTheFieldsOfTheCursorItWrites)
+{
+    // One adapter reading the table with its columns in other orders and
+    // numbers: each save writes the changed columns of the cursor it has.
+    auto a = make();
+    struct Case {
+        const char* select;
+        const char* field;
+        Value value;
+    };
+    const Case cases[] = {
+        {"select pk, sku, name, price, lastsave from products", "price", Value(11.0)},
+        {"select lastsave, price, pk, name, sku from products", "name", Value("Heavy anvil")},
+        {"select price, sku, pk from products", "price", Value(13.0)},
+        {"select name, pk, sku from products", "sku", Value("A9")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.select);
+        a->setProperty("selectCmd", QString::fromLatin1(k.select));
+        ASSERT_EQ(a->query(), 3);
+        a->replace(QString::fromLatin1(k.field), k.value);
+        ASSERT_TRUE(a->save());
+        const Value got = stored(std::string("SELECT ") + k.field + " FROM products WHERE pk = 1");
+        EXPECT_EQ(got.isText() ? Value(rtrim(got.text())) : got, k.value);
+    }
+    EXPECT_EQ(stored("SELECT price FROM products WHERE pk = 1"), Value(13.0));
+    EXPECT_EQ(rtrim(stored("SELECT name FROM products WHERE pk = 1").text()), "Heavy anvil");
+    EXPECT_EQ(rtrim(stored("SELECT sku FROM products WHERE pk = 2").text()), "B2") << "no other row written";
+}
+
+TEST_F(CursorAdapterTest, TheCursorIsTheOneTheSessionHoldsUnderTheAliasNow)
+{
+    auto a = make();
+    ASSERT_EQ(a->query(), 3);
+    const std::string alias = a->alias().toStdString();
+    const CursorPtr read = a->cursor();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(a->cursor(), read);
+    // Closed by someone else, replaced under the alias, the alias changed:
+    // the adapter sees each at once.
+    m_session.close(alias);
+    EXPECT_EQ(a->cursor(), nullptr);
+    auto other = Cursor::create("PK I, SKU C(20)", alias);
+    other->append({Value(int64_t(7)), Value("Z9")});
+    m_session.open(other);
+    EXPECT_EQ(a->cursor(), other);
+    auto third = Cursor::create("PK I, SKU C(20)", alias);
+    m_session.openReplacing(third);
+    EXPECT_EQ(a->cursor(), third);
+    a->setAlias(QStringLiteral("elsewhere"));
+    EXPECT_EQ(a->cursor(), nullptr);
+    auto moved = Cursor::create("PK I", "elsewhere");
+    m_session.open(moved);
+    EXPECT_EQ(a->cursor(), moved);
+    m_session.closeAll();
+    EXPECT_EQ(a->cursor(), nullptr);
+}
+
 TEST_F(CursorAdapterTest, NeutralResults)
 {
     auto a = make();

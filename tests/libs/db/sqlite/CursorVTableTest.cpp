@@ -3,6 +3,7 @@
 #include "DataSession.h"
 #include "SqliteDatabase.h"
 #include "TextCompare.h"
+#include "bkRuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +152,33 @@ TEST_F(CursorVTableTest, LenOfACharacterFieldIsItsWidth)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(rows(c.sql), c.want);
     }
+}
+
+// Each statement reads the session's cursors as they stand when it runs:
+// one opened, replaced under its alias or closed since the last is seen so.
+TEST_F(CursorVTableTest, EachStatementSeesTheSessionsCursorsAsTheyStandThen)
+{
+    const std::string sql = "SELECT code FROM extras ORDER BY code";
+    EXPECT_THROW(rows(sql), bkRuntimeError) << "no such cursor yet";
+    auto first = Cursor::create("code I", "extras");
+    first->append({Value(int64_t(5))});
+    session.open(first);
+    EXPECT_EQ(rows(sql), Lines{"5"});
+    EXPECT_EQ(rows(sql), Lines{"5"}) << "the same again while nothing changed";
+
+    auto second = Cursor::create("code I, label C(4)", "extras");
+    second->append({Value(int64_t(9)), Value("nine")});
+    second->append({Value(int64_t(7)), Value("svn")});
+    session.openReplacing(second);
+    EXPECT_EQ(rows(sql), (Lines{"7", "9"}));
+    EXPECT_EQ(rows("SELECT label FROM extras WHERE code = 9"), Lines{"nine"}) << "with the new cursor's fields";
+
+    session.close("extras");
+    EXPECT_THROW(rows(sql), bkRuntimeError);
+    EXPECT_EQ(rows("SELECT name FROM items WHERE sku = 'AB'"), Lines{"Belt"}) << "the others stay readable";
+
+    session.closeAll();
+    EXPECT_THROW(rows("SELECT name FROM items"), bkRuntimeError);
+    session.open(items);
+    EXPECT_EQ(rows("SELECT name FROM items WHERE sku = 'AB'"), Lines{"Belt"});
 }

@@ -46,6 +46,47 @@ using Skus = std::vector<std::string>;
 
 } // namespace
 
+// A row read from a table keeps its texts as they came; whether a field
+// changed is judged on the texts as padded to the field's width.
+TEST_F(CursorTest, AChangeIsJudgedOnTheTextsAsPaddedToTheWidth)
+{
+    struct Case {
+        const char* stored;
+        const char* written;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"AB", "AB", false},           {"AB", "AB   ", false},     {"AB", "ABC", true},
+        {"", "  ", false},             {"", "A", true},            {"AB    ", "AB", false},
+        {"ABCDEF", "ABCDE", true},     {"AB  x", "AB", true},      {"ab", "AB", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.stored) + " -> " + k.written);
+        auto c = Cursor::create("sku C(6), qty I", "padcheck");
+        std::vector<std::vector<Value>> rows{{Value(std::string(k.stored)), Value(int64_t(1))}};
+        c->appendRows(std::move(rows));
+        c->setBuffering(Buffering::Table);
+        c->goTo(1);
+        // The row is taken as it was read before any of its fields is read again.
+        c->replace("qty", Value(int64_t(2)));
+        c->replace("sku", Value(k.written));
+        EXPECT_EQ(c->fieldChanged(1, c->fieldIndex("sku")), k.changed);
+        EXPECT_TRUE(c->fieldChanged(1, c->fieldIndex("qty")));
+        std::string before = k.stored;
+        if (before.size() < 6) before.resize(6, ' ');
+        EXPECT_EQ(c->oldValue(1, c->fieldIndex("sku")), Value(before)) << "the value as read, padded";
+        EXPECT_EQ(c->oldValue(1, c->fieldIndex("qty")), Value(int64_t(1)));
+    }
+    // Never read again either side: the texts still compare as padded.
+    auto c = Cursor::create("sku C(6), qty I", "padcheck");
+    std::vector<std::vector<Value>> rows{{Value("AB"), Value(int64_t(1))}};
+    c->appendRows(std::move(rows));
+    c->setBuffering(Buffering::Table);
+    c->goTo(1);
+    c->replace("qty", Value(int64_t(2)));
+    EXPECT_FALSE(c->fieldChanged(1, c->fieldIndex("sku")));
+}
+
 TEST_F(CursorTest, TextFieldsArePaddedToTheirWidth)
 {
     auto c = products();
