@@ -89,13 +89,19 @@ void bkwPhotoCursorAdapter::setupSelectCmd()
         return;
     }
     // The kind names the owner's table, so it must be one of the catalogue's
-    // tables with a SKU; anything else never reaches the command.
-    const TableDef* owner = bk::catalog::CatalogSchema::table(m_cParent.toStdString());
-    bool hasSku = false;
-    if (owner)
-        for (const Field& f : owner->fields) hasSku = hasSku || iequals(f.name, "sku");
-    if (!hasSku) throw bkRuntimeError(err::InvalidArgument, "No owner table " + m_cParent.toStdString() + " for images.");
-    const QString table = QString::fromStdString(owner->name);
+    // tables with a SKU; anything else never reaches the command. The
+    // declared tables never change: a kind once checked is not looked up again.
+    if (m_ownerTable.isEmpty() || m_ownerOf != m_cParent) {
+        const TableDef* owner = bk::catalog::CatalogSchema::table(m_cParent.toStdString());
+        bool hasSku = false;
+        if (owner)
+            for (const Field& f : owner->fields) hasSku = hasSku || iequals(f.name, "sku");
+        if (!hasSku)
+            throw bkRuntimeError(err::InvalidArgument, "No owner table " + m_cParent.toStdString() + " for images.");
+        m_ownerTable = QString::fromStdString(owner->name);
+        m_ownerOf = m_cParent;
+    }
+    const QString& table = m_ownerTable;
     // The kind and key are bound, so one prepared statement serves every owner.
     QString select = QStringLiteral("select photo.*, %1.sku from photo left join %1 on photo.fk = %1.pk "
                                     "where photo.parent = :photoParent")

@@ -59,4 +59,7 @@ private:
     QString m_cParent;
     qint64 m_nFK = 0;
     bool m_lAllPhotos = false;
+    // The owner's table last worked out from the kind, and that kind.
+    QString m_ownerOf;
+    QString m_ownerTable;
 };

@@ -194,6 +194,34 @@ TEST_F(ImageTable, OrdinalsThumbnailsAndChangeFlags)
     }
 }
 
+TEST_F(ImageTable, EachKindOfOwnerIsCheckedWhenTheKindChanges)
+{
+    plantImages({1, 2});
+    insertRow("photo", {"pk", "parent", "fk", "ordinal"}, {bk::Value(40), bk::Value("FAMILY"), bk::Value(7), bk::Value(1)});
+    auto p = make<bkwPhotoCursorAdapter>();
+    p->setNFK(7);
+    struct Step {
+        const char* kind;
+        int rows; // -1: refused
+    };
+    // One object, the kind switched between reads, back and forth.
+    for (const Step& k : {Step{"product", 2}, Step{"family", 1}, Step{"nosuchtable", -1}, Step{"product", 2},
+                          Step{"category2", -1}, Step{"family", 1}}) {
+        SCOPED_TRACE(k.kind);
+        p->setCParent(QString::fromLatin1(k.kind));
+        if (k.rows >= 0) {
+            EXPECT_EQ(p->query(), k.rows);
+            continue;
+        }
+        try {
+            p->query();
+            ADD_FAILURE() << "an owner without a SKU was read";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("No owner table"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(ImageTable, DeleteErasesOnlyFilesInsideTheImageFolders)
 {
     const std::string outside = dir.file("outside.jpg");
