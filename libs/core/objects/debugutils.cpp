@@ -15,19 +15,36 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace bk {
 
 namespace {
 
+// Asked on every trace, so it goes straight to the file system with the name
+// already encoded instead of through a file-info object each time.
+bool pathExists(const QByteArray& encoded)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::stat(encoded.constData(), &st) == 0;
+#else
+    return QFileInfo::exists(QFile::decodeName(encoded));
+#endif
+}
+
 bool markerPresent()
 {
-    const QString marker = QStringLiteral("debug.txt");
+    static const QByteArray marker = QFile::encodeName(QStringLiteral("debug.txt"));
     // Relative: looked up in the current folder, as it is at each call.
-    if (QFileInfo::exists(marker)) return true;
+    if (pathExists(marker)) return true;
     if (!QCoreApplication::instance()) return false;
     // The program's folder does not move while it runs: its marker path is made once.
-    static const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(marker);
-    return QFileInfo::exists(besideProgram);
+    static const QByteArray besideProgram =
+        QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("debug.txt")));
+    return pathExists(besideProgram);
 }
 
 QString tempFolder()

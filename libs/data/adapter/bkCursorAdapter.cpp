@@ -344,7 +344,15 @@ SqliteDatabase& bkCursorAdapter::connection()
     return CatalogTransactions::of(workSession()).connection(m_containerFile);
 }
 
-QString bkCursorAdapter::getTable() const { return m_tables.section(QLatin1Char(','), 0, 0).trimmed(); }
+QString bkCursorAdapter::getTable() const
+{
+    // The first of the listed tables. Most adapters list one table, which is
+    // handed back as it is held rather than cut and copied on every call.
+    if (m_tables.isEmpty()) return {};
+    const qsizetype comma = m_tables.indexOf(QLatin1Char(','));
+    const QStringView first = (comma < 0 ? QStringView(m_tables) : QStringView(m_tables).left(comma)).trimmed();
+    return first.size() == m_tables.size() ? m_tables : first.toString();
+}
 
 void bkCursorAdapter::beginTransaction()
 {

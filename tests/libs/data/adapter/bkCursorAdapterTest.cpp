@@ -363,6 +363,26 @@ TEST_F(CursorAdapterTest, TheCursorIsTheOneTheSessionHoldsUnderTheAliasNow)
     EXPECT_EQ(a->cursor(), nullptr);
 }
 
+TEST_F(CursorAdapterTest, TheTableIsTheFirstOfTheListedTablesWithoutBlanks)
+{
+    auto a = make();
+    struct TablesCase { const char* tables; const char* table; };
+    const TablesCase cases[] = {
+        {"products", "products"},
+        {" products ", "products"},
+        {"products,photos", "products"},
+        {" products , photos", "products"},
+        {",photos", ""},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tables);
+        a->setProperty("tables", QString::fromLatin1(c.tables));
+        EXPECT_EQ(a->getTable(), QString::fromLatin1(c.table));
+    }
+}
+
 TEST_F(CursorAdapterTest, NeutralResults)
 {
     auto a = make();
