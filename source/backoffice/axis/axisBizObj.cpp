@@ -262,7 +262,44 @@ int axisBizObj::query(bool additive)
 RecordPtr axisBizObj::insert(const RecordPtr& record)
 {
     if (!m_filling || !record) return bkAPIBizObj::insert(record);
-    return appendUncounted(record);
+    // A row of an answer being read: appended without counting, and each
+    // member converted as beforeSetRecord does and written by its field
+    // number in the same pass.
+    return guard("insert", [&]() -> RecordPtr {
+        Cursor& c = requireCursor();
+        c.append();
+        setFieldDefaultValues();
+        if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+        for (std::size_t i = 0; i < record->size(); ++i) {
+            const int f = fieldAt(c, i, record->nameAt(i));
+            if (f < 0) continue;
+            const Value& v = record->valueAt(i);
+            const char type = static_cast<char>(c.schema().fields()[f].type);
+            if (v.isText() && type != 'C' && type != 'M') c.replace(f, castTo(v, type));
+            else c.replace(f, v);
+        }
+        return nullptr;
+    });
+}
+
+int axisBizObj::fieldAt(const Cursor& c, std::size_t place, const std::string& name)
+{
+    // Fields are only ever added to a cursor, never renamed or taken away:
+    // a number found stays good while the cursor and its width do.
+    const std::size_t width = c.schema().fields().size();
+    if (m_fieldAtOf.lock().get() != &c || m_fieldAtWidth != width) {
+        m_fieldAt.clear();
+        m_fieldAtOf = c.weak_from_this();
+        m_fieldAtWidth = width;
+    }
+    if (m_fieldAt.size() <= place) m_fieldAt.resize(place + 1);
+    FieldAt& at = m_fieldAt[place];
+    if (!at.known || at.name != name) {
+        at.name = name;
+        at.field = c.fieldIndex(name);
+        at.known = true;
+    }
+    return at.field;
 }
 
 void axisBizObj::beforeSetRecord(const RecordPtr& record)
@@ -271,7 +308,7 @@ void axisBizObj::beforeSetRecord(const RecordPtr& record)
     if (!c || !record) return;
     for (std::size_t i = 0; i < record->size(); ++i) {
         if (!record->valueAt(i).isText()) continue;
-        const int f = c->fieldIndex(record->nameAt(i));
+        const int f = fieldAt(*c, i, record->nameAt(i));
         if (f < 0) continue;
         const char type = static_cast<char>(c->schema().fields()[f].type);
         if (type != 'C' && type != 'M') record->valueAt(i) = castTo(record->valueAt(i), type);

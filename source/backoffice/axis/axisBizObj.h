@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 // The base of every object that talks to the Axis REST API. It holds a
 // bearer token of its own (password grant, kept until shortly before it
@@ -90,6 +93,8 @@ signals:
 
 protected:
     // Texts (a web order's values) stored in fields of other types converted.
+    // The rows of an answer being read are converted the same way by insert
+    // itself, in the pass that writes them.
     void beforeSetRecord(const bk::RecordPtr& record) override;
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
     // "axis" + cResource + the ending: the copies in the XML folder.
@@ -100,6 +105,19 @@ protected:
 private:
     bool requestToken();
 
+    // The cursor's field number of a record member, remembered by the
+    // member's place: the records of one answer name their members alike,
+    // so each name is looked up once, not once per row. -1: no such field.
+    struct FieldAt {
+        std::string name;
+        int field = -1;
+        bool known = false;
+    };
+    int fieldAt(const bk::Cursor& c, std::size_t place, const std::string& name);
+
     bool m_filling = false;
     int m_hasDateRows = -1;
+    std::vector<FieldAt> m_fieldAt;
+    std::weak_ptr<const bk::Cursor> m_fieldAtOf;
+    std::size_t m_fieldAtWidth = 0;
 };

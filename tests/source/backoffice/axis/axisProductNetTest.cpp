@@ -193,4 +193,43 @@ TEST_F(AxisFake, RecordsOfDifferentShapesMapOneAfterAnother)
     }
 }
 
+// The rows of one answer are written by the field numbers of their members'
+// places: a record whose members sit elsewhere than in the one before (one
+// missing, one more in front, a name in capitals) still fills its own fields.
+TEST_F(AxisFake, AnAnswerOfRecordsOfDifferentShapesFillsEachRowByItsNames)
+{
+    nlohmann::json list = products(5);
+    list[1].erase("manufacturerReference");
+    list[2]["aaNote"] = "not mapped";
+    list[3]["PRODUCTUPC"] = list[3]["productUPC"];
+    list[3].erase("productUPC");
+    list[4]["webPrice"] = "7.25";
+    list[4].erase("shortDescription");
+    control("seed/products", list);
+    profile->set("cNominateField", text("Is Web"));
+    profile->set("cPriceField", text("Web Price"));
+    profile->set("cLinkFamiliesBy", text("shortDescription"));
+    auto p = make<axisProduct>("boaxis_Product");
+    ASSERT_EQ(p->query(), 5) << p->cErrorText().toStdString();
+    struct Row { const char* key; const char* upc; const char* sku; const char* mpn; const char* name; double price; };
+    const Row rows[] = {
+        {"1", "UPC1", "SKU-1", "MPN-1", "Product 1", 10.5},
+        {"2", "UPC2", "SKU-2", "", "Product 2", 10.5},
+        {"3", "UPC3", "SKU-3", "MPN-3", "Product 3", 10.5},
+        {"4", "UPC4", "SKU-4", "MPN-4", "Product 4", 10.5},
+        {"5", "UPC5", "SKU-5", "MPN-5", "", 7.25},
+    };
+    p->goTop();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(trimmed(p->getValue(QStringLiteral("posPK"))), r.key);
+        EXPECT_EQ(trimmed(p->getValue(QStringLiteral("upc"))), r.upc);
+        EXPECT_EQ(trimmed(p->getValue(QStringLiteral("sku"))), r.sku);
+        EXPECT_EQ(trimmed(p->getValue(QStringLiteral("mpn"))), r.mpn);
+        EXPECT_EQ(trimmed(p->getValue(QStringLiteral("name"))), r.name);
+        EXPECT_DOUBLE_EQ(p->getValue(QStringLiteral("basePrice")).toDouble(), r.price);
+        p->skip();
+    }
+}
+
 } // namespace
