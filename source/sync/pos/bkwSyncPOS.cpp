@@ -16,7 +16,6 @@
 #include "bkwPhotoCursorAdapter.h"
 #include "bkwProductCursorAdapter.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <cctype>

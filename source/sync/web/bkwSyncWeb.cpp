@@ -7,7 +7,6 @@
 #include "bkwCursorAdapter.h"
 
 #include <QMetaMethod>
-#include <QThread>
 
 using bk::AppServices;
 using bk::QObjectAdapter;
@@ -54,7 +53,7 @@ bkwSyncWeb::bkwSyncWeb(QObject* parent) : bkwSync(parent)
     m_name = QStringLiteral("bkwSyncWeb");
     m_cType = QStringLiteral("Web");
     m_lSyncSubCategories = false;
-    m_pause = [](int seconds) { QThread::sleep(static_cast<unsigned long>(seconds)); };
+    m_pause = [](int seconds) { AppServices::current().pause(seconds * 1000); };
 }
 
 bkwSyncWeb::~bkwSyncWeb() = default;
