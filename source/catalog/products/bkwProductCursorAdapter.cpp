@@ -17,7 +17,9 @@
 #include "bkwAudit.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
 #include "StoredRows.h"
+#include "SqliteBackend.h"
 #include "SqliteDatabase.h"
 
 #include <cmath>
@@ -255,8 +257,10 @@ void bkwProductCursorAdapter::preSaveHook()
 {
     AppServices& app = AppServices::current();
     m_countedForSave = 0;
+    m_savingNewRow = false;
     Cursor& c = requireCursor();
     if (c.eof()) return;
+    m_savingNewRow = c.rowState(c.current()) == RowState::Added;
     const QString bench = app.benchmarkStart();
     if (upperTrim(c.get("inventoryThresholdType")) == QLatin1String("PERCENTAGE"))
         c.replace("inventoryThreshold",
@@ -283,12 +287,13 @@ void bkwProductCursorAdapter::postSaveHook()
     const int64_t pk = c.get("pk").toInt();
     // The counts this save read before its write stand while their tables
     // are unchanged: the children are not scoped and asked again.
-    refreshCounts(c, pk, pk > 0 && m_countedForSave == pk);
+    refreshCounts(c, pk, pk > 0 && m_countedForSave == pk, pk > 0 && m_savingNewRow);
     m_countedForSave = 0;
+    m_savingNewRow = false;
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
 }
 
-void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnown)
+void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnown, bool newKey)
 {
     uint64_t version = 0;
     // A count whose query fails keeps the old value: 0 would take the
@@ -297,7 +302,13 @@ void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnow
         int n = keepKnown ? knownCount(*photos, m_photoCount, pk, version) : -1;
         if (n < 0) {
             photos->setProperty("nFK", qint64(pk));
-            n = countOf(*photos, m_photoCount, pk);
+            // Without an owner kind, or over every photo, the count is not one key's.
+            auto* own = photos->metaObject() == &bkwPhotoCursorAdapter::staticMetaObject
+                            ? static_cast<bkwPhotoCursorAdapter*>(photos)
+                            : nullptr;
+            if (newKey && own && !own->lAllPhotos() && !own->cParent().isEmpty())
+                n = countOfNewKey(*photos, m_photoCount, m_photoCeiling, "fk", pk);
+            if (n < 0) n = countOf(*photos, m_photoCount, pk);
             photos->setProperty("nFK", qint64(0));
         }
         if (n >= 0) c.replace("imageCount", Value(int64_t(n)));
@@ -307,7 +318,9 @@ void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnow
         if (n < 0) {
             links->setCParent(QStringLiteral("PRODUCT"));
             links->setNParentPK(pk);
-            n = countOf(*links, m_linkCount, pk);
+            if (newKey && links->metaObject() == &bkwCatLinkCursorAdapter::staticMetaObject && !links->lAllLinks())
+                n = countOfNewKey(*links, m_linkCount, m_linkCeiling, "fkParent", pk);
+            if (n < 0) n = countOf(*links, m_linkCount, pk);
             links->setCParent(QString());
             links->setNParentPK(0);
         }
@@ -335,6 +348,32 @@ int bkwProductCursorAdapter::countOf(bkCursorAdapter& table, CountRead& last, in
     const int n = table.countRows();
     last = CountRead{pk, n >= 0 ? version : 0, n};
     return n;
+}
+
+int bkwProductCursorAdapter::countOfNewKey(bkCursorAdapter& table, CountRead& last, KeyCeiling& ceiling,
+                                           const char* keyColumn, int64_t pk)
+{
+    if (table.isServer()) return -1;
+    // The count would write the table's pending rows first.
+    if (const CursorPtr c = table.cursor(); c && c->hasPendingChanges()) return -1;
+    try {
+        SqliteDatabase& db = table.connection();
+        const std::string name = toStd(table.getTable());
+        const uint64_t version = db.tableVersion(name);
+        if (version == 0 || ceiling.version != version) {
+            const Value top = db.scalar("SELECT max(" + SqliteBackend::quoteName(keyColumn) + ") FROM " +
+                                        SqliteBackend::quoteName(name));
+            ceiling = KeyCeiling{version, top.isNull(), top.isNull() ? 0 : top.toInt()};
+        }
+        if (!ceiling.empty && pk <= ceiling.highest) return -1;
+        // As the count would: the adapter's alias is made its own.
+        if (table.lInitComplete()) table.setUniqueAlias();
+        last = CountRead{pk, version, 0};
+        return 0;
+    } catch (const bkRuntimeError&) {
+        ceiling = KeyCeiling{};
+        return -1;
+    }
 }
 
 void bkwProductCursorAdapter::cascadeSave(int64_t)

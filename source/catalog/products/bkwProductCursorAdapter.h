@@ -161,13 +161,31 @@ private:
     // The count last read for the key while its table is as it was then;
     // -1 when it must be read. version is the table's version now.
     int knownCount(bkCursorAdapter& table, const CountRead& last, int64_t pk, uint64_t& version);
+    // The highest key of a member table's rows, read at a version of that
+    // table: a key above it has no rows there.
+    struct KeyCeiling {
+        uint64_t version = 0; // 0: not read
+        bool empty = true;
+        int64_t highest = 0;
+    };
+    // The count for a key the save has just given a new row: 0 when the
+    // member table holds no row under so high a key (a new key has none
+    // unless rows were left under it), read once while that table is
+    // unchanged instead of a count for every new row; -1 when it must be
+    // counted. The table is scoped to the key as for the count.
+    int countOfNewKey(bkCursorAdapter& table, CountRead& last, KeyCeiling& ceiling, const char* keyColumn, int64_t pk);
     // The photo and category counts of the current row from its child
-    // tables. With keepKnown a count still standing is not asked for again.
-    void refreshCounts(bk::Cursor& c, int64_t pk, bool keepKnown = false);
+    // tables. With keepKnown a count still standing is not asked for again;
+    // newKey: the row was just inserted under pk.
+    void refreshCounts(bk::Cursor& c, int64_t pk, bool keepKnown = false, bool newKey = false);
     CountRead m_photoCount;
     CountRead m_linkCount;
+    KeyCeiling m_photoCeiling;
+    KeyCeiling m_linkCeiling;
     // The key whose counts the running save's pre-save step read (0: none).
     int64_t m_countedForSave = 0;
+    // The running save writes a new row.
+    bool m_savingNewRow = false;
 
     bool m_lAllProducts = false;
     qint64 m_nFKCategory = 0;

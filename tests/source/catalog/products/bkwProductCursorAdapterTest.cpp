@@ -480,6 +480,61 @@ TEST_F(ProductTable, ASaveStoresTheCountsOfItsChildrenInItsOneWrite)
     EXPECT_EQ(column(1, "categoryCount").toInt(), 1);
 }
 
+TEST_F(ProductTable, ANewRowCountsTheChildrenLeftUnderItsKey)
+{
+    plant(*this, {{1, "OLD", {}}});
+    // The rows of photo and CatLink, placed relative to the key the new row gets.
+    struct Child {
+        const char* table;
+        const char* parent;
+        int64_t offset;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        int images;
+        int categories;
+    };
+    const std::vector<Case> cases{
+        {"empty tables", {}, 0, 0},
+        {"an older product's rows", {{"photo", "PRODUCT", -1000}, {"CatLink", "PRODUCT", -1000}}, 0, 0},
+        {"rows left under the new key",
+         {{"photo", "PRODUCT", 0}, {"photo", "PRODUCT", 0}, {"CatLink", "PRODUCT", 0}, {"photo", "PRODUCT", -1000}},
+         2,
+         1},
+        {"another kind's rows under the new key", {{"photo", "FAMILY", 0}, {"CatLink", "FAMILY", 0}}, 0, 0},
+        {"rows under a higher key", {{"photo", "PRODUCT", 5}, {"CatLink", "PRODUCT", 5}}, 0, 0},
+    };
+    auto p = product();
+    p->query();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        store().exec("delete from photo");
+        store().exec("delete from CatLink");
+        const int64_t next = stored("select max(seq) from sqlite_sequence where name = 'product'").toInt() + 1;
+        for (const Child& child : k.children) {
+            const bk::Value key(next + child.offset);
+            if (std::string(child.table) == "photo")
+                insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value(child.parent), key, bk::Value(1)});
+            else
+                insertRow("CatLink", {"parent", "fkParent", "fkCategory"}, {bk::Value(child.parent), key, bk::Value(3)});
+        }
+        p->new_();
+        p->replace(QStringLiteral("sku"), bk::Value(std::string("NEW-") + std::to_string(next)));
+        ASSERT_TRUE(p->save());
+        ASSERT_EQ(p->getPK(), next);
+        EXPECT_EQ(p->getValue(QStringLiteral("imageCount")).toInt(), k.images);
+        EXPECT_EQ(p->getValue(QStringLiteral("categoryCount")).toInt(), k.categories);
+
+        // A photo and a link for it afterwards count at its next save.
+        insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(next), bk::Value(2)});
+        insertRow("CatLink", {"parent", "fkParent", "fkCategory"}, {bk::Value("PRODUCT"), bk::Value(next), bk::Value(4)});
+        ASSERT_TRUE(p->save());
+        EXPECT_EQ(column(next, "imageCount").toInt(), k.images + 1);
+        EXPECT_EQ(column(next, "categoryCount").toInt(), k.categories + 1);
+    }
+}
+
 // ---------------------------------------------------------------- categories
 
 namespace {
