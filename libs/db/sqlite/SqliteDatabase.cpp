@@ -296,7 +296,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         },
         d.get());
     sqlite3_rollback_hook(
-        d->m_db, [](void* self) { static_cast<SqliteDatabase*>(self)->everyTableChanged(); }, d.get());
+        d->m_db,
+        [](void* self) {
+            auto* db = static_cast<SqliteDatabase*>(self);
+            db->m_dataVersionHeld = false;
+            db->everyTableChanged();
+        },
+        d.get());
+    sqlite3_commit_hook(
+        d->m_db,
+        [](void* self) {
+            static_cast<SqliteDatabase*>(self)->m_dataVersionHeld = false;
+            return 0;
+        },
+        d.get());
 
     const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
     d->m_journal = journalModeForFolder(folder);
@@ -350,14 +363,17 @@ void SqliteDatabase::rowWillChange(const char* schema, const char* table)
 
 uint64_t SqliteDatabase::tableVersion(const std::string& table)
 {
-    const Value data = [&] {
-        Value v;
-        eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });
-        return v;
-    }();
-    if (data.toInt() != m_dataVersion) {
-        m_dataVersion = data.toInt();
-        everyTableChanged();
+    if (!m_dataVersionHeld) {
+        const Value data = [&] {
+            Value v;
+            eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });
+            return v;
+        }();
+        if (data.toInt() != m_dataVersion) {
+            m_dataVersion = data.toInt();
+            everyTableChanged();
+        }
+        m_dataVersionHeld = sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
     }
     const auto it = m_tableWrittenAt.find(lower(table));
     return std::max(m_everyTableAt, it == m_tableWrittenAt.end() ? uint64_t{0} : it->second);

@@ -141,6 +141,10 @@ private:
     uint64_t m_writes = 0;        // moves at each row written
     uint64_t m_everyTableAt = 0;  // the count at the last change of every table
     int64_t m_dataVersion = -1;   // the file's, as commits by others move it
+    // m_dataVersion was read while this connection held the write lock, in
+    // the write transaction still open: no other connection can commit
+    // until it ends, so the file's version stands until then.
+    bool m_dataVersionHeld = false;
     std::unordered_map<std::string, uint64_t> m_tableWrittenAt; // by lower-case name
 };
 

@@ -504,6 +504,25 @@ TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
              second->exec("INSERT INTO notes (text) VALUES ('y')");
          },
          true, true},
+        {"a commit by another connection between two write transactions of this one",
+         [&] {
+             {
+                 SqliteDatabase::Transaction mine(*db);
+                 db->exec("INSERT INTO notes (text) VALUES ('a')");
+                 db->tableVersion("products");
+                 mine.commit();
+             }
+             {
+                 DataSession other;
+                 auto second = SqliteDatabase::open(file, other.id());
+                 second->exec("UPDATE products SET name = 'Hat' WHERE sku = 'A-1'");
+             }
+             SqliteDatabase::Transaction mine(*db);
+             db->exec("INSERT INTO notes (text) VALUES ('b')");
+             db->tableVersion("products");
+             mine.commit();
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
