@@ -47,11 +47,13 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-void SqliteStatement::bind(int index, const Value& v)
+void SqliteStatement::bind(int index, const Value& v) { bindWith(index, v, SQLITE_TRANSIENT); }
+
+void SqliteStatement::bindWith(int index, const Value& v, void (*keep)(void*))
 {
     if (v.isText()) {
         const std::string_view t = rtrimView(v.text());
-        sqlite3_bind_text(m_stmt, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_stmt, index, t.data(), static_cast<int>(t.size()), keep);
         return;
     }
     SqliteTypes::bindPlain(m_stmt, index, v);
@@ -78,12 +80,12 @@ void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params
             if (slot < 0 || slot >= static_cast<int>(positional.size()))
                 throw bkRuntimeError(err::VariableNotFound,
                                      "No value for parameter " + std::to_string(slot + 1) + " of: " + m_sql);
-            bind(i, positional[static_cast<std::size_t>(slot)]);
+            bindWith(i, positional[static_cast<std::size_t>(slot)], SQLITE_STATIC);
             continue;
         }
         const Value* v = named ? named->find(name) : nullptr;
         if (!v) throw bkRuntimeError(err::VariableNotFound, "Variable '" + name + "' is not found.");
-        bind(i, *v);
+        bindWith(i, *v, SQLITE_STATIC);
     }
 }
 

@@ -32,7 +32,9 @@ public:
     // Binds every parameter of the statement: "?" and "?NNN" from the
     // positional values, ":name", "@name" and "$name" from the named ones. A
     // parameter without a value is error 12. Texts lose their trailing blanks,
-    // as character fields are stored without them.
+    // as character fields are stored without them. Texts are bound where
+    // they lie, not copied: the values must stay as they are until the
+    // statement is reset (which clears them), bound again or finalized.
     void bindAll(const std::vector<Value>& positional, const Params* named = nullptr);
     void bind(int index, const Value& v);
 
@@ -53,6 +55,10 @@ public:
     Shape& shape() { return m_shape; }
 
 private:
+    // As bind, a text copied (SQLITE_TRANSIENT) or left in the caller's
+    // value (SQLITE_STATIC).
+    void bindWith(int index, const Value& v, void (*keep)(void*));
+
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     std::string m_sql;
