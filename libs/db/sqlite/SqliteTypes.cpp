@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace bk {
 
@@ -89,10 +90,28 @@ const char* SqliteTypes::emptyDefault(FieldType t)
     }
 }
 
+namespace {
+// The parts as "%04d", "%02d" ... would write them, when each fits its
+// width (a wide insert writes several stamps a row); false leaves it to
+// the formatter.
+bool putParts(char* out, std::initializer_list<std::pair<int, int>> parts, const char* separators)
+{
+    for (const auto& [value, width] : parts) {
+        int v = value;
+        if (v < 0 || v >= (width == 4 ? 10000 : 100)) return false;
+        for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+        out += width;
+        if (*separators) *out++ = *separators++;
+    }
+    return true;
+}
+} // namespace
+
 std::string SqliteTypes::isoDate(Date d)
 {
     if (d.isEmpty()) return {};
     char buf[16];
+    if (putParts(buf, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}}, "--")) return std::string(buf, 10);
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     return buf;
 }
@@ -101,7 +120,11 @@ std::string SqliteTypes::isoDateTime(DateTime t)
 {
     if (t.isEmpty()) return {};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", isoDate(t.date()).c_str(), t.hour(), t.minute(), t.second());
+    const Date d = t.date();
+    if (putParts(buf, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}, {t.hour(), 2}, {t.minute(), 2}, {t.second(), 2}},
+                 "-- ::"))
+        return std::string(buf, 19);
+    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", isoDate(d).c_str(), t.hour(), t.minute(), t.second());
     return buf;
 }
 

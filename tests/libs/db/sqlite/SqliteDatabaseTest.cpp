@@ -316,6 +316,45 @@ TEST(SqliteTypes, DeclaredTypesRoundTrip)
     EXPECT_EQ(SqliteTypes::fieldFromDeclaredType("INTEGER", "pk")->type, FieldType::Integer);
 }
 
+TEST(SqliteTypes, DatesAndStampsAreWrittenAsIsoText)
+{
+    const struct {
+        Date date;
+        const char* text;
+    } dates[] = {
+        {Date::fromYmd(2026, 12, 28), "2026-12-28"},
+        {Date::fromYmd(1, 1, 1), "0001-01-01"},
+        {Date::fromYmd(987, 6, 5), "0987-06-05"},
+        {Date::fromYmd(9999, 12, 31), "9999-12-31"},
+        {Date{}, ""},
+    };
+    for (const auto& k : dates) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(SqliteTypes::isoDate(k.date), k.text);
+        if (!k.date.isEmpty())
+            EXPECT_EQ(SqliteTypes::isoDateTime(DateTime::fromDate(k.date)), std::string(k.text) + " 00:00:00");
+    }
+    const struct {
+        DateTime stamp;
+        const char* text;
+    } stamps[] = {
+        {DateTime::fromParts(2026, 3, 4, 5, 6, 7), "2026-03-04 05:06:07"},
+        {DateTime::fromParts(1999, 12, 31, 23, 59, 59), "1999-12-31 23:59:59"},
+        {DateTime::fromParts(1970, 1, 1, 12, 0, 30), "1970-01-01 12:00:30"},
+        {DateTime{}, ""},
+    };
+    for (const auto& k : stamps) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(SqliteTypes::isoDateTime(k.stamp), k.text);
+    }
+    // Past the four-digit years the year is written whole.
+    Date far;
+    far.days = 3'000'000;
+    const std::string text = SqliteTypes::isoDate(far);
+    EXPECT_EQ(text.rfind(std::to_string(far.year()) + "-", 0), 0u) << text;
+    EXPECT_EQ(text.size(), std::to_string(far.year()).size() + 6);
+}
+
 // ---- statements kept for their text ----
 
 TEST_F(SqliteSelectTest, AKeptStatementRunsWithEachCallsValues)
