@@ -1004,9 +1004,13 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     const std::string table = SqliteBackend::quoteName(toStd(getTable()));
     const int pkField = c.fieldIndex("pk");
     const std::size_t n = c.schema().size();
+    // A rolled-back insert only loses its key again: a new row's former
+    // values are not kept for it.
     std::vector<Value> before;
-    before.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) before.push_back(c.oldValue(r, int(i)));
+    if (state != RowState::Added) {
+        before.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) before.push_back(c.oldValue(r, int(i)));
+    }
     const bool beforeDeleted = state == RowState::Deleted ? false : c.isDeleted(r);
 
     struct Committing {
