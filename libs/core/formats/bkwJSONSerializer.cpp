@@ -176,8 +176,11 @@ private:
             // new one is read straight into its member.
             const int at = rec->indexOf(key);
             if (at < 0) {
-                rec->appendDistinct(key, bk::Value());
-                return value(rec->valueAt(rec->size() - 1), depth);
+                // The name moves into the record: the next one is read afresh.
+                const bool text = m_at < m_in.size() && m_in[m_at] == '"';
+                rec->appendDistinct(std::move(key), text ? bk::Value(std::string()) : bk::Value());
+                bk::Value& member = rec->valueAt(rec->size() - 1);
+                return text ? string(member.text()) : value(member, depth);
             }
             bk::Value v;
             if (!value(v, depth)) return false;
