@@ -917,6 +917,9 @@ TEST_F(CursorTest, ShortTextsWrittenReadPaddedAndKeepTheirPlaceInAnOrder)
     c->addTag("sku", "sku");
     c->addTag("lsku", "LOWER(sku)");
     c->setOrder("sku");
+    // Both orders are built before the writes, so that each write moves its key.
+    ASSERT_TRUE(c->seek(Value("zz"), "lsku"));
+    ASSERT_TRUE(c->seek(Value("MM"), "sku"));
     c->setBuffering(Buffering::Table);
     const struct { RecNo row; const char* written; } writes[] = {{1, "B"}, {2, "A\x01"}, {3, "C  "}, {1, "BB"}};
     for (const auto& w : writes) {
