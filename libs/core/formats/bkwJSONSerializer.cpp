@@ -147,12 +147,9 @@ private:
         switch (m_in[m_at]) {
         case '{': return depth < kMaxDepth && object(out, depth + 1);
         case '[': return depth < kMaxDepth && array(out, depth + 1);
-        case '"': {
-            std::string text;
-            if (!string(text)) return false;
-            out = bk::Value(std::move(text));
-            return true;
-        }
+        case '"':
+            out = bk::Value(std::string());
+            return string(out.text());
         case 't': return word("true", out, bk::Value(true));
         case 'f': return word("false", out, bk::Value(false));
         case 'n': return word("null", out, bk::Value());
@@ -175,12 +172,19 @@ private:
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
             ++m_at;
             skipBlanks();
+            // A repeated name keeps its place and takes the later value; a
+            // new one is read straight into its member.
+            const int at = rec->indexOf(key);
+            if (at < 0) {
+                // The name moves into the record: the next one is read afresh.
+                const bool text = m_at < m_in.size() && m_in[m_at] == '"';
+                rec->appendDistinct(std::move(key), text ? bk::Value(std::string()) : bk::Value());
+                bk::Value& member = rec->valueAt(rec->size() - 1);
+                return text ? string(member.text()) : value(member, depth);
+            }
             bk::Value v;
             if (!value(v, depth)) return false;
-            // A repeated name keeps its place and takes the later value.
-            const int at = rec->indexOf(key);
-            if (at < 0) rec->appendDistinct(key, std::move(v));
-            else rec->valueAt(static_cast<std::size_t>(at)) = std::move(v);
+            rec->valueAt(static_cast<std::size_t>(at)) = std::move(v);
             return true;
         });
         widthAt(m_objectWidths, depth) = rec->size();
@@ -193,10 +197,8 @@ private:
         out = bk::Value(std::shared_ptr<bk::Object>(list));
         if (const std::size_t width = widthAt(m_arrayWidths, depth)) list->reserve(std::min(width, kMostReserved));
         const bool ok = container(']', [&] {
-            bk::Value v;
-            if (!value(v, depth)) return false;
-            list->add(std::move(v));
-            return true;
+            list->add(bk::Value());
+            return value(list->item(list->count()), depth);
         });
         widthAt(m_arrayWidths, depth) = static_cast<std::size_t>(list->count());
         return ok;

@@ -106,18 +106,35 @@ size_t TransferSink::write(const char* data, size_t n)
         return 0;
     }
     const size_t buffer = workBufferSize && *workBufferSize > 0 ? static_cast<size_t>(*workBufferSize) : 8192;
-    m_pending.append(data, n);
-    while (m_pending.size() >= buffer) {
-        std::string chunk = m_pending.substr(0, buffer);
-        m_pending.erase(0, buffer);
+    // The bytes go out in reads of the work buffer's size, as if gathered in
+    // one buffer: what is held from before is topped up first, then whole
+    // reads are passed straight from libcurl's bytes, and the rest is held.
+    const auto report = [&](std::string_view chunk) {
         m_total += static_cast<int64_t>(chunk.size());
         ++m_reads;
         if (progress) progress(m_total, m_reads, chunk);
         if (cancel && *cancel) {
             m_cancelled = true;
-            return 0;
+            return false;
         }
+        return true;
+    };
+    size_t used = 0;
+    while (!m_pending.empty() && m_pending.size() + (n - used) >= buffer) {
+        if (m_pending.size() < buffer) {
+            const size_t take = buffer - m_pending.size();
+            m_pending.append(data + used, take);
+            used += take;
+        }
+        const std::string chunk = m_pending.substr(0, buffer);
+        m_pending.erase(0, buffer);
+        if (!report(chunk)) return 0;
     }
+    if (m_pending.empty()) {
+        for (; n - used >= buffer; used += buffer)
+            if (!report(std::string_view(data + used, buffer))) return 0;
+    }
+    m_pending.append(data + used, n - used);
     return n;
 }
 

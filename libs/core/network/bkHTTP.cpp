@@ -356,9 +356,20 @@ bool bkHTTP::performOnce(const std::string& verb, const std::string& url, const 
     sink.discard = &redirecting;
     sink.workBufferSize = &nWorkBufferSize;
     sink.cancel = &lCancelDownload;
-    sink.beforeBody = [this, &redirecting] {
+    sink.beforeBody = [this, &redirecting, text, limit, c] {
         redirecting = isRedirect(m_hopStatus) && m_hopHasLocation;
-        if (!redirecting) OnHTTPBufferUpdate(0, 0, cResponseHeaders);
+        if (redirecting) return;
+        // Room for the announced length at once, so that a large answer is
+        // not copied over and over as it grows; a length past the limit, or
+        // past a few megabytes, reserves no more than that.
+        curl_off_t announced = -1;
+        if (text && curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0) {
+            constexpr curl_off_t kMostReserved = 16LL * 1024 * 1024;
+            curl_off_t room = std::min(announced, kMostReserved);
+            if (limit > 0) room = std::min<curl_off_t>(room, limit);
+            text->reserve(static_cast<std::size_t>(room));
+        }
+        OnHTTPBufferUpdate(0, 0, cResponseHeaders);
     };
     sink.progress = [this](int64_t total, int reads, std::string_view chunk) { OnHTTPBufferUpdate(total, reads, chunk); };
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &bk::TransferSink::writeCallback);

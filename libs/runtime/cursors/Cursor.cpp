@@ -516,6 +516,8 @@ void Cursor::removeRow(RecNo r)
 // ---- values ----
 
 namespace {
+bool samePadded(const std::string& a, const std::string& b, std::size_t width);
+
 // Whether a cell reads as the value, padded as value() pads it, without
 // padding it: a blank text of a new row is not widened only to be replaced.
 bool holdsPadded(const Value& cell, const Value& v, const Field& f)
@@ -562,6 +564,20 @@ void Cursor::setValue(RecNo r, int field, const Value& v)
     const Field& f = m_schema[static_cast<std::size_t>(field)];
     if (v.isNull() && !f.nullable)
         throw bkRuntimeError(1581, "Field " + f.name + " does not accept null values.");
+    if (f.type == FieldType::Character && v.isText() && v.text().size() <= std::size_t(std::max(f.width, 0))) {
+        // A fitting text is kept as it came and padded when it is read, as
+        // the cells of a new row are: a fill of a wide table pays for the
+        // blanks of the cells that are looked at only.
+        Value& held = row(r).v[static_cast<std::size_t>(field)];
+        if (held.isText() && samePadded(held.text(), v.text(), std::size_t(std::max(f.width, 0)))) {
+            padded(held, static_cast<std::size_t>(field));
+            return;
+        }
+        touchRow(r);
+        row(r).v[static_cast<std::size_t>(field)] = v;
+        updateKeys(r, field);
+        return;
+    }
     Value c = Schema::coerce(f, v);
     Value& cell = row(r).v[static_cast<std::size_t>(field)];
     if (holdsPadded(cell, c, f)) {

@@ -3,6 +3,8 @@
 #include "Names.h"
 #include "bkRuntimeError.h"
 
+#include <cstring>
+
 namespace bk {
 
 Value Object::callMethod(std::string_view name, const std::vector<Value>&)
@@ -14,13 +16,16 @@ Value Object::callMethod(std::string_view name, const std::vector<Value>&)
 int Record::indexOf(std::string_view name) const
 {
     // Records of a download hold dozens of members and are read by name for
-    // each: the lengths are compared before the letters.
+    // each: the lengths are compared before the letters, and the letters as
+    // bytes first, as most names are asked for as they are spelled.
+    const std::size_t len = name.size();
     for (std::size_t i = 0; i < m_props.size(); ++i) {
         const std::string& n = m_props[i].first;
-        if (n.size() != name.size()) continue;
+        if (n.size() != len) continue;
+        if (len == 0 || std::memcmp(n.data(), name.data(), len) == 0) return static_cast<int>(i);
         std::size_t k = 0;
-        while (k < n.size() && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
-        if (k == n.size()) return static_cast<int>(i);
+        while (k < len && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
+        if (k == len) return static_cast<int>(i);
     }
     return -1;
 }

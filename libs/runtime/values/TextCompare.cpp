@@ -49,9 +49,11 @@ bool keyMatches(std::string_view key, std::string_view value, bool exact)
 
 std::string padToWidth(std::string_view s, int width)
 {
-    if (width < 0) width = 0;
-    std::string r(s.substr(0, static_cast<std::size_t>(width) < s.size() ? static_cast<std::size_t>(width) : s.size()));
-    r.resize(static_cast<std::size_t>(width), ' ');
+    const std::size_t w = width < 0 ? 0 : static_cast<std::size_t>(width);
+    // Made at its full width at once: a short text grown to a wide field
+    // would be allocated and copied twice.
+    std::string r(w, ' ');
+    if (const std::size_t n = s.size() < w ? s.size() : w) std::memcpy(r.data(), s.data(), n);
     return r;
 }
 

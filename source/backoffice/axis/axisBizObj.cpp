@@ -444,6 +444,11 @@ RecordPtr axisBizObj::remapToAxis(const RecordPtr& local)
 RecordPtr axisBizObj::remapToWX(const RecordPtr& remote)
 {
     if (!remote) return Record::make();
+    return bkAPIBizObj::remapToWX(readable(remote));
+}
+
+RecordPtr axisBizObj::readable(const RecordPtr& remote)
+{
     // A resource without date rows has nothing to convert: a list of many
     // thousand products is not searched for them row by row.
     if (m_hasDateRows < 0)
@@ -453,9 +458,48 @@ RecordPtr axisBizObj::remapToWX(const RecordPtr& remote)
     // to change something first.
     bool hasNulls = false;
     for (std::size_t i = 0; i < remote->size() && !hasNulls; ++i) hasNulls = remote->valueAt(i).isNull();
-    if (!m_hasDateRows && !hasNulls && !m_lUseDataMap) return bkAPIBizObj::remapToWX(remote);
+    if (!m_hasDateRows && !hasNulls && !m_lUseDataMap) return remote;
     const RecordPtr converted = remote->clone();
     if (m_hasDateRows) transformDates(converted);
     stripNulls(converted);
-    return bkAPIBizObj::remapToWX(converted);
+    return converted;
+}
+
+void axisBizObj::fillRecord(const RecordPtr& remote)
+{
+    if (!m_filling || !remote || m_lUseDataMap || m_lStripBlankFieldsOnSetRecord) return bkAPIBizObj::fillRecord(remote);
+    const RecordPtr source = readable(remote);
+    if (!placeRows(*source)) return bkAPIBizObj::fillRecord(remote);
+    // The values first, as remapToWX makes them before any row is added. A
+    // text that stays text is the answer's own, not a copy.
+    m_fill.clear();
+    for (std::size_t i = 0; i < source->size(); ++i) {
+        const Value& v = source->valueAt(i);
+        if (v.isObject()) continue;
+        const MapRow* row = placedRow(i);
+        if (!row) continue;
+        Fill& fill = m_fill.emplace_back();
+        fill.row = row;
+        const std::string& type = !row->wxField.empty() && !row->wxType.empty() ? row->wxType : row->apiType;
+        const char letter = type.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+        const bool kept = !(row->apiType == "L" && row->booleanNot) &&
+                          (type.empty() || (v.isText() && (letter == 'C' || letter == 'M')));
+        if (kept) fill.kept = &v;
+        else fill.converted = localValue(*row, v);
+    }
+    // Then the row, as insert writes a local record of these members.
+    guard("insert", [&] {
+        Cursor& c = requireCursor();
+        c.append();
+        setFieldDefaultValues();
+        for (std::size_t i = 0; i < m_fill.size(); ++i) {
+            const int f = fieldAt(c, i, localName(*m_fill[i].row));
+            if (f < 0) continue;
+            const Value& v = m_fill[i].value();
+            const char type = static_cast<char>(c.schema().fields()[f].type);
+            if (v.isText() && type != 'C' && type != 'M') c.replace(f, castTo(v, type));
+            else c.replace(f, v);
+        }
+    });
+    m_fill.clear();
 }

@@ -62,11 +62,13 @@ public:
     bool success(const bk::Value& data);
 
     bk::RecordPtr remapToAxis(const bk::RecordPtr& local);
-    bk::RecordPtr remapToWX(const bk::RecordPtr& remote) override;
+    // Final, as insert and beforeSetRecord are: the rows of an answer are
+    // written by fillRecord in one pass that does what the three do.
+    bk::RecordPtr remapToWX(const bk::RecordPtr& remote) final;
     // The digits of a phone number without its extension ("x", "ext" or "#"
     // and what follows), the last ten of them.
     static std::string phoneDigits(const std::string& text);
-    bk::RecordPtr insert(const bk::RecordPtr& record) override;
+    bk::RecordPtr insert(const bk::RecordPtr& record) final;
 
     // ---- hooks ----
     virtual void preQueryHook() {}
@@ -95,7 +97,13 @@ protected:
     // Texts (a web order's values) stored in fields of other types converted.
     // The rows of an answer being read are converted the same way by insert
     // itself, in the pass that writes them.
-    void beforeSetRecord(const bk::RecordPtr& record) override;
+    void beforeSetRecord(const bk::RecordPtr& record) final;
+    // A record of an answer straight into a new row: each mapped member's
+    // value, as remapToWX gives it, written by its field number, with no
+    // local record made in between. Records whose members map to one local
+    // name twice, and objects that strip blanks or map through the data
+    // mapper, go the way of insert(remapToWX(remote)).
+    void fillRecord(const bk::RecordPtr& remote) final;
     void afterGetObjectRef(const QString& keyLower, QObject* member) override;
     // "axis" + cResource + the ending: the copies in the XML folder.
     QString copyName(const QString& ending) const;
@@ -104,6 +112,9 @@ protected:
 
 private:
     bool requestToken();
+    // The record as the mapping reads it: a copy with its dates converted
+    // and its null members taken out when there is any to change.
+    bk::RecordPtr readable(const bk::RecordPtr& remote);
 
     // The cursor's field number of a record member, remembered by the
     // member's place: the records of one answer name their members alike,
@@ -114,6 +125,16 @@ private:
         bool known = false;
     };
     int fieldAt(const bk::Cursor& c, std::size_t place, const std::string& name);
+
+    // The values of the row being written, in member order: the answer's
+    // own when the mapping keeps them as they are, else a converted copy.
+    struct Fill {
+        const MapRow* row = nullptr;
+        const bk::Value* kept = nullptr; // null: the converted value
+        bk::Value converted;
+        const bk::Value& value() const { return kept ? *kept : converted; }
+    };
+    std::vector<Fill> m_fill;
 
     bool m_filling = false;
     int m_hasDateRows = -1;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -289,7 +290,10 @@ Value bkAPIBizObj::deserialize(std::string_view text)
 
 Value bkAPIBizObj::deserializeJSON(std::string_view text)
 {
-    if (trimmed(text).empty() || text.find('{') == std::string_view::npos) return {};
+    // Looked over in place: an answer of many records is not copied to learn
+    // that it holds more than blanks.
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    if (blank || text.find('{') == std::string_view::npos) return {};
     return getJSON()->deserializeJSON(text);
 }
 
@@ -410,10 +414,25 @@ RecordPtr bkAPIBizObj::remapToWX(const RecordPtr& remote)
     if (!remote) return local;
     const std::size_t n = remote->size();
     local->reserve(n);
+    const bool distinct = placeRows(*remote);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Value& v = remote->valueAt(i);
+        if (v.isObject()) continue;
+        const MapRow* row = m_lastRows[i].row;
+        if (!row) continue;
+        if (distinct) local->appendDistinct(localName(*row), localValue(*row, v));
+        else local->set(localName(*row), localValue(*row, v));
+    }
+    return local;
+}
+
+bool bkAPIBizObj::placeRows(const Record& remote)
+{
+    const std::size_t n = remote.size();
     if (m_lastRows.size() < n) m_lastRows.resize(n);
     bool changed = false;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string& name = remote->nameAt(i);
+        const std::string& name = remote.nameAt(i);
         LastRow& last = m_lastRows[i];
         if (last.known && name == last.name) continue;
         last = {true, name, findRow(name, true)};
@@ -430,16 +449,12 @@ RecordPtr bkAPIBizObj::remapToWX(const RecordPtr& remote)
                     m_lastRowsDistinct = false;
         m_lastRowsChecked = n;
     }
-    const bool distinct = m_lastRowsDistinct && n <= m_lastRowsChecked;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Value& v = remote->valueAt(i);
-        if (v.isObject()) continue;
-        const MapRow* row = m_lastRows[i].row;
-        if (!row) continue;
-        if (distinct) local->appendDistinct(localName(*row), localValue(*row, v));
-        else local->set(localName(*row), localValue(*row, v));
-    }
-    return local;
+    return m_lastRowsDistinct && n <= m_lastRowsChecked;
+}
+
+const bkAPIBizObj::MapRow* bkAPIBizObj::placedRow(std::size_t place) const
+{
+    return place < m_lastRows.size() ? m_lastRows[place].row : nullptr;
 }
 
 Value bkAPIBizObj::localValue(const MapRow& row, const Value& v)
@@ -499,6 +514,8 @@ RecordPtr bkAPIBizObj::appendUncounted(const RecordPtr& record)
     });
 }
 
+void bkAPIBizObj::fillRecord(const RecordPtr& remote) { insert(remapToWX(remote)); }
+
 void bkAPIBizObj::fillFromCollection(const Value& payload)
 {
     if (!payload.isObject() || !payload.object()) return;
@@ -506,7 +523,7 @@ void bkAPIBizObj::fillFromCollection(const Value& payload)
         const Value node = getDataNode(item);
         if (!fillHook(node)) return;
         const auto rec = node.isObject() ? std::dynamic_pointer_cast<Record>(node.object()) : nullptr;
-        if (rec) insert(remapToWX(rec));
+        if (rec) fillRecord(rec);
     };
     if (auto list = std::dynamic_pointer_cast<Collection>(payload.object())) {
         for (int i = 1; i <= list->count(); ++i) {

@@ -223,6 +223,17 @@ protected:
     bk::RecordPtr appendUncounted(const bk::RecordPtr& record);
     // An answer value under the row, negated or cast for the cursor.
     bk::Value localValue(const MapRow& row, const bk::Value& value);
+    // One record of an answer into the cursor, after fillHook: by default
+    // insert(remapToWX(remote)).
+    virtual void fillRecord(const bk::RecordPtr& remote);
+    // Finds the map row of each member of a record read in, remembered by
+    // place (see placedRow); true when the local names of all its members'
+    // rows differ from one another.
+    bool placeRows(const bk::Record& remote);
+    // The map row of the member at a place of the record last given to
+    // placeRows; null: the member is not mapped.
+    const MapRow* placedRow(std::size_t place) const;
+    static const std::string& localName(const MapRow& row) { return row.wxField.empty() ? row.apiField : row.wxField; }
     // The local record to a remote one by the field-map table, without hooks.
     bk::RecordPtr mapByTable(const bk::RecordPtr& local);
     // The map row of a name: by API name, else by local name.
@@ -249,5 +260,4 @@ private:
     // The local names of the first m_lastRowsChecked places all differ.
     bool m_lastRowsDistinct = false;
     std::size_t m_lastRowsChecked = 0;
-    static const std::string& localName(const MapRow& row) { return row.wxField.empty() ? row.apiField : row.wxField; }
 };

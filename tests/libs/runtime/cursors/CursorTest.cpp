@@ -906,6 +906,54 @@ TEST_F(CursorTest, AnUnreadTextCellWrittenOverChangesItsRowOnlyWhenTheValueDiffe
     }
 }
 
+// Texts written shorter than their field read padded, find their place in
+// an order on the field and are found by a seek, with the key padded or not;
+// written again in either form they change nothing, and the value before the
+// change reads padded too.
+TEST_F(CursorTest, ShortTextsWrittenReadPaddedAndKeepTheirPlaceInAnOrder)
+{
+    auto c = Cursor::create("sku C(6),qty I", "cells");
+    for (const char* sku : {"MM", "ZZ", "AA"}) c->append({Value(std::string(sku) + "    "), Value(1)});
+    c->addTag("sku", "sku");
+    c->addTag("lsku", "LOWER(sku)");
+    c->setOrder("sku");
+    // Both orders are built before the writes, so that each write moves its key.
+    ASSERT_TRUE(c->seek(Value("zz"), "lsku"));
+    ASSERT_TRUE(c->seek(Value("MM"), "sku"));
+    c->setBuffering(Buffering::Table);
+    const struct { RecNo row; const char* written; } writes[] = {{1, "B"}, {2, "A\x01"}, {3, "C  "}, {1, "BB"}};
+    for (const auto& w : writes) {
+        c->goTo(w.row);
+        c->replace("sku", Value(w.written));
+    }
+    EXPECT_EQ(c->value(1, "sku").text(), "BB    ");
+    EXPECT_EQ(c->value(2, "sku").text(), std::string("A\x01    "));
+    EXPECT_EQ(c->value(3, "sku").text(), "C     ");
+    EXPECT_EQ(c->oldValue(1, "sku").text(), "MM    ");
+    EXPECT_TRUE(c->fieldChanged(3, 0));
+    std::vector<RecNo> order;
+    for (c->goTop(); !c->eof(); c->skip()) order.push_back(c->recno());
+    EXPECT_EQ(order, (std::vector<RecNo>{2, 1, 3}));
+    for (const char* key : {"BB", "BB    "}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(c->seek(Value(key), "sku"));
+        EXPECT_EQ(c->recno(), 1);
+    }
+    ASSERT_TRUE(c->seek(Value("c     "), "lsku"));
+    EXPECT_EQ(c->recno(), 3);
+    c->commitAll();
+    for (const char* again : {"BB", "BB    "}) {
+        SCOPED_TRACE(again);
+        c->goTo(1);
+        c->replace("sku", Value(again));
+        EXPECT_EQ(c->rowState(1), RowState::Unchanged);
+    }
+    c->goTo(3);
+    c->replace("sku", Value("D"));
+    c->revertAll();
+    EXPECT_EQ(c->value(3, "sku").text(), "C     ");
+}
+
 // The count without a condition is kept as rows are deleted, recalled,
 // reverted, packed and removed; it must stay what counting the rows gives.
 TEST_F(CursorTest, CountWithoutAConditionFollowsDeletes)

@@ -72,6 +72,26 @@ TEST(TextRules, KeyMatches)
     }
 }
 
+TEST(TextRules, PaddingFillsOrCutsToTheWidth)
+{
+    struct Case { std::string text; int width; std::string padded; };
+    const Case cases[] = {
+        {"AB", 5, "AB   "},
+        {"", 3, "   "},
+        {"ABCDE", 5, "ABCDE"},
+        {"ABCDEFG", 4, "ABCD"},                       // cut, not widened
+        {"AB", 0, ""},
+        {"AB", -2, ""},                               // no width at all
+        {std::string("A\0B", 3), 4, std::string("A\0B ", 4)}, // bytes kept as they are
+        {"x", 40, "x" + std::string(39, ' ')},        // past the short-text room
+        {std::string(30, 'y'), 20, std::string(20, 'y')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.text + "' to " + std::to_string(c.width));
+        EXPECT_EQ(padToWidth(c.text, c.width), c.padded);
+    }
+}
+
 TEST(Values, EmptyDateIsNotNull)
 {
     const Value empty = Value::emptyOf(FieldType::Date);

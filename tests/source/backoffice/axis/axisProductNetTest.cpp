@@ -3,6 +3,7 @@
 #include "webtext.h"
 
 #include <cstdlib>
+#include <map>
 
 using namespace axistest;
 using bk::Value;
@@ -230,6 +231,55 @@ TEST_F(AxisFake, AnAnswerOfRecordsOfDifferentShapesFillsEachRowByItsNames)
         EXPECT_DOUBLE_EQ(p->getValue(QStringLiteral("basePrice")).toDouble(), r.price);
         p->skip();
     }
+}
+
+// A query writes each row of an answer in one pass; what it writes is what
+// the same records give when mapped to local records and inserted one by
+// one: texts cast for other fields, numbers for text fields, members that
+// are null, unmapped or named in capitals.
+TEST_F(AxisFake, AQueryFillsTheRowsThatMappingAndInsertingTheRecordsGive)
+{
+    nlohmann::json list = products(8);
+    list[1]["webPrice"] = "7.25";
+    list[2]["productUPC"] = 12345;
+    list[3]["manufacturerReference"] = nullptr;
+    list[4]["WEBPRICE"] = 3;
+    list[4].erase("webPrice");
+    list[5]["aaNote"] = "not mapped";
+    list[5]["productAttributes"] = {{{"attributeName", "COLOR"}, {"descriptorValue", "Red,Blue"}},
+                                    {{"attributeName", "size"}, {"descriptorValue", "L"}}};
+    list[6]["itemNmbr"] = "   ";
+    list[7]["quantity"] = "3.5";
+    control("seed/products", list);
+    auto queried = make<axisProduct>("boaxis_Product");
+    ASSERT_EQ(queried->query(), 8) << queried->cErrorText().toStdString();
+
+    auto inserted = make<axisProduct>("boaxis_Product");
+    ASSERT_TRUE(inserted->init({}));
+    inserted->fillFromCollection(inserted->deserialize(list.dump()));
+    ASSERT_EQ(inserted->reccount(), 8);
+
+    const bk::CursorPtr a = queried->cursor(), b = inserted->cursor();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->schema().fields().size(), b->schema().fields().size());
+    std::map<std::string, std::pair<std::string, double>> byKey; // posPK: upc, basePrice
+    queried->goTop();
+    inserted->goTop();
+    for (int r = 1; r <= 8; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        for (const bk::Field& f : a->schema().fields()) {
+            const QString name = QString::fromStdString(f.name);
+            EXPECT_EQ(queried->getValue(name), inserted->getValue(name)) << f.name;
+        }
+        byKey[trimmed(queried->getValue(QStringLiteral("posPK")))] = {
+            trimmed(queried->getValue(QStringLiteral("upc"))),
+            queried->getValue(QStringLiteral("basePrice")).toDouble()};
+        queried->skip();
+        inserted->skip();
+    }
+    EXPECT_EQ(byKey["2"].second, 7.25);
+    EXPECT_EQ(byKey["3"].first, "12345");
+    EXPECT_EQ(byKey["5"].second, 3.0);
 }
 
 } // namespace
