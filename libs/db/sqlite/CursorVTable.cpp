@@ -81,7 +81,8 @@ struct ColumnKeys {
 
 private:
     // textKey(f, v) == key, with the first bytes compared before the padding
-    // is looked at: most rows differ there.
+    // is looked at: most rows differ there. The cells are read as held, so
+    // padded or not, a look-up leaves them as they are.
     static bool textEquals(const Field& f, std::string_view text, std::string_view key)
     {
         if (text.substr(0, key.size()) != key) return false;
@@ -95,7 +96,7 @@ private:
         const std::string_view keyText = text ? std::string_view(key.text()) : std::string_view();
         const double keyNumber = text ? 0.0 : key.toDouble();
         for (RecNo r = 1; r <= c.reccount(); ++r) {
-            const Value& v = c.value(r, col);
+            const Value& v = c.heldValue(r, col);
             if (v.isNull()) continue;
             if (text ? textEquals(f, v.text(), keyText) : v.toDouble() == keyNumber) rows.push_back(r);
         }
@@ -106,7 +107,7 @@ private:
     {
         built = true;
         for (RecNo r = 1; r <= c.reccount(); ++r) {
-            const Value& v = c.value(r, col);
+            const Value& v = c.heldValue(r, col);
             if (v.isNull()) continue;
             if (isText(f))
                 texts[std::string(textKey(f, v))].push_back(r);
@@ -301,7 +302,9 @@ int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col)
         sqlite3_result_null(ctx);
         return SQLITE_OK;
     }
-    SqliteTypes::resultField(ctx, schema[static_cast<std::size_t>(col)], scan->cursor->value(scan->row, col));
+    // SQL sees a character field without its trailing blanks: the cell is
+    // not padded only to have them cut off again.
+    SqliteTypes::resultField(ctx, schema[static_cast<std::size_t>(col)], scan->cursor->heldValue(scan->row, col));
     return SQLITE_OK;
 }
 

@@ -275,6 +275,19 @@ const Value& Cursor::padded(const Value& cell, std::size_t field) const
     return cell;
 }
 
+namespace {
+// A copy of a cell as value() reads it, the cell itself left as it is.
+Value paddedCopy(const Field& f, const Value& cell)
+{
+    if (f.type != FieldType::Character || !cell.isText() || cell.text().size() >= std::size_t(f.width)) return cell;
+    std::string text;
+    text.reserve(std::size_t(f.width));
+    text.append(cell.text());
+    text.append(std::size_t(f.width) - cell.text().size(), ' ');
+    return Value(std::move(text));
+}
+} // namespace
+
 // ---- settings ----
 
 bool Cursor::deletedHidden() const
@@ -372,6 +385,7 @@ RecNo Cursor::append(std::vector<Value>&& values)
     const RecNo r = reccount() + 1;
     leaveRow(r);
     row.id = ++m_lastRowId;
+    if (row.dirty || row.added) ++m_pendingRows;
     m_rows.push_back(std::move(row));
     for (auto& t : m_tags) {
         if (!t->built) continue;
@@ -402,6 +416,7 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
     m_rows.reserve(m_rows.size() + made.size());
     for (Row& row : made) {
         row.id = ++m_lastRowId;
+        if (row.dirty || row.added) ++m_pendingRows;
         m_rows.push_back(std::move(row));
     }
     // Built tags are worked out again on their next use, all rows at once.
@@ -477,6 +492,7 @@ void Cursor::zap()
     checkWritable(*this);
     m_rows.clear();
     m_deletedRows = 0;
+    m_pendingRows = 0;
     for (auto& t : m_tags) {
         t->entries.clear();
         t->keyOf.clear();
@@ -505,6 +521,7 @@ void Cursor::pack()
 void Cursor::removeRow(RecNo r)
 {
     if (row(r).deleted) --m_deletedRows;
+    if (row(r).dirty || row(r).added) --m_pendingRows;
     m_rows.erase(m_rows.begin() + (r - 1));
     for (auto& t : m_tags) dropKeys(*t);
     if (m_cur == r)
@@ -537,6 +554,14 @@ const Value& Cursor::value(RecNo r, int field) const
         throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
     if (r < 1 || r > reccount()) return m_emptyRow[static_cast<std::size_t>(field)];
     return padded(row(r).v[static_cast<std::size_t>(field)], static_cast<std::size_t>(field));
+}
+
+const Value& Cursor::heldValue(RecNo r, int field) const
+{
+    if (field < 0 || field >= static_cast<int>(m_schema.size()))
+        throw bkRuntimeError(err::VariableNotFound, "Field number " + std::to_string(field) + " is out of range.");
+    if (r < 1 || r > reccount()) return m_emptyRow[static_cast<std::size_t>(field)];
+    return row(r).v[static_cast<std::size_t>(field)];
 }
 
 namespace {
@@ -644,8 +669,15 @@ RecordPtr Cursor::rowRecord(RecNo r) const
 {
     auto rec = Record::make();
     rec->reserve(m_schema.size());
-    // A schema's field names differ already.
-    for (std::size_t i = 0; i < m_schema.size(); ++i) rec->appendDistinct(m_schema[i].name, value(r, static_cast<int>(i)));
+    if (r < 1 || r > reccount()) {
+        for (std::size_t i = 0; i < m_schema.size(); ++i) rec->appendDistinct(m_schema[i].name, m_emptyRow[i]);
+        return rec;
+    }
+    // A schema's field names differ already. The record gets the texts
+    // padded; the row's cells are not widened for it (a row filled and read
+    // back once whole would otherwise hold every text at its full width).
+    const Row& rw = row(r);
+    for (std::size_t i = 0; i < m_schema.size(); ++i) rec->appendDistinct(m_schema[i].name, paddedCopy(m_schema[i], rw.v[i]));
     return rec;
 }
 
@@ -1210,6 +1242,13 @@ bool Cursor::orderDescending() const
 
 bool Cursor::isTag(std::string_view name) const { return findTag(name) != nullptr; }
 
+int Cursor::tagNumber(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_tags.size(); ++i)
+        if (iequals(m_tags[i]->name, name)) return static_cast<int>(i);
+    return -1;
+}
+
 std::vector<TagInfo> Cursor::tags() const
 {
     std::vector<TagInfo> r;
@@ -1298,6 +1337,7 @@ void Cursor::touchRow(RecNo r)
     if (rw.dirty) return;
     rw.orig = std::make_unique<std::vector<Value>>(rw.v);
     rw.origDeleted = rw.deleted;
+    if (!rw.added) ++m_pendingRows;
     rw.dirty = true;
 }
 
@@ -1370,14 +1410,12 @@ void Cursor::setCharacterField(int field, int width)
     for (auto& t : m_tags) dropKeys(*t);
 }
 
-bool Cursor::hasPendingChanges() const
-{
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.dirty || r.added; });
-}
+bool Cursor::hasPendingChanges() const { return m_pendingRows > 0; }
 
 std::vector<RecNo> Cursor::pendingRows() const
 {
     std::vector<RecNo> r;
+    if (m_pendingRows == 0) return r;
     for (RecNo i = 1; i <= reccount(); ++i)
         if (isPending(i)) r.push_back(i);
     return r;
@@ -1391,16 +1429,7 @@ Value Cursor::oldValue(RecNo r, int field) const
     if (rw.orig) {
         // Padded in the copy: the kept value itself is read once and let go.
         const auto f = static_cast<std::size_t>(field);
-        const Value& kept = (*rw.orig)[f];
-        const Field& def = m_schema[f];
-        if (def.type == FieldType::Character && kept.isText() && kept.text().size() < std::size_t(def.width)) {
-            std::string text;
-            text.reserve(std::size_t(def.width));
-            text.append(kept.text());
-            text.append(std::size_t(def.width) - kept.text().size(), ' ');
-            return Value(std::move(text));
-        }
-        return kept;
+        return paddedCopy(m_schema[f], (*rw.orig)[f]);
     }
     return value(r, field);
 }
@@ -1456,6 +1485,7 @@ bool Cursor::commitRow(RecNo r)
         if (!commitHandler(*this, r)) return false;
     }
     Row& rw = row(r);
+    if (rw.dirty || rw.added) --m_pendingRows;
     rw.orig.reset();
     rw.dirty = false;
     rw.added = false;
@@ -1482,6 +1512,7 @@ void Cursor::revertRow(RecNo r)
     rw.orig.reset();
     if (rw.deleted != rw.origDeleted) m_deletedRows += rw.origDeleted ? 1 : -1;
     rw.deleted = rw.origDeleted;
+    if (rw.dirty) --m_pendingRows;
     rw.dirty = false;
     updateKeys(r);
 }
@@ -1491,6 +1522,7 @@ void Cursor::markAdded(RecNo r)
     if (r < 1 || r > reccount()) throw bkRuntimeError(err::RecordOutOfRange, "Record is out of range.");
     if (m_buffering == Buffering::None) return;
     Row& rw = row(r);
+    if (!rw.dirty && !rw.added) ++m_pendingRows;
     rw.orig.reset();
     rw.added = true;
     rw.dirty = true;

@@ -104,6 +104,9 @@ public:
     // ---- values ----
     // Field value of a row; out of range or past the last row: the empty value.
     const Value& value(RecNo r, int field) const;
+    // The same as held, without padding a character field's text to its
+    // width: for readers that drop trailing blanks anyway.
+    const Value& heldValue(RecNo r, int field) const;
     Value value(RecNo r, std::string_view field) const;
     // Of the current row. A name that is not a field is error 12.
     Value get(std::string_view field) const;
@@ -183,6 +186,9 @@ public:
     bool orderDescending() const;
     bool isTag(std::string_view name) const;
     int tagCount() const { return static_cast<int>(m_tags.size()); }
+    // The number of the first tag of that name (as tags() lists them, case
+    // ignored), -1 when there is none.
+    int tagNumber(std::string_view name) const;
     std::vector<TagInfo> tags() const;
     TagInfo tagInfo(std::string_view name) const; // error 1683 when missing
     // Searches the key in the tag (empty: the current order) and makes the
@@ -295,6 +301,7 @@ private:
     bool m_readOnly = false;
     std::vector<Row> m_rows;
     int64_t m_deletedRows = 0; // rows marked deleted
+    int64_t m_pendingRows = 0; // rows with uncommitted changes
     uint64_t m_lastRowId = 0;
     std::vector<Value> m_emptyRow;
 

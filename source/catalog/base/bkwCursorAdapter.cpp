@@ -283,12 +283,14 @@ bool bkwCursorAdapter::isChanged(const RecordPtr& record)
         if (!record) return false;
         Cursor& c = requireCursor();
         if (c.eof()) return true;
-        for (const std::string& name : record->propertyNames()) {
+        // Read in place: a pull compares every unchanged row this way.
+        for (std::size_t k = 0; k < record->size(); ++k) {
+            const std::string& name = record->nameAt(k);
             const int i = c.fieldIndex(name);
             if (i < 0) continue;
-            const Value mine = c.get(i);
-            const Value theirs = record->get(name);
-            if (sameValue(mine.isNull() ? Value() : mine, theirs)) continue;
+            const Value& mine = c.value(c.current(), i);
+            const Value& theirs = record->valueAt(k);
+            if (sameValue(mine, theirs)) continue;
             traceMsg(QStringLiteral("Property changed: ") + toQ(name) + QStringLiteral("; Existing val: ") +
                          valueText(mine) + QStringLiteral("; New val: ") + valueText(theirs),
                      QStringLiteral("isChanged"));

@@ -44,7 +44,7 @@ Value rowField(const bk::Cursor& c, const char* field)
 {
     const int i = c.fieldIndex(field);
     if (i < 0) return Value();
-    const Value v = c.get(i);
+    const Value& v = c.value(c.current(), i);
     return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
 }
 

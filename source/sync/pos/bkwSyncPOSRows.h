@@ -38,14 +38,11 @@ inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 // The visible rows of the cursor whose key in the named tag equals the key.
 inline std::vector<bk::RecNo> rowsByTag(bk::Cursor& c, const char* tag, const bk::Value& key)
 {
-    const std::vector<bk::TagInfo> tags = c.tags();
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (QString::fromStdString(tags[i].name).compare(QLatin1String(tag), Qt::CaseInsensitive) != 0) continue;
-        std::vector<bk::RecNo> rows = c.rowsWithKey(static_cast<int>(i), key);
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [&](bk::RecNo r) { return c.isDeleted(r); }), rows.end());
-        return rows;
-    }
-    return {};
+    const int i = c.tagNumber(tag);
+    if (i < 0) return {};
+    std::vector<bk::RecNo> rows = c.rowsWithKey(i, key);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](bk::RecNo r) { return c.isDeleted(r); }), rows.end());
+    return rows;
 }
 
 } // namespace bk::syncpos

@@ -182,3 +182,18 @@ TEST_F(CursorVTableTest, EachStatementSeesTheSessionsCursorsAsTheyStandThen)
     session.open(items);
     EXPECT_EQ(rows("SELECT name FROM items WHERE sku = 'AB'"), Lines{"Belt"});
 }
+
+// A select reads a character cell without its trailing blanks and leaves the
+// cell as the cursor holds it: a wide table read once through SQL is not
+// widened to its full width in memory. Reading it from the cursor still pads.
+TEST_F(CursorVTableTest, ASelectReadsCharacterCellsAsHeldAndLeavesThemSo)
+{
+    items->append({Value("LONGSKU   "), Value("  Spaced"), Value(1.0)});
+    EXPECT_EQ(rows("SELECT sku || '|' || name FROM items WHERE price = 1"), Lines{"LONGSKU|  Spaced"});
+    EXPECT_EQ(rows("SELECT count(*) FROM items WHERE sku = 'LONGSKU' AND name = '  Spaced'"), Lines{"1"});
+    for (RecNo r = 1; r <= items->reccount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_LT(items->heldValue(r, 0).text().size(), 12u) << "the select padded the cell in place";
+        EXPECT_EQ(items->value(r, 0).text().size(), 12u);
+    }
+}

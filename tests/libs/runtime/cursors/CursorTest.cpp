@@ -1,6 +1,7 @@
 #include "Cursor.h"
 #include "DataSession.h"
 #include "Expr.h"
+#include "Names.h"
 #include "TextCompare.h"
 #include "istag.h"
 #include "errorNumber.h"
@@ -409,6 +410,115 @@ TEST_F(CursorTest, RevertAllAfterSeveralAppends)
     EXPECT_EQ(c->reccount(), 4);
     EXPECT_EQ(c->value(2, "qty").integer(), 0);
     EXPECT_FALSE(c->hasPendingChanges());
+}
+
+// Whether anything is pending is known without a look at every row; it must
+// still agree with the rows at each step, whichever way a row got or lost its
+// change: appends one by one and at once, edits, deletes, commits (refused
+// ones too, and a handler that changes another row), reverts, marks, zap.
+TEST_F(CursorTest, PendingChangesAgreeWithTheRowsAfterEveryKindOfChange)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    bool refuse = false;
+    c->commitHandler = [&](Cursor& cur, RecNo r) {
+        // Writing row 1 also stamps row 2, as a save that touches a second row does.
+        if (r == 1 && cur.reccount() >= 2) cur.setValue(2, 3, Value(int64_t(77)));
+        return !refuse;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Cursor&)> run;
+        std::vector<RecNo> pending;
+    };
+    const std::vector<Step> steps = {
+        {"edit", [](Cursor& x) { x.setValue(1, 1, Value("Edited")); }, {1}},
+        {"edit again", [](Cursor& x) { x.setValue(1, 1, Value("Twice")); }, {1}},
+        {"delete", [](Cursor& x) { x.deleteRow(3); }, {1, 3}},
+        {"append", [](Cursor& x) { x.append({Value("NEW")}); }, {1, 3, 5}},
+        {"refused commit", [&](Cursor& x) { refuse = true; EXPECT_FALSE(x.commitRow(1)); refuse = false; }, {1, 2, 3, 5}},
+        {"commit that changes another row", [](Cursor& x) { EXPECT_TRUE(x.commitRow(1)); }, {2, 3, 5}},
+        {"commit of an unchanged row", [](Cursor& x) { EXPECT_TRUE(x.commitRow(4)); }, {2, 3, 5}},
+        {"revert a delete", [](Cursor& x) { x.revertRow(3); }, {2, 5}},
+        {"revert an append", [](Cursor& x) { x.revertRow(5); }, {2}},
+        {"delete an appended row", [](Cursor& x) { x.deleteRow(x.append({Value("GONE")})); }, {2, 5}},
+        {"commit an appended deleted row", [](Cursor& x) { EXPECT_TRUE(x.commitRow(5)); }, {2}},
+        {"mark a committed row added", [](Cursor& x) { x.markAdded(4); }, {2, 4}},
+        {"mark a changed row added", [](Cursor& x) { x.markAdded(2); }, {2, 4}},
+        {"append at once", [](Cursor& x) { x.appendRows({{Value("R1")}, {Value("R2")}, {Value("R3")}, {Value("R4")},
+                                                          {Value("R5")}, {Value("R6")}, {Value("R7")}}); },
+         {2, 4, 6, 7, 8, 9, 10, 11, 12}},
+        {"revert all", [](Cursor& x) { x.revertAll(); }, {}},
+        {"edit after all reverted", [](Cursor& x) { x.setValue(3, 3, Value(int64_t(5))); }, {3}},
+        {"commit all", [](Cursor& x) { EXPECT_TRUE(x.commitAll()); }, {}},
+        {"pack with nothing pending", [](Cursor& x) { x.commitHandler = nullptr; x.deleteRow(1); x.commitAll(); x.pack(); }, {}},
+        {"append then zap", [](Cursor& x) { x.append({Value("Z")}); x.zap(); }, {}},
+        {"append after zap", [](Cursor& x) { x.append({Value("A")}); }, {1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run(*c);
+        std::vector<RecNo> seen;
+        for (RecNo r = 1; r <= c->reccount(); ++r)
+            if (c->rowState(r) != RowState::Unchanged) seen.push_back(r);
+        EXPECT_EQ(seen, step.pending);
+        EXPECT_EQ(c->pendingRows(), step.pending);
+        EXPECT_EQ(c->hasPendingChanges(), !step.pending.empty());
+    }
+    // Nothing pending: the buffering may change again; with a change it may not.
+    c->commitAll();
+    EXPECT_NO_THROW(c->setBuffering(Buffering::Row));
+    c->setValue(1, 1, Value("Row"));
+    EXPECT_THROW(c->setBuffering(Buffering::Table), bkRuntimeError);
+}
+
+// A tag's number is its place among tags(), found by name with case ignored.
+TEST_F(CursorTest, ATagsNumberIsItsPlaceInTheListOfTags)
+{
+    auto c = products();
+    c->addTag("sku", "sku");
+    c->addTag("Name", "upper(name)");
+    c->addTag("qty", "qty");
+    struct Case { const char* name; int want; };
+    for (const Case& k : {Case{"sku", 0}, Case{"NAME", 1}, Case{"name", 1}, Case{"Qty", 2}, Case{"price", -1},
+                          Case{"", -1}, Case{"na", -1}}) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(c->tagNumber(k.name), k.want);
+        if (k.want >= 0) {
+            EXPECT_TRUE(iequals(c->tags()[std::size_t(k.want)].name, k.name));
+        }
+    }
+    c->addTag("NAME", "name"); // replaces the tag in its place
+    EXPECT_EQ(c->tagNumber("name"), 1);
+    EXPECT_TRUE(c->deleteTag("sku"));
+    EXPECT_EQ(c->tagNumber("name"), 0);
+    EXPECT_EQ(c->tagNumber("qty"), 1);
+    EXPECT_EQ(c->tagNumber("sku"), -1);
+    const std::vector<RecNo> rows = c->rowsWithKey(c->tagNumber("qty"), Value(int64_t(8)));
+    EXPECT_EQ(rows, std::vector<RecNo>{4});
+}
+
+// The held value of a character cell is the text as it came; value() pads it.
+TEST_F(CursorTest, AHeldCharacterCellIsTheTextAsItCame)
+{
+    auto c = products();
+    EXPECT_EQ(c->heldValue(2, 0).text(), "ABC");
+    EXPECT_EQ(c->heldValue(2, 2).toDouble(), 7.0);
+    EXPECT_EQ(c->value(2, 0).text(), "ABC       ");
+    EXPECT_EQ(c->heldValue(2, 0).text(), "ABC       ") << "read padded once, it is held padded";
+    EXPECT_TRUE(c->heldValue(9, 0).isText() && c->heldValue(9, 0).text().empty()) << "out of range: the empty value";
+    EXPECT_THROW(c->heldValue(1, 9), bkRuntimeError);
+
+    // A row read whole as a record gets padded texts; its cells stay as held.
+    c->goTo(1);
+    const RecordPtr whole = c->toRecord();
+    EXPECT_EQ(whole->get("sku").text(), "ABCD      ");
+    EXPECT_EQ(whole->get("name").text(), std::string("Shirt") + std::string(15, ' '));
+    EXPECT_EQ(c->rowRecord(3)->get("sku").text(), "B100      ");
+    EXPECT_EQ(c->heldValue(1, 0).text(), "ABCD");
+    EXPECT_EQ(c->heldValue(1, 1).text(), "Shirt");
+    EXPECT_EQ(c->heldValue(3, 0).text(), "B100");
+    EXPECT_EQ(c->toRecord(true)->get("sku").text(), "") << "a blank record as before";
 }
 
 TEST_F(CursorTest, MarkAddedMakesACommittedRowPendingInPlace)
