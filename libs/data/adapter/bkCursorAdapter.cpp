@@ -1003,10 +1003,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     const RowState state = c.rowState(r);
     const std::string table = SqliteBackend::quoteName(toStd(getTable()));
     const int pkField = c.fieldIndex("pk");
-    const std::size_t n = c.schema().size();
-    std::vector<Value> before;
-    before.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) before.push_back(c.oldValue(r, int(i)));
+    std::vector<Value> before = c.oldValues(r);
     const bool beforeDeleted = state == RowState::Deleted ? false : c.isDeleted(r);
 
     struct Committing {

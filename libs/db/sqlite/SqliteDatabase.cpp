@@ -297,6 +297,13 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         d.get());
     sqlite3_rollback_hook(
         d->m_db, [](void* self) { static_cast<SqliteDatabase*>(self)->everyTableChanged(); }, d.get());
+    sqlite3_commit_hook(
+        d->m_db,
+        [](void* self) {
+            static_cast<SqliteDatabase*>(self)->m_versionHeld = false;
+            return 0;
+        },
+        d.get());
 
     const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
     d->m_journal = journalModeForFolder(folder);
@@ -350,14 +357,18 @@ void SqliteDatabase::rowWillChange(const char* schema, const char* table)
 
 uint64_t SqliteDatabase::tableVersion(const std::string& table)
 {
-    const Value data = [&] {
-        Value v;
-        eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });
-        return v;
-    }();
-    if (data.toInt() != m_dataVersion) {
-        m_dataVersion = data.toInt();
-        everyTableChanged();
+    // While this connection holds the file's write lock no other can commit,
+    // so the file's version is still the one read last.
+    // The version read under the lock holds until the transaction ends.
+    const bool held = m_versionHeld && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
+    if (!held) {
+        Value data;
+        eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { data = row[0]; });
+        if (data.toInt() != m_dataVersion) {
+            m_dataVersion = data.toInt();
+            everyTableChanged();
+        }
+        m_versionHeld = sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
     }
     const auto it = m_tableWrittenAt.find(lower(table));
     return std::max(m_everyTableAt, it == m_tableWrittenAt.end() ? uint64_t{0} : it->second);

@@ -124,7 +124,11 @@ private:
     void registerFunctions();
     static int busyHandler(void* self, int count);
     void rowWillChange(const char* schema, const char* table);
-    void everyTableChanged() { m_everyTableAt = ++m_writes; }
+    void everyTableChanged()
+    {
+        m_everyTableAt = ++m_writes;
+        m_versionHeld = false;
+    }
 
     sqlite3* m_db = nullptr;
     std::string m_path;
@@ -141,6 +145,9 @@ private:
     uint64_t m_writes = 0;        // moves at each row written
     uint64_t m_everyTableAt = 0;  // the count at the last change of every table
     int64_t m_dataVersion = -1;   // the file's, as commits by others move it
+    // m_dataVersion was read while this connection held the write lock of
+    // the transaction still open: no other connection can have committed since.
+    bool m_versionHeld = false;
     std::unordered_map<std::string, uint64_t> m_tableWrittenAt; // by lower-case name
 };
 

@@ -89,20 +89,49 @@ const char* SqliteTypes::emptyDefault(FieldType t)
     }
 }
 
+namespace {
+// Writes v as n digits, with leading zeros.
+char* putDigits(char* at, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i, v /= 10) at[i] = char('0' + v % 10);
+    return at + n;
+}
+
+// The date as yyyy-mm-dd; years outside 0..9999 as printf's %04d writes them.
+char* putIsoDate(char* at, std::size_t room, Date d)
+{
+    int y, m, day;
+    d.toYmd(y, m, day);
+    if (y < 0 || y > 9999) return at + std::snprintf(at, room, "%04d-%02d-%02d", y, m, day);
+    at = putDigits(at, y, 4);
+    *at++ = '-';
+    at = putDigits(at, m, 2);
+    *at++ = '-';
+    return putDigits(at, day, 2);
+}
+} // namespace
+
+// Stamps are bound at every save: the texts are written digit by digit.
 std::string SqliteTypes::isoDate(Date d)
 {
     if (d.isEmpty()) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    return buf;
+    char buf[24];
+    return std::string(buf, putIsoDate(buf, sizeof buf, d));
 }
 
 std::string SqliteTypes::isoDateTime(DateTime t)
 {
     if (t.isEmpty()) return {};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", isoDate(t.date()).c_str(), t.hour(), t.minute(), t.second());
-    return buf;
+    char buf[40];
+    char* at = putIsoDate(buf, 24, t.date());
+    const int s = t.secondsOfDay();
+    *at++ = ' ';
+    at = putDigits(at, s / 3600, 2);
+    *at++ = ':';
+    at = putDigits(at, s / 60 % 60, 2);
+    *at++ = ':';
+    at = putDigits(at, s % 60, 2);
+    return std::string(buf, at);
 }
 
 namespace {

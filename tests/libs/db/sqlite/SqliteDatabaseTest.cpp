@@ -316,6 +316,37 @@ TEST(SqliteTypes, DeclaredTypesRoundTrip)
     EXPECT_EQ(SqliteTypes::fieldFromDeclaredType("INTEGER", "pk")->type, FieldType::Integer);
 }
 
+// Dates and stamps go to the file as ISO texts, the year in four digits
+// where it has no more.
+TEST(SqliteTypes, DatesAndStampsAreWrittenAsIsoTexts)
+{
+    const struct {
+        DateTime t;
+        const char* text;
+    } stamps[] = {
+        {DateTime::fromParts(2026, 12, 28, 1, 2, 3), "2026-12-28 01:02:03"},
+        {DateTime::fromParts(2000, 2, 29, 23, 59, 59), "2000-02-29 23:59:59"},
+        {DateTime::fromParts(1969, 12, 31, 12, 0, 0), "1969-12-31 12:00:00"},
+        {DateTime::fromParts(1970, 1, 1), "1970-01-01 00:00:00"},
+        {DateTime::fromParts(1, 1, 1, 0, 0, 1), "0001-01-01 00:00:01"},
+        {DateTime::fromParts(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59"},
+        {DateTime{}, ""},
+    };
+    for (const auto& s : stamps) {
+        SCOPED_TRACE(s.text);
+        EXPECT_EQ(SqliteTypes::isoDateTime(s.t), s.text);
+        EXPECT_EQ(SqliteTypes::isoDate(s.t.date()), std::string(s.text).substr(0, 10));
+    }
+    // Past the four digits the year is written out whole.
+    const Date far{int32_t(3000000)};
+    int y, m, d;
+    far.toYmd(y, m, d);
+    ASSERT_GT(y, 9999);
+    const std::string year = std::to_string(y) + "-";
+    EXPECT_EQ(SqliteTypes::isoDate(far).substr(0, year.size()), year);
+    EXPECT_EQ(SqliteTypes::isoDate(far).size(), year.size() + 5);
+}
+
 // ---- statements kept for their text ----
 
 TEST_F(SqliteSelectTest, AKeptStatementRunsWithEachCallsValues)
@@ -512,6 +543,39 @@ TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
         c.change();
         EXPECT_EQ(db->tableVersion("Products") != products, c.productsMove);
         EXPECT_EQ(db->tableVersion("notes") != notes, c.notesMove);
+    }
+}
+
+// Inside this connection's write transaction nobody else can commit, but a
+// commit made before the transaction took the lock, or between two of them,
+// still moves every table's version.
+TEST_F(SqliteSelectTest, ATablesVersionSeesOtherCommitsAroundThisConnectionsTransactions)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE notes (\"pk\" INTEGER PRIMARY KEY, \"TEXT\" TEXT C(10) DEFAULT '')");
+    const std::string file = (dir / "riRadUdira.wxdb").string();
+    DataSession other;
+    auto second = SqliteDatabase::open(file, other.id());
+    const auto othersCommit = [&] { second->exec("INSERT INTO notes (text) VALUES ('o')"); };
+
+    uint64_t products = db->tableVersion("products");
+    othersCommit();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SqliteDatabase::Transaction tx(*db);
+        const uint64_t locked = db->tableVersion("products");
+        EXPECT_NE(locked, products) << "a commit before the lock was taken";
+        EXPECT_EQ(db->tableVersion("products"), locked);
+        db->exec("INSERT INTO notes (text) VALUES ('m')");
+        EXPECT_EQ(db->tableVersion("products"), locked);
+        const uint64_t notes = db->tableVersion("notes");
+        db->exec("INSERT INTO notes (text) VALUES ('n')");
+        EXPECT_NE(db->tableVersion("notes"), notes) << "this connection's own write";
+        tx.commit();
+        // Another commit between this transaction and the next, with no
+        // look at the version in between.
+        products = locked;
+        othersCommit();
     }
 }
 
