@@ -629,6 +629,10 @@ int bkCursorAdapter::queryByPK(int64_t key)
 void bkCursorAdapter::cursorClose()
 {
     guard("cursorClose", [&] {
+        // An adapter that is to have an alias of its own takes it before it
+        // closes anything: under the shared name it would close the cursor
+        // of the adapter that took the name first.
+        if (m_lInitComplete) setUniqueAlias();
         settlePending(QStringLiteral("closing the cursor"));
         m_lClosingCursor = true;
         struct Done {
