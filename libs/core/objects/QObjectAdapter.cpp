@@ -73,7 +73,9 @@ namespace {
 // The declared properties of a class never change, so the first whose name
 // matches, ignoring case, is looked up once per class and name: members and
 // settings are read by name many times a record, and a class has hundreds of
-// properties to walk. -1: the class declares none of that name.
+// properties to walk. The index is the one Qt finds for that exact name (a
+// subclass's own when it declares the name again). -1: the class declares
+// none of that name.
 int declaredPropertyIndex(const QMetaObject* mo, std::string_view name)
 {
     struct Known {
@@ -102,7 +104,7 @@ int declaredPropertyIndex(const QMetaObject* mo, std::string_view name)
     int index = -1;
     for (int i = 0; i < count; ++i)
         if (iequals(mo->property(i).name(), name)) {
-            index = i;
+            index = mo->indexOfProperty(mo->property(i).name());
             break;
         }
     std::unique_lock<std::shared_mutex> writing(*lock);
@@ -112,6 +114,14 @@ int declaredPropertyIndex(const QMetaObject* mo, std::string_view name)
     return index;
 }
 
+// The first dynamic property whose name matches, ignoring case; empty when none.
+QByteArray dynamicPropertyName(const QObject* o, std::string_view name)
+{
+    for (const QByteArray& n : o->dynamicPropertyNames())
+        if (iequals(std::string_view(n.constData(), std::size_t(n.size())), name)) return n;
+    return {};
+}
+
 } // namespace
 
 QByteArray QObjectAdapter::findProperty(const QObject* o, std::string_view name)
@@ -119,16 +129,17 @@ QByteArray QObjectAdapter::findProperty(const QObject* o, std::string_view name)
     if (!o || name.empty()) return {};
     const QMetaObject* mo = o->metaObject();
     if (const int i = declaredPropertyIndex(mo, name); i >= 0) return QByteArray(mo->property(i).name());
-    for (const QByteArray& n : o->dynamicPropertyNames())
-        if (iequals(std::string_view(n.constData(), std::size_t(n.size())), name)) return n;
-    return {};
+    return dynamicPropertyName(o, name);
 }
 
 QVariant QObjectAdapter::readProperty(const QObject* o, std::string_view name)
 {
-    const QByteArray n = findProperty(o, name);
-    if (n.isEmpty()) return {};
-    return o->property(n.constData());
+    if (!o || name.empty()) return {};
+    // A declared property is read at its place, without looking its name up again.
+    const QMetaObject* mo = o->metaObject();
+    if (const int i = declaredPropertyIndex(mo, name); i >= 0) return mo->property(i).read(o);
+    const QByteArray n = dynamicPropertyName(o, name);
+    return n.isEmpty() ? QVariant() : o->property(n.constData());
 }
 
 bool QObjectAdapter::isReadOnly(const QObject* o, std::string_view name)

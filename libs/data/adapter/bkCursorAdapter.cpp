@@ -629,6 +629,10 @@ int bkCursorAdapter::queryByPK(int64_t key)
 void bkCursorAdapter::cursorClose()
 {
     guard("cursorClose", [&] {
+        // An adapter that is to have an alias of its own takes it before it
+        // closes anything: under the shared name it would close the cursor
+        // of the adapter that took the name first.
+        if (m_lInitComplete) setUniqueAlias();
         settlePending(QStringLiteral("closing the cursor"));
         m_lClosingCursor = true;
         struct Done {
@@ -1007,10 +1011,7 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     // A rolled-back insert only loses its key again: a new row's former
     // values are not kept for it.
     std::vector<Value> before;
-    if (state != RowState::Added) {
-        before.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) before.push_back(c.oldValue(r, int(i)));
-    }
+    if (state != RowState::Added) before = c.oldValues(r);
     const bool beforeDeleted = state == RowState::Deleted ? false : c.isDeleted(r);
 
     struct Committing {

@@ -1434,6 +1434,22 @@ Value Cursor::oldValue(RecNo r, int field) const
     return value(r, field);
 }
 
+std::vector<Value> Cursor::oldValues(RecNo r) const
+{
+    const std::size_t n = m_schema.size();
+    if (r >= 1 && r <= reccount()) {
+        const Row& rw = row(r);
+        if (rw.added) return std::vector<Value>(n);
+        // Copied as kept: padding every character text of a wide row would
+        // make a string of each blank cell.
+        if (rw.orig && rw.orig->size() == n) return *rw.orig;
+    }
+    std::vector<Value> values;
+    values.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) values.push_back(oldValue(r, int(i)));
+    return values;
+}
+
 Value Cursor::oldValue(RecNo r, std::string_view field) const
 {
     const int f = m_schema.indexOf(field);
@@ -1475,7 +1491,8 @@ bool Cursor::fieldChanged(RecNo r, int field) const
     const Field& def = m_schema[f];
     if (def.type == FieldType::Character && before.isText() && now.isText())
         return !samePadded(before.text(), now.text(), std::size_t(std::max(def.width, 0)));
-    return !(padded(before, f) == padded(now, f));
+    // Padding touches only the texts of character fields, handled above.
+    return !(before == now);
 }
 
 bool Cursor::commitRow(RecNo r)

@@ -229,6 +229,10 @@ public:
     // The value the row had at its last commit (the current value when unchanged).
     Value oldValue(RecNo r, int field) const;
     Value oldValue(RecNo r, std::string_view field) const;
+    // Every field's value at the row's last commit, in field order (null for
+    // an added row). Character texts come as kept, possibly short of the
+    // width: written back to the row they pad as any text does.
+    std::vector<Value> oldValues(RecNo r) const;
     bool fieldChanged(RecNo r, int field) const;
     // Commits a row: the commit handler writes it; when it answers false the
     // row stays pending. Without a handler the change is simply accepted.

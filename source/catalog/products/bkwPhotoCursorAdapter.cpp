@@ -102,16 +102,20 @@ void bkwPhotoCursorAdapter::setupSelectCmd()
         m_ownerOf = m_cParent;
     }
     const QString& table = m_ownerTable;
-    // The kind and key are bound, so one prepared statement serves every owner.
-    QString select = QStringLiteral("select photo.*, %1.sku from photo left join %1 on photo.fk = %1.pk "
-                                    "where photo.parent = :photoParent")
-                         .arg(table);
-    m_whereParams.set("photoParent", Value(m_cParent.toStdString()));
-    if (!m_lAllPhotos) {
-        select += QStringLiteral(" and photo.fk = :photoOwner");
-        m_whereParams.set("photoOwner", Value(int64_t(m_nFK)));
+    // The kind and key are bound, so one prepared statement serves every
+    // owner, and its text is made again only for another table or scope.
+    if (m_selectMade.isEmpty() || m_selectTable != table || m_selectAll != m_lAllPhotos) {
+        QString select = QStringLiteral("select photo.*, %1.sku from photo left join %1 on photo.fk = %1.pk "
+                                        "where photo.parent = :photoParent")
+                             .arg(table);
+        if (!m_lAllPhotos) select += QStringLiteral(" and photo.fk = :photoOwner");
+        m_selectMade = cleanupSelect(select);
+        m_selectTable = table;
+        m_selectAll = m_lAllPhotos;
     }
-    m_selectCmd = cleanupSelect(select);
+    m_whereParams.set("photoParent", Value(m_cParent.toStdString()));
+    if (!m_lAllPhotos) m_whereParams.set("photoOwner", Value(int64_t(m_nFK)));
+    m_selectCmd = m_selectMade;
 }
 
 void bkwPhotoCursorAdapter::addTags()

@@ -62,4 +62,8 @@ private:
     // The owner's table last worked out from the kind, and that kind.
     QString m_ownerOf;
     QString m_ownerTable;
+    // The select last made, for that owner table and scope.
+    QString m_selectMade;
+    QString m_selectTable;
+    bool m_selectAll = false;
 };

@@ -122,3 +122,58 @@ TEST_F(AdapterKit, OperationsByName)
 }
 
 } // namespace
+
+// A subclass that declares a property of its base's name again.
+namespace adaptertest {
+class Shelf : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString cLabel READ label WRITE setLabel)
+public:
+    QString label() const { return m_label; }
+    void setLabel(const QString& l) { m_label = l; }
+    QString m_label = QStringLiteral("shelf");
+};
+class TopShelf : public Shelf {
+    Q_OBJECT
+    Q_PROPERTY(QString cLabel READ topLabel WRITE setTopLabel)
+public:
+    QString topLabel() const { return m_top; }
+    void setTopLabel(const QString& l) { m_top = l; }
+    QString m_top = QStringLiteral("top");
+};
+} // namespace adaptertest
+
+namespace {
+
+// A name is read as Qt reads it: the most derived declaration, then the
+// object's own dynamic properties, in any case.
+TEST_F(AdapterKit, APropertyIsReadWhereQtFindsItsName)
+{
+    adaptertest::TopShelf top;
+    top.setProperty("oMember", QVariant::fromValue<QObject*>(&top));
+    struct Case { const char* name; QVariant expected; };
+    const Case cases[] = {
+        {"cLabel", QStringLiteral("top")},
+        {"CLABEL", QStringLiteral("top")},
+        {"objectName", QString()},
+        {"noSuchName", QVariant()},
+        {"", QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QObjectAdapter::readProperty(&top, c.name), c.expected);
+    }
+    for (const char* name : {"oMember", "omember", "OMEMBER"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QObjectAdapter::readProperty(&top, name).value<QObject*>(), &top);
+    }
+    ASSERT_TRUE(QObjectAdapter::writeProperty(&top, "clabel", QStringLiteral("written")));
+    EXPECT_EQ(top.m_top, QStringLiteral("written"));
+    EXPECT_EQ(top.m_label, QStringLiteral("shelf"));
+    EXPECT_EQ(QObjectAdapter::readProperty(&top, "cLabel"), QVariant(QStringLiteral("written")));
+    EXPECT_EQ(QObjectAdapter::readProperty(nullptr, "cLabel"), QVariant());
+}
+
+} // namespace
+
+#include "QObjectAdapterTest.moc"

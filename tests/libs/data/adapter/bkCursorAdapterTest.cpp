@@ -239,6 +239,29 @@ TEST_F(CursorAdapterTest, AliasInUseAndMemberAdaptersGetUniqueAliases)
     EXPECT_EQ(first->alias(), QStringLiteral("products"));
 }
 
+// An adapter that is to have an alias of its own, because the name was taken
+// when it was made or because it was made a member, closes only its own
+// cursor, never the one of the adapter that has the name.
+TEST_F(CursorAdapterTest, AnAdapterDueAnAliasOfItsOwnClosesOnlyItsOwnCursor)
+{
+    auto member = make();
+    auto first = make();
+    ASSERT_EQ(first->query(), 3);
+    const CursorPtr read = first->cursor();
+    auto taken = make();
+    member->setProperty("lGenerateUniqueAlias", true);
+    for (bkCursorAdapter* other : {taken.get(), member.get()}) {
+        other->cursorClose();
+        EXPECT_NE(other->alias(), first->alias());
+        EXPECT_EQ(first->cursor(), read);
+    }
+    // The first adapter's cursor still writes through it.
+    ASSERT_TRUE(first->goto_(Value(int64_t(2))));
+    first->replace(QStringLiteral("name"), Value("Pail"));
+    ASSERT_TRUE(first->save());
+    EXPECT_EQ(stored("SELECT name FROM products WHERE pk = 2"), Value("Pail"));
+}
+
 TEST_F(CursorAdapterTest, AutoQueryFillsOnceOnTheFirstAliasRead)
 {
     auto a = make();

@@ -573,6 +573,39 @@ TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
     }
 }
 
+// Inside this connection's write transaction nobody else can commit, but a
+// commit made before the transaction took the lock, or between two of them,
+// still moves every table's version.
+TEST_F(SqliteSelectTest, ATablesVersionSeesOtherCommitsAroundThisConnectionsTransactions)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE notes (\"pk\" INTEGER PRIMARY KEY, \"TEXT\" TEXT C(10) DEFAULT '')");
+    const std::string file = (dir / "riRadUdira.wxdb").string();
+    DataSession other;
+    auto second = SqliteDatabase::open(file, other.id());
+    const auto othersCommit = [&] { second->exec("INSERT INTO notes (text) VALUES ('o')"); };
+
+    uint64_t products = db->tableVersion("products");
+    othersCommit();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SqliteDatabase::Transaction tx(*db);
+        const uint64_t locked = db->tableVersion("products");
+        EXPECT_NE(locked, products) << "a commit before the lock was taken";
+        EXPECT_EQ(db->tableVersion("products"), locked);
+        db->exec("INSERT INTO notes (text) VALUES ('m')");
+        EXPECT_EQ(db->tableVersion("products"), locked);
+        const uint64_t notes = db->tableVersion("notes");
+        db->exec("INSERT INTO notes (text) VALUES ('n')");
+        EXPECT_NE(db->tableVersion("notes"), notes) << "this connection's own write";
+        tx.commit();
+        // Another commit between this transaction and the next, with no
+        // look at the version in between.
+        products = locked;
+        othersCommit();
+    }
+}
+
 // An integer column's width is that of its widest value, whatever the order
 // the values come in and across the powers of ten and the sign.
 TEST(SqlSelectColumnStats, IntegerWidthsAreThoseOfTheWidestValues)

@@ -533,6 +533,41 @@ TEST_F(CursorTest, MarkAddedMakesACommittedRowPendingInPlace)
     EXPECT_EQ(c->reccount(), 3);
 }
 
+// The whole row as last committed: written back, each field reads as
+// oldValue gives it, padded texts included.
+TEST_F(CursorTest, TheRowsOldValuesAreItsFieldsAtTheLastCommit)
+{
+    auto c = products();
+    c->setBuffering(Buffering::Table);
+    c->append({Value("N2")});
+    c->goTo(1);
+    c->replace("name", Value("Renamed"));
+    c->replace("qty", Value(9));
+    const struct {
+        RecNo row;
+        const char* what;
+    } rows[] = {{1, "changed"}, {2, "unchanged"}, {5, "added"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::vector<Value> old = c->oldValues(r.row);
+        ASSERT_EQ(old.size(), c->schema().size());
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            SCOPED_TRACE(c->schema()[i].name);
+            if (r.row == 5) {
+                EXPECT_TRUE(old[i].isNull());
+                continue;
+            }
+            EXPECT_EQ(Schema::coerce(c->schema()[i], old[i]), c->oldValue(r.row, int(i)));
+        }
+    }
+    // Put back into the row, they are the row as stored again.
+    const std::vector<Value> old = c->oldValues(1);
+    for (std::size_t i = 0; i < old.size(); ++i) c->setValue(1, int(i), old[i]);
+    EXPECT_EQ(c->value(1, "name"), Value("Shirt" + std::string(15, ' ')));
+    EXPECT_EQ(c->value(1, "qty"), Value(int64_t(3)));
+    for (std::size_t i = 0; i < old.size(); ++i) EXPECT_FALSE(c->fieldChanged(1, int(i))) << c->schema()[i].name;
+}
+
 TEST_F(CursorTest, RowBufferingCommitsWhenThePointerLeaves)
 {
     auto c = products();
