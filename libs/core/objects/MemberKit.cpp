@@ -6,6 +6,9 @@
 #include "bkObjectFactory.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bk {
 
@@ -36,10 +39,16 @@ std::optional<QString> dumpText(const QVariant& v)
 
 QStringList sortedProperties(const QObject* o)
 {
-    QStringList names = QObjectAdapter::propertyList(o);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return icompare(a.toStdString(), b.toStdString()) < 0; });
-    return names;
+    const QStringList names = QObjectAdapter::propertyList(o);
+    // Each name converted once, not again at every comparison.
+    std::vector<std::pair<std::string, qsizetype>> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) keys.emplace_back(names[i].toStdString(), i);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return icompare(a.first, b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& k : keys) sorted << names[k.second];
+    return sorted;
 }
 
 } // namespace

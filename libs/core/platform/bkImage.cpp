@@ -163,7 +163,8 @@ QString bkImage::copySourceImage(const QString& file, const QString& newName)
     }
     if (QFileInfo(dest).absoluteFilePath() == src.absoluteFilePath()) return name;
     if (!src.isFile()) return {};
-    if (!bk::apicopyfile(source, dest, true)) return {};
+    // A picture converted from WEBP is kept in its own folder, so not a scratch file.
+    if (!bk::apicopyfile(source, dest, true, lScratchSources && source == file)) return {};
     return name;
 }
 

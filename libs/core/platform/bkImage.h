@@ -80,6 +80,9 @@ public:
     QString cSuffix;
     bool lMaintainAspectRatio = true;
     bool lRemoveSpacesFromName = true;
+    // copySourceImage is handed the caller's scratch files, deleted once
+    // copied: the stored picture may share their data instead of copying it.
+    bool lScratchSources = false;
     int nRed = 255;
     int nGreen = 255;
     int nBlue = 255;

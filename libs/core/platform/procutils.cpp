@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +70,23 @@ QString uniqueToken()
     return out;
 }
 
-bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite)
+namespace {
+
+// A second name for the source's data, forced to the disk first so that the
+// name stands for the same bytes after a power cut as a synced copy would.
+bool linkSynced(const QString& from, const QString& to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const int fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced && ::link(src.constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite, bool fromScratch)
 {
     QString from = source;
     QString to = destination;
@@ -81,8 +98,16 @@ bool apicopyfile(const QString& source, const QString& destination, bool doNotOv
     if (dst.isDir()) return false;
     if (doNotOverwrite && dst.exists()) return false;
 
+    if (fromScratch && dst.exists()) {
+        // Already the same file: a second name renamed onto it would stay behind.
+        std::error_code same;
+        if (std::filesystem::equivalent(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), same))
+            return true;
+    }
+
     const QString temp = dst.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + dst.fileName() + uniqueToken();
-    if (!QFile::copy(from, temp)) return false;
+    // Where no second name can be made (another disk), the data is copied.
+    if (!(fromScratch && linkSynced(from, temp)) && !QFile::copy(from, temp)) return false;
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(to).toStdString(), ec);
     if (ec) {

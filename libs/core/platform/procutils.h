@@ -20,8 +20,13 @@ QString uniqueToken();
 // Quotes in either name are dropped (callers pass quoted paths). With
 // doNotOverwrite an existing destination makes the copy fail. The copy is
 // written beside the destination and renamed over it, so a failed copy never
-// leaves a half-written or a lost destination.
-bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite);
+// leaves a half-written or a lost destination. Either way the data is on the
+// disk before the call returns.
+// fromScratch: the source is the caller's own scratch file, deleted once
+// copied and never written again. Where the disk allows, the destination is
+// then a second name for the source's data instead of a copy of it.
+bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite,
+                 bool fromScratch = false);
 
 // Window modes are accepted for the callers' sake; on this platform a
 // started program has no window to show. cancelRequested is asked between

@@ -208,6 +208,7 @@ bool ServerConnection::open(std::string& errorText)
         return false;
     }
     m_depth = 0;
+    m_opened = 0;
     return true;
 }
 
@@ -217,6 +218,7 @@ void ServerConnection::close()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen()) db.close();
     m_depth = 0;
+    m_opened = 0;
 }
 
 bool ServerConnection::reconnect(std::string& errorText)
@@ -242,6 +244,7 @@ QSqlQuery ServerConnection::run(const std::string& sql, const std::vector<QVaria
 {
     if (!isOpen())
         throw bkRuntimeError(kInvalidConnection, "The connection to the " + describe() + " is not open.");
+    openLevels();
     QSqlQuery q(database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -261,28 +264,48 @@ QSqlQuery ServerConnection::run(const std::string& sql, const std::vector<QVaria
     return q;
 }
 
+void ServerConnection::openLevels()
+{
+    while (m_opened < m_depth) {
+        if (m_opened == 0) {
+            QSqlDatabase db = database();
+            if (!db.transaction())
+                throw bkRuntimeError(kConnectivityError, "Cannot begin a transaction on the " + describe() + ": " +
+                                                             scrub(db.lastError().text().toStdString()));
+        } else {
+            const std::string sql = m_dialect.savepoint("wx_level" + std::to_string(m_opened));
+            QSqlQuery q(database());
+            if (!q.exec(QString::fromStdString(sql)))
+                throw bkRuntimeError(kConnectivityError, "The " + describe() + " refused a statement: " +
+                                                             scrub(q.lastError().text().toStdString()));
+        }
+        ++m_opened;
+    }
+}
+
 void ServerConnection::begin()
 {
-    if (m_depth == 0) {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw bkRuntimeError(kConnectivityError, "Cannot begin a transaction on the " + describe() + ": " +
-                                                         scrub(db.lastError().text().toStdString()));
-    } else {
-        run(m_dialect.savepoint("wx_level" + std::to_string(m_depth)));
-    }
+    if (!isOpen())
+        throw bkRuntimeError(kConnectivityError, "Cannot begin a transaction on the " + describe() +
+                                                     ": the connection is not open.");
     ++m_depth;
 }
 
 void ServerConnection::commit()
 {
     if (m_depth == 0) throw bkRuntimeError(err::InvalidOperation, "No transaction to commit.");
+    // A level the server never saw has nothing to commit.
+    if (m_opened < m_depth) {
+        --m_depth;
+        return;
+    }
     if (m_depth == 1) {
         QSqlDatabase db = database();
         if (!db.commit()) {
             const std::string why = scrub(db.lastError().text().toStdString());
             db.rollback();
             m_depth = 0;
+            m_opened = 0;
             throw bkRuntimeError(kConnectivityError, "The " + describe() + " refused the commit: " + why);
         }
     } else {
@@ -290,11 +313,16 @@ void ServerConnection::commit()
         if (!release.empty()) run(release);
     }
     --m_depth;
+    --m_opened;
 }
 
 void ServerConnection::rollback()
 {
     if (m_depth == 0) return;
+    if (m_opened < m_depth) {
+        --m_depth;
+        return;
+    }
     if (m_depth == 1) {
         database().rollback();
     } else {
@@ -308,6 +336,7 @@ void ServerConnection::rollback()
         }
     }
     --m_depth;
+    --m_opened;
 }
 
 } // namespace bk

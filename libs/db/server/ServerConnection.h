@@ -52,7 +52,9 @@ public:
     void runScript(const std::string& sql) { run(sql); }
 
     // Nested transactions: the outermost is the connection's, inner levels
-    // are savepoints.
+    // are savepoints. A level reaches the server with the first statement run
+    // inside it: a level in which nothing is run costs no round trip, and
+    // every statement still runs inside all the levels open around it.
     int transactionDepth() const { return m_depth; }
     void begin();
     void commit();
@@ -68,6 +70,8 @@ public:
 
 private:
     std::string scrub(const std::string& text) const;
+    // Opens on the server the levels begun since the last statement.
+    void openLevels();
     bool configure(QSqlDatabase& db);
 
     std::string m_connectionString;
@@ -75,6 +79,8 @@ private:
     QString m_driver;
     SqlDialect m_dialect;
     int m_depth = 0;
+    // The outermost levels that the server has been told of.
+    int m_opened = 0;
     std::string m_host, m_database;
 };
 

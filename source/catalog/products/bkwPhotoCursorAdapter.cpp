@@ -196,7 +196,7 @@ RecordPtr bkwPhotoCursorAdapter::new_()
     });
 }
 
-bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner)
+bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner, bool scratchFile)
 {
     return guard("addImage", [&] {
         if (!owner || file.isEmpty() || !QFileInfo(file).isFile()) return false;
@@ -204,6 +204,7 @@ bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner
         const QString source = folder("cSourceImagesFolder");
         if (!source.isEmpty()) settings.cSourceImagesFolder = source;
         bkImage image(settings);
+        image.lScratchSources = scratchFile;
         const QString copied = image.copySourceImage(file, bk::catalog::getProductImageName(owner));
         new_();
         replace(QStringLiteral("imageSource"), Value(copied.toStdString()));

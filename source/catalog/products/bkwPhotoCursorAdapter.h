@@ -24,8 +24,9 @@ public:
     void setLAllPhotos(bool on) { m_lAllPhotos = on; }
 
     // Copies the file into the source-images folder under a name made from
-    // the owner and adds a saved row for it.
-    bool addImage(const QString& file, const bk::RecordPtr& owner);
+    // the owner and adds a saved row for it. scratchFile: the file is the
+    // caller's download, deleted straight afterwards and never written again.
+    bool addImage(const QString& file, const bk::RecordPtr& owner, bool scratchFile = false);
     bool delete_() override;
     Q_INVOKABLE int getOrdinal();
     bk::RecordPtr new_() override;

@@ -732,7 +732,21 @@ int bkwProductCursorAdapter::queryByField(const char* field, const QString& valu
         // prefix match would make AB find ABC.
         Params p;
         p.set("wxQueryBy", Value(wanted));
-        setCWhere(QStringLiteral("lower(rtrim(%1)) = lower(:wxQueryBy)").arg(QString::fromLatin1(field)), p);
+        QString where = QStringLiteral("lower(rtrim(%1)) = lower(:wxQueryBy)").arg(QString::fromLatin1(field));
+        // On the native file lower() and rtrim() are the expression language's, called for every row.
+        // SQLite's own LIKE, blind to the case of ASCII letters only as that lower() is, first passes
+        // over the rows that do not begin with the value: every row the comparison takes begins with it.
+        if (!isServer() && wanted.find('\0') == std::string::npos) {
+            std::string start;
+            for (const char c : wanted) {
+                if (c == '%' || c == '_' || c == '\\') start += '\\';
+                start += c;
+            }
+            p.set("wxQueryByStart", Value(start + "%"));
+            // Not the bare parameter: SQLite would prepare the statement again for every value.
+            where = QStringLiteral("%1 LIKE (:wxQueryByStart || '') ESCAPE '\\' AND ").arg(QString::fromLatin1(field)) + where;
+        }
+        setCWhere(where, p);
         return query();
     });
 }

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <filesystem>
+
 using bk::test::errorNumber;
 using bk::test::readFile;
 using bk::test::writeFile;
@@ -50,22 +52,42 @@ TEST(procutilsToken, TenCharactersAndNeverRepeated)
     EXPECT_FALSE(QFileInfo::exists(tmp));
 }
 
-TEST(procutilsCopy, OverwriteRulesAndQuotedNames)
+TEST(procutilsCopy, OverwriteRulesAndQuotedNamesDurableOrFromScratch)
 {
-    QTemporaryDir dir;
-    const QString a = dir.filePath(QStringLiteral("a.txt"));
-    const QString b = dir.filePath(QStringLiteral("b.txt"));
-    writeFile(a, "new");
-    writeFile(b, "old");
-    EXPECT_FALSE(bk::apicopyfile(a, b, true));
-    EXPECT_EQ(readFile(b), "old");
-    EXPECT_TRUE(bk::apicopyfile(QLatin1Char('"') + a + QLatin1Char('"'), QLatin1Char('"') + b + QLatin1Char('"'), false));
-    EXPECT_EQ(readFile(b), "new");
-    EXPECT_FALSE(bk::apicopyfile(dir.filePath(QStringLiteral("none")), b, false));
-    EXPECT_EQ(readFile(b), "new") << "a failed copy leaves the destination alone";
-    EXPECT_TRUE(bk::apicopyfile(a, a, false)) << "a file copied onto itself survives";
-    EXPECT_EQ(readFile(a), "new");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no scratch copies left";
+    for (const bool fromScratch : {false, true}) {
+        SCOPED_TRACE(fromScratch ? "from a scratch file" : "copied");
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.txt"));
+        const QString b = dir.filePath(QStringLiteral("b.txt"));
+        writeFile(a, "new");
+        writeFile(b, "old");
+        EXPECT_FALSE(bk::apicopyfile(a, b, true, fromScratch));
+        EXPECT_EQ(readFile(b), "old");
+        EXPECT_TRUE(bk::apicopyfile(QLatin1Char('"') + a + QLatin1Char('"'), QLatin1Char('"') + b + QLatin1Char('"'),
+                                    false, fromScratch));
+        EXPECT_EQ(readFile(b), "new");
+        EXPECT_FALSE(bk::apicopyfile(dir.filePath(QStringLiteral("none")), b, false, fromScratch));
+        EXPECT_EQ(readFile(b), "new") << "a failed copy leaves the destination alone";
+        EXPECT_TRUE(bk::apicopyfile(a, a, false, fromScratch)) << "a file copied onto itself survives";
+        EXPECT_EQ(readFile(a), "new");
+        EXPECT_TRUE(bk::apicopyfile(a, b, false, fromScratch)) << "onto a file that may already be the same data";
+        EXPECT_EQ(readFile(b), "new");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no scratch copies left";
+
+        // A scratch picture is not copied again: the stored one shares its
+        // data, and keeps every byte once the scratch name is gone.
+        const QString scratch = dir.filePath(QStringLiteral("feed.jpg"));
+        const QString stored = dir.filePath(QStringLiteral("stored.jpg"));
+        const QByteArray picture(200000, '\x5a');
+        writeFile(scratch, picture);
+        ASSERT_TRUE(bk::apicopyfile(scratch, stored, true, fromScratch));
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::equivalent(QFile::encodeName(scratch).toStdString(),
+                                              QFile::encodeName(stored).toStdString(), ec),
+                  fromScratch);
+        ASSERT_TRUE(QFile::remove(scratch));
+        EXPECT_EQ(readFile(stored), picture);
+    }
 }
 
 TEST(procutilsRun, ArgumentsReachTheProgramWithoutAShell)

@@ -181,6 +181,55 @@ TEST_P(ServerRowsPg, TwoTableSaveRollsBackAsAWhole)
     EXPECT_EQ(backend().select("select pk from lines")->reccount(), 0);
 }
 
+TEST_P(ServerRowsPg, LevelsReachTheServerWithTheirFirstStatement)
+{
+    const std::string pid = std::to_string(backend().select("select pg_backend_pid() as pid")->get("PID").toInt());
+    const auto state = [&] {
+        return admin("select state from pg_stat_activity where pid = " + pid).toString().toStdString();
+    };
+    const auto orders = [&] { return backend().select("select pk from orders")->reccount(); };
+
+    // Levels in which nothing runs leave the server out of it.
+    backend().begin();
+    backend().begin();
+    EXPECT_EQ(backend().transactionLevel(), 2);
+    EXPECT_EQ(state(), "idle");
+    backend().commit();
+    backend().rollback();
+    EXPECT_EQ(backend().transactionLevel(), 0);
+    EXPECT_EQ(state(), "idle");
+
+    // The first statement runs inside every level around it: the inner one
+    // rolls back alone, the outer one takes the rest back.
+    backend().begin();
+    backend().begin();
+    backend().insertRow("orders", {"number"}, {Value("W200")});
+    EXPECT_EQ(state(), "idle in transaction");
+    backend().rollback();
+    EXPECT_EQ(orders(), 0);
+    backend().insertRow("orders", {"number"}, {Value("W201")});
+    // Inner levels in which nothing ran leave the outer level's work alone.
+    backend().begin();
+    backend().commit();
+    backend().begin();
+    backend().rollback();
+    EXPECT_EQ(orders(), 1);
+    backend().rollback();
+    EXPECT_EQ(orders(), 0);
+    EXPECT_EQ(state(), "idle");
+
+    // A level opened below one the server already knows is a savepoint.
+    backend().begin();
+    backend().insertRow("orders", {"number"}, {Value("W202")});
+    backend().begin();
+    backend().insertRow("orders", {"number"}, {Value("W203")});
+    backend().rollback();
+    backend().commit();
+    auto kept = backend().select("select number from orders");
+    ASSERT_EQ(kept->reccount(), 1);
+    EXPECT_EQ(rtrim(kept->get("NUMBER").text()), "W202");
+}
+
 TEST_P(ServerRowsPg, KeepAliveReconnectsAConnectionKilledOnTheServer)
 {
     const int64_t pid = backend().select("select pg_backend_pid() as pid")->get("PID").toInt();

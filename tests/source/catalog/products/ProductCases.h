@@ -89,7 +89,11 @@ inline void skuLookups(CatalogWorld& w)
               {2, "ABC", {{"name", bk::Value("Mugs")}, {"upc", bk::Value("01234")}}},
               {3, "dup", {}},
               {4, "DUP  ", {}},
-              {5, "o'neil", {}}});
+              {5, "o'neil", {}},
+              {6, "a%c", {}},
+              {7, "A_C", {}},
+              {8, "x\\y", {}},
+              {9, "\xc3\x89t\xc3\xa9-1  ", {}}});
     auto p = w.make<bkwProductCursorAdapter>();
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("ab")), 1);
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("Dup")), -1);
@@ -110,6 +114,24 @@ inline void skuLookups(CatalogWorld& w)
     EXPECT_EQ(p->queryByUPC(QStringLiteral("0123")), 1);
     EXPECT_EQ(skus(*p), (std::set<std::string>{"AB"}));
     EXPECT_EQ(p->queryByName(QStringLiteral("Mu")), 0);
+
+    // Wildcards, the escape character and letters beyond ASCII are data too.
+    const std::pair<QString, std::set<std::string>> found[] = {
+        {QStringLiteral("A%C"), {"a%c"}},
+        {QStringLiteral("a_c"), {"A_C"}},
+        {QStringLiteral("a%"), {}},
+        {QStringLiteral("%"), {}},
+        {QStringLiteral("_B"), {}},
+        {QStringLiteral("X\\Y"), {"x\\y"}},
+        {QStringLiteral("x\\"), {}},
+        {QString::fromUtf8("\xc3\x89T\xc3\xa9-1"), {"\xc3\x89t\xc3\xa9-1"}},
+        {QString::fromUtf8("\xc3\x89t\xc3\xa9-"), {}},
+    };
+    for (const auto& [sku, want] : found) {
+        SCOPED_TRACE(sku.toStdString());
+        EXPECT_EQ(p->queryBySKU(sku), int(want.size())) << p->cErrorText().toStdString();
+        EXPECT_EQ(skus(*p), want);
+    }
 }
 
 // Stored ordinals 2, 5 and 9 become 1, 2 and 3 in the cursor, each moved row

@@ -33,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -644,7 +645,15 @@ TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
     }
     EXPECT_EQ(bk::rtrim(stored("select categoryName from catlink where fkCategory = 7").toString()), "Optics");
     EXPECT_TRUE(tempImages().isEmpty());
-    EXPECT_EQ(QDir(images.path()).entryList(QDir::Files).size(), 1);
+    const QStringList kept = QDir(images.path()).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    // The scratch download is gone; the photo's picture keeps every byte the site sent.
+    EXPECT_EQ(bk::rtrim(stored("select imageSource from photo where parent = 'PRODUCT' and fk = "
+                               "(select pk from product where fkCacheProduct = 2)").toString()),
+              kept.first().toStdString());
+    QFile served(site.filePath(QStringLiteral("scope.jpg"))), made(QDir(images.path()).filePath(kept.first()));
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), served.readAll());
     // The created rows are painted as existing and cannot be ticked again.
     EXPECT_TRUE(ticked(f).isEmpty());
     EXPECT_EQ(f->nSelected(), 0);
