@@ -363,9 +363,7 @@ void SqliteDatabase::rowWillChange(const char* schema, const char* table)
 
 uint64_t SqliteDatabase::tableVersion(const std::string& table)
 {
-    // The rollback and commit hooks forget the held version; a transaction
-    // no longer open is never trusted either way.
-    if (!m_dataVersionHeld || sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE) {
+    if (!m_dataVersionHeld) {
         const Value data = [&] {
             Value v;
             eachRow("PRAGMA data_version", {}, [&](const std::vector<Value>& row) { v = row[0]; });

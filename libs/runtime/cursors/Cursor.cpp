@@ -280,11 +280,7 @@ namespace {
 Value paddedCopy(const Field& f, const Value& cell)
 {
     if (f.type != FieldType::Character || !cell.isText() || cell.text().size() >= std::size_t(f.width)) return cell;
-    std::string text;
-    text.reserve(std::size_t(f.width));
-    text.append(cell.text());
-    text.append(std::size_t(f.width) - cell.text().size(), ' ');
-    return Value(std::move(text));
+    return Value(padToWidth(cell.text(), f.width));
 }
 } // namespace
 
@@ -997,9 +993,8 @@ bool Cursor::continueLocate()
 
 Cursor::Tag* Cursor::findTag(std::string_view name) const
 {
-    for (const auto& t : m_tags)
-        if (iequals(t->name, name)) return t.get();
-    return nullptr;
+    const int i = tagNumber(name);
+    return i < 0 ? nullptr : m_tags[static_cast<std::size_t>(i)].get();
 }
 
 void Cursor::setKeyType(Tag& t, const Value& key)

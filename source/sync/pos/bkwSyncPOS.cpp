@@ -814,9 +814,7 @@ std::vector<bk::RecNo> rowsWithPosPK(bkwCursorAdapter& table, const std::string&
 {
     const bk::CursorPtr c = table.cursor();
     if (!c || key.empty()) return {};
-    for (const bk::TagInfo& t : c->tags())
-        if (QString::fromStdString(t.name).compare(QLatin1String("posPK"), Qt::CaseInsensitive) == 0)
-            return rowsWithKey(*c, t.name.c_str(), Value(key));
+    if (c->tagNumber("posPK") >= 0) return rowsWithKey(*c, "posPK", Value(key));
     std::vector<bk::RecNo> rows;
     for (bk::RecNo r = 1; r <= c->reccount(); ++r)
         if (!c->isDeleted(r) && trimmedText(c->value(r, "posPK")) == key) rows.push_back(r);
