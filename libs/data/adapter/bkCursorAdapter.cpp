@@ -1048,12 +1048,12 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
             };
             if (withKey) add("pk");
             for (const std::string& f : fields) add(f);
-            *text = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING \"pk\""
-                                 : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ") RETURNING \"pk\"";
+            *text = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                 : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")";
         }
         const std::string sql = *text;
         try {
-            m_lastInsertKey = db.scalar(sql, args);
+            m_lastInsertKey = db.insertKey(toStd(getTable()), "pk", sql, args);
             ok = true;
         } catch (const bkRuntimeError& e) {
             traceMsg(QStringLiteral("Insert refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),

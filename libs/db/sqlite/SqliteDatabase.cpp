@@ -482,6 +482,30 @@ Value SqliteDatabase::scalar(const std::string& sql, const std::vector<Value>& a
     return Value();
 }
 
+Value SqliteDatabase::insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
+                                const std::vector<Value>& args)
+{
+    prepareForStatement();
+    // The name resolves as the statement's own does (a temporary table
+    // first). AUTOINCREMENT is only allowed on a column that is the row number.
+    int autoIncrement = 0;
+    const bool rowNumber = sqlite3_table_column_metadata(m_db, nullptr, table.c_str(), keyColumn.c_str(), nullptr,
+                                                         nullptr, nullptr, nullptr, &autoIncrement) == SQLITE_OK &&
+                           autoIncrement != 0;
+    // A returned column costs the insert a table of its own for the answer.
+    if (!rowNumber) {
+        std::string quoted = "\"";
+        for (const char ch : keyColumn) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return scalar(sql + " RETURNING " + quoted + "\"", args);
+    }
+    Lease st(*this, sql);
+    st->bindAll(args);
+    const int rc = sqlite3_step(st->get());
+    if (st.changesSchema()) clearStatementCache();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) failStep(rc, sql);
+    return sqlite3_changes64(m_db) > 0 ? Value(int64_t(sqlite3_last_insert_rowid(m_db))) : Value();
+}
+
 CursorPtr SqliteDatabase::select(const std::string& sql, const std::vector<Value>& args, const Params* named,
                                  const std::string& alias)
 {

@@ -52,6 +52,13 @@ public:
     int64_t exec(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr);
     // Runs statements without parameters (DDL, pragmas).
     void execScript(const std::string& sql);
+    // Runs an INSERT of one row (sql without a RETURNING clause) and answers
+    // the key column's value of the row it put in, null when none went in.
+    // Where that column is the table's row number (an AUTOINCREMENT key) the
+    // row number SQLite gave the row is the answer; otherwise the insert
+    // returns the column.
+    Value insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
+                    const std::vector<Value>& args);
     // The first column of the first row; null when there is none.
     Value scalar(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr);
     // The result as a new cursor named alias (not opened in any session).

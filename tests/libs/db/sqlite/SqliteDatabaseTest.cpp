@@ -511,6 +511,57 @@ TEST_F(SqliteSelectTest, FaultsOfKeptStatementsAreStillReported)
         EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT nosuchcolumn FROM products"); }), err::SyntaxError);
 }
 
+TEST_F(SqliteSelectTest, AnInsertAnswersTheKeyOfTheRowItPutIn)
+{
+    SessionScope scope(session);
+    // "products" holds rows 1 to 3; "log" is filled by a trigger with keys far above them.
+    db->execScript("CREATE TABLE log (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT, \"WHAT\" TEXT);"
+                   "INSERT INTO log (pk, what) VALUES (900, 'start');"
+                   "CREATE TRIGGER logged AFTER INSERT ON products BEGIN INSERT INTO log (what) VALUES (new.sku); END;"
+                   "CREATE TABLE plain (\"pk\" INT PRIMARY KEY, \"NAME\" TEXT);"
+                   "CREATE TABLE numbered (\"pk\" INTEGER PRIMARY KEY, \"NAME\" TEXT);"
+                   "INSERT INTO numbered (pk, name) VALUES (40, 'first');"
+                   "CREATE TABLE coded (\"pk\" TEXT PRIMARY KEY, \"NAME\" TEXT);"
+                   "CREATE TABLE refused (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT, \"NAME\" TEXT);"
+                   "CREATE TRIGGER refuse BEFORE INSERT ON refused BEGIN SELECT RAISE(IGNORE); END;"
+                   "CREATE TABLE shadowed (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT, \"NAME\" TEXT);"
+                   "CREATE TEMP TABLE shadowed (\"pk\" INT, \"NAME\" TEXT);");
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* sql;
+        std::vector<Value> args;
+        Value key;           // the answer
+        const char* stored;  // the row's key as the table holds it
+    };
+    const Case cases[] = {
+        {"a new key of its own, a trigger writing elsewhere", "products",
+         "INSERT INTO products (sku, name) VALUES (?1, ?2)", {Value("C-3"), Value("Cap")}, Value(int64_t(4)),
+         "SELECT pk FROM products WHERE sku = 'C-3'"},
+        {"a key given by the caller", "products", "INSERT INTO products (pk, sku) VALUES (?1, ?2)",
+         {Value(int64_t(70)), Value("D-4")}, Value(int64_t(70)), "SELECT pk FROM products WHERE sku = 'D-4'"},
+        {"default values", "products", "INSERT INTO products DEFAULT VALUES", {}, Value(int64_t(71)),
+         "SELECT max(pk) FROM products"},
+        {"a row number key without AUTOINCREMENT", "numbered", "INSERT INTO numbered (name) VALUES (?1)",
+         {Value("second")}, Value(int64_t(41)), "SELECT pk FROM numbered WHERE name = 'second'"},
+        {"a key that is not the row number, left out", "plain", "INSERT INTO plain (name) VALUES (?1)",
+         {Value("x")}, Value(), "SELECT pk FROM plain WHERE name = 'x'"},
+        {"a text key", "coded", "INSERT INTO coded (pk, name) VALUES (?1, ?2)", {Value("A7"), Value("y")},
+         Value("A7"), "SELECT pk FROM coded WHERE name = 'y'"},
+        {"a row a trigger refuses", "refused", "INSERT INTO refused (name) VALUES (?1)", {Value("z")}, Value(),
+         "SELECT pk FROM refused"},
+        {"a temporary table in front of the file's", "shadowed", "INSERT INTO shadowed (name) VALUES (?1)",
+         {Value("t")}, Value(), "SELECT pk FROM temp.shadowed WHERE name = 't'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db->insertKey(c.table, "pk", c.sql, c.args), c.key);
+        EXPECT_EQ(db->scalar(c.stored), c.key);
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM log WHERE pk > 900"), Value(int64_t(3)));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM main.shadowed"), Value(int64_t(0)));
+}
+
 TEST_F(SqliteSelectTest, ATablesVersionMovesWheneverItsRowsMayHaveChanged)
 {
     SessionScope scope(session);
