@@ -571,7 +571,7 @@ int bkCursorAdapter::query()
         CursorPtr filled;
         for (int attempt = 0; attempt < 2 && !filled; ++attempt) {
             try {
-                filled = selectRows(toStd(sql), {}, &m_whereParams, toStd(m_alias));
+                filled = answerQuery(toStd(sql), toStd(m_alias));
             } catch (const bkRuntimeError& e) {
                 m_cErrorText = toQ(e.message());
                 traceMsg(QStringLiteral("Cursor fill failed (") + m_name + QStringLiteral("): ") + m_cErrorText,
@@ -617,6 +617,11 @@ int bkCursorAdapter::query()
         m_selectCmd = m_cSelectCMD;
         return result;
     });
+}
+
+CursorPtr bkCursorAdapter::answerQuery(const std::string& sql, const std::string& alias)
+{
+    return selectRows(sql, {}, &m_whereParams, alias);
 }
 
 int bkCursorAdapter::queryByPK(int64_t key)

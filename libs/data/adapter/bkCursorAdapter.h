@@ -241,6 +241,10 @@ protected:
     virtual void setupSelectCmd() {}
     virtual bool preQueryHook() { return true; }
     virtual void postQueryHook() {}
+    // The select of query(), with the adapter's where values, through its
+    // back end; an adapter that knows the answer without asking the file
+    // gives it instead, as the select would have given it.
+    virtual bk::CursorPtr answerQuery(const std::string& sql, const std::string& alias);
     virtual QString buildConnectionString() { return {}; }
     virtual void preCursorClose() {}
     // Shapes a record the adapter hands out; the answers its callers drop

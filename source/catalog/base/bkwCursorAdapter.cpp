@@ -9,6 +9,7 @@
 #include "Expr.h"
 #include "QObjectAdapter.h"
 #include "SecretNames.h"
+#include "SqliteBackend.h"
 #include "ServerBackend.h"
 #include "SqliteDatabase.h"
 #include "Names.h"
@@ -434,6 +435,30 @@ RecordPtr bkwCursorAdapter::appendBlank()
         if (RecordPtr none = droppedAnswer()) return none;
         return getRecord();
     });
+}
+
+bool bkwCursorAdapter::KeyCeiling::above(bkCursorAdapter& table, const char* keyColumn, int64_t key)
+{
+    if (table.isServer()) return false;
+    try {
+        SqliteDatabase& db = table.connection();
+        const std::string name = toStd(table.getTable());
+        const uint64_t now = db.tableVersion(name);
+        if (now == 0 || version != now) {
+            const Value top = db.scalar("SELECT max(" + SqliteBackend::quoteName(keyColumn) + ") FROM " +
+                                        SqliteBackend::quoteName(name));
+            // A text or fraction among the keys sorts above whole numbers: it says nothing of them.
+            if (!top.isNull() && top.kind() != Value::Kind::Integer) {
+                *this = KeyCeiling{};
+                return false;
+            }
+            *this = KeyCeiling{now, top.isNull(), top.isNull() ? 0 : top.toInt()};
+        }
+        return empty || key > highest;
+    } catch (const bkRuntimeError&) {
+        *this = KeyCeiling{};
+        return false;
+    }
 }
 
 void bkwCursorAdapter::applyFieldDefaultRows()

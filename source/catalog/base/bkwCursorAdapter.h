@@ -120,6 +120,18 @@ protected:
     bool rowNeedsOwnLevel() override;
     QString classLibrary() const override { return QStringLiteral("bkwData"); }
 
+    // The highest value of a key column of a table of the catalogue file,
+    // read again only when the table's rows may have changed: a key above
+    // it has no rows there.
+    struct KeyCeiling {
+        uint64_t version = 0; // the table's version it was read at; 0: not known
+        bool empty = true;
+        int64_t highest = 0;
+        // Whether no row of the table holds key or a higher one in
+        // keyColumn; false when that cannot be told (a server, a failed read).
+        bool above(bkCursorAdapter& table, const char* keyColumn, int64_t key);
+    };
+
     // The rows of fieldDefault for this table, applied to the current row.
     void applyFieldDefaultRows();
     // Runs an audit write; a failure is traced and the table operation goes on.

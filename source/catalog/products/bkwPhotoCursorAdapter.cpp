@@ -11,6 +11,7 @@
 #include "bkRuntimeError.h"
 #include "getProductImageName.h"
 #include "StoredRows.h"
+#include "SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,7 @@ void bkwPhotoCursorAdapter::setupSelectCmd()
                              .arg(table);
         if (!m_lAllPhotos) select += QStringLiteral(" and photo.fk = :photoOwner");
         m_selectMade = cleanupSelect(select);
+        m_ownerSelect = m_lAllPhotos ? std::string() : m_selectMade.toStdString();
         m_selectTable = table;
         m_selectAll = m_lAllPhotos;
     }
@@ -135,6 +137,35 @@ void bkwPhotoCursorAdapter::postQueryHook()
 {
     bkwCursorAdapter::postQueryHook();
     if (transactionLevel() == 0 && cursor()) setOrder(QStringLiteral("ordinal"));
+}
+
+std::pair<int64_t, int64_t> bkwPhotoCursorAdapter::schemaVersions()
+{
+    SqliteDatabase& db = connection();
+    std::pair<int64_t, int64_t> out{-1, -1};
+    db.eachRow("PRAGMA main.schema_version", {}, [&](const std::vector<Value>& row) { out.first = row[0].toInt(); });
+    db.eachRow("PRAGMA temp.schema_version", {}, [&](const std::vector<Value>& row) { out.second = row[0].toInt(); });
+    return out;
+}
+
+CursorPtr bkwPhotoCursorAdapter::answerQuery(const std::string& sql, const std::string& alias)
+{
+    // Only the owner's select of the native file: its rows are those under
+    // the owner's key, so an owner above every key of the table has none.
+    const Value* owner = m_whereParams.find("photoOwner");
+    const bool ownerSelect = !isServer() && !m_ownerSelect.empty() && sql == m_ownerSelect && owner &&
+                             owner->kind() == Value::Kind::Integer;
+    if (!ownerSelect) return bkwCursorAdapter::answerQuery(sql, alias);
+    if (m_emptyAnswer && m_emptyAnswer->sql == sql && m_ownerCeiling.above(*this, "fk", owner->integer()) &&
+        m_emptyAnswer->schemaVersions == schemaVersions()) {
+        CursorPtr none = Cursor::create(m_emptyAnswer->schema, alias);
+        none->goTop();
+        return none;
+    }
+    CursorPtr answer = bkwCursorAdapter::answerQuery(sql, alias);
+    if (answer && answer->reccount() == 0)
+        m_emptyAnswer = EmptyAnswer{sql, answer->schema(), schemaVersions()};
+    return answer;
 }
 
 // ====================================================================== new rows

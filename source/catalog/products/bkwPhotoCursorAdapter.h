@@ -2,6 +2,11 @@
 
 #include "bkwCursorAdapter.h"
 
+#include "Schema.h"
+
+#include <optional>
+#include <utility>
+
 // The ordered images of products and families: one row per image with its
 // source and prepared files, its place among the owner's images (1, 2, 3
 // ... without gaps once renumbered), the thumbnail flag and the web store's
@@ -46,6 +51,7 @@ protected:
     void setupSelectCmd() override;
     void addTags() override;
     void postQueryHook() override;
+    bk::CursorPtr answerQuery(const std::string& sql, const std::string& alias) override;
     void preSaveHook() override;
     void postSaveHook() override;
 
@@ -67,4 +73,17 @@ private:
     QString m_selectMade;
     QString m_selectTable;
     bool m_selectAll = false;
+    // The owner's select as it is sent, and the columns it answered with
+    // when it last found no row, under the file's schema as it then was: the
+    // select for an owner above every key of the table answers the same
+    // without asking the file.
+    std::string m_ownerSelect;
+    struct EmptyAnswer {
+        std::string sql;
+        bk::Schema schema;
+        std::pair<int64_t, int64_t> schemaVersions{-1, -1};
+    };
+    std::optional<EmptyAnswer> m_emptyAnswer;
+    KeyCeiling m_ownerCeiling;
+    std::pair<int64_t, int64_t> schemaVersions();
 };

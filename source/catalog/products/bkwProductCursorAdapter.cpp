@@ -356,24 +356,11 @@ int bkwProductCursorAdapter::countOfNewKey(bkCursorAdapter& table, CountRead& la
     if (table.isServer()) return -1;
     // The count would write the table's pending rows first.
     if (const CursorPtr c = table.cursor(); c && c->hasPendingChanges()) return -1;
-    try {
-        SqliteDatabase& db = table.connection();
-        const std::string name = toStd(table.getTable());
-        const uint64_t version = db.tableVersion(name);
-        if (version == 0 || ceiling.version != version) {
-            const Value top = db.scalar("SELECT max(" + SqliteBackend::quoteName(keyColumn) + ") FROM " +
-                                        SqliteBackend::quoteName(name));
-            ceiling = KeyCeiling{version, top.isNull(), top.isNull() ? 0 : top.toInt()};
-        }
-        if (!ceiling.empty && pk <= ceiling.highest) return -1;
-        // As the count would: the adapter's alias is made its own.
-        if (table.lInitComplete()) table.setUniqueAlias();
-        last = CountRead{pk, version, 0};
-        return 0;
-    } catch (const bkRuntimeError&) {
-        ceiling = KeyCeiling{};
-        return -1;
-    }
+    if (!ceiling.above(table, keyColumn, pk)) return -1;
+    // As the count would: the adapter's alias is made its own.
+    if (table.lInitComplete()) table.setUniqueAlias();
+    last = CountRead{pk, ceiling.version, 0};
+    return 0;
 }
 
 void bkwProductCursorAdapter::cascadeSave(int64_t)

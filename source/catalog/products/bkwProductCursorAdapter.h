@@ -161,13 +161,6 @@ private:
     // The count last read for the key while its table is as it was then;
     // -1 when it must be read. version is the table's version now.
     int knownCount(bkCursorAdapter& table, const CountRead& last, int64_t pk, uint64_t& version);
-    // The highest key of a member table's rows, read at a version of that
-    // table: a key above it has no rows there.
-    struct KeyCeiling {
-        uint64_t version = 0; // 0: not read
-        bool empty = true;
-        int64_t highest = 0;
-    };
     // The count for a key the save has just given a new row: 0 when the
     // member table holds no row under so high a key (a new key has none
     // unless rows were left under it), read once while that table is

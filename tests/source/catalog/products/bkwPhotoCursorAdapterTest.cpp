@@ -7,6 +7,7 @@
 #include "bkObjectFactory.h"
 #include "bkwCustomFieldCursorAdapter.h"
 #include "getProductImageName.h"
+#include "SqliteDatabase.h"
 
 #include <QImage>
 
@@ -220,6 +221,59 @@ TEST_F(ImageTable, EachKindOfOwnerIsCheckedWhenTheKindChanges)
             EXPECT_NE(std::string(e.what()).find("No owner table"), std::string::npos) << e.what();
         }
     }
+}
+
+// An owner's images read again and again as rows come and go, written by
+// another program or on the table's own connection, and as the table's
+// columns change: each read finds the owner's rows and answers with the
+// columns the table has, also for an owner above every key.
+TEST_F(ImageTable, AnOwnersImagesAreFoundWhateverWasWrittenBeforeTheRead)
+{
+    auto p = make<bkwPhotoCursorAdapter>();
+    p->setCParent(QStringLiteral("product"));
+    bk::SqliteDatabase& own = p->connection();
+    const auto columns = [&] {
+        return store()
+            .select("select photo.*, product.sku from photo left join product on photo.fk = product.pk where 0")
+            ->schema()
+            .fieldList();
+    };
+    const auto image = [](int64_t fk) {
+        return std::vector<bk::Value>{bk::Value("PRODUCT"), bk::Value(fk), bk::Value(1)};
+    };
+    const std::string row = "insert into photo (parent, fk, ordinal) values (?1, ?2, ?3)";
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int64_t owner;
+        int rows;
+    };
+    const Step steps[] = {
+        {"an empty table", [] {}, 5, 0},
+        {"an empty table read again", [] {}, 6, 0},
+        {"a row under the owner from another program", [&] { insertRow("photo", {"parent", "fk", "ordinal"}, image(6)); }, 6, 1},
+        {"a row under a higher key on the table's connection", [&] { own.exec(row, image(50)); }, 9, 0},
+        {"an owner above every key", [] {}, 51, 0},
+        {"a row under that owner on the table's connection", [&] { own.exec(row, image(51)); }, 51, 1},
+        {"an owner above every key once more", [] {}, 52, 0},
+        {"a column added to the table", [&] { own.execScript("ALTER TABLE photo ADD COLUMN extra TEXT"); }, 60, 0},
+        {"a key of text among the keys",
+         [&] {
+             insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value("x"), bk::Value(1)});
+             own.exec(row, image(70));
+         },
+         70, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        p->setNFK(s.owner);
+        EXPECT_EQ(p->query(), s.rows) << p->cErrorText().toStdString();
+        ASSERT_TRUE(p->cursor());
+        EXPECT_EQ(p->cursor()->schema().fieldList(), columns());
+        EXPECT_TRUE(p->eof() == (s.rows == 0));
+    }
+    EXPECT_NE(columns().find("EXTRA"), std::string::npos);
 }
 
 TEST_F(ImageTable, DeleteErasesOnlyFilesInsideTheImageFolders)

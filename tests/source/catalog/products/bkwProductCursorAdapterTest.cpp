@@ -488,6 +488,7 @@ TEST_F(ProductTable, ANewRowCountsTheChildrenLeftUnderItsKey)
         const char* table;
         const char* parent;
         int64_t offset;
+        const char* textKey = nullptr; // a key of text in place of the number
     };
     struct Case {
         const char* what;
@@ -504,6 +505,10 @@ TEST_F(ProductTable, ANewRowCountsTheChildrenLeftUnderItsKey)
          1},
         {"another kind's rows under the new key", {{"photo", "FAMILY", 0}, {"CatLink", "FAMILY", 0}}, 0, 0},
         {"rows under a higher key", {{"photo", "PRODUCT", 5}, {"CatLink", "PRODUCT", 5}}, 0, 0},
+        {"rows under the new key beside keys of text",
+         {{"photo", "PRODUCT", 0}, {"photo", "PRODUCT", 0, "x"}, {"CatLink", "PRODUCT", 0}, {"CatLink", "PRODUCT", 0, "x"}},
+         1,
+         1},
     };
     auto p = product();
     p->query();
@@ -513,7 +518,7 @@ TEST_F(ProductTable, ANewRowCountsTheChildrenLeftUnderItsKey)
         store().exec("delete from CatLink");
         const int64_t next = stored("select max(seq) from sqlite_sequence where name = 'product'").toInt() + 1;
         for (const Child& child : k.children) {
-            const bk::Value key(next + child.offset);
+            const bk::Value key = child.textKey ? bk::Value(child.textKey) : bk::Value(next + child.offset);
             if (std::string(child.table) == "photo")
                 insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value(child.parent), key, bk::Value(1)});
             else
