@@ -250,10 +250,16 @@ bool bkwSyncPOS::importProductImages(const bk::RecordPtr& record)
         if (app.lTraceEnabled())
             app.trace(QStringLiteral("Image file not found:\r\n\t") + path, origin("importProductImages"));
     };
+    // The image columns of a row, each asked for at every row.
+    static constexpr const char* kMediaItems[] = {"mediaItem1", "mediaItem2", "mediaItem3", "mediaItem4", "mediaItem5",
+                                                  "mediaItem6", "mediaItem7", "mediaItem8", "mediaItem9"};
+    static constexpr const char* kWebImages[] = {"webImage1", "webImage2", "webImage3", "webImage4", "webImage5",
+                                                 "webImage6", "webImage7", "webImage8", "webImage9"};
     for (int n = 1; n <= 9; ++n) {
-        const QString column = QStringLiteral("mediaItem") + QString::number(n);
-        const std::string name = trimmedOf(record, column.toLatin1().constData());
-        if (!local || name.empty()) continue;
+        const char* field = kMediaItems[n - 1];
+        const std::string name = local ? trimmedOf(record, field) : std::string();
+        if (name.empty()) continue;
+        const QString column = QString::fromLatin1(field);
         named = true;
         const QString path = folder + qs(name);
         if (!QFileInfo(path).isFile()) {
@@ -269,8 +275,8 @@ bool bkwSyncPOS::importProductImages(const bk::RecordPtr& record)
         }
     }
     for (int n = 1; n <= 9; ++n) {
-        const QString column = QStringLiteral("webImage") + QString::number(n);
-        const std::string given = trimmedOf(record, column.toLatin1().constData());
+        const std::string given = trimmedOf(record, kWebImages[n - 1]);
+        if (given.empty()) continue;
         const QString address = fixImageURL(qs(given).trimmed());
         if (address.isEmpty()) continue;
         named = true;

@@ -271,6 +271,7 @@ TEST_F(ImageImport, ARowWithoutImagesOrWhoseImagesAllFailKeepsTheProductsImages)
     const std::vector<Case> cases{
         {"no image columns", QStringLiteral("sku,basePrice\nKEEP,3.00\n"), 0},
         {"the only image cannot be fetched", QStringLiteral("sku,webImage1\nKEEP,%1missing.jpg\n").arg(web), 1},
+        {"the only image, the ninth, cannot be fetched", QStringLiteral("sku,webImage9\nKEEP,%1missing.jpg\n").arg(web), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -308,9 +309,11 @@ TEST_F(ImageImport, LocalFilesGoToTheProductOrToAMembersFamilyAndAMissingOneIsAn
     product({{"sku", bk::Value("SOLO")}});
     const QString local = localImages();
     beforeImport = nullptr;
-    ASSERT_TRUE(importFile(QStringLiteral("sku,mediaItem1,mediaItem2\nSOLO,missing.jpg,front.jpg\nTEE-S,front.jpg,\n")));
-    EXPECT_EQ(counter("nErrors"), 1);
+    ASSERT_TRUE(importFile(
+        QStringLiteral("sku,mediaItem1,mediaItem2,mediaItem9\nSOLO,missing.jpg,front.jpg,gone.jpg\nTEE-S,front.jpg,,\n")));
+    EXPECT_EQ(counter("nErrors"), 2);
     EXPECT_TRUE(messages(1).contains(QStringLiteral("mediaItem1: ") + local + QStringLiteral("missing.jpg does not exist.")));
+    EXPECT_TRUE(messages(1).contains(QStringLiteral("mediaItem9: ") + local + QStringLiteral("gone.jpg does not exist.")));
     EXPECT_EQ(photoFiles("SOLO").size(), 1u);
     EXPECT_EQ(photos("parent = 'PRODUCT' and fk = ?1", {field("TEE-S", "pk")}), 0);
     EXPECT_EQ(photos("parent = 'FAMILY' and fk = ?1 and impFlag", {family}), 1);
