@@ -7,6 +7,7 @@
 #include "webtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -73,12 +74,28 @@ bool isEmptyText(const Value& v)
     return isEmptyValue(v);
 }
 
-// The member of a record, or null; no copy of it.
-const Value& member(const Record& r, std::string_view name)
+// The member of a record at a place found, or null; no copy of it.
+const Value& member(const Record& r, int at)
 {
     static const Value kNull;
-    const int i = r.indexOf(name);
-    return i < 0 ? kNull : r.valueAt(static_cast<std::size_t>(i));
+    return at < 0 ? kNull : r.valueAt(static_cast<std::size_t>(at));
+}
+
+// The member of a record, or null; no copy of it.
+const Value& member(const Record& r, std::string_view name) { return member(r, r.indexOf(name)); }
+
+// The name of a numbered member ("webOption2"): the first few are made once.
+std::string_view numberedName(std::string_view stem, int n, std::string& made)
+{
+    static const auto names = [](std::string_view s) {
+        std::array<std::string, 10> all;
+        for (int i = 0; i < 10; ++i) all[i] = std::string(s) + std::to_string(i);
+        return all;
+    };
+    static const std::array<std::string, 10> options = names("webOption"), labels = names("webLabel");
+    if (n >= 0 && n < 10 && (stem == "webOption" || stem == "webLabel")) return (stem == "webOption" ? options : labels)[n];
+    made = std::string(stem) + std::to_string(n);
+    return made;
 }
 
 QString profileText(const char* name, const QString& fallback)
@@ -220,20 +237,21 @@ bool axisProduct::fillHook(const Value& node)
     }
     prepareOptions(p);
 
-    const Value& id = member(*p, "productId");
+    // The id is written back where it was found.
+    const int idAt = p->indexOf("productId");
+    const Value& id = member(*p, idAt);
     std::string whole = id.isNull() ? std::string() : std::to_string(static_cast<qint64>(std::trunc(numberOf(id))));
     if (whole.size() < 30) whole.insert(0, 30 - whole.size(), ' ');
-    p->set("productId", Value(std::move(whole)));
+    if (idAt < 0) p->set("productId", Value(std::move(whole)));
+    else p->valueAt(static_cast<std::size_t>(idAt)) = Value(std::move(whole));
     return true;
 }
 
 void axisProduct::prepareOptions(const RecordPtr& p)
 {
-    struct Attribute {
-        std::string name; // upper case
-        std::string value;
-    };
-    std::vector<Attribute> attributes;
+    // Lists of the product before, cleared: their room is kept.
+    std::vector<Attribute>& attributes = m_attributes;
+    attributes.clear();
     if (const CollectionPtr list = asCollection(member(*p, "productAttributes"))) {
         attributes.reserve(static_cast<std::size_t>(list->count()));
         for (int i = 1; i <= list->count(); ++i) {
@@ -245,8 +263,8 @@ void axisProduct::prepareOptions(const RecordPtr& p)
             attributes.push_back({upperName(member(*a, "attributeName")), std::move(value)});
         }
     }
-    OptionMap map;
-    map.reserve(attributes.size());
+    OptionMap& map = m_optionMap;
+    map.clear();
     for (const Attribute& a : attributes)
         if (const int order = optionOrder(a.name)) addOption(map, a.name, order);
     // By order, alike orders as they came: an insertion sort of the few
@@ -258,7 +276,8 @@ void axisProduct::prepareOptions(const RecordPtr& p)
             if (map[i].first == name) return static_cast<int>(i) + 1;
         return 0;
     };
-    const auto set = [&](const char* stem, int n, std::string v) { p->set(stem + std::to_string(n), Value(std::move(v))); };
+    std::string made;
+    const auto set = [&](std::string_view stem, int n, std::string v) { p->set(numberedName(stem, n, made), Value(std::move(v))); };
     const Choices& c = m_choices;
     for (const Attribute& a : attributes) {
         if (a.name == "COLOR") {
