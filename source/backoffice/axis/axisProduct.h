@@ -55,7 +55,8 @@ private:
         std::string value;
     };
     void readChoices();
-    void prepareOptions(const bk::RecordPtr& product);
+    class Written;
+    void prepareOptions(const bk::RecordPtr& product, Written& written);
 
     Choices m_choices;
     // Room for a product's attributes and options, kept from one to the next.
