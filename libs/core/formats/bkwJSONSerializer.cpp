@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -123,7 +124,7 @@ public:
     {
         bk::Value v;
         skipBlanks();
-        if (!value(v, 0)) return std::nullopt;
+        if (!value(v, 0, 0)) return std::nullopt;
         skipBlanks();
         if (m_at != m_in.size()) return std::nullopt;
         return v;
@@ -134,6 +135,9 @@ private:
     // A long list followed by a short one at its depth takes no more room
     // ahead than this.
     static constexpr std::size_t kMostReserved = 1024;
+    // Containers are told apart by their depth and by the place of the
+    // member that holds them (the first few places, the rest as one).
+    static constexpr std::size_t kPlaces = 16;
 
     void skipBlanks()
     {
@@ -141,15 +145,23 @@ private:
             ++m_at;
     }
 
-    bool value(bk::Value& out, int depth)
+    // A value held by the member at place of its object, or by an item of
+    // the list at that place.
+    bool value(bk::Value& out, int depth, std::size_t place)
     {
         if (m_at >= m_in.size()) return false;
         switch (m_in[m_at]) {
-        case '{': return depth < kMaxDepth && object(out, depth + 1);
-        case '[': return depth < kMaxDepth && array(out, depth + 1);
-        case '"':
+        case '{': return depth < kMaxDepth && object(out, depth + 1, place);
+        case '[': return depth < kMaxDepth && array(out, depth + 1, place);
+        case '"': {
+            std::string_view run;
+            if (plainString(run)) {
+                out = bk::Value(std::string(run));
+                return true;
+            }
             out = bk::Value(std::string());
             return string(out.text());
+        }
         case 't': return word("true", out, bk::Value(true));
         case 'f': return word("false", out, bk::Value(false));
         case 'n': return word("null", out, bk::Value());
@@ -157,58 +169,71 @@ private:
         }
     }
 
-    bool object(bk::Value& out, int depth)
+    bool object(bk::Value& out, int depth, std::size_t place)
     {
-        auto rec = bk::Record::make();
-        out = bk::Value(std::shared_ptr<bk::Object>(rec));
+        // The member holds the record from here on; it is filled in place.
+        bk::RecordPtr made = bk::Record::make();
+        bk::Record* const rec = made.get();
+        out = bk::Value(std::shared_ptr<bk::Object>(std::move(made)));
         // The objects of a list are mostly alike: room for as many members
-        // as the last object at this depth had, so that a record is not
+        // as the last object in the same place had, so that a record is not
         // grown (and its members moved) member by member.
-        if (const std::size_t width = widthAt(m_objectWidths, depth)) rec->reserve(std::min(width, kMostReserved));
+        if (const std::size_t width = widthAt(m_objectWidths, depth, place)) rec->reserve(std::min(width, kMostReserved));
         std::string key;
         const bool ok = container('}', [&] {
-            if (m_at >= m_in.size() || m_in[m_at] != '"' || !string(key)) return false;
+            if (m_at >= m_in.size() || m_in[m_at] != '"') return false;
+            // A name without escapes is read where it stands in the text.
+            std::string_view name;
+            if (!plainString(name)) {
+                if (!string(key)) return false;
+                name = key;
+            }
             skipBlanks();
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
             ++m_at;
             skipBlanks();
             // A repeated name keeps its place and takes the later value; a
             // new one is read straight into its member.
-            const int at = rec->indexOf(key);
+            const int at = rec->indexOf(name);
             if (at < 0) {
-                // The name moves into the record: the next one is read afresh.
                 const bool text = m_at < m_in.size() && m_in[m_at] == '"';
-                rec->appendDistinct(std::move(key), text ? bk::Value(std::string()) : bk::Value());
+                std::string_view run;
+                if (text && plainString(run)) {
+                    rec->appendDistinct(std::string(name), bk::Value(std::string(run)));
+                    return true;
+                }
+                rec->appendDistinct(std::string(name), text ? bk::Value(std::string()) : bk::Value());
                 bk::Value& member = rec->valueAt(rec->size() - 1);
-                return text ? string(member.text()) : value(member, depth);
+                return text ? string(member.text()) : value(member, depth, rec->size() - 1);
             }
             bk::Value v;
-            if (!value(v, depth)) return false;
+            if (!value(v, depth, static_cast<std::size_t>(at))) return false;
             rec->valueAt(static_cast<std::size_t>(at)) = std::move(v);
             return true;
         });
-        widthAt(m_objectWidths, depth) = rec->size();
+        widthAt(m_objectWidths, depth, place) = rec->size();
         return ok;
     }
 
-    bool array(bk::Value& out, int depth)
+    bool array(bk::Value& out, int depth, std::size_t place)
     {
-        auto list = bk::Collection::make();
-        out = bk::Value(std::shared_ptr<bk::Object>(list));
-        if (const std::size_t width = widthAt(m_arrayWidths, depth)) list->reserve(std::min(width, kMostReserved));
+        bk::CollectionPtr made = bk::Collection::make();
+        bk::Collection* const list = made.get();
+        out = bk::Value(std::shared_ptr<bk::Object>(std::move(made)));
+        if (const std::size_t width = widthAt(m_arrayWidths, depth, place)) list->reserve(std::min(width, kMostReserved));
         const bool ok = container(']', [&] {
             list->add(bk::Value());
-            return value(list->item(list->count()), depth);
+            return value(list->item(list->count()), depth, place);
         });
-        widthAt(m_arrayWidths, depth) = static_cast<std::size_t>(list->count());
+        widthAt(m_arrayWidths, depth, place) = static_cast<std::size_t>(list->count());
         return ok;
     }
 
-    static std::size_t& widthAt(std::vector<std::size_t>& widths, int depth)
+    static std::size_t& widthAt(std::vector<std::size_t>& widths, int depth, std::size_t place)
     {
-        const std::size_t level = static_cast<std::size_t>(depth);
-        if (widths.size() <= level) widths.resize(level + 1, 0);
-        return widths[level];
+        const std::size_t at = static_cast<std::size_t>(depth) * kPlaces + std::min(place, kPlaces - 1);
+        if (widths.size() <= at) widths.resize(at + 1, 0);
+        return widths[at];
     }
 
     // The items of an object or array up to its closing mark, each read by item().
@@ -251,6 +276,32 @@ private:
         return true;
     }
 
+    // The characters that end a plain run of a string: the quote, the
+    // escape and the control characters.
+    static constexpr std::array<bool, 256> kStops = [] {
+        std::array<bool, 256> stops{};
+        for (int c = 0; c < 0x20; ++c) stops[c] = true;
+        stops['"'] = stops['\\'] = true;
+        return stops;
+    }();
+
+    std::size_t plainRunEnd(std::size_t from) const
+    {
+        while (from < m_in.size() && !kStops[static_cast<unsigned char>(m_in[from])]) ++from;
+        return from;
+    }
+
+    // A string at the quote that holds no escape: its text as it stands, and
+    // the reader past it. Anything else leaves the reader where it was.
+    bool plainString(std::string_view& out)
+    {
+        const std::size_t end = plainRunEnd(m_at + 1);
+        if (end >= m_in.size() || m_in[end] != '"') return false;
+        out = m_in.substr(m_at + 1, end - m_at - 1);
+        m_at = end + 1;
+        return true;
+    }
+
     bool string(std::string& out)
     {
         out.clear();
@@ -258,9 +309,7 @@ private:
         while (true) {
             // The plain run up to the next quote, escape or control character.
             const std::size_t from = m_at;
-            while (m_at < m_in.size() && m_in[m_at] != '"' && m_in[m_at] != '\\' &&
-                   static_cast<unsigned char>(m_in[m_at]) >= 0x20)
-                ++m_at;
+            m_at = plainRunEnd(m_at);
             out.append(m_in.substr(from, m_at - from));
             if (m_at >= m_in.size()) return false;
             const char c = m_in[m_at];
@@ -344,7 +393,8 @@ private:
 
     std::string_view m_in;
     std::size_t m_at = 0;
-    // The members of the last object and the items of the last list read, by depth.
+    // The members of the last object and the items of the last list read, by
+    // depth and place.
     std::vector<std::size_t> m_objectWidths, m_arrayWidths;
 };
 

@@ -51,10 +51,24 @@ QStringList sortedProperties(const QObject* o)
     return sorted;
 }
 
+// The method's name as a text. Guards in a loop name one method again and
+// again: the last name is not converted again.
+QString methodText(const char* method)
+{
+    thread_local std::string lastName;
+    thread_local QString lastText;
+    if (!method) return QString();
+    if (lastText.isNull() || lastName != method) {
+        lastName = method;
+        lastText = QString::fromLatin1(method);
+    }
+    return lastText;
+}
+
 } // namespace
 
 MemberKit::Operation::Operation(MemberKit& owner, const char* method, int line)
-    : m_frame(owner.m_self, owner.m_name, QString::fromLatin1(method), line)
+    : m_frame(owner.m_self, owner.m_name, methodText(method), line)
 {
     if (DataSession* s = owner.operationSession()) m_session.emplace(*s);
 }

@@ -18,11 +18,15 @@ int Record::indexOf(std::string_view name) const
     // Records of a download hold dozens of members and are read by name for
     // each: the lengths are compared before the letters, and the letters as
     // bytes first, as most names are asked for as they are spelled.
+    // Names of one length mostly differ in their first letter, which is
+    // looked at before the rest.
     const std::size_t len = name.size();
     for (std::size_t i = 0; i < m_props.size(); ++i) {
         const std::string& n = m_props[i].first;
         if (n.size() != len) continue;
-        if (len == 0 || std::memcmp(n.data(), name.data(), len) == 0) return static_cast<int>(i);
+        if (len == 0) return static_cast<int>(i);
+        if (n[0] != name[0] && asciiUpper(n[0]) != asciiUpper(name[0])) continue;
+        if (std::memcmp(n.data(), name.data(), len) == 0) return static_cast<int>(i);
         std::size_t k = 0;
         while (k < len && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
         if (k == len) return static_cast<int>(i);

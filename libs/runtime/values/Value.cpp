@@ -462,6 +462,14 @@ double roundDecimal(double v, int decimals)
     const double p = std::pow(10.0, decimals);
     const double scaled = v * p;
     if (std::fabs(scaled) >= 1e15) return v;
+    // Its 15 significant digits lie within a few units of the 15th digit of
+    // the scaled value: one well away from a half rounds as they would.
+    const double whole = std::floor(std::fabs(scaled));
+    const double fraction = std::fabs(scaled) - whole;
+    if (std::fabs(fraction - 0.5) > std::fabs(scaled) * 1e-14 + 1e-9) {
+        const double r = fraction > 0.5 ? whole + 1 : whole;
+        return (v < 0 ? -r : r) / p;
+    }
     // The scaled value as 15 significant digits decides the tie, not the
     // binary rounding error of the multiplication.
     char buf[48];

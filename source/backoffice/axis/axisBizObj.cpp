@@ -270,6 +270,7 @@ RecordPtr axisBizObj::insert(const RecordPtr& record)
         c.append();
         setFieldDefaultValues();
         if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+        fieldsOf(c);
         for (std::size_t i = 0; i < record->size(); ++i) {
             const int f = fieldAt(c, i, record->nameAt(i));
             if (f < 0) continue;
@@ -282,7 +283,7 @@ RecordPtr axisBizObj::insert(const RecordPtr& record)
     });
 }
 
-int axisBizObj::fieldAt(const Cursor& c, std::size_t place, const std::string& name)
+void axisBizObj::fieldsOf(const Cursor& c)
 {
     // Fields are only ever added to a cursor, never renamed or taken away:
     // a number found stays good while the cursor and its width do.
@@ -292,6 +293,10 @@ int axisBizObj::fieldAt(const Cursor& c, std::size_t place, const std::string& n
         m_fieldAtOf = c.weak_from_this();
         m_fieldAtWidth = width;
     }
+}
+
+int axisBizObj::fieldAt(const Cursor& c, std::size_t place, const std::string& name)
+{
     if (m_fieldAt.size() <= place) m_fieldAt.resize(place + 1);
     FieldAt& at = m_fieldAt[place];
     if (!at.known || at.name != name) {
@@ -306,6 +311,7 @@ void axisBizObj::beforeSetRecord(const RecordPtr& record)
 {
     const CursorPtr c = cursor();
     if (!c || !record) return;
+    fieldsOf(*c);
     for (std::size_t i = 0; i < record->size(); ++i) {
         if (!record->valueAt(i).isText()) continue;
         const int f = fieldAt(*c, i, record->nameAt(i));
@@ -492,6 +498,7 @@ void axisBizObj::fillRecord(const RecordPtr& remote)
         Cursor& c = requireCursor();
         c.append();
         setFieldDefaultValues();
+        fieldsOf(c);
         for (std::size_t i = 0; i < m_fill.size(); ++i) {
             const int f = fieldAt(c, i, localName(*m_fill[i].row));
             if (f < 0) continue;

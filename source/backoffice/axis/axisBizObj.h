@@ -124,6 +124,8 @@ private:
         int field = -1;
         bool known = false;
     };
+    // fieldsOf once per row, before fieldAt for each of its members.
+    void fieldsOf(const bk::Cursor& c);
     int fieldAt(const bk::Cursor& c, std::size_t place, const std::string& name);
 
     // The values of the row being written, in member order: the answer's

@@ -7,6 +7,7 @@
 #include "webtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -73,13 +74,87 @@ bool isEmptyText(const Value& v)
     return isEmptyValue(v);
 }
 
-// The member of a record, or null; no copy of it.
-const Value& member(const Record& r, std::string_view name)
+// The member of a record at a place found, or null; no copy of it.
+const Value& member(const Record& r, int at)
 {
     static const Value kNull;
-    const int i = r.indexOf(name);
-    return i < 0 ? kNull : r.valueAt(static_cast<std::size_t>(i));
+    return at < 0 ? kNull : r.valueAt(static_cast<std::size_t>(at));
 }
+
+// The member of a record, or null; no copy of it.
+const Value& member(const Record& r, std::string_view name) { return member(r, r.indexOf(name)); }
+
+} // namespace
+
+// The members the preparation writes into a product: where each already is
+// is found in one pass over the product as it came, so that each write
+// replaces or adds it as Record::set does, without a search of its own.
+class axisProduct::Written {
+public:
+    enum : int { Description, BackOfficeName, Keywords, Quantity, Option0, Label0 = Option0 + 10, Count = Label0 + 10 };
+
+    explicit Written(Record& r) : m_r(r)
+    {
+        m_at.fill(-1);
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const int k = slotOf(r.nameAt(i));
+            if (k >= 0 && m_at[k] < 0) m_at[k] = static_cast<int>(i);
+        }
+    }
+
+    void set(int k, Value v)
+    {
+        if (m_at[k] >= 0) {
+            m_r.valueAt(static_cast<std::size_t>(m_at[k])) = std::move(v);
+            return;
+        }
+        m_at[k] = static_cast<int>(m_r.size());
+        m_r.appendDistinct(std::string(name(k)), std::move(v));
+    }
+
+    // "webOption" or "webLabel" and the number; past 9 by name.
+    void setNumbered(bool label, int n, Value v)
+    {
+        if (n >= 0 && n <= 9) return set((label ? Label0 : Option0) + n, std::move(v));
+        m_r.set((label ? "webLabel" : "webOption") + std::to_string(n), std::move(v));
+    }
+
+private:
+    static std::string_view name(int k)
+    {
+        static const std::array<std::string, Count> names = [] {
+            std::array<std::string, Count> all{"productDescription", "backOfficeName", "keywords", "quantity"};
+            for (int n = 0; n < 10; ++n) {
+                all[Option0 + n] = "webOption" + std::to_string(n);
+                all[Label0 + n] = "webLabel" + std::to_string(n);
+            }
+            return all;
+        }();
+        return names[k];
+    }
+
+    // The slot of a member's name, in any case; -1 for the others.
+    static int slotOf(std::string_view n)
+    {
+        const auto digit = [&](int first) {
+            const char d = n.back();
+            return d >= '0' && d <= '9' ? first + (d - '0') : -1;
+        };
+        switch (n.size()) {
+        case 18: return iequals(n, name(Description)) ? Description : -1;
+        case 14: return iequals(n, name(BackOfficeName)) ? BackOfficeName : -1;
+        case 8: return iequals(n, name(Keywords)) ? Keywords : iequals(n, name(Quantity)) ? Quantity : -1;
+        case 10: return iequals(n.substr(0, 9), "webOption") ? digit(Option0) : -1;
+        case 9: return iequals(n.substr(0, 8), "webLabel") ? digit(Label0) : -1;
+        default: return -1;
+        }
+    }
+
+    Record& m_r;
+    std::array<int, Count> m_at;
+};
+
+namespace {
 
 QString profileText(const char* name, const QString& fallback)
 {
@@ -201,10 +276,11 @@ bool axisProduct::fillHook(const Value& node)
     p->reserve(p->size() + 12);
     std::string name = plainText(member(*p, c.nameKey));
     if (c.properCase) name = proper(name);
-    p->set("productDescription", Value(std::move(name)));
+    Written written(*p);
+    written.set(Written::Description, Value(std::move(name)));
     // Read after the name, so "productDescription" links by the name above.
-    p->set("backOfficeName", p->get(c.linkKey));
-    p->set("keywords", p->get("manufacturerReference"));
+    written.set(Written::BackOfficeName, p->get(c.linkKey));
+    written.set(Written::Keywords, p->get("manufacturerReference"));
     const Value& active = member(*p, "active");
     if (!(active.isLogical() ? active.logical() : active.toBool()) || !c.byIsWeb) p->set("isWeb", Value(false));
     if (!c.webPrice) p->set("webPrice", Value(0.0));
@@ -214,26 +290,27 @@ bool axisProduct::fillHook(const Value& node)
         for (int i = 1; i <= stores->count(); ++i) {
             const RecordPtr s = asRecord(stores->item(i));
             if (!s || static_cast<int>(std::lround(numberOf(member(*s, "storeId")))) != c.store) continue;
-            p->set("quantity", Value(numberOf(member(*s, "qoh")) - numberOf(member(*s, "qtyCommitted"))));
+            written.set(Written::Quantity, Value(numberOf(member(*s, "qoh")) - numberOf(member(*s, "qtyCommitted"))));
             if (isEmptyValue(member(*p, "webPrice"))) p->set("webPrice", s->get("retailPrice"));
         }
     }
-    prepareOptions(p);
+    prepareOptions(p, written);
 
-    const Value& id = member(*p, "productId");
+    // The id is written back where it was found.
+    const int idAt = p->indexOf("productId");
+    const Value& id = member(*p, idAt);
     std::string whole = id.isNull() ? std::string() : std::to_string(static_cast<qint64>(std::trunc(numberOf(id))));
     if (whole.size() < 30) whole.insert(0, 30 - whole.size(), ' ');
-    p->set("productId", Value(std::move(whole)));
+    if (idAt < 0) p->set("productId", Value(std::move(whole)));
+    else p->valueAt(static_cast<std::size_t>(idAt)) = Value(std::move(whole));
     return true;
 }
 
-void axisProduct::prepareOptions(const RecordPtr& p)
+void axisProduct::prepareOptions(const RecordPtr& p, Written& written)
 {
-    struct Attribute {
-        std::string name; // upper case
-        std::string value;
-    };
-    std::vector<Attribute> attributes;
+    // Lists of the product before, cleared: their room is kept.
+    std::vector<Attribute>& attributes = m_attributes;
+    attributes.clear();
     if (const CollectionPtr list = asCollection(member(*p, "productAttributes"))) {
         attributes.reserve(static_cast<std::size_t>(list->count()));
         for (int i = 1; i <= list->count(); ++i) {
@@ -245,8 +322,8 @@ void axisProduct::prepareOptions(const RecordPtr& p)
             attributes.push_back({upperName(member(*a, "attributeName")), std::move(value)});
         }
     }
-    OptionMap map;
-    map.reserve(attributes.size());
+    OptionMap& map = m_optionMap;
+    map.clear();
     for (const Attribute& a : attributes)
         if (const int order = optionOrder(a.name)) addOption(map, a.name, order);
     // By order, alike orders as they came: an insertion sort of the few
@@ -258,7 +335,9 @@ void axisProduct::prepareOptions(const RecordPtr& p)
             if (map[i].first == name) return static_cast<int>(i) + 1;
         return 0;
     };
-    const auto set = [&](const char* stem, int n, std::string v) { p->set(stem + std::to_string(n), Value(std::move(v))); };
+    const auto set = [&](std::string_view stem, int n, std::string v) {
+        written.setNumbered(stem == "webLabel", n, Value(std::move(v)));
+    };
     const Choices& c = m_choices;
     for (const Attribute& a : attributes) {
         if (a.name == "COLOR") {

@@ -50,9 +50,17 @@ private:
         bool properCase = false;
         int store = 1;
     };
+    struct Attribute {
+        std::string name; // upper case
+        std::string value;
+    };
     void readChoices();
-    void prepareOptions(const bk::RecordPtr& product);
+    class Written;
+    void prepareOptions(const bk::RecordPtr& product, Written& written);
 
     Choices m_choices;
+    // Room for a product's attributes and options, kept from one to the next.
+    std::vector<Attribute> m_attributes;
+    OptionMap m_optionMap;
     bool m_choicesRead = false;
 };

@@ -150,6 +150,8 @@ TEST(bkwJSONSerializer, ReadsNumbersEscapesAndNestingAsTheParserDoes)
         // Lists whose objects and lists differ in size from one to the next.
         R"([{"a":1,"b":2,"c":3},{"x":1},{"p":1,"q":2,"r":3,"s":4,"t":5},{},{"a":{"b":[1,2,3]},"c":{"d":[]}}])",
         R"([[1,2,3,4,5],[6],[],[7,8,9,10,11,12,13],[[1],[2,3,4]]])",
+        // Lists and objects of one depth held by different members.
+        R"([{"s":[{"a":1,"b":2,"c":3}],"p":[{"n":1},{"n":2}]},{"s":[{"a":4}],"p":[{"n":3},{"n":4},{"n":5}]}])",
     };
     bkwJSONSerializer s;
     for (const std::string& text : cases) {

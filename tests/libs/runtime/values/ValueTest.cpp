@@ -196,6 +196,31 @@ TEST(Values, CurrencyIsFixedPoint)
     EXPECT_EQ(Value(Currency::fromDouble(2.5)).typeLetter(), 'Y');
 }
 
+TEST(Values, RoundingTakesHalvesAwayFromZeroByFifteenDigits)
+{
+    // Ties that the binary value misses by a hair (2.345 is 2.34499...),
+    // near-halves that fifteen digits make halves, and values well away
+    // from a half, at positive, zero and negative decimals.
+    const struct {
+        double v;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {2.345, 2, 2.35},       {-2.345, 2, -2.35},  {1.005, 2, 1.01},         {0.285, 2, 0.29},
+        {8.345, 2, 8.35},       {4.35, 1, 4.4},      {1.00005, 4, 1.0001},     {2.5, 0, 3},
+        {-2.5, 0, -3},          {0.5, 0, 1},         {0.49999999999999994, 0, 1}, {0.4999999, 0, 0},
+        {10.99, 4, 10.99},      {9.5, 4, 9.5},       {-12.34567, 4, -12.3457}, {1234.5649, 2, 1234.56},
+        {1234.5651, 2, 1234.57}, {12350, -2, 12400}, {12349.9, -2, 12300},     {1e-20, 4, 0},
+        {123456789012.34567, 4, 123456789012.34567},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v << " at " << c.decimals);
+        EXPECT_DOUBLE_EQ(roundDecimal(c.v, c.decimals), c.rounded);
+    }
+    EXPECT_EQ(Currency::fromDouble(10.99).units, 109900);
+    EXPECT_EQ(Currency::fromDouble(-0.00005).units, -1);
+}
+
 TEST(Values, NumberText)
 {
     EXPECT_EQ(numberToText(12.5), "12.5");

@@ -159,6 +159,32 @@ TEST_F(AxisFake, ProductsArePreparedForThePullCursor)
     }
 }
 
+// The members the preparation writes are replaced where the product already
+// has them, in whatever case, and added once at the end where it has not.
+TEST_F(AxisFake, ThePreparationWritesEachOfItsMembersOnceInPlaceOrAtTheEnd)
+{
+    profile->set("cNominateField", text("Is Web"));
+    profile->set("cPriceField", text("Web Price"));
+    profile->set("cLinkFamiliesBy", text("shortDescription"));
+    auto p = make<axisProduct>("boaxis_Product");
+    const bk::RecordPtr product = bk::webapi::asRecord(p->deserialize(
+        R"({"productId":1,"shortDescription":"Item","manufacturerReference":"M1","active":true,"isWeb":true,)"
+        R"("webPrice":2,"itemNmbr":"S","productUPC":"U","storeInventory":[{"storeId":1,"qoh":4,"qtyCommitted":1}],)"
+        R"("KEYWORDS":"old","webLabel1":"old","Quantity":99,"WEBOPTION2":"old","productAttributes":)"
+        R"([{"attributeName":"COLOR","descriptorValue":"Red,Navy"},{"attributeName":"SIZE","descriptorValue":"L"}]})"));
+    ASSERT_TRUE(product);
+    ASSERT_TRUE(p->fillHook(Value(std::shared_ptr<bk::Object>(product))));
+    std::string members;
+    for (std::size_t i = 0; i < product->size(); ++i) {
+        const Value& v = product->valueAt(i);
+        members += product->nameAt(i) + "=" + (v.isObject() ? std::string("{}") : trimmed(v)) + ";";
+    }
+    EXPECT_EQ(members,
+              "productId=1;shortDescription=Item;manufacturerReference=M1;active=.T.;isWeb=.T.;webPrice=2;itemNmbr=S;"
+              "productUPC=U;storeInventory={};KEYWORDS=M1;webLabel1=Color;Quantity=3;WEBOPTION2=L;productAttributes={};"
+              "productDescription=Item;backOfficeName=Item;webOption1=Red;webOption3=Navy;webLabel2=Size;");
+}
+
 // The members of a list's records are looked up by name once for each
 // place; a record whose names differ from the one before, in place, case
 // or number, is mapped by its own names.
