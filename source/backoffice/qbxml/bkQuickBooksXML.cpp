@@ -617,7 +617,9 @@ bool bkQuickBooksXML::readPage(bool componentParser)
         int n = 0;
         for (pugi::xml_node record : found->oXML().children()) {
             if (record.type() != pugi::node_element) continue;
-            componentParserLog(QStringLiteral("Record %1: %2").arg(++n).arg(q(record.name())));
+            // The line is made only for the log: a page holds thousands of records.
+            ++n;
+            if (m_parserLog) componentParserLog(QStringLiteral("Record %1: %2").arg(n).arg(q(record.name())));
             fillFromXMLC(record);
             if (m_lIncludeCustomFields)
                 for (pugi::xml_node ext : record.children("DataExtRet")) fillCustomField(ext);

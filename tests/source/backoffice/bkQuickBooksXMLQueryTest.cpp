@@ -169,7 +169,10 @@ TEST_F(QbQuery, DocumentModelSwitchReadsTheSameRowsAndParserLogOnlyWithItsFile)
     QFile(profile.xmlPath + QStringLiteral("Kestrix.XML.log.txt")).open(QIODevice::WriteOnly);
     auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
     EXPECT_EQ(items->query(), 3);
-    EXPECT_TRUE(profile.read(QStringLiteral("Kestrix.XML.log.txt")).contains(QLatin1String("ItemInventoryQueryRs")));
+    const QString log = profile.read(QStringLiteral("Kestrix.XML.log.txt"));
+    EXPECT_TRUE(log.contains(QLatin1String("ItemInventoryQueryRs")));
+    for (const char* line : {"Record 1: ItemInventoryRet", "Record 3: ItemInventoryRet"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
     EXPECT_EQ(services.traced(QStringLiteral("component XML parser")), 1);
 
     QFile(services.getAppHome() + QStringLiteral("UseMSXMLForQB.txt")).open(QIODevice::WriteOnly);
