@@ -604,18 +604,22 @@ bool bkQuickBooksXML::readPage(bool componentParser)
     const std::string retName = s(m_cXMLName + QStringLiteral("Ret"));
     if (componentParser) {
         qbxml::trace(QStringLiteral("Reading the QuickBooks response with the component XML parser"));
-        std::shared_ptr<bkChilkatXML> found;
+        // The answer's element is read where it is parsed: a page of
+        // thousands of records is not copied out first.
+        pugi::xml_node found;
         bkChilkatXML parser;
         for (int attempt = 1; attempt <= 3 && !found; ++attempt) {
             componentParserLog(QStringLiteral("LoadXml: %1 characters").arg(m_cResponseXML.size()));
-            if (parser.loadxml(s(m_cResponseXML))) found = parser.selectSingleNode(rsName);
+            if (parser.loadxml(s(m_cResponseXML)))
+                found = parser.oXML().find_node(
+                    [&](pugi::xml_node n) { return n.type() == pugi::node_element && rsName == n.name(); });
             componentParserLog(QStringLiteral("SearchForTag %1: %2").arg(q(rsName), found ? QStringLiteral("found") : QStringLiteral("not found")));
             if (!found) qbxml::trace(QStringLiteral("Retry XML parser"));
         }
         if (!found)
             throw bkRuntimeError(kUnreadableResponse, "The QuickBooks " + s(m_cXMLName) + " response could not be read.");
         int n = 0;
-        for (pugi::xml_node record : found->oXML().children()) {
+        for (pugi::xml_node record : found.children()) {
             if (record.type() != pugi::node_element) continue;
             // The line is made only for the log: a page holds thousands of records.
             ++n;
