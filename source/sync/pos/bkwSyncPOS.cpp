@@ -136,6 +136,8 @@ private:
 std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
 {
     std::unordered_set<std::string> keys;
+    // Sized for the rows at once, not grown through a rehash per doubling.
+    keys.reserve(std::size_t(std::max(0, reader.nFilterCount())));
     for (reader.goTop(); !reader.eof(); reader.skip()) keys.insert(trimmedText(reader.getValue(QStringLiteral("posPK"))));
     return keys;
 }
