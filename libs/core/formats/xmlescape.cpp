@@ -30,7 +30,8 @@ bool parseXmlDocument(std::string_view xmlText, pugi::xml_document& doc, std::st
                     : std::string("XML parse error: ") + res.description() + " at offset " + std::to_string(res.offset);
         return false;
     }
-    doc.reset(parsed);
+    // Moved, not copied: an answer of many thousand records is parsed once.
+    doc = std::move(parsed);
     return true;
 }
 

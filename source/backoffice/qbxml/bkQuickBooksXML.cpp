@@ -604,20 +604,26 @@ bool bkQuickBooksXML::readPage(bool componentParser)
     const std::string retName = s(m_cXMLName + QStringLiteral("Ret"));
     if (componentParser) {
         qbxml::trace(QStringLiteral("Reading the QuickBooks response with the component XML parser"));
-        std::shared_ptr<bkChilkatXML> found;
+        // The answer's element is read where it is parsed: a page of
+        // thousands of records is not copied out first.
+        pugi::xml_node found;
         bkChilkatXML parser;
         for (int attempt = 1; attempt <= 3 && !found; ++attempt) {
             componentParserLog(QStringLiteral("LoadXml: %1 characters").arg(m_cResponseXML.size()));
-            if (parser.loadxml(s(m_cResponseXML))) found = parser.selectSingleNode(rsName);
+            if (parser.loadxml(s(m_cResponseXML)))
+                found = parser.oXML().find_node(
+                    [&](pugi::xml_node n) { return n.type() == pugi::node_element && rsName == n.name(); });
             componentParserLog(QStringLiteral("SearchForTag %1: %2").arg(q(rsName), found ? QStringLiteral("found") : QStringLiteral("not found")));
             if (!found) qbxml::trace(QStringLiteral("Retry XML parser"));
         }
         if (!found)
             throw bkRuntimeError(kUnreadableResponse, "The QuickBooks " + s(m_cXMLName) + " response could not be read.");
         int n = 0;
-        for (pugi::xml_node record : found->oXML().children()) {
+        for (pugi::xml_node record : found.children()) {
             if (record.type() != pugi::node_element) continue;
-            componentParserLog(QStringLiteral("Record %1: %2").arg(++n).arg(q(record.name())));
+            // The line is made only for the log: a page holds thousands of records.
+            ++n;
+            if (m_parserLog) componentParserLog(QStringLiteral("Record %1: %2").arg(n).arg(q(record.name())));
             fillFromXMLC(record);
             if (m_lIncludeCustomFields)
                 for (pugi::xml_node ext : record.children("DataExtRet")) fillCustomField(ext);
@@ -736,13 +742,51 @@ QString bkQuickBooksXML::getListID(const QString& search)
 
 // ---------------------------------------------------------------- conversions
 
+namespace {
+
+// A number as scanf's "%Nd" reads it: blanks skipped, then a sign and
+// digits, the sign counted in the width; false when no digit came.
+bool scanNumber(const char*& p, int width, int& out)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const char* q = p;
+    int left = width;
+    bool negative = false;
+    if (*q == '+' || *q == '-') {
+        negative = *q == '-';
+        ++q;
+        --left;
+    }
+    int v = 0;
+    const char* digits = q;
+    for (; left > 0 && *q >= '0' && *q <= '9'; ++q, --left) v = v * 10 + (*q - '0');
+    if (q == digits) return false;
+    out = negative ? -v : v;
+    p = q;
+    return true;
+}
+
+} // namespace
+
 std::optional<DateTime> bkQuickBooksXML::ctot(const std::string& text)
 {
-    // The date and clock time as written; the zone suffix plays no part.
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &se);
+    // The date and clock time as written ("%4d-%2d-%2dT%2d:%2d:%2d"); the
+    // zone suffix plays no part. Read by hand: every item of an answer
+    // carries one, and a formatted scan costs more than the rest of it.
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    const char before[6] = {0, '-', '-', 'T', ':', ':'};
+    const char* p = text.c_str();
+    int n = 0;
+    for (; n < 6; ++n) {
+        if (before[n]) {
+            if (*p != before[n]) break;
+            ++p;
+        }
+        if (!scanNumber(p, widths[n], parts[n])) break;
+    }
     if (n < 3) return DateTime();
-    return DateTime::fromParts(y, mo, d, h, mi, se);
+    return DateTime::fromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
 }
 
 std::optional<std::string> bkQuickBooksXML::ttoc(DateTime t)

@@ -81,8 +81,13 @@ bkwSync::~bkwSync() = default;
 
 QString bkwSync::origin(const char* method) const
 {
-    return QStringLiteral("PROCEDURE ") + QString::fromLatin1(metaObject()->className()) + QLatin1Char('.') +
-           QLatin1String(method) + QStringLiteral(" bkwSync");
+    // Hooks and traces ask for it on every row of a pull: one allocation.
+    const QLatin1String head("PROCEDURE "), tail(" bkwSync");
+    const QLatin1String cls(metaObject()->className()), name(method);
+    QString out;
+    out.reserve(head.size() + cls.size() + 1 + name.size() + tail.size());
+    out.append(head).append(cls).append(QLatin1Char('.')).append(name).append(tail);
+    return out;
 }
 
 std::vector<bkwSync::TableMember> bkwSync::tableMembers()

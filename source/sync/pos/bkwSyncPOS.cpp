@@ -32,19 +32,30 @@ namespace {
 
 std::string trimmedText(const Value& v) { return v.isText() ? alltrim(v.text()) : std::string(); }
 
+// The record's value of the field in place, null when it has none: a pull
+// reads dozens of fields of every row, each once by name.
+Value* fieldOf(const RecordPtr& record, const char* field)
+{
+    if (!record) return nullptr;
+    const int i = record->indexOf(field);
+    return i < 0 ? nullptr : &record->valueAt(std::size_t(i));
+}
+
 std::string trimmedField(const RecordPtr& record, const char* field)
 {
-    return record && record->hasProperty(field) ? trimmedText(record->get(field)) : std::string();
+    const Value* v = fieldOf(record, field);
+    return v ? trimmedText(*v) : std::string();
 }
 
 // A field of the row under the pointer, as the table's getValue answers it
 // (null as the empty value of the field's type, no such field as null),
-// without looking the cursor up for each field.
+// without looking the cursor up for each field. A character field comes as
+// held, without its padding: the pull reads these texts trimmed only.
 Value rowField(const bk::Cursor& c, const char* field)
 {
     const int i = c.fieldIndex(field);
     if (i < 0) return Value();
-    const Value& v = c.value(c.current(), i);
+    const Value& v = c.heldValue(c.current(), i);
     return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
 }
 
@@ -52,8 +63,8 @@ Value rowField(const bk::Cursor& c, const char* field)
 // it (ARS keys are right-aligned), its trailing blanks are not.
 std::string keyField(const RecordPtr& record, const char* field)
 {
-    const Value v = record && record->hasProperty(field) ? record->get(field) : Value();
-    return v.isText() && !alltrim(v.text()).empty() ? bk::rtrim(v.text()) : std::string();
+    const Value* v = fieldOf(record, field);
+    return v && v->isText() && !alltrim(v->text()).empty() ? bk::rtrim(v->text()) : std::string();
 }
 
 std::string upperText(std::string s)
@@ -78,9 +89,9 @@ std::string properCase(const std::string& s)
 
 bool isTrue(const RecordPtr& record, const char* field)
 {
-    if (!record || !record->hasProperty(field)) return false;
-    const Value v = record->get(field);
-    return v.isLogical() ? v.logical() : (v.isNumeric() && v.toDouble() != 0);
+    const Value* v = fieldOf(record, field);
+    if (!v) return false;
+    return v->isLogical() ? v->logical() : (v->isNumeric() && v->toDouble() != 0);
 }
 
 // The rows of the cursor whose key in the named tag equals the key.
@@ -108,10 +119,12 @@ Value matchKey(const MatchField& m, const std::string& value) { return Value(m.u
 
 // A field of a cursor read row by row, its number looked up once (a name
 // that is no field is raised at each read, as reading it by name does).
+// The scans read keys trimmed and flags as logicals only, so a character
+// cell comes as held, without its padding.
 class Column {
 public:
     Column(const bk::Cursor& c, const char* name) : m_c(c), m_name(name), m_field(c.fieldIndex(name)) {}
-    Value operator()(bk::RecNo r) const { return m_field >= 0 ? m_c.value(r, m_field) : m_c.value(r, m_name); }
+    Value operator()(bk::RecNo r) const { return m_field >= 0 ? m_c.heldValue(r, m_field) : m_c.value(r, m_name); }
 
 private:
     const bk::Cursor& m_c;
@@ -123,6 +136,8 @@ private:
 std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
 {
     std::unordered_set<std::string> keys;
+    // Sized for the rows at once, not grown through a rehash per doubling.
+    keys.reserve(std::size_t(std::max(0, reader.nFilterCount())));
     for (reader.goTop(); !reader.eof(); reader.skip()) keys.insert(trimmedText(reader.getValue(QStringLiteral("posPK"))));
     return keys;
 }
@@ -552,16 +567,21 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
     // The back office's select answers these flags as 0 and 1; as numbers
     // they would differ from the catalogue's logicals on every pull.
     for (const char* flag : {"taxable", "doNotHideZeroQty", "isQBGroup", "active"})
-        if (record->hasProperty(flag) && record->get(flag).isNumeric())
-            record->set(flag, Value(record->get(flag).toDouble() != 0));
+        if (const int i = record->indexOf(flag); i >= 0 && record->valueAt(std::size_t(i)).isNumeric())
+            record->valueAt(std::size_t(i)) = Value(record->valueAt(std::size_t(i)).toDouble() != 0);
     prodPostGetRecordHook(record, context.import);
-    const std::string sku = trimmedField(record, "sku");
-    QString line = QStringLiteral("*--") + (context.import ? QStringLiteral("Importing") : QStringLiteral("Syncing")) +
-                   QStringLiteral(" product ") + q(sku);
-    if (record->hasProperty("name")) line += QStringLiteral("/") + q(trimmedField(record, "name"));
-    traceRow(line);
-    if (!record->hasProperty("backOfficeName") || trimmedField(record, "backOfficeName").empty())
-        record->set("backOfficeName", Value(record->hasProperty("name") ? record->get("name") : Value("")));
+    // The trace lines are made only for a trace: a pull writes two per row.
+    const bk::AppServices& app = bk::AppServices::current();
+    if (app.lTraceEnabled()) {
+        QString line = QStringLiteral("*--") + (context.import ? QStringLiteral("Importing") : QStringLiteral("Syncing")) +
+                       QStringLiteral(" product ") + q(trimmedField(record, "sku"));
+        if (record->hasProperty("name")) line += QStringLiteral("/") + q(trimmedField(record, "name"));
+        traceRow(line);
+    }
+    if (trimmedField(record, "backOfficeName").empty()) {
+        const Value* name = fieldOf(record, "name");
+        record->set("backOfficeName", name ? *name : Value(""));
+    }
     const std::string upc = trimmedField(record, "upc");
     if (upc.size() == 11 && std::all_of(upc.begin(), upc.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
         record->set("upc", Value(context.upc.addCheckDigit(upc)));
@@ -618,8 +638,9 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
         const std::string posPK = trimmedField(record, "posPK");
         // A reader may deliver its key right-aligned in a fixed width; the
         // catalogue keeps it trimmed, so the next pull finds the row by it.
-        if (!posPK.empty() && record->get("posPK").isText() && record->get("posPK").text() != posPK)
-            record->set("posPK", Value(posPK));
+        if (Value* held = posPK.empty() ? nullptr : fieldOf(record, "posPK");
+            held && held->isText() && held->text() != posPK)
+            *held = Value(posPK);
         if (c && !posPK.empty()) {
             const auto rows = rowsWithKey(*c, "pospk", Value(posPK));
             if (!rows.empty()) context.row = rows.front();
@@ -632,8 +653,9 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
                 }
             }
         }
-        traceRow(QStringLiteral("posPK ") + (context.row ? QString() : QStringLiteral("not")) +
-                 QStringLiteral(" found: ") + q(posPK));
+        if (app.lTraceEnabled())
+            traceRow(QStringLiteral("posPK ") + (context.row ? QString() : QStringLiteral("not")) +
+                     QStringLiteral(" found: ") + q(posPK));
     }
 
     const RowEnd end = context.row ? updateProduct(context, record) : addProduct(context, record);
@@ -721,9 +743,10 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
     // for each of a whole pull's unchanged rows costs more than their
     // comparison.
     const RecordPtr catalogue = bk::Record::make();
-    for (const char* f : {"pk", "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber", "sku",
-                          "name", "saleAllowBOChange"})
-        catalogue->set(f, rowField(*row, f));
+    const char* const fields[] = {"pk",  "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber",
+                                  "sku", "name",     "saleAllowBOChange"};
+    catalogue->reserve(std::size(fields));
+    for (const char* f : fields) catalogue->appendDistinct(f, rowField(*row, f));
     if (record->hasProperty("active")) {
         if (!isTrue(record, "active") && settingFlag("oBackOfficeApp", "lDeactivateByProductActive")) {
             deactivateProduct(products);

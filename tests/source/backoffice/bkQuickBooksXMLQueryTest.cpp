@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -155,6 +156,40 @@ TEST_F(QbQuery, ModifiedDateCarriesTheOffsetInMinutes)
     tzset();
 }
 
+// An answer's date-times are read as the pattern "%4d-%2d-%2dT%2d:%2d:%2d"
+// reads them: the clock part, signs, blanks and short or run-on numbers
+// included, and a text with less than a date is the empty date-time.
+TEST_F(QbQuery, AnAnswersDateTimeIsReadAsItsPatternReadsIt)
+{
+    auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    const struct {
+        const char* text;
+        bk::DateTime expected;
+    } cases[] = {
+        {"2026-02-10T09:15:07-05:00", bk::DateTime::fromParts(2026, 2, 10, 9, 15, 7)},
+        {"2026-02-10T09:15:07", bk::DateTime::fromParts(2026, 2, 10, 9, 15, 7)},
+        {"2026-02-10", bk::DateTime::fromParts(2026, 2, 10, 0, 0, 0)},
+        {"2026-2-3T4:5:6", bk::DateTime::fromParts(2026, 2, 3, 4, 5, 6)},
+        {" 2026- 02- 10T 09: 15", bk::DateTime::fromParts(2026, 2, 10, 9, 15, 0)},
+        {"2026-02-10 09:15:07", bk::DateTime::fromParts(2026, 2, 10, 0, 0, 0)},
+        {"20260-02-10", bk::DateTime()},
+        {"2026-02", bk::DateTime()},
+        {"", bk::DateTime()},
+        {"T09:15:07", bk::DateTime()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(items->castXML(c.text, 'T'), bk::Value(c.expected)) << c.text;
+
+    // Odd texts read exactly as the pattern reads them.
+    for (const char* text : {"+2026-+2-+3T+4:+5:+6", "-2026-02-10", "2026--2-10", "2026-123-10", "2026-12-345T1:2:3",
+                             "2026-12-31T23:59:59.999Z", "2026-12-31T", "2026-12-31T-", "0-0-0", "\t2026-\n1-1"}) {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+        const int n = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &se);
+        const bk::DateTime pattern = n < 3 ? bk::DateTime() : bk::DateTime::fromParts(y, mo, d, h, mi, se);
+        EXPECT_EQ(items->castXML(text, 'T'), bk::Value(pattern)) << text;
+    }
+}
+
 TEST_F(QbQuery, ModifiedSinceSelectsTheChangedItems)
 {
     auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
@@ -169,7 +204,10 @@ TEST_F(QbQuery, DocumentModelSwitchReadsTheSameRowsAndParserLogOnlyWithItsFile)
     QFile(profile.xmlPath + QStringLiteral("Kestrix.XML.log.txt")).open(QIODevice::WriteOnly);
     auto* items = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
     EXPECT_EQ(items->query(), 3);
-    EXPECT_TRUE(profile.read(QStringLiteral("Kestrix.XML.log.txt")).contains(QLatin1String("ItemInventoryQueryRs")));
+    const QString log = profile.read(QStringLiteral("Kestrix.XML.log.txt"));
+    EXPECT_TRUE(log.contains(QLatin1String("ItemInventoryQueryRs")));
+    for (const char* line : {"Record 1: ItemInventoryRet", "Record 3: ItemInventoryRet"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
     EXPECT_EQ(services.traced(QStringLiteral("component XML parser")), 1);
 
     QFile(services.getAppHome() + QStringLiteral("UseMSXMLForQB.txt")).open(QIODevice::WriteOnly);

@@ -46,6 +46,7 @@ public:
     void trace(const QString& message, const QString& origin, bool toFile, bool verbose) override
     {
         if (message.startsWith(QStringLiteral("Progress "))) shown() << message;
+        traces << message;
         AppServices::trace(message, origin, toFile, verbose);
     }
     QVariant runPlugin(const QString& identity, QObject* caller, const QVariantList& values) override
@@ -67,6 +68,7 @@ public:
     void pause(int milliseconds) override { pauses.push_back(milliseconds); }
 
     QStringList posts;
+    QStringList traces;
     QStringList plugins;
     QList<QObject*> pluginCallers;
     QList<QVariantList> pluginValues;

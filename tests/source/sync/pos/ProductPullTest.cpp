@@ -44,6 +44,36 @@ TEST_F(ProductPull, NewItemsAreAddedWithTheirLinksAndASecondIdenticalPullSavesNo
     EXPECT_EQ(count("lastSave <> ?1", {bk::Value(at(2))}), 0);
 }
 
+TEST_F(ProductPull, ATraceNamesEachRowAndWhetherItsKeyWasFoundAndNoTraceWritesNone)
+{
+    const QString key = QString::fromStdString(listID("ItemInventory", "Hats:Caps:Red Cap"));
+    const auto lines = [&](const QString& start) {
+        QStringList out;
+        for (const QString& t : services.traces)
+            if (t.startsWith(start)) out << t;
+        return out;
+    };
+    services.setTrace(true, false);
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(lines(QStringLiteral("*--Syncing product Red Cap/")),
+              QStringList{QStringLiteral("*--Syncing product Red Cap/Hats:Caps:Red Cap")});
+    EXPECT_EQ(lines(QStringLiteral("posPK not found: ")).filter(key).size(), 1);
+    EXPECT_TRUE(lines(QStringLiteral("posPK  found: ")).isEmpty());
+
+    services.traces.clear();
+    clock = at(3);
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(lines(QStringLiteral("posPK  found: ")).filter(key), QStringList{QStringLiteral("posPK  found: ") + key});
+    EXPECT_TRUE(lines(QStringLiteral("posPK not found: ")).isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("Record is unchanged...skipping")).size(), 4);
+
+    services.setTrace(false, false);
+    services.traces.clear();
+    ASSERT_TRUE(pull());
+    for (const char* start : {"*--", "posPK ", "Record is "})
+        EXPECT_TRUE(lines(QLatin1String(start)).isEmpty()) << start;
+}
+
 TEST_F(ProductPull, AReaderKeyWithoutClassIsLoggedAndTheRunGoesOn)
 {
     backOffice.setProperty("lSyncSaleRepsFromPOS", true); // "boappSalesRep" names no class here
