@@ -3,6 +3,9 @@
 #include "AppServices.h"
 #include "StoredRows.h"
 #include "bkHTML.h"
+#include "bkRuntimeError.h"
+
+#include <utility>
 
 using bk::Value;
 
@@ -124,22 +127,38 @@ QString bkwTextTemplateCursorAdapter::replacementFor(const QString& writtenName)
 
 void bkwTextTemplateCursorAdapter::postSaveHook()
 {
+    // What a rename asked for is for this save only.
+    const QString alsoFind = std::exchange(m_alsoFind, QString());
+    m_found.clear();
+    m_foundLink.clear();
     bkwCursorAdapter::postSaveHook();
     const QString name = bk::catalog::storedText(getValue(QStringLiteral("name")));
     if (name.isEmpty()) return;
     const QString link = kMarker + name + QLatin1Char('@');
-    resaveUsers(QStringLiteral("product"), link, name);
-    resaveUsers(QStringLiteral("family"), link, name);
+    m_foundLink = alsoFind;
+    resaveUsers(QStringLiteral("product"), link, name, alsoFind);
+    resaveUsers(QStringLiteral("family"), link, name, alsoFind);
 }
 
-std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bkCursorAdapter& table,
-                                                                              const QString& link)
+std::optional<std::vector<int64_t>> bkwTextTemplateCursorAdapter::takeHolderKeys(const QString& key,
+                                                                                const QString& link)
 {
-    // The link travels as a bound value; the store's like may ignore case,
-    // so the exact test below decides.
-    bk::Params params;
-    params.set("link", Value(("%" + link + "%").toStdString()));
-    table.setCWhere(QStringLiteral("(description like :link or warranty like :link)"), params);
+    if (link.isEmpty() || link != m_foundLink) return std::nullopt;
+    const auto found = m_found.find(key);
+    if (found == m_found.end()) return std::nullopt;
+    std::vector<int64_t> keys = std::move(found->second);
+    m_found.erase(found);
+    return keys;
+}
+
+namespace {
+
+// The rows of the table that the condition selects, and of those the ones
+// whose description or warranty holds the link exactly.
+std::optional<std::vector<bk::RecNo>> readHolding(bkCursorAdapter& table, const QString& condition,
+                                                  const bk::Params& params, const QString& link)
+{
+    table.setCWhere(condition, params);
     const int read = table.query();
     table.setCWhere(QString());
     if (read < 0) return std::nullopt;
@@ -155,13 +174,82 @@ std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bk
     return users;
 }
 
-void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString& link, const QString& name)
+bool isTrue(const Value& v)
+{
+    if (v.isNull()) return false;
+    if (v.isLogical()) return v.logical();
+    return v.toInt() != 0;
+}
+
+} // namespace
+
+std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bkCursorAdapter& table,
+                                                                              const QString& link)
+{
+    // The link travels as a bound value; the store's like may ignore case,
+    // so the exact test decides.
+    bk::Params params;
+    params.set("link", Value(("%" + link + "%").toStdString()));
+    return readHolding(table, QStringLiteral("(description like :link or warranty like :link)"), params, link);
+}
+
+std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bkCursorAdapter& table,
+                                                                              const QString& link,
+                                                                              const std::vector<int64_t>& keys)
+{
+    // The keys are numbers read from the store, written into the condition.
+    QString condition;
+    for (int64_t k : keys) condition += (condition.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(k);
+    condition = condition.isEmpty() ? QStringLiteral("0 = 1") : QStringLiteral("pk in (") + condition + QLatin1Char(')');
+    return readHolding(table, condition, {}, link);
+}
+
+std::optional<std::vector<std::vector<int64_t>>>
+bkwTextTemplateCursorAdapter::holderKeys(bkCursorAdapter& table, const std::vector<QString>& links)
+{
+    if (links.empty()) return std::vector<std::vector<int64_t>>{};
+    std::vector<Value> args;
+    QString flags, any;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        args.emplace_back(("%" + links[i] + "%").toStdString());
+        const QString n = QString::number(i + 1);
+        const QString test = QStringLiteral("description like ?") + n + QStringLiteral(" or warranty like ?") + n;
+        flags += QStringLiteral(", (") + test + QStringLiteral(") as held") + n;
+        any += (any.isEmpty() ? QString() : QStringLiteral(" or ")) + test;
+    }
+    const std::string sql = "select pk" + flags.toStdString() + " from " + table.getTable().toStdString() +
+        " where " + any.toStdString();
+    bk::CursorPtr rows;
+    try {
+        rows = bk::catalog::readStored(table, sql, args);
+    } catch (const bkRuntimeError&) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<int64_t>> keys(links.size());
+    for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
+        const int64_t key = rows->value(r, 0).toInt();
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (isTrue(rows->value(r, int(i) + 1))) keys[i].push_back(key);
+    }
+    return keys;
+}
+
+void bkwTextTemplateCursorAdapter::resaveUsers(const QString& key, const QString& link, const QString& name,
+                                               const QString& alsoFind)
 {
     auto* table = qobject_cast<bkCursorAdapter*>(getObjectRef(key));
     if (!table) return;
     // The member is kept between saves: its rows are read again, so a text
     // that took the link since is found.
-    const std::optional<std::vector<bk::RecNo>> users = readUsers(*table, link);
+    std::optional<std::vector<bk::RecNo>> users;
+    std::optional<std::vector<std::vector<int64_t>>> keys;
+    if (!alsoFind.isEmpty() && alsoFind != link) keys = holderKeys(*table, {link, alsoFind});
+    if (keys) {
+        users = readUsers(*table, link, (*keys)[0]);
+        m_found[key] = std::move((*keys)[1]);
+    } else {
+        users = readUsers(*table, link);
+    }
     if (!users) return;
     bk::AppServices& app = bk::AppServices::current();
     app.trace(QStringLiteral("Saving ") + key + QStringLiteral(" records with template: ") + name,

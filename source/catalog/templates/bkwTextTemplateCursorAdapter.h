@@ -3,6 +3,8 @@
 #include "Record.h"
 #include "bkwCursorAdapter.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,24 @@ public:
     // took it since count. Only the rows that may hold it are read: on a
     // large catalogue the users are few. Nothing when the read fails.
     static std::optional<std::vector<bk::RecNo>> readUsers(bkCursorAdapter& table, const QString& link);
+    // As above, but only the rows of the given keys are read: the keys of
+    // the rows that may hold the link, found beforehand (see holderKeys).
+    static std::optional<std::vector<bk::RecNo>> readUsers(bkCursorAdapter& table, const QString& link,
+                                                           const std::vector<int64_t>& keys);
+    // The keys of the stored rows of the table whose description or warranty
+    // may hold each link (the store's like, which may ignore case), found in
+    // one pass over the texts: one list per link, in the order of the links.
+    // Nothing when the read fails.
+    static std::optional<std::vector<std::vector<int64_t>>> holderKeys(bkCursorAdapter& table,
+                                                                       const std::vector<QString>& links);
+    // A rename's old link: the next save, whose re-save of the users passes
+    // over the products' and families' texts anyway, also finds the rows
+    // that may hold it in that pass. takeHolderKeys answers them once.
+    void alsoFindHolders(const QString& link) { m_alsoFind = link; }
+    // The keys that the last save found for the link given to
+    // alsoFindHolders, for the table of that object key ("product",
+    // "family"); nothing when that save did not look for them there.
+    std::optional<std::vector<int64_t>> takeHolderKeys(const QString& key, const QString& link);
 
 protected:
     void addGridColumns() override;
@@ -49,5 +69,11 @@ private:
     // The merged text for a link's name as written; empty text for a
     // missing or inactive template.
     QString replacementFor(const QString& writtenName);
-    void resaveUsers(const QString& key, const QString& link, const QString& name);
+    void resaveUsers(const QString& key, const QString& link, const QString& name, const QString& alsoFind);
+
+    QString m_alsoFind;
+    // The link the last save looked for besides its own, and the keys found
+    // per object key.
+    QString m_foundLink;
+    std::map<QString, std::vector<int64_t>> m_found;
 };

@@ -271,12 +271,14 @@ void bkwTextTemplateForm::activateRecord(bool activate)
 }
 
 bool bkwTextTemplateForm::rewriteLinks(bkCursorAdapter* table, const QString& word, const QString& oldName,
-                                       const QString& newName)
+                                       const QString& newName, const std::optional<std::vector<int64_t>>& keys)
 {
     if (!table) return false;
     const QString oldLink = kMarker + oldName + QLatin1Char('@');
     const QString newLink = kMarker + newName + QLatin1Char('@');
-    const std::optional<std::vector<bk::RecNo>> users = bkwTextTemplateCursorAdapter::readUsers(*table, oldLink);
+    const std::optional<std::vector<bk::RecNo>> users = keys
+        ? bkwTextTemplateCursorAdapter::readUsers(*table, oldLink, *keys)
+        : bkwTextTemplateCursorAdapter::readUsers(*table, oldLink);
     if (!users) return false;
     const bk::CursorPtr rows = table->cursor();
     const QString text = QStringLiteral("Updating ") + word + QStringLiteral(" from template \"") + oldName +
@@ -349,16 +351,28 @@ bool bkwTextTemplateForm::renameTo(const QString& typed)
         tmrRenameDone->stop();
         tx.begin();
         bool ok = true;
+        const QString oldLink = kMarker + oldName + QLatin1Char('@');
+        auto* templates = qobject_cast<bkwTextTemplateCursorAdapter*>(main);
+        std::optional<std::vector<int64_t>> productKeys, familyKeys;
         try {
             if (newName != oldName) {
                 main->replace(QStringLiteral("name"), Value(newName.toStdString()));
+                // The save passes over the texts for the new name's users:
+                // it finds the old link's in the same pass.
+                if (templates && !pasted) templates->alsoFindHolders(oldLink);
                 ok = main->save();
+                if (templates) {
+                    templates->alsoFindHolders(QString());
+                    productKeys = templates->takeHolderKeys(QStringLiteral("product"), oldLink);
+                    familyKeys = templates->takeHolderKeys(QStringLiteral("family"), oldLink);
+                }
             }
             if (ok && !pasted)
-                ok = rewriteLinks(m_products, QStringLiteral("Products"), oldName, newName) &&
-                     rewriteLinks(m_families, QStringLiteral("Families"), oldName, newName);
+                ok = rewriteLinks(m_products, QStringLiteral("Products"), oldName, newName, productKeys) &&
+                     rewriteLinks(m_families, QStringLiteral("Families"), oldName, newName, familyKeys);
             ok = ok && !tx.levelFailed();
         } catch (...) {
+            if (templates) templates->alsoFindHolders(QString());
             undo();
             throw;
         }

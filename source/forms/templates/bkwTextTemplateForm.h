@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 class bkCheckBox;
 class bkCommandButton;
 class bkCursorAdapter;
@@ -70,7 +74,10 @@ private:
     void autoDateToggled(bkCheckBox* box, bkTextBox* date, bool on);
     // Every record of table whose description or warranty holds the old link,
     // rewritten to the new one and saved. False when a save was refused.
-    bool rewriteLinks(bkCursorAdapter* table, const QString& word, const QString& oldName, const QString& newName);
+    // keys: the rows that may hold the old link, when the template's save
+    // already found them; otherwise the table's texts are searched.
+    bool rewriteLinks(bkCursorAdapter* table, const QString& word, const QString& oldName, const QString& newName,
+                      const std::optional<std::vector<int64_t>>& keys);
 
     QPointer<bkCursorAdapter> m_products;
     QPointer<bkCursorAdapter> m_families;

@@ -25,6 +25,27 @@ protected:
         insertRow("texttemplate", {"pk", "name", "text", "active", "fkoem"},
                   {Value(pk), Value(name), Value(text), Value(active), Value(int64_t(0))});
     }
+    // A product or family row with its texts, and what a save should make
+    // of it.
+    struct Holder {
+        const char* table;
+        int64_t pk;
+        const char* description;
+        const char* warranty;
+        bool user;              // re-saved for the saved template's link
+        int64_t family = 0;     // a product of that family
+        bool mayHoldOld = false; // answered for a rename's old link
+    };
+    void insert(const Holder& r)
+    {
+        std::vector<std::string> columns{"pk", "sku", "description", "warranty"};
+        std::vector<Value> values{Value(r.pk), Value("S" + std::to_string(r.pk)), Value(r.description), Value(r.warranty)};
+        if (r.family) {
+            columns.push_back("fkFamily");
+            values.push_back(Value(r.family));
+        }
+        insertRow(r.table, columns, values);
+    }
     // The description merged as the web push does it.
     std::string merged(bkwTextTemplateCursorAdapter& t, const std::string& description, const QString& fields = {})
     {
@@ -97,14 +118,7 @@ TEST_F(TextTemplates, CycleStopsWithOneTraceLine)
 TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
 {
     plant(1, "Ship", "<p>Free shipping</p>");
-    const struct {
-        const char* table;
-        int64_t pk;
-        const char* description;
-        const char* warranty;
-        bool user;
-        int64_t family = 0;
-    } rows[] = {
+    const Holder rows[] = {
         {"product", 1, "x @templateShip@ y", "", true},
         {"product", 2, "", "@templateShip@", true},
         {"product", 3, "x @templateSHIP@ y", "", false},
@@ -115,15 +129,7 @@ TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
         {"family", 1, "@templateShip@", "", true},
         {"family", 2, "plain", "", false},
     };
-    for (const auto& r : rows) {
-        std::vector<std::string> columns{"pk", "sku", "description", "warranty"};
-        std::vector<Value> values{Value(r.pk), Value("S" + std::to_string(r.pk)), Value(r.description), Value(r.warranty)};
-        if (r.family) {
-            columns.push_back("fkFamily");
-            values.push_back(Value(r.family));
-        }
-        insertRow(r.table, columns, values);
-    }
+    for (const auto& r : rows) insert(r);
     auto t = make<bkwTextTemplateCursorAdapter>();
     TraceCatcher traces;
     datatest::ServicesScope services(&traces);
@@ -145,6 +151,52 @@ TEST_F(TextTemplates, SaveResavesExactlyTheUsers)
     ASSERT_TRUE(t->save());
     EXPECT_EQ(storedTime("select lastSave from family where pk = 2"), at(19, 0, 0));
     EXPECT_EQ(storedTime("select lastSave from product where pk = 3"), bk::DateTime{});
+}
+
+// A rename's save also finds, in the same pass, the rows that may hold the
+// old link: every row of the table whose texts the store's like matches,
+// before the adapter's own conditions; the users it re-saves are the same.
+TEST_F(TextTemplates, SaveThatAlsoLooksForAnOldLinkAnswersItsRowsOnce)
+{
+    plant(1, "Ship", "<p>Free shipping</p>");
+    const Holder rows[] = {
+        {"product", 1, "x @templateShip@ y", "", true},
+        {"product", 2, "@templateOld@", "", false, 0, true},
+        {"product", 3, "@templateShip@", "w @templateOld@", true, 0, true},
+        {"product", 4, "@templateOLD@ another case", "", false, 0, true},
+        {"product", 5, "@templateOlden@", "", false},
+        {"product", 6, "member @templateOld@ @templateShip@", "", false, 1, true},
+        {"family", 1, "", "@templateOld@", false, 0, true},
+        {"family", 2, "@templateShip@", "", true},
+    };
+    for (const auto& r : rows) insert(r);
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    clock = at(18, 0, 0);
+    ASSERT_TRUE(t->seek(Value(int64_t(1)), QStringLiteral("PK")));
+    const QString old = QStringLiteral("@templateOld@");
+    t->alsoFindHolders(old);
+    t->replace(QStringLiteral("active"), Value(false));
+    ASSERT_TRUE(t->save());
+    for (const char* table : {"product", "family"}) {
+        SCOPED_TRACE(table);
+        std::vector<int64_t> expected;
+        for (const auto& r : rows)
+            if (std::string(r.table) == table && r.mayHoldOld) expected.push_back(r.pk);
+        EXPECT_EQ(t->takeHolderKeys(QString::fromLatin1(table), old), expected);
+        EXPECT_FALSE(t->takeHolderKeys(QString::fromLatin1(table), old)) << "answered once";
+    }
+    for (const auto& r : rows)
+        EXPECT_EQ(storedTime(std::string("select lastSave from ") + r.table + " where pk = " + std::to_string(r.pk)) ==
+                      at(18, 0, 0),
+                  r.user)
+            << r.table << " " << r.pk;
+
+    // The next save looks for its own link only, and answers nothing.
+    clock = at(19, 0, 0);
+    ASSERT_TRUE(t->save());
+    EXPECT_FALSE(t->takeHolderKeys(QStringLiteral("product"), old));
+    EXPECT_EQ(storedTime("select lastSave from product where pk = 3"), at(19, 0, 0));
+    EXPECT_NE(storedTime("select lastSave from product where pk = 2"), at(19, 0, 0));
 }
 
 TEST_F(TextTemplates, IsDupe)

@@ -234,6 +234,47 @@ TEST_F(TextTemplateForm, RenameRewritesExactlyTheTemplatesLinks)
     EXPECT_EQ(storedName(1), QStringLiteral("Gunsmith"));
 }
 
+// Texts that already named the new name (a link left from an earlier
+// template) are re-saved as they stand; the old name's links are rewritten,
+// also beside a new one; the form's product rows after the rename are those
+// whose texts may hold the old link, case aside, as the store compares.
+TEST_F(TextTemplateForm, RenameResavesTheNewNamesHoldersAndRewritesTheOldOnes)
+{
+    plant(1, "Gun");
+    text("product", 1, "@templateGun@", "");
+    text("product", 2, "left @templateGunsmith@", "");
+    text("product", 3, "@templateGunsmith@ and @templateGun@", "");
+    text("product", 4, "@templateGUN@ another case", "");
+    text("product", 5, "plain", "");
+    text("family", 1, "left @templateGunsmith@", "");
+    text("family", 2, "", "w @templateGun@");
+    bkwTextTemplateForm* f = openOn(1);
+    ASSERT_NE(f, nullptr);
+    clock = at(18, 0, 0);
+    ASSERT_TRUE(rename(f, "Gunsmith"));
+    EXPECT_EQ(texts(), (QStringList{"@templateGunsmith@|", "left @templateGunsmith@|",
+                                    "@templateGunsmith@ and @templateGunsmith@|", "@templateGUN@ another case|", "plain|",
+                                    "left @templateGunsmith@|", "|w @templateGunsmith@"}));
+    const struct {
+        const char* table;
+        int64_t pk;
+        bool saved;
+    } saves[] = {{"product", 1, true}, {"product", 2, true},  {"product", 3, true}, {"product", 4, false},
+                 {"product", 5, false}, {"family", 1, true}, {"family", 2, true}};
+    for (const auto& s : saves)
+        EXPECT_EQ(storedTime(std::string("select lastSave from ") + s.table + " where pk = " + std::to_string(s.pk)) ==
+                      at(18, 0, 0),
+                  s.saved)
+            << s.table << " " << s.pk;
+    auto* products = qobject_cast<bkCursorAdapter*>(f->property("oProducts").value<QObject*>());
+    ASSERT_NE(products, nullptr);
+    std::vector<int64_t> held;
+    const bk::CursorPtr rows = products->cursor();
+    ASSERT_TRUE(rows);
+    for (bk::RecNo r : products->visibleRows()) held.push_back(rows->value(r, "pk").toInt());
+    EXPECT_EQ(held, (std::vector<int64_t>{1, 3, 4}));
+}
+
 TEST_F(TextTemplateForm, RenameThatEndsEarlyChangesNothing)
 {
     plant(1, "Gun");
