@@ -2,6 +2,8 @@
 
 #include "bkwCursorAdapter.h"
 
+#include <QSize>
+
 // The ordered images of products and families: one row per image with its
 // source and prepared files, its place among the owner's images (1, 2, 3
 // ... without gaps once renumbered), the thumbnail flag and the web store's
@@ -26,7 +28,10 @@ public:
     // Copies the file into the source-images folder under a name made from
     // the owner and adds a saved row for it. scratchFile: the file is the
     // caller's download, deleted straight afterwards and never written again.
-    bool addImage(const QString& file, const bk::RecordPtr& owner, bool scratchFile = false);
+    // pictureSize: the size of the picture the caller has just read from this
+    // very file, so that the stored copy of the same bytes is not read again.
+    bool addImage(const QString& file, const bk::RecordPtr& owner, bool scratchFile = false,
+                  const QSize& pictureSize = {});
     bool delete_() override;
     Q_INVOKABLE int getOrdinal();
     bk::RecordPtr new_() override;
@@ -67,4 +72,7 @@ private:
     QString m_selectMade;
     QString m_selectTable;
     bool m_selectAll = false;
+    // While addImage saves its row: the stored copy and its picture's size.
+    QString m_measuredFile;
+    QSize m_measuredSize;
 };

@@ -6,6 +6,7 @@
 #include "Record.h"
 
 #include <QSet>
+#include <QSize>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -191,6 +192,8 @@ private:
     int m_nSelected = 0;
     double m_nCost = 0;
     QString m_cImageFile;
+    // The size of its picture, as the supplier table read it.
+    QSize m_imageSize;
     QString m_cShortName;
     bool m_lReadOnly = false;
     bool m_lAdding = false;

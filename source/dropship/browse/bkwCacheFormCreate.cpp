@@ -249,7 +249,7 @@ bool bkwCacheForm::createProduct(QObject* dialog)
                     why = QStringLiteral("the image file ") + m_cImageFile + QStringLiteral(" is missing");
                     return false;
                 }
-                if (!photo || !photo->addImage(m_cImageFile, products->getRecord(), true)) {
+                if (!photo || !photo->addImage(m_cImageFile, products->getRecord(), true, m_imageSize)) {
                     why = refusal(photo, QStringLiteral("the photo"));
                     return false;
                 }
@@ -448,7 +448,8 @@ bool bkwCacheForm::convertProduct(QObject* dialog)
             if (photo) photo->setNFK(key);
             getImage();
             if (m_cImageFile.isEmpty()) return true;
-            if (!photo || !QFile::exists(m_cImageFile) || !photo->addImage(m_cImageFile, products->getRecord(), true)) {
+            if (!photo || !QFile::exists(m_cImageFile) ||
+                !photo->addImage(m_cImageFile, products->getRecord(), true, m_imageSize)) {
                 why = refusal(photo, QStringLiteral("the photo"));
                 return false;
             }

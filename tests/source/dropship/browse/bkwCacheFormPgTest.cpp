@@ -654,6 +654,8 @@ TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
     QFile served(site.filePath(QStringLiteral("scope.jpg"))), made(QDir(images.path()).filePath(kept.first()));
     ASSERT_TRUE(served.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
     EXPECT_EQ(made.readAll(), served.readAll());
+    EXPECT_EQ(stored("select imageSourceWidth from photo").toInt(), 40);
+    EXPECT_EQ(stored("select imageSourceHeight from photo").toInt(), 30);
     // The created rows are painted as existing and cannot be ticked again.
     EXPECT_TRUE(ticked(f).isEmpty());
     EXPECT_EQ(f->nSelected(), 0);
