@@ -194,6 +194,11 @@ private:
     QString m_cImageFile;
     // The size of its picture, as the supplier table read it.
     QSize m_imageSize;
+    // While createAllProducts runs: its products share one photo table,
+    // made by the first of them and read again by each.
+    bool m_sharePhotos = false;
+    bkCursorAdapter* m_runPhotos = nullptr;
+    QString m_runPhotosError;
     QString m_cShortName;
     bool m_lReadOnly = false;
     bool m_lAdding = false;

@@ -611,6 +611,16 @@ protected:
         CacheBrowse::TearDown();
     }
     Made madeFor(int64_t cacheProduct) { return CreateWorld::madeFor(*this, cacheProduct); }
+    // The rows of the SKUs ticked and made in one run, its pricing dialog answered OK once.
+    int createTicked(bkwCacheForm* f, std::initializer_list<const char*> skus)
+    {
+        for (const char* sku : skus) clickBox(f, QString::fromLatin1(sku));
+        Shown seen;
+        auto person = answer(seen);
+        const int made = f->createAllProducts();
+        EXPECT_EQ(person->times, 1);
+        return made;
+    }
 };
 
 TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
@@ -801,6 +811,25 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
     clickBox(f, QStringLiteral("ACU-200"));
     EXPECT_EQ(f->createAllProducts(), 1);
     EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+}
+
+TEST_P(CacheCreate, EachProductsPictureComesAfterThePhotosAlreadyStoredUnderItsKey)
+{
+    // Left behind by products that went: a new product's key may find them.
+    for (int64_t key = 1; key <= 40; ++key)
+        insertRow("photo", {"parent", "fk", "ordinal", "imagesource"},
+                  {Value("PRODUCT"), Value(key), Value(int64_t(1)), Value("left.jpg")});
+    cacheDb().exec("INSERT INTO Image (fkProduct, url, type) SELECT 4, url, type FROM Image WHERE fkProduct = 2");
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(createTicked(f, {"ACU-200", "ACU-400"}), 2);
+    for (int64_t cacheProduct : {2, 4}) {
+        SCOPED_TRACE(cacheProduct);
+        const std::string of = "(select pk from product where fkCacheProduct = " + std::to_string(cacheProduct) + ")";
+        ASSERT_EQ(madeFor(cacheProduct).photos, 2);
+        EXPECT_EQ(stored("select ordinal from photo where imageSource <> 'left.jpg' and fk = " + of).toInt(), 2);
+        EXPECT_FALSE(stored("select useAsThumbnail from photo where imageSource <> 'left.jpg' and fk = " + of).toBool());
+    }
 }
 
 TEST_P(CacheCreate, ASecondRowWithTheSameUPCIsPassedOver)
