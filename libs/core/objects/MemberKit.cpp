@@ -5,8 +5,12 @@
 #include "bkErrorMgr.h"
 #include "bkObjectFactory.h"
 
+#include <QMetaProperty>
+
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,6 +67,34 @@ QString methodText(const char* method)
         lastText = QString::fromLatin1(method);
     }
     return lastText;
+}
+
+// For each property the object's class declares below QObject, in order,
+// whether the property its name is read under can hold an object: one of a
+// pointer to a QObject class, or a variant. Worked out once for each class.
+std::vector<bool> objectHolding(const QObject* o)
+{
+    struct Known {
+        const char* className = nullptr;
+        int count = 0;
+        std::vector<bool> objectHolders;
+    };
+    // Kept past the end of main: objects still go after it.
+    static auto* lock = new std::mutex;
+    static auto* knownByClass = new std::unordered_map<const QMetaObject*, Known>;
+    const QMetaObject* mo = o->metaObject();
+    std::lock_guard<std::mutex> holding(*lock);
+    Known& k = (*knownByClass)[mo];
+    // A class made at run time may take the place of one that went.
+    if (k.className == mo->className() && k.count == mo->propertyCount()) return k.objectHolders;
+    k = Known{mo->className(), mo->propertyCount(), {}};
+    for (int i = QObject::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
+        const int read = mo->indexOfProperty(QObjectAdapter::findProperty(o, mo->property(i).name()).constData());
+        const QMetaType type = read >= 0 ? mo->property(read).metaType() : QMetaType();
+        k.objectHolders.push_back(!type.isValid() || (type.flags() & QMetaType::PointerToQObject) ||
+                          type == QMetaType::fromType<QVariant>());
+    }
+    return k.objectHolders;
 }
 
 } // namespace
@@ -142,11 +174,20 @@ void MemberKit::watchMember(QObject* member)
 {
     QObject::connect(member, &QObject::destroyed, m_self, [this](QObject* gone) {
         if (m_tearingDown) return;
-        for (const QString& p : QObjectAdapter::propertyList(m_self)) {
-            const std::string n = p.toStdString();
+        const auto clear = [&](const std::string& n) {
             if (QObjectAdapter::objectOf(QObjectAdapter::readProperty(m_self, n)) == gone)
                 QObjectAdapter::writeProperty(m_self, n, QObjectAdapter::fromObject(nullptr));
-        }
+        };
+        // In the order of propertyList; a declared property of any other
+        // type never holds an object, so it is not read.
+        const QMetaObject* mo = m_self->metaObject();
+        const QList<QByteArray> dynamic = m_self->dynamicPropertyNames();
+        const std::vector<bool> objectHolders = objectHolding(m_self);
+        const int first = QObject::staticMetaObject.propertyCount();
+        for (int i = first; i < mo->propertyCount(); ++i)
+            if (objectHolders[std::size_t(i - first)]) clear(QString::fromLatin1(mo->property(i).name()).toStdString());
+        for (const QByteArray& n : dynamic)
+            if (!n.startsWith("_q_")) clear(QString::fromUtf8(n).toStdString());
     });
 }
 

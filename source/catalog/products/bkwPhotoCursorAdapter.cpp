@@ -227,7 +227,7 @@ RecordPtr bkwPhotoCursorAdapter::new_()
     });
 }
 
-bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner, bool scratchFile)
+bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner, bool scratchFile, const QSize& pictureSize)
 {
     return guard("addImage", [&] {
         if (!owner || file.isEmpty() || !QFileInfo(file).isFile()) return false;
@@ -237,6 +237,21 @@ bool bkwPhotoCursorAdapter::addImage(const QString& file, const RecordPtr& owner
         bkImage image(settings);
         image.lScratchSources = scratchFile;
         const QString copied = image.copySourceImage(file, bk::catalog::getProductImageName(owner));
+        // A copy under the same suffix holds the same bytes (a converted
+        // picture gets another), so it reads as the picture the caller read.
+        if (pictureSize.isValid() && !copied.isEmpty() && source.endsWith(QLatin1Char('/')) &&
+            QFileInfo(copied).suffix() == QFileInfo(file).suffix()) {
+            m_measuredFile = inFolder(source, copied);
+            m_measuredSize = pictureSize;
+        }
+        struct Forget {
+            bkwPhotoCursorAdapter* self;
+            ~Forget()
+            {
+                self->m_measuredFile.clear();
+                self->m_measuredSize = QSize();
+            }
+        } forget{this};
         new_();
         replace(QStringLiteral("imageSource"), Value(copied.toStdString()));
         return save();
@@ -259,9 +274,13 @@ void bkwPhotoCursorAdapter::preSaveHook()
     const QString source = bk::catalog::storedText(c.get("imageSource")).trimmed();
     if (source.isEmpty()) return;
     bkImageX image;
-    const QImage picture = image.getImageFromFile(inFolder(folder("cSourceImagesFolder"), source));
+    const QString file = inFolder(folder("cSourceImagesFolder"), source);
     int width = 0, height = 0;
-    if (!picture.isNull()) {
+    if (!m_measuredFile.isEmpty() && file == m_measuredFile) {
+        const bkImageX::Dimensions d = image.getDimensions(m_measuredSize);
+        width = d.imageWidth;
+        height = d.imageHeight;
+    } else if (const QImage picture = image.getImageFromFile(file); !picture.isNull()) {
         const bkImageX::Dimensions d = image.getDimensions(&picture);
         width = d.imageWidth;
         height = d.imageHeight;

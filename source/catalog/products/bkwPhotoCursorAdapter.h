@@ -4,6 +4,8 @@
 
 #include "Schema.h"
 
+#include <QSize>
+
 #include <optional>
 #include <utility>
 
@@ -31,7 +33,10 @@ public:
     // Copies the file into the source-images folder under a name made from
     // the owner and adds a saved row for it. scratchFile: the file is the
     // caller's download, deleted straight afterwards and never written again.
-    bool addImage(const QString& file, const bk::RecordPtr& owner, bool scratchFile = false);
+    // pictureSize: the size of the picture the caller has just read from this
+    // very file, so that the stored copy of the same bytes is not read again.
+    bool addImage(const QString& file, const bk::RecordPtr& owner, bool scratchFile = false,
+                  const QSize& pictureSize = {});
     bool delete_() override;
     Q_INVOKABLE int getOrdinal();
     bk::RecordPtr new_() override;
@@ -86,4 +91,7 @@ private:
     std::optional<EmptyAnswer> m_emptyAnswer;
     KeyCeiling m_ownerCeiling;
     std::pair<int64_t, int64_t> schemaVersions();
+    // While addImage saves its row: the stored copy and its picture's size.
+    QString m_measuredFile;
+    QSize m_measuredSize;
 };

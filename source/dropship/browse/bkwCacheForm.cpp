@@ -726,6 +726,7 @@ bool bkwCacheForm::getImage()
         bool got = false;
         QMetaObject::invokeMethod(a, "getImage", Q_RETURN_ARG(bool, got));
         m_cImageFile = got ? a->property("cImageFile").toString() : QString();
+        m_imageSize = got ? a->property("imageSize").toSize() : QSize();
         return !m_cImageFile.isEmpty();
     });
 }
@@ -758,6 +759,7 @@ void bkwCacheForm::edit(bool add)
 
 void bkwCacheForm::deleteImageFile()
 {
+    m_imageSize = QSize();
     if (m_cImageFile.isEmpty()) return;
     if (QFile::exists(m_cImageFile)) QFile::remove(m_cImageFile);
     m_cImageFile.clear();

@@ -6,6 +6,7 @@
 #include "Record.h"
 
 #include <QSet>
+#include <QSize>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -191,6 +192,13 @@ private:
     int m_nSelected = 0;
     double m_nCost = 0;
     QString m_cImageFile;
+    // The size of its picture, as the supplier table read it.
+    QSize m_imageSize;
+    // While createAllProducts runs: its products share one photo table,
+    // made by the first of them and read again by each.
+    bool m_sharePhotos = false;
+    bkCursorAdapter* m_runPhotos = nullptr;
+    QString m_runPhotosError;
     QString m_cShortName;
     bool m_lReadOnly = false;
     bool m_lAdding = false;

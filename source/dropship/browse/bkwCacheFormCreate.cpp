@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 using bk::Value;
 using bk::QObjectAdapter;
@@ -196,8 +197,22 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         bkCursorAdapter* links = cursorAdapter(2);
         auto* catLinks = qobject_cast<bkwCatLinkCursorAdapter*>(cursorAdapter(7));
         auto* map = qobject_cast<bkwCategoryCacheMapCursorAdapter*>(cursorAdapter(8));
-        OwnedAdapter photos(bk::ui::makeCursorAdapter(QStringLiteral("photo"), {}, *privateSession()));
-        auto* photo = qobject_cast<bkwPhotoCursorAdapter*>(photos.get());
+        OwnedAdapter ownPhotos;
+        bkCursorAdapter* photos = m_runPhotos;
+        if (photos) {
+            // Shared with the products before: it starts as a new one would,
+            // without their errors, and reads their rows again before use.
+            photos->setCErrorText(m_runPhotosError);
+        } else {
+            ownPhotos.reset(bk::ui::makeCursorAdapter(QStringLiteral("photo"), {}, *privateSession()));
+            photos = ownPhotos.get();
+            if (m_sharePhotos && photos) {
+                m_runPhotosError = photos->cErrorText();
+                m_runPhotos = ownPhotos.release();
+            }
+        }
+        const bool sharedPhotos = photos && photos == m_runPhotos;
+        auto* photo = qobject_cast<bkwPhotoCursorAdapter*>(photos);
         if (photo) photo->setCParent(QStringLiteral("PRODUCT"));
 
         const bk::RecordPtr record = supplier->prepRecord(supplier->getRecord(), m_cFeedTextTemplate);
@@ -220,7 +235,7 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         QString why;
         ImageFileEnd imageEnd{[this] { deleteImageFile(); }};
         const bool ok = writeAtomically(
-            *privateSession(), {products, links, catLinks, photos.get()}, why, [&]() -> bool {
+            *privateSession(), {products, links, catLinks, photos}, why, [&]() -> bool {
                 if (!products || !products->insert(record) || !products->save()) {
                     why = refusal(products, QStringLiteral("the product"));
                     return false;
@@ -249,7 +264,8 @@ bool bkwCacheForm::createProduct(QObject* dialog)
                     why = QStringLiteral("the image file ") + m_cImageFile + QStringLiteral(" is missing");
                     return false;
                 }
-                if (!photo || !photo->addImage(m_cImageFile, products->getRecord(), true)) {
+                if (photo && sharedPhotos && photo->isOpen()) photo->query();
+                if (!photo || !photo->addImage(m_cImageFile, products->getRecord(), true, m_imageSize)) {
                     why = refusal(photo, QStringLiteral("the photo"));
                     return false;
                 }
@@ -344,7 +360,18 @@ int bkwCacheForm::createAllProducts(bool selectedOnly)
         int created = 0;
         QStringList failures;
         oWait->setProperty("lQuiet", true);
+        struct SharedPhotos {
+            bkwCacheForm& form;
+            SharedPhotos(bkwCacheForm& f) : form(f) { form.m_sharePhotos = true; }
+            ~SharedPhotos()
+            {
+                form.m_sharePhotos = false;
+                bk::SessionScope scope(*form.privateSession());
+                OwnedAdapter gone(std::exchange(form.m_runPhotos, nullptr));
+            }
+        };
         {
+            SharedPhotos sharing(*this);
             bk::ui::DrawingHold hold(this);
             for (bk::RecNo r : rows) {
                 if (stopAsked()) break;
@@ -448,7 +475,8 @@ bool bkwCacheForm::convertProduct(QObject* dialog)
             if (photo) photo->setNFK(key);
             getImage();
             if (m_cImageFile.isEmpty()) return true;
-            if (!photo || !QFile::exists(m_cImageFile) || !photo->addImage(m_cImageFile, products->getRecord(), true)) {
+            if (!photo || !QFile::exists(m_cImageFile) ||
+                !photo->addImage(m_cImageFile, products->getRecord(), true, m_imageSize)) {
                 why = refusal(photo, QStringLiteral("the photo"));
                 return false;
             }

@@ -106,6 +106,7 @@ bool bkwCacheProductCursorAdapter::getImage()
 {
     return guard("getImage", [&]() -> bool {
         m_cImageFile.clear();
+        m_imageSize = QSize();
         bk::Cursor& c = requireCursor();
         if (c.eof()) return false;
         bkwImageCursorAdapter* image = images();
@@ -126,12 +127,14 @@ bool bkwCacheProductCursorAdapter::getImage()
         http->lDurableFiles = false;
         const bool fetched = http->httpGetToFile(url.toStdString(), file.toStdString());
         // An error page that came with a good status is no product photo.
-        if (!fetched || QImageReader(file).read().isNull()) {
+        const QImage picture = fetched ? QImageReader(file).read() : QImage();
+        if (picture.isNull()) {
             QFile::remove(file);
             traceMsg(QStringLiteral("No image from ") + url, QStringLiteral("getImage"), false);
             return false;
         }
         m_cImageFile = file;
+        m_imageSize = picture.size();
         return true;
     });
 }

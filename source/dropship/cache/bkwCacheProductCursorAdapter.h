@@ -2,6 +2,8 @@
 
 #include "bkwDataCacheCursorAdapter.h"
 
+#include <QSize>
+
 class bkwImageCursorAdapter;
 class bkwProductCursorAdapter;
 class bkwOEMCursorAdapter;
@@ -16,6 +18,7 @@ class bkwCacheProductCursorAdapter : public bkwDataCacheCursorAdapter {
     Q_PROPERTY(bool lAllFeeds READ lAllFeeds WRITE setLAllFeeds)
     Q_PROPERTY(qint64 nFKCategory READ nFKCategory WRITE setNFKCategory)
     Q_PROPERTY(QString cImageFile MEMBER m_cImageFile)
+    Q_PROPERTY(QSize imageSize READ imageSize)
 
 public:
     explicit bkwCacheProductCursorAdapter(QObject* parent = nullptr);
@@ -29,6 +32,8 @@ public:
     // 0: every category; a key of no category (-1) lists nothing.
     void setNFKCategory(qint64 category);
     QString cImageFile() const { return m_cImageFile; }
+    // The size of the picture in cImageFile, as getImage read it.
+    QSize imageSize() const { return m_imageSize; }
 
     // The row count of the query for the SKU (cut or filled to 20) or the
     // UPC (an 11-digit code with its check digit); 0 without a query for a
@@ -85,4 +90,5 @@ private:
     bool m_lAllFeeds = false;
     qint64 m_nFKCategory = 0;
     QString m_cImageFile;
+    QSize m_imageSize;
 };

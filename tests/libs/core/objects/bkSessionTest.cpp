@@ -18,7 +18,44 @@ QObject* held(const QObject* o, const char* property)
     return bk::QObjectAdapter::objectOf(bk::QObjectAdapter::readProperty(o, property));
 }
 
+// An owner whose declared properties hold members in every way one can.
+class HoldingSession : public KitSession {
+    Q_OBJECT
+    Q_PROPERTY(QObject* oMember MEMBER m_member)
+    Q_PROPERTY(QVariant vAlias MEMBER m_alias)
+    Q_PROPERTY(QObject* oOther MEMBER m_other)
+    Q_PROPERTY(QString cLabel MEMBER m_label)
+public:
+    QObject* m_member = nullptr;
+    QVariant m_alias;
+    QObject* m_other = nullptr;
+    QString m_label = QStringLiteral("kept");
+};
+
 } // namespace
+
+TEST_F(SessionKit, MemberDeletedBehindTheOwnersBackLeavesNoPropertyHoldingIt)
+{
+    HoldingSession owner;
+    owner.init();
+    QObject* made = owner.getObjectRef("member");
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(owner.m_member, made) << "the declared property takes the member";
+    QObject other;
+    owner.m_other = &other;
+    owner.m_alias = bk::QObjectAdapter::fromObject(made);
+    owner.setProperty("oCopy", bk::QObjectAdapter::fromObject(made));
+    delete made;
+    // Declared, variant and dynamic properties that held it are cleared;
+    // what held anything else stays.
+    EXPECT_EQ(owner.m_member, nullptr);
+    EXPECT_EQ(held(&owner, "vAlias"), nullptr);
+    EXPECT_EQ(held(&owner, "oCopy"), nullptr);
+    EXPECT_EQ(owner.m_other, &other);
+    EXPECT_EQ(owner.m_label, QStringLiteral("kept"));
+    EXPECT_NE(owner.getObjectRef("member"), nullptr);
+    EXPECT_TRUE(owner.lIsNewObjRef());
+}
 
 TEST_F(SessionKit, MemberIsMadeOnceAndFoundWhateverTheCaseOfTheKey)
 {
@@ -182,3 +219,5 @@ TEST_F(SessionKitWithoutErrorMgr, FaultSurfacesWithItsNumber)
         EXPECT_EQ(e.number(), 1705);
     }
 }
+
+#include "bkSessionTest.moc"

@@ -333,6 +333,40 @@ TEST_F(ImageTable, AddImageCopiesUnderTheOwnersNameAndMeasures)
     EXPECT_EQ(stored("select ordinal from photo").toInt(), 1);
 }
 
+TEST_F(ImageTable, AddImageTakesTheSizeItsCallerReadForThatSaveOnly)
+{
+    plant(*this, {{7, "BW-20", {{"name", bk::Value("Blue Widget 2.0")}}}});
+    const std::string picture = dir.file("pick.png");
+    QImage(1600, 600, QImage::Format_RGB32).save(QString::fromStdString(picture));
+    auto owner = bk::Record::make();
+    owner->set("name", bk::Value("Blue Widget 2.0"));
+    owner->set("upc", bk::Value(""));
+    owner->set("sku", bk::Value("BW-20"));
+    // A size the caller read stands for the copy's picture, which is not
+    // read again (40 x 20 is not what the file holds, so it shows which won).
+    const struct {
+        const char* name;
+        QSize read;
+        int width, height;
+    } cases[] = {
+        {"measured from the copy", QSize(), 800, 300},
+        {"the caller's reading", QSize(40, 20), 40, 20},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        store().exec("delete from photo");
+        auto p = owner7();
+        ASSERT_TRUE(p->addImage(QString::fromStdString(picture), owner, false, k.read)) << p->cErrorText().toStdString();
+        EXPECT_EQ(stored("select imageSourceWidth from photo").toInt(), k.width);
+        EXPECT_EQ(stored("select imageSourceHeight from photo").toInt(), k.height);
+        // Any later save measures the stored picture itself.
+        p->replace(QStringLiteral("description"), bk::Value(std::string("edited")));
+        ASSERT_TRUE(p->save()) << p->cErrorText().toStdString();
+        EXPECT_EQ(stored("select imageSourceWidth from photo").toInt(), 800);
+        EXPECT_EQ(stored("select imageSourceHeight from photo").toInt(), 300);
+    }
+}
+
 namespace {
 // A web image after its upload: its key and the store's URLs of its sizes.
 class WebImage : public QObject {

@@ -611,6 +611,16 @@ protected:
         CacheBrowse::TearDown();
     }
     Made madeFor(int64_t cacheProduct) { return CreateWorld::madeFor(*this, cacheProduct); }
+    // The rows of the SKUs ticked and made in one run, its pricing dialog answered OK once.
+    int createTicked(bkwCacheForm* f, std::initializer_list<const char*> skus)
+    {
+        for (const char* sku : skus) clickBox(f, QString::fromLatin1(sku));
+        Shown seen;
+        auto person = answer(seen);
+        const int made = f->createAllProducts();
+        EXPECT_EQ(person->times, 1);
+        return made;
+    }
 };
 
 TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
@@ -654,6 +664,8 @@ TEST_P(CacheCreate, TwoTickedProductsEachMakeOneProductLinkCategoryLinkAndPhoto)
     QFile served(site.filePath(QStringLiteral("scope.jpg"))), made(QDir(images.path()).filePath(kept.first()));
     ASSERT_TRUE(served.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
     EXPECT_EQ(made.readAll(), served.readAll());
+    EXPECT_EQ(stored("select imageSourceWidth from photo").toInt(), 40);
+    EXPECT_EQ(stored("select imageSourceHeight from photo").toInt(), 30);
     // The created rows are painted as existing and cannot be ticked again.
     EXPECT_TRUE(ticked(f).isEmpty());
     EXPECT_EQ(f->nSelected(), 0);
@@ -799,6 +811,25 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
     clickBox(f, QStringLiteral("ACU-200"));
     EXPECT_EQ(f->createAllProducts(), 1);
     EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+}
+
+TEST_P(CacheCreate, EachProductsPictureComesAfterThePhotosAlreadyStoredUnderItsKey)
+{
+    // Left behind by products that went: a new product's key may find them.
+    for (int64_t key = 1; key <= 40; ++key)
+        insertRow("photo", {"parent", "fk", "ordinal", "imagesource"},
+                  {Value("PRODUCT"), Value(key), Value(int64_t(1)), Value("left.jpg")});
+    cacheDb().exec("INSERT INTO Image (fkProduct, url, type) SELECT 4, url, type FROM Image WHERE fkProduct = 2");
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(createTicked(f, {"ACU-200", "ACU-400"}), 2);
+    for (int64_t cacheProduct : {2, 4}) {
+        SCOPED_TRACE(cacheProduct);
+        const std::string of = "(select pk from product where fkCacheProduct = " + std::to_string(cacheProduct) + ")";
+        ASSERT_EQ(madeFor(cacheProduct).photos, 2);
+        EXPECT_EQ(stored("select ordinal from photo where imageSource <> 'left.jpg' and fk = " + of).toInt(), 2);
+        EXPECT_FALSE(stored("select useAsThumbnail from photo where imageSource <> 'left.jpg' and fk = " + of).toBool());
+    }
 }
 
 TEST_P(CacheCreate, ASecondRowWithTheSameUPCIsPassedOver)
