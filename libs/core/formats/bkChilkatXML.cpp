@@ -22,15 +22,18 @@ std::string bkChilkatXML::getAttribute(std::string_view name) const
 
 std::shared_ptr<bkChilkatXML> bkChilkatXML::selectSingleNode(std::string_view path) const
 {
-    if (!m_node) return nullptr;
+    return wrapNode(findNode(path));
+}
+
+pugi::xml_node bkChilkatXML::findNode(std::string_view path) const
+{
+    if (!m_node) return {};
     const std::size_t slash = path.rfind('/');
     std::string tag(slash == std::string_view::npos ? path : path.substr(slash + 1));
     while (!tag.empty() && tag.back() == ' ') tag.pop_back();
     while (!tag.empty() && tag.front() == ' ') tag.erase(0, 1);
-    if (tag.empty()) return nullptr;
-    const pugi::xml_node found =
-        m_node.find_node([&tag](pugi::xml_node n) { return n.type() == pugi::node_element && tag == n.name(); });
-    return wrapNode(found);
+    if (tag.empty()) return {};
+    return m_node.find_node([&tag](pugi::xml_node n) { return n.type() == pugi::node_element && tag == n.name(); });
 }
 
 std::shared_ptr<bkChilkatXML> bkChilkatXML::wrapNode(pugi::xml_node node) const

@@ -27,6 +27,9 @@ public:
     // Only the last step of the path counts: the first element with that tag
     // anywhere below the wrapped element, in document order.
     Q_INVOKABLE std::shared_ptr<bkChilkatXML> selectSingleNode(std::string_view path) const;
+    // The element selectSingleNode would copy out, where it stands in this
+    // document; empty when there is none.
+    pugi::xml_node findNode(std::string_view path) const;
     Q_INVOKABLE std::shared_ptr<bkChilkatXML> wrapNode(pugi::xml_node node) const;
     Q_INVOKABLE std::string xml() const;
 

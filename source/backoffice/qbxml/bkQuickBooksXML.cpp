@@ -610,9 +610,7 @@ bool bkQuickBooksXML::readPage(bool componentParser)
         bkChilkatXML parser;
         for (int attempt = 1; attempt <= 3 && !found; ++attempt) {
             componentParserLog(QStringLiteral("LoadXml: %1 characters").arg(m_cResponseXML.size()));
-            if (parser.loadxml(s(m_cResponseXML)))
-                found = parser.oXML().find_node(
-                    [&](pugi::xml_node n) { return n.type() == pugi::node_element && rsName == n.name(); });
+            if (parser.loadxml(s(m_cResponseXML))) found = parser.findNode(rsName);
             componentParserLog(QStringLiteral("SearchForTag %1: %2").arg(q(rsName), found ? QStringLiteral("found") : QStringLiteral("not found")));
             if (!found) qbxml::trace(QStringLiteral("Retry XML parser"));
         }

@@ -174,13 +174,6 @@ std::optional<std::vector<bk::RecNo>> readHolding(bkCursorAdapter& table, const 
     return users;
 }
 
-bool isTrue(const Value& v)
-{
-    if (v.isNull()) return false;
-    if (v.isLogical()) return v.logical();
-    return v.toInt() != 0;
-}
-
 } // namespace
 
 std::optional<std::vector<bk::RecNo>> bkwTextTemplateCursorAdapter::readUsers(bkCursorAdapter& table,
@@ -229,7 +222,7 @@ bkwTextTemplateCursorAdapter::holderKeys(bkCursorAdapter& table, const std::vect
     for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
         const int64_t key = rows->value(r, 0).toInt();
         for (std::size_t i = 0; i < links.size(); ++i)
-            if (isTrue(rows->value(r, int(i) + 1))) keys[i].push_back(key);
+            if (rows->value(r, int(i) + 1).toBool()) keys[i].push_back(key);
     }
     return keys;
 }

@@ -90,8 +90,7 @@ std::string properCase(const std::string& s)
 bool isTrue(const RecordPtr& record, const char* field)
 {
     const Value* v = fieldOf(record, field);
-    if (!v) return false;
-    return v->isLogical() ? v->logical() : (v->isNumeric() && v->toDouble() != 0);
+    return v && v->toBool();
 }
 
 // The rows of the cursor whose key in the named tag equals the key.
