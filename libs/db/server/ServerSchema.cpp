@@ -13,6 +13,17 @@ namespace {
 bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The native file's case-blind order is its own: a server orders a column by
+// the column's collation, so a tag declared in that order is the plain column
+// there.
+std::string withoutFileCollation(std::string expr)
+{
+    static const std::string kNoCase = " collate nocase";
+    for (auto at = lower(expr).find(kNoCase); at != std::string::npos; at = lower(expr).find(kNoCase, at))
+        expr.erase(at, kNoCase.size());
+    return expr;
+}
+
 } // namespace
 
 std::string ServerSchema::emptyDefault(FieldType t) const
@@ -130,13 +141,14 @@ std::string ServerSchema::createIndex(const std::string& table, const TagDef& ta
 {
     if (tag.expr.empty() || tag.expr.find(';') != std::string::npos || tag.expr.find("--") != std::string::npos)
         throw bkRuntimeError(err::InvalidArgument, "Invalid expression of tag " + tag.name + ".");
+    const std::string expr = withoutFileCollation(tag.expr);
     std::string cols;
     if (m_d.isSqlServer()) {
-        const auto names = indexColumns(tag.expr);
+        const auto names = indexColumns(expr);
         if (names.empty()) throw bkRuntimeError(err::InvalidArgument, "Tag " + tag.name + " names no field.");
         for (std::size_t i = 0; i < names.size(); ++i) cols += (i ? ", " : "") + m_d.quoteName(names[i]);
     } else {
-        cols = tag.expr;
+        cols = expr;
     }
     return "CREATE INDEX " + indexName(table, tag.name) + " ON " + m_d.quoteName(table) + " (" + cols + ")";
 }

@@ -50,6 +50,24 @@ bool emptyValue(const Value& v)
 // out a hair above 7 in binary must still give 7.
 double ceilWhole(double x) { return std::ceil(x - 1e-9); }
 
+
+// Bounds in SQLite's NOCASE order around every text that begins with the
+// value's leading run of plain ASCII (control characters and DEL aside), in
+// any case of its letters: NOCASE folds A-Z to a-z and compares the bytes.
+// Empty when the value does not begin with such a character.
+std::pair<std::string, std::string> caseBlindRange(std::string_view value)
+{
+    std::string from;
+    for (const char c : value) {
+        if (c < 0x20 || c > 0x7e) break;
+        from += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    if (from.empty()) return {};
+    // The last character one higher; '@' + 1 is 'A', compared as 'a', still above it.
+    std::string to = from;
+    to.back() = char(to.back() + 1);
+    return {from, to};
+}
 std::optional<Date> dateOf(const Value& v)
 {
     if (v.isDate() && !v.date().isEmpty()) return v.date();
@@ -732,6 +750,19 @@ int bkwProductCursorAdapter::queryByField(const char* field, const QString& valu
             p.set("wxQueryByStart", Value(start + "%"));
             // Not the bare parameter: SQLite would prepare the statement again for every value.
             where = QStringLiteral("%1 LIKE (:wxQueryByStart || '') ESCAPE '\\' AND ").arg(QString::fromLatin1(field)) + where;
+            if (const auto [from, to] = caseBlindRange(wanted); !from.empty()) {
+                // A tag in the file's case-blind order finds the rows that
+                // LIKE can take: a text beginning with the value's leading
+                // ASCII in any case lies between the two bounds. Numbers sort
+                // below every text and blobs above it, so they still reach
+                // LIKE as they did.
+                p.set("wxQueryByFrom", Value(from));
+                p.set("wxQueryByTo", Value(to));
+                where = QStringLiteral("(%1 COLLATE NOCASE < '' OR %1 COLLATE NOCASE >= :wxQueryByFrom AND %1 COLLATE "
+                                       "NOCASE < :wxQueryByTo OR %1 COLLATE NOCASE >= x'') AND ")
+                            .arg(QString::fromLatin1(field)) +
+                        where;
+            }
         }
         setCWhere(where, p);
         return query();

@@ -17,6 +17,12 @@ constexpr const char* kStamps = "firstSave T,lastSave T,firstSync T,lastSync T,l
 // words of one server or another. Tags on upper-cased or otherwise computed
 // keys are the table classes' own, built on their cursors.
 TagDef on(const char* tag, const char* column) { return TagDef{tag, "\"" + lower(column) + "\""}; }
+TagDef caseBlind(const char* tag, const char* column)
+{
+    TagDef t = on(tag, column);
+    t.expr += " COLLATE NOCASE";
+    return t;
+}
 
 TableDef declare(const char* name, std::initializer_list<const char*> fieldLists, std::vector<TagDef> tags)
 {
@@ -108,7 +114,10 @@ TableDef productTable()
          // Read by the family price and the web push.
          "price Y,basePriceMin Y,basePriceMax Y"},
         {on("pk", "pk"), on("fkFamily", "fkFamily"), on("attrID", "attributeID"), on("upc", "upc"), on("pospk", "posPK"), on("productNo", "productNumber"), on("attrTxt1", "attributeText1"), on("noDescript", "descriptionEmpty"),
-         on("imageCount", "imageCount"), on("purge", "purge"), on("lastsave", "lastSave")});
+         on("imageCount", "imageCount"), on("purge", "purge"), on("lastsave", "lastSave"),
+         // In the file's case-blind order, which serves the SKU look-ups; a
+         // server orders the column by its own collation.
+         caseBlind("sku", "sku")});
 }
 
 std::vector<TableDef> categoryTables()
@@ -259,7 +268,7 @@ std::vector<TableDef> contentTables()
                "lastSync T,changed L,description C(200),imageName C(200),imageSource C(200),imageSourceWidth I,"
                "imageSourceHeight I,hoverText C(30),nonStandardAspectRatio L,ordinal I,zoom L,impFlag L,"
                "URLstandard C(254),URLthumbnail C(254),URLtiny C(254),URLzoom C(254),useAsThumbnail L"},
-              {on("pk", "pk"), on("webPK", "webPK"), on("ordinal", "ordinal")}),
+              {on("pk", "pk"), on("webPK", "webPK"), on("ordinal", "ordinal"), on("fk", "fk")}),
         declare("OEM",
               {"fkCacheFeed I,oemID I,webPKC C(36),firstSave T,lastSave T,name C(50),firstSync T,lastSync T,"
                "lastSyncXML M,posPK C(38),countryOfOrigin C(40),description C(200),logoSource C(200),"

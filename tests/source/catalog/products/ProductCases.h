@@ -93,7 +93,11 @@ inline void skuLookups(CatalogWorld& w)
               {6, "a%c", {}},
               {7, "A_C", {}},
               {8, "x\\y", {}},
-              {9, "\xc3\x89t\xc3\xa9-1  ", {}}});
+              {9, "\xc3\x89t\xc3\xa9-1  ", {}},
+              {10, "abZ", {}},
+              {11, "k@", {}},
+              {12, "T~x", {}},
+              {13, "Mz\xc3\xa9", {}}});
     auto p = w.make<bkwProductCursorAdapter>();
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("ab")), 1);
     EXPECT_EQ(p->getPKBySKU(QStringLiteral("Dup")), -1);
@@ -126,6 +130,15 @@ inline void skuLookups(CatalogWorld& w)
         {QStringLiteral("x\\"), {}},
         {QString::fromUtf8("\xc3\x89T\xc3\xa9-1"), {"\xc3\x89t\xc3\xa9-1"}},
         {QString::fromUtf8("\xc3\x89t\xc3\xa9-"), {}},
+        // Letters in either case up to the last one, the characters around
+        // the letters and the ends of plain ASCII, and plain ASCII before others.
+        {QStringLiteral("ABZ"), {"abZ"}},
+        {QStringLiteral("abz"), {"abZ"}},
+        {QStringLiteral("K@"), {"k@"}},
+        {QStringLiteral("t~X"), {"T~x"}},
+        {QStringLiteral("t~"), {}},
+        {QString::fromUtf8("mZ\xc3\xa9"), {"Mz\xc3\xa9"}},
+        {QString::fromUtf8("mZ\xc3\xa8"), {}},
     };
     for (const auto& [sku, want] : found) {
         SCOPED_TRACE(sku.toStdString());

@@ -11,6 +11,8 @@
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategory2CursorAdapter.h"
 #include "bkwCustomFieldCursorAdapter.h"
+#include "bkwPhotoCursorAdapter.h"
+#include "SqliteDatabase.h"
 
 #include <cmath>
 #include <optional>
@@ -418,6 +420,43 @@ TEST_F(ProductTable, LookupsOverTheCursorAndTheTable)
     EXPECT_DOUBLE_EQ(p->getFamilyPrice(99), 0);
     EXPECT_THROW(p->getFamilyPrice(8, QStringLiteral("min(pk)) from product; --")), bkRuntimeError)
         << "no such aggregate reaches the command";
+}
+
+// A table that notes how the file means to answer each of its selects (in capitals).
+template <class Table>
+struct PlanNoted : Table {
+    std::string plan;
+    bk::CursorPtr answerQuery(const std::string& sql, const std::string& alias) override
+    {
+        plan.clear();
+        const bk::CursorPtr steps = this->connection().select("EXPLAIN QUERY PLAN " + sql, {}, &this->whereParams());
+        for (bk::RecNo r = 1; r <= steps->reccount(); ++r) plan += bk::upper(bk::rtrim(steps->value(r, "detail").text())) + "\n";
+        return Table::answerQuery(sql, alias);
+    }
+};
+
+TEST_F(ProductTable, SkuLookupsAndAnOwnersPhotosSearchTheirTagsInsteadOfReadingEveryRow)
+{
+    for (int k = 1; k <= 30; ++k)
+        insertRow("product", {"pk", "sku"}, {bk::Value(k), bk::Value("SKU-" + std::to_string(k))});
+    auto p = make<PlanNoted<bkwProductCursorAdapter>>();
+    struct Case {
+        const char* sku;
+        int found;
+        bool searched; // only a value beginning with plain ASCII has bounds
+    };
+    for (const Case& c : {Case{"sku-7", 1, true}, Case{"Sku-", 0, true}, Case{"\xc3\xa9-1", 0, false}}) {
+        SCOPED_TRACE(c.sku);
+        EXPECT_EQ(p->queryBySKU(QString::fromUtf8(c.sku)), c.found);
+        EXPECT_EQ(p->plan.find("SCAN PRODUCT") == std::string::npos, c.searched) << p->plan;
+        if (c.searched) EXPECT_NE(p->plan.find("USING INDEX IX_PRODUCT_SKU (SKU>? AND SKU<?)"), std::string::npos) << p->plan;
+    }
+
+    auto photos = make<PlanNoted<bkwPhotoCursorAdapter>>();
+    photos->setCParent(QStringLiteral("PRODUCT"));
+    photos->setNFK(7);
+    EXPECT_EQ(photos->query(), 0);
+    EXPECT_NE(photos->plan.find("SEARCH PHOTO USING INDEX IX_PHOTO_FK (FK=?)"), std::string::npos) << photos->plan;
 }
 
 TEST_F(ProductTable, PageUrlAfterTheWebSave)

@@ -52,10 +52,14 @@ TEST(CatalogSchema, DeclaresEveryTableOnceUnderItsOwnName)
         }
         for (const TagDef& tag : t.tags) {
             EXPECT_TRUE(tags.insert(upper(tag.name)).second) << "tag twice: " << tag.name;
-            // A tag's key is one column, quoted; computed keys are the classes'.
-            const auto columns = ServerSchema::indexColumns(tag.expr);
+            // A tag's key is one column, quoted, in the file's case-blind
+            // order or its plain one; computed keys are the classes'.
+            std::string key = tag.expr;
+            if (const std::string noCase = " COLLATE NOCASE"; key.size() > noCase.size() && key.ends_with(noCase))
+                key.resize(key.size() - noCase.size());
+            const auto columns = ServerSchema::indexColumns(key);
             ASSERT_EQ(columns.size(), 1u) << tag.expr;
-            EXPECT_EQ(tag.expr, "\"" + columns[0] + "\"");
+            EXPECT_EQ(key, "\"" + columns[0] + "\"");
             EXPECT_TRUE(iequals(columns[0], "pk") || fields.count(upper(columns[0]))) << tag.expr;
         }
     }
