@@ -46,10 +46,33 @@ void bkwImageCursorAdapter::addTags()
     addTag(QStringLiteral("url"), QStringLiteral("UPPER(url)"));
 }
 
+namespace {
+
+// In the natural order the product's first visible row is the lowest visible
+// one under its key in the tag on the key field: 0 when it has none, -1 when
+// no such tag can tell (another order, a key that is no whole number, or 0,
+// which the rows without a key would match as well).
+bk::RecNo firstVisibleRowOf(const bk::Cursor& c, qint64 product)
+{
+    if (product == 0 || !c.order().empty()) return -1;
+    const int field = c.schema().indexOf("fkproduct");
+    if (field < 0 || c.schema()[static_cast<std::size_t>(field)].type != bk::FieldType::Integer) return -1;
+    const int tag = c.tagOfField(field);
+    if (tag < 0) return -1;
+    bk::RecNo first = 0;
+    for (const bk::RecNo r : c.rowsWithKey(tag, Value(int64_t(product))))
+        if (c.isVisible(r) && (first == 0 || r < first)) first = r;
+    return first;
+}
+
+} // namespace
+
 QString bkwImageCursorAdapter::urlOfProduct(qint64 product)
 {
     return guard("urlOfProduct", [&]() -> QString {
         bk::Cursor& c = requireCursor();
+        if (const bk::RecNo r = firstVisibleRowOf(c, product); r >= 0)
+            return r == 0 ? QString() : bk::dropship::trimmedText(c.value(r, "url"));
         for (bk::RecNo r : visibleRows())
             if (c.value(r, "fkproduct").toInt() == product) return bk::dropship::trimmedText(c.value(r, "url"));
         return QString();

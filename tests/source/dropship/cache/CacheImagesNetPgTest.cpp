@@ -124,4 +124,37 @@ TEST_P(CacheImagesPg, AnUploadLandsInTheUploadFolder)
     EXPECT_EQ(images->ftpSetFolder(QStringLiteral("/missing")), 0);
 }
 
+TEST_P(CacheImagesPg, AProductsAddressIsItsFirstImageInTheOrderShown)
+{
+    backend().exec("INSERT INTO Image (fkProduct, url, type) VALUES (5, 'http://x/b.jpg', 'main'), "
+                   "(5, 'http://x/a.jpg', 'alt'), (6, 'http://x/gone.jpg', 'main'), (6, 'http://x/kept.jpg', 'alt'), "
+                   "(7, 'http://x/c.jpg', 'main'), (7, 'http://x/d.jpg', 'alt')");
+    auto images = make<bkwImageCursorAdapter>("cacheImage");
+    ASSERT_TRUE(images);
+    ASSERT_GT(images->query(), 0);
+    bk::CursorPtr c = images->cursor();
+    ASSERT_TRUE(c);
+    for (bk::RecNo r = 1; r <= c->reccount(); ++r)
+        if (bk::rtrim(c->value(r, "url").text()) == "http://x/gone.jpg") c->deleteRow(r);
+    images->setFilter(QStringLiteral("alltrim(url) <> 'http://x/c.jpg'"));
+    struct Case {
+        qint64 product;
+        const char* natural; // the rows as read
+        const char* byUrl;   // in the order of the addresses
+    };
+    const Case cases[] = {
+        {5, "http://x/b.jpg", "http://x/a.jpg"},
+        {6, "http://x/kept.jpg", "http://x/kept.jpg"}, // the deleted row is not seen
+        {7, "http://x/d.jpg", "http://x/d.jpg"},       // nor the one the filter hides
+        {8, "", ""},
+    };
+    for (const char* order : {"", "url"}) {
+        images->setOrder(QString::fromLatin1(order));
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(order) + " " + std::to_string(k.product));
+            EXPECT_EQ(images->urlOfProduct(k.product).toStdString(), *order ? k.byUrl : k.natural);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CacheImagesPg, ::testing::Values("QPSQL", "QODBC"), pgtest::driverName);
