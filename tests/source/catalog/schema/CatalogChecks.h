@@ -145,12 +145,15 @@ inline void expectRoundTrip(const bk::Cursor& c)
 }
 
 // The declaration of the release before: the product table without price,
-// its sku narrower, its upc tag missing, and an older version.
+// its sku narrower, its upc tag missing, the photo table without its tag on
+// the owner's key, and an older version.
 inline bk::DatabaseDef olderDeclaration()
 {
     bk::DatabaseDef d = bk::catalog::CatalogSchema::declaration();
     d.version = "0.0.0001";
     for (bk::TableDef& t : d.tables) {
+        if (bk::iequals(t.name, "photo"))
+            std::erase_if(t.tags, [](const bk::TagDef& g) { return bk::iequals(g.name, "fk"); });
         if (!bk::iequals(t.name, "product")) continue;
         std::erase_if(t.fields, [](const bk::Field& f) { return bk::iequals(f.name, "price"); });
         for (bk::Field& f : t.fields)
