@@ -22,6 +22,7 @@
 #include "SqliteBackend.h"
 #include "SqliteDatabase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -67,6 +68,15 @@ std::pair<std::string, std::string> caseBlindRange(std::string_view value)
     std::string to = from;
     to.back() = char(to.back() + 1);
     return {from, to};
+}
+
+// Whether the product table has a tag on the field in the file's case-blind order.
+bool hasCaseBlindTag(const char* field)
+{
+    const TableDef* products = bk::catalog::CatalogSchema::table("product");
+    const std::string expr = "\"" + lower(field) + "\" COLLATE NOCASE";
+    return products && std::any_of(products->tags.begin(), products->tags.end(),
+                                   [&](const TagDef& t) { return t.expr == expr; });
 }
 std::optional<Date> dateOf(const Value& v)
 {
@@ -750,7 +760,7 @@ int bkwProductCursorAdapter::queryByField(const char* field, const QString& valu
             p.set("wxQueryByStart", Value(start + "%"));
             // Not the bare parameter: SQLite would prepare the statement again for every value.
             where = QStringLiteral("%1 LIKE (:wxQueryByStart || '') ESCAPE '\\' AND ").arg(QString::fromLatin1(field)) + where;
-            if (const auto [from, to] = caseBlindRange(wanted); !from.empty()) {
+            if (const auto [from, to] = caseBlindRange(wanted); !from.empty() && hasCaseBlindTag(field)) {
                 // A tag in the file's case-blind order finds the rows that
                 // LIKE can take: a text beginning with the value's leading
                 // ASCII in any case lies between the two bounds. Numbers sort
