@@ -51,7 +51,6 @@ bool emptyValue(const Value& v)
 // out a hair above 7 in binary must still give 7.
 double ceilWhole(double x) { return std::ceil(x - 1e-9); }
 
-
 // Bounds in SQLite's NOCASE order around every text that begins with the
 // value's leading run of plain ASCII (control characters and DEL aside), in
 // any case of its letters: NOCASE folds A-Z to a-z and compares the bytes.
@@ -78,6 +77,7 @@ bool hasCaseBlindTag(const char* field)
     return products && std::any_of(products->tags.begin(), products->tags.end(),
                                    [&](const TagDef& t) { return t.expr == expr; });
 }
+
 std::optional<Date> dateOf(const Value& v)
 {
     if (v.isDate() && !v.date().isEmpty()) return v.date();

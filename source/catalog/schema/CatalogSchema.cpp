@@ -17,6 +17,9 @@ constexpr const char* kStamps = "firstSave T,lastSave T,firstSync T,lastSync T,l
 // words of one server or another. Tags on upper-cased or otherwise computed
 // keys are the table classes' own, built on their cursors.
 TagDef on(const char* tag, const char* column) { return TagDef{tag, "\"" + lower(column) + "\""}; }
+
+// The same in the native file's case-blind order (SQLite's NOCASE), which
+// the servers' indexes leave to the column's own collation.
 TagDef caseBlind(const char* tag, const char* column)
 {
     TagDef t = on(tag, column);
