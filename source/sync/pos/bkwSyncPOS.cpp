@@ -137,7 +137,15 @@ std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
     std::unordered_set<std::string> keys;
     // Sized for the rows at once, not grown through a rehash per doubling.
     keys.reserve(std::size_t(std::max(0, reader.nFilterCount())));
-    for (reader.goTop(); !reader.eof(); reader.skip()) keys.insert(trimmedText(reader.getValue(QStringLiteral("posPK"))));
+    reader.goTop();
+    // A table's row is read in its cursor, the field looked up once: the
+    // key is only used trimmed, so the cell comes as held. Other readers
+    // answer getValue their own way.
+    const bk::CursorPtr c = qobject_cast<bkCursorAdapter*>(&reader) ? reader.cursor() : nullptr;
+    const int field = c ? c->fieldIndex("posPK") : -1;
+    for (; !reader.eof(); reader.skip())
+        keys.insert(field >= 0 ? trimmedText(c->heldValue(c->current(), field))
+                               : trimmedText(reader.getValue(QStringLiteral("posPK"))));
     return keys;
 }
 
