@@ -81,7 +81,7 @@ bool webFlag(QObject* web, const char* name)
 // numbers by value, the rest exactly.
 bool sameValue(const Value& a, const Value& b)
 {
-    if (a.isText() && b.isText()) return rtrim(a.text()) == rtrim(b.text());
+    if (a.isText() && b.isText()) return rtrimView(a.text()) == rtrimView(b.text());
     if (a.isNumeric() && b.isNumeric()) {
         if (a.isCurrency() && b.isCurrency()) return a.currency() == b.currency();
         return a.toDouble() == b.toDouble();
@@ -284,12 +284,14 @@ bool bkwCursorAdapter::isChanged(const RecordPtr& record)
         if (!record) return false;
         Cursor& c = requireCursor();
         if (c.eof()) return true;
-        // Read in place: a pull compares every unchanged row this way.
+        // Read in place: a pull compares every unchanged row this way. Texts
+        // are compared without their trailing blanks, so a character cell
+        // is read as held, not padded to its width first.
         for (std::size_t k = 0; k < record->size(); ++k) {
             const std::string& name = record->nameAt(k);
             const int i = c.fieldIndex(name);
             if (i < 0) continue;
-            const Value& mine = c.value(c.current(), i);
+            const Value& mine = c.heldValue(c.current(), i);
             const Value& theirs = record->valueAt(k);
             if (sameValue(mine, theirs)) continue;
             traceMsg(QStringLiteral("Property changed: ") + toQ(name) + QStringLiteral("; Existing val: ") +

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <unordered_set>
 
 using bk::RecordPtr;
@@ -31,6 +32,24 @@ using bk::catalog::settingText;
 namespace {
 
 std::string trimmedText(const Value& v) { return v.isText() ? alltrim(v.text()) : std::string(); }
+
+// The text without its leading and trailing blanks, as alltrim gives it.
+std::string_view trimmedView(std::string_view s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Whether a key begins with "COURSE" in any case.
+bool isCourseKey(std::string_view key)
+{
+    static constexpr std::string_view kCourse = "COURSE";
+    if (key.size() < kCourse.size()) return false;
+    for (std::size_t i = 0; i < kCourse.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(key[i])) != kCourse[i]) return false;
+    return true;
+}
 
 // The record's value of the field in place, null when it has none: a pull
 // reads dozens of fields of every row, each once by name.
@@ -124,6 +143,13 @@ class Column {
 public:
     Column(const bk::Cursor& c, const char* name) : m_c(c), m_name(name), m_field(c.fieldIndex(name)) {}
     Value operator()(bk::RecNo r) const { return m_field >= 0 ? m_c.heldValue(r, m_field) : m_c.value(r, m_name); }
+    // A key's text without its blanks, in place where the field is one.
+    std::string_view trimmed(bk::RecNo r, std::string& spare) const
+    {
+        if (m_field < 0) return spare = trimmedText(m_c.value(r, m_name));
+        const Value& v = m_c.heldValue(r, m_field);
+        return v.isText() ? trimmedView(v.text()) : std::string_view();
+    }
 
 private:
     const bk::Cursor& m_c;
@@ -406,10 +432,10 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     std::vector<bk::RecNo> candidates;
     {
         const Column posPK(*c, "posPK"), purge(*c, "purge"), active(*c, "active"), dropShip(*c, "isDropShip");
+        std::string spare;
         for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
             if (c->isDeleted(r)) continue;
-            const std::string key = trimmedText(posPK(r));
-            if (upperText(key).rfind("COURSE", 0) == 0) continue;
+            if (isCourseKey(posPK.trimmed(r, spare))) continue;
             if (purge(r).toBool() && !active(r).toBool()) continue;
             if (dropShip(r).toBool()) continue;
             candidates.push_back(r);
@@ -418,8 +444,10 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     emit progressTotal(static_cast<qint64>(candidates.size()), false);
     qint64 done = 0;
     const Column posPK(*c, "posPK");
+    std::string key;
     for (bk::RecNo r : candidates) {
-        const std::string key = trimmedText(posPK(r));
+        std::string spare;
+        key.assign(posPK.trimmed(r, spare));
         if (!key.empty() && !delivered.count(key)) {
             products->goto_(Value(static_cast<int64_t>(r)));
             deactivateProduct(products);
@@ -497,10 +525,11 @@ bool bkwSyncPOS::syncProducts(bool, bool)
             int linked = 0;
             if (const bk::CursorPtr c = context.products->cursor()) {
                 const Column purge(*c, "purge"), dropShip(*c, "isDropShip"), posPK(*c, "posPK");
+                std::string spare;
                 for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
                     if (c->isDeleted(r) || purge(r).toBool() || dropShip(r).toBool()) continue;
-                    const std::string key = trimmedText(posPK(r));
-                    if (!key.empty() && upperText(key).rfind("COURSE", 0) != 0) ++linked;
+                    const std::string_view key = posPK.trimmed(r, spare);
+                    if (!key.empty() && !isCourseKey(key)) ++linked;
                 }
             }
             if (reader->nFilterCount() < 0.80 * linked) {

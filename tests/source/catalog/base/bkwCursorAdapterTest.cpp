@@ -48,7 +48,10 @@ TEST_F(CatalogBase, IsChangedComparesAsTheBackOfficePullNeedsIt)
         bool changed;
     };
     for (const Case& k : {Case{"name", bk::Value("Widget"), false}, Case{"name", bk::Value("widget"), true},
-                          Case{"name", bk::Value(" Widget"), true}, Case{"noSuchField", bk::Value("x"), false},
+                          Case{"name", bk::Value(" Widget"), true}, Case{"name", bk::Value("Widget   "), false},
+                          Case{"name", bk::Value("Widget" + std::string(300, ' ')), false},
+                          Case{"name", bk::Value("Widget" + std::string(300, ' ') + "x"), true},
+                          Case{"name", bk::Value(""), true}, Case{"noSuchField", bk::Value("x"), false},
                           Case{"lastSave", saved, false}, Case{"lastSave", bk::Value(at(1, 2, 3)), true},
                           Case{"active", bk::Value(true), false}, Case{"active", bk::Value(false), true}}) {
         SCOPED_TRACE(k.field);
