@@ -651,13 +651,9 @@ RecordPtr bkQuickBooksXML::insert(const RecordPtr& record)
     // The steps of bkBizObj::insert (appendBlank, then setRecord), each under
     // a guard of its own as there. Where those end by building the row's
     // record, only the record held for the pointer is marked to be built
-    // again: no QuickBooks class reads more from getRecord than the row.
-    const auto rowChanged = [&] {
-        guard("getRecord", [&] {
-            requireCursor();
-            reload();
-        });
-    };
+    // again (the cursor is there: the step before used it), as no QuickBooks
+    // class reads more from getRecord than the row.
+    const auto rowChanged = [&] { reload(); };
     return guard("insert", [&]() -> RecordPtr {
         guard("appendBlank", [&] {
             if (!cursor()) createCursor();
