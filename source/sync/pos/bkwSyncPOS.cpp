@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -70,13 +72,44 @@ std::string trimmedField(const RecordPtr& record, const char* field)
 // (null as the empty value of the field's type, no such field as null),
 // without looking the cursor up for each field. A character field comes as
 // held, without its padding: the pull reads these texts trimmed only.
-Value rowField(const bk::Cursor& c, const char* field)
+Value rowField(const bk::Cursor& c, int i)
 {
-    const int i = c.fieldIndex(field);
     if (i < 0) return Value();
     const Value& v = c.heldValue(c.current(), i);
     return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
 }
+
+// The catalogue row's fields the pull reads, as a record of them: a record
+// of every column for each of a whole pull's unchanged rows costs more than
+// their comparison. One record serves row after row (nothing keeps it past
+// its row), and the fields are looked up once for the cursor; a cursor only
+// ever gains fields.
+class CatalogueFields {
+public:
+    const RecordPtr& read(const bk::Cursor& c)
+    {
+        if (m_of.lock().get() != &c || m_width != c.schema().size()) {
+            m_of = c.weak_from_this();
+            m_width = c.schema().size();
+            for (std::size_t i = 0; i < std::size(kNames); ++i) m_index[i] = c.fieldIndex(kNames[i]);
+        }
+        if (!m_record) {
+            m_record = bk::Record::make();
+            m_record->reserve(std::size(kNames));
+            for (const char* f : kNames) m_record->appendDistinct(f, Value());
+        }
+        for (std::size_t i = 0; i < std::size(kNames); ++i) m_record->valueAt(i) = rowField(c, m_index[i]);
+        return m_record;
+    }
+
+private:
+    static constexpr const char* kNames[] = {"pk",  "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty",
+                                             "productNumber", "sku", "name", "saleAllowBOChange"};
+    std::weak_ptr<const bk::Cursor> m_of;
+    std::size_t m_width = 0;
+    int m_index[std::size(kNames)] = {};
+    RecordPtr m_record;
+};
 
 // A back-office key as the key rules read it: its leading blanks are part of
 // it (ARS keys are right-aligned), its trailing blanks are not.
@@ -186,6 +219,7 @@ struct bkwSyncPOS::RowContext {
     bkwCursorAdapter* families = nullptr;
     bkUPC upc;
     MatchField match = matchField();
+    CatalogueFields catalogue;
     bk::RecNo row = 0; // the known product's row
     bool added = false;
 };
@@ -775,14 +809,7 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
     products->goto_(Value(static_cast<int64_t>(context.row)));
     const bk::CursorPtr row = products->cursor();
     if (!row) return RowEnd::Skipped;
-    // The catalogue row's fields the pull reads: a record of every column
-    // for each of a whole pull's unchanged rows costs more than their
-    // comparison.
-    const RecordPtr catalogue = bk::Record::make();
-    const char* const fields[] = {"pk",  "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber",
-                                  "sku", "name",     "saleAllowBOChange"};
-    catalogue->reserve(std::size(fields));
-    for (const char* f : fields) catalogue->appendDistinct(f, rowField(*row, f));
+    const RecordPtr catalogue = context.catalogue.read(*row);
     if (record->hasProperty("active")) {
         if (!isTrue(record, "active") && settingFlag("oBackOfficeApp", "lDeactivateByProductActive")) {
             deactivateProduct(products);
