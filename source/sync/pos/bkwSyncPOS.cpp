@@ -630,6 +630,8 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
     bkwProductCursorAdapter* products = context.products;
     context.row = 0;
     context.added = false;
+    // Room for the fields the row's steps add, made once.
+    record->reserve(record->size() + 8);
     record->set("nFKCategory", Value(0));
     m_nFKCategoryFromCacheMap = 0;
     m_lGetImageFromCache = false;
