@@ -495,6 +495,7 @@ void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
             n = n.next_sibling();
         }
         RecordPtr r = Record::make();
+        r->reserve(m_xmlSearchColumns.size());
         for (const XmlSearchColumn& col : m_xmlSearchColumns) {
             pugi::xml_node at = firsts[std::size_t(col.first)];
             for (std::size_t i = 1; at && i < col.segments.size(); ++i) at = firstDescendant(at, col.segments[i]);

@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdio>
+#include <utility>
 
 using namespace bk;
 
@@ -617,6 +619,8 @@ bool bkQuickBooksXML::readPage(bool componentParser)
         if (!found)
             throw bkRuntimeError(kUnreadableResponse, "The QuickBooks " + s(m_cXMLName) + " response could not be read.");
         int n = 0;
+        const bool wasReading = std::exchange(m_readingPage, true);
+        const auto restore = qScopeGuard([&] { m_readingPage = wasReading; });
         for (pugi::xml_node record : found.children()) {
             if (record.type() != pugi::node_element) continue;
             // The line is made only for the log: a page holds thousands of records.
@@ -640,6 +644,38 @@ bool bkQuickBooksXML::readPage(bool componentParser)
 }
 
 void bkQuickBooksXML::fillCustomField(const pugi::xml_node& dataExtRet) { qbxml::fillCustomField(*this, dataExtRet); }
+
+RecordPtr bkQuickBooksXML::insert(const RecordPtr& record)
+{
+    if (!m_readingPage) return bkBizObj::insert(record);
+    // The steps of bkBizObj::insert (appendBlank, then setRecord), each under
+    // a guard of its own as there. Where those end by building the row's
+    // record, only the record held for the pointer is marked to be built
+    // again (the cursor is there: the step before used it), as no QuickBooks
+    // class reads more from getRecord than the row.
+    const auto rowChanged = [&] { reload(); };
+    return guard("insert", [&]() -> RecordPtr {
+        guard("appendBlank", [&] {
+            if (!cursor()) createCursor();
+            guard("appendBlank", [&] {
+                requireCursor().append();
+                setFieldDefaultValues();
+                recount();
+                checkRecordPointer();
+                rowChanged();
+            });
+        });
+        guard("setRecord", [&] {
+            if (!record) return;
+            if (m_lStripBlankFieldsOnSetRecord) stripBlanks(record);
+            beforeSetRecord(record);
+            requireCursor().fromRecord(*record);
+            recount();
+            rowChanged();
+        });
+        return nullptr;
+    });
+}
 
 // ---------------------------------------------------------------- save, delete
 

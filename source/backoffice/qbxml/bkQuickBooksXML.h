@@ -94,6 +94,10 @@ public:
     static QString documentText(const pugi::xml_document& document);
 
     int query() override;
+    // While a page of an answer is read, a row is appended and written with
+    // the steps of the business object's insert, without the two records of
+    // the row it builds there only to drop them.
+    bk::RecordPtr insert(const bk::RecordPtr& record) override;
     bool save(const QString& request = {});
     using bkRecordInterface::delete_;
     bool delete_() override { return deleteRecord(); }
@@ -196,4 +200,5 @@ private:
 
     bool m_cleanedUp = false;
     bool m_parserLog = false;
+    bool m_readingPage = false;
 };

@@ -22,6 +22,10 @@
 #include "nameobj.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace bk;
 using bk::catalog::settingFlag;
@@ -81,7 +85,7 @@ bool webFlag(QObject* web, const char* name)
 // numbers by value, the rest exactly.
 bool sameValue(const Value& a, const Value& b)
 {
-    if (a.isText() && b.isText()) return rtrim(a.text()) == rtrim(b.text());
+    if (a.isText() && b.isText()) return rtrimView(a.text()) == rtrimView(b.text());
     if (a.isNumeric() && b.isNumeric()) {
         if (a.isCurrency() && b.isCurrency()) return a.currency() == b.currency();
         return a.toDouble() == b.toDouble();
@@ -91,6 +95,34 @@ bool sameValue(const Value& a, const Value& b)
 }
 
 QString valueText(const Value& v) { return toQ(alltrim(v.isText() ? v.text() : v.toString())); }
+
+// The field numbers of a record's names in one cursor, by their place in the
+// record: the records a pull compares name the same fields in the same order
+// row after row, so a name is looked up in the schema only when it differs
+// from the one at its place before. A cursor only ever gains fields.
+class FieldNumbers {
+public:
+    void use(const Cursor& c)
+    {
+        if (m_of.lock().get() == &c && m_width == c.schema().size()) return;
+        m_of = c.weak_from_this();
+        m_width = c.schema().size();
+        m_byPlace.clear();
+    }
+    int at(const Cursor& c, std::size_t place, const std::string& name)
+    {
+        if (place < m_byPlace.size() && m_byPlace[place].first == name) return m_byPlace[place].second;
+        const int i = c.fieldIndex(name);
+        if (place >= m_byPlace.size()) m_byPlace.resize(place + 1);
+        m_byPlace[place] = {name, i};
+        return i;
+    }
+
+private:
+    std::weak_ptr<const Cursor> m_of;
+    std::size_t m_width = 0;
+    std::vector<std::pair<std::string, int>> m_byPlace;
+};
 
 } // namespace
 
@@ -284,12 +316,16 @@ bool bkwCursorAdapter::isChanged(const RecordPtr& record)
         if (!record) return false;
         Cursor& c = requireCursor();
         if (c.eof()) return true;
-        // Read in place: a pull compares every unchanged row this way.
+        // Read in place: a pull compares every unchanged row this way. Texts
+        // are compared without their trailing blanks, so a character cell
+        // is read as held, not padded to its width first.
+        thread_local FieldNumbers numbers;
+        numbers.use(c);
         for (std::size_t k = 0; k < record->size(); ++k) {
             const std::string& name = record->nameAt(k);
-            const int i = c.fieldIndex(name);
+            const int i = numbers.at(c, k, name);
             if (i < 0) continue;
-            const Value& mine = c.value(c.current(), i);
+            const Value& mine = c.heldValue(c.current(), i);
             const Value& theirs = record->valueAt(k);
             if (sameValue(mine, theirs)) continue;
             traceMsg(QStringLiteral("Property changed: ") + toQ(name) + QStringLiteral("; Existing val: ") +

@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <memory>
+#include <string_view>
 #include <unordered_set>
 
 using bk::RecordPtr;
@@ -31,6 +34,24 @@ using bk::catalog::settingText;
 namespace {
 
 std::string trimmedText(const Value& v) { return v.isText() ? alltrim(v.text()) : std::string(); }
+
+// The text without its leading and trailing blanks, as alltrim gives it.
+std::string_view trimmedView(std::string_view s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Whether a key begins with "COURSE" in any case.
+bool isCourseKey(std::string_view key)
+{
+    static constexpr std::string_view kCourse = "COURSE";
+    if (key.size() < kCourse.size()) return false;
+    for (std::size_t i = 0; i < kCourse.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(key[i])) != kCourse[i]) return false;
+    return true;
+}
 
 // The record's value of the field in place, null when it has none: a pull
 // reads dozens of fields of every row, each once by name.
@@ -51,13 +72,44 @@ std::string trimmedField(const RecordPtr& record, const char* field)
 // (null as the empty value of the field's type, no such field as null),
 // without looking the cursor up for each field. A character field comes as
 // held, without its padding: the pull reads these texts trimmed only.
-Value rowField(const bk::Cursor& c, const char* field)
+Value rowField(const bk::Cursor& c, int i)
 {
-    const int i = c.fieldIndex(field);
     if (i < 0) return Value();
     const Value& v = c.heldValue(c.current(), i);
     return v.isNull() ? Value::emptyOf(c.schema()[std::size_t(i)].type) : v;
 }
+
+// The catalogue row's fields the pull reads, as a record of them: a record
+// of every column for each of a whole pull's unchanged rows costs more than
+// their comparison. One record serves row after row (nothing keeps it past
+// its row), and the fields are looked up once for the cursor; a cursor only
+// ever gains fields.
+class CatalogueFields {
+public:
+    const RecordPtr& read(const bk::Cursor& c)
+    {
+        if (m_of.lock().get() != &c || m_width != c.schema().size()) {
+            m_of = c.weak_from_this();
+            m_width = c.schema().size();
+            for (std::size_t i = 0; i < std::size(kNames); ++i) m_index[i] = c.fieldIndex(kNames[i]);
+        }
+        if (!m_record) {
+            m_record = bk::Record::make();
+            m_record->reserve(std::size(kNames));
+            for (const char* f : kNames) m_record->appendDistinct(f, Value());
+        }
+        for (std::size_t i = 0; i < std::size(kNames); ++i) m_record->valueAt(i) = rowField(c, m_index[i]);
+        return m_record;
+    }
+
+private:
+    static constexpr const char* kNames[] = {"pk",  "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty",
+                                             "productNumber", "sku", "name", "saleAllowBOChange"};
+    std::weak_ptr<const bk::Cursor> m_of;
+    std::size_t m_width = 0;
+    int m_index[std::size(kNames)] = {};
+    RecordPtr m_record;
+};
 
 // A back-office key as the key rules read it: its leading blanks are part of
 // it (ARS keys are right-aligned), its trailing blanks are not.
@@ -124,6 +176,13 @@ class Column {
 public:
     Column(const bk::Cursor& c, const char* name) : m_c(c), m_name(name), m_field(c.fieldIndex(name)) {}
     Value operator()(bk::RecNo r) const { return m_field >= 0 ? m_c.heldValue(r, m_field) : m_c.value(r, m_name); }
+    // A key's text without its blanks, in place where the field is one.
+    std::string_view trimmed(bk::RecNo r, std::string& spare) const
+    {
+        if (m_field < 0) return spare = trimmedText(m_c.value(r, m_name));
+        const Value& v = m_c.heldValue(r, m_field);
+        return v.isText() ? trimmedView(v.text()) : std::string_view();
+    }
 
 private:
     const bk::Cursor& m_c;
@@ -137,7 +196,15 @@ std::unordered_set<std::string> posKeys(bkRecordInterface& reader)
     std::unordered_set<std::string> keys;
     // Sized for the rows at once, not grown through a rehash per doubling.
     keys.reserve(std::size_t(std::max(0, reader.nFilterCount())));
-    for (reader.goTop(); !reader.eof(); reader.skip()) keys.insert(trimmedText(reader.getValue(QStringLiteral("posPK"))));
+    reader.goTop();
+    // A table's row is read in its cursor, the field looked up once: the
+    // key is only used trimmed, so the cell comes as held. Other readers
+    // answer getValue their own way.
+    const bk::CursorPtr c = qobject_cast<bkCursorAdapter*>(&reader) ? reader.cursor() : nullptr;
+    const int field = c ? c->fieldIndex("posPK") : -1;
+    for (; !reader.eof(); reader.skip())
+        keys.insert(field >= 0 ? trimmedText(c->heldValue(c->current(), field))
+                               : trimmedText(reader.getValue(QStringLiteral("posPK"))));
     return keys;
 }
 
@@ -152,6 +219,7 @@ struct bkwSyncPOS::RowContext {
     bkwCursorAdapter* families = nullptr;
     bkUPC upc;
     MatchField match = matchField();
+    CatalogueFields catalogue;
     bk::RecNo row = 0; // the known product's row
     bool added = false;
 };
@@ -398,10 +466,10 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     std::vector<bk::RecNo> candidates;
     {
         const Column posPK(*c, "posPK"), purge(*c, "purge"), active(*c, "active"), dropShip(*c, "isDropShip");
+        std::string spare;
         for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
             if (c->isDeleted(r)) continue;
-            const std::string key = trimmedText(posPK(r));
-            if (upperText(key).rfind("COURSE", 0) == 0) continue;
+            if (isCourseKey(posPK.trimmed(r, spare))) continue;
             if (purge(r).toBool() && !active(r).toBool()) continue;
             if (dropShip(r).toBool()) continue;
             candidates.push_back(r);
@@ -410,8 +478,10 @@ void bkwSyncPOS::deactivateProducts(bkRecordInterface* reader, bkwProductCursorA
     emit progressTotal(static_cast<qint64>(candidates.size()), false);
     qint64 done = 0;
     const Column posPK(*c, "posPK");
+    std::string key;
     for (bk::RecNo r : candidates) {
-        const std::string key = trimmedText(posPK(r));
+        std::string spare;
+        key.assign(posPK.trimmed(r, spare));
         if (!key.empty() && !delivered.count(key)) {
             products->goto_(Value(static_cast<int64_t>(r)));
             deactivateProduct(products);
@@ -489,10 +559,11 @@ bool bkwSyncPOS::syncProducts(bool, bool)
             int linked = 0;
             if (const bk::CursorPtr c = context.products->cursor()) {
                 const Column purge(*c, "purge"), dropShip(*c, "isDropShip"), posPK(*c, "posPK");
+                std::string spare;
                 for (bk::RecNo r = 1; r <= c->reccount(); ++r) {
                     if (c->isDeleted(r) || purge(r).toBool() || dropShip(r).toBool()) continue;
-                    const std::string key = trimmedText(posPK(r));
-                    if (!key.empty() && upperText(key).rfind("COURSE", 0) != 0) ++linked;
+                    const std::string_view key = posPK.trimmed(r, spare);
+                    if (!key.empty() && !isCourseKey(key)) ++linked;
                 }
             }
             if (reader->nFilterCount() < 0.80 * linked) {
@@ -559,6 +630,8 @@ void bkwSyncPOS::syncProductRow(RowContext& context, const bk::RecordPtr& record
     bkwProductCursorAdapter* products = context.products;
     context.row = 0;
     context.added = false;
+    // Room for the fields the row's steps add, made once.
+    record->reserve(record->size() + 8);
     record->set("nFKCategory", Value(0));
     m_nFKCategoryFromCacheMap = 0;
     m_lGetImageFromCache = false;
@@ -738,14 +811,7 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
     products->goto_(Value(static_cast<int64_t>(context.row)));
     const bk::CursorPtr row = products->cursor();
     if (!row) return RowEnd::Skipped;
-    // The catalogue row's fields the pull reads: a record of every column
-    // for each of a whole pull's unchanged rows costs more than their
-    // comparison.
-    const RecordPtr catalogue = bk::Record::make();
-    const char* const fields[] = {"pk",  "fkFamily", "naturalSearchDescription", "posPK", "ignoreBOQty", "productNumber",
-                                  "sku", "name",     "saleAllowBOChange"};
-    catalogue->reserve(std::size(fields));
-    for (const char* f : fields) catalogue->appendDistinct(f, rowField(*row, f));
+    const RecordPtr catalogue = context.catalogue.read(*row);
     if (record->hasProperty("active")) {
         if (!isTrue(record, "active") && settingFlag("oBackOfficeApp", "lDeactivateByProductActive")) {
             deactivateProduct(products);

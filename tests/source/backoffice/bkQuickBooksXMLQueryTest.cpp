@@ -1,4 +1,6 @@
 #include "QbTestSupport.h"
+#include "Cursor.h"
+#include "TextCompare.h"
 #include "bkQBXCustomer.h"
 #include "bkQBXItemInventory.h"
 #include "bkQBXVendor.h"
@@ -67,6 +69,64 @@ TEST_F(QbQuery, IteratedQueryPagesWithOneRequestIDAndKeepsEveryRow)
     EXPECT_EQ(items->getValue(QStringLiteral("UPC"), bk::Value(true)).text(), "012345678905");
     EXPECT_DOUBLE_EQ(items->getValue(QStringLiteral("QuantityOnHand")).toDouble(), 7.0);
     EXPECT_EQ(items->getValue(QStringLiteral("IsActive")).toBool(), true);
+}
+
+// The rows a paged query reads are the rows inserting each answer's records
+// one by one gives: the same cells, the field defaults and blank stripping
+// applied, one pointer event per row, the count and the current record.
+TEST_F(QbQuery, APagesRowsAreTheRowsInsertingItsRecordsGives)
+{
+    addItems(450 - 3);
+    company->addRecord("ItemInventory", {{"Name", "Blank Desc"}, {"SalesDesc", "   "}, {"SalesPrice", "2.50"}});
+    auto* paged = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+    auto* inserted = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"), false);
+    ASSERT_NE(paged, nullptr);
+    ASSERT_NE(inserted, nullptr);
+    inserted->setAlias(QStringLiteral("qbItemInvByInsert"));
+    int moves[2] = {0, 0};
+    int which = 0;
+    for (bkQBXItemInventory* o : {paged, inserted}) {
+        o->setProperty("lStripBlankFieldsOnSetRecord", true);
+        o->setFieldDefault(QStringLiteral("SalesDesc"), bk::Value("(none)"));
+        QObject::connect(o, &bkRecordInterface::onRecordPointerChange, o, [&moves, i = which] { ++moves[i]; });
+        ++which;
+    }
+    const std::size_t asked = company->log().size();
+    ASSERT_EQ(paged->query(), 451);
+
+    inserted->createCursor();
+    for (std::size_t i = asked; i < company->log().size(); ++i) {
+        if (company->log()[i].op != "process") continue;
+        pugi::xml_document answer;
+        ASSERT_TRUE(answer.load_string(company->log()[i].response.c_str()));
+        for (pugi::xml_node record : answer.child("QBXML").child("QBXMLMsgsRs").child("ItemInventoryQueryRs").children()) {
+            if (record.type() != pugi::node_element) continue;
+            inserted->fillFromXMLC(record);
+            for (pugi::xml_node ext : record.children("DataExtRet")) inserted->fillCustomField(ext);
+        }
+    }
+
+    const bk::CursorPtr a = paged->cursor(), b = inserted->cursor();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->reccount(), 451);
+    ASSERT_EQ(b->reccount(), a->reccount());
+    ASSERT_EQ(b->schema().size(), a->schema().size());
+    for (bk::RecNo r = 1; r <= a->reccount(); ++r)
+        for (std::size_t f = 0; f < a->schema().size(); ++f)
+            ASSERT_TRUE(a->value(r, int(f)) == b->value(r, int(f))) << "row " << r << " " << a->schema()[f].name;
+    EXPECT_EQ(moves[0], 451);
+    EXPECT_EQ(moves[1], moves[0]);
+    EXPECT_EQ(paged->nFilterCount(), 451);
+    EXPECT_EQ(inserted->nFilterCount(), 451);
+    EXPECT_EQ(a->recno(), 451);
+    EXPECT_EQ(b->recno(), 451);
+    // The pointer stays on the last row read, and its record is that row's.
+    const bk::RecordPtr last = paged->oRecord();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(bk::rtrim(last->get("Name").text()), "Blank Desc");
+    EXPECT_EQ(bk::rtrim(last->get("SalesDesc").text()), "(none)");
+    EXPECT_EQ(inserted->oRecord()->get("Name"), last->get("Name"));
+    EXPECT_DOUBLE_EQ(paged->getValue(QStringLiteral("SalesPrice")).toDouble(), 2.5);
 }
 
 TEST_F(QbQuery, FailingSecondPageKeepsTheFirstPage)

@@ -48,7 +48,10 @@ TEST_F(CatalogBase, IsChangedComparesAsTheBackOfficePullNeedsIt)
         bool changed;
     };
     for (const Case& k : {Case{"name", bk::Value("Widget"), false}, Case{"name", bk::Value("widget"), true},
-                          Case{"name", bk::Value(" Widget"), true}, Case{"noSuchField", bk::Value("x"), false},
+                          Case{"name", bk::Value(" Widget"), true}, Case{"name", bk::Value("Widget   "), false},
+                          Case{"name", bk::Value("Widget" + std::string(300, ' ')), false},
+                          Case{"name", bk::Value("Widget" + std::string(300, ' ') + "x"), true},
+                          Case{"name", bk::Value(""), true}, Case{"noSuchField", bk::Value("x"), false},
                           Case{"lastSave", saved, false}, Case{"lastSave", bk::Value(at(1, 2, 3)), true},
                           Case{"active", bk::Value(true), false}, Case{"active", bk::Value(false), true}}) {
         SCOPED_TRACE(k.field);
@@ -56,6 +59,30 @@ TEST_F(CatalogBase, IsChangedComparesAsTheBackOfficePullNeedsIt)
         r->set(k.field, k.pulled);
         EXPECT_EQ(p->isChanged(r), k.changed);
     }
+    // Records naming their fields in another order or other fields at the
+    // same places, one after the other, and a field the cursor gains.
+    const auto record = [](std::initializer_list<std::pair<const char*, bk::Value>> fields) {
+        auto r = bk::Record::make();
+        for (const auto& [name, v] : fields) r->set(name, v);
+        return r;
+    };
+    struct Step {
+        bk::RecordPtr record;
+        bool changed;
+    };
+    for (const Step& k : {Step{record({{"name", bk::Value("Widget")}, {"active", bk::Value(false)}}), true},
+                          Step{record({{"active", bk::Value(true)}, {"name", bk::Value("Widget")}}), false},
+                          Step{record({{"active", bk::Value(true)}, {"NAME", bk::Value("Gadget")}}), true},
+                          Step{record({{"active", bk::Value(true)}, {"sku", bk::Value("Widget")}}), true},
+                          Step{record({{"active", bk::Value(true)}, {"extraNote", bk::Value("x")}}), false}}) {
+        SCOPED_TRACE(k.record->nameAt(1));
+        EXPECT_EQ(p->isChanged(k.record), k.changed);
+    }
+    const bk::CursorPtr c = p->cursor();
+    ASSERT_TRUE(c);
+    c->appendFields({bk::Field{"EXTRANOTE", bk::FieldType::Character, 10}}, {bk::Value("y")});
+    EXPECT_TRUE(p->isChanged(record({{"active", bk::Value(true)}, {"extraNote", bk::Value("x")}})));
+    EXPECT_FALSE(p->isChanged(record({{"active", bk::Value(true)}, {"extraNote", bk::Value("y ")}})));
 }
 
 TEST_F(CatalogBase, KeyByNameIgnoresCaseAndTrailingBlanks)

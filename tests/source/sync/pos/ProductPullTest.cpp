@@ -180,6 +180,9 @@ TEST_F(ProductPull, AVanishedItemIsDeactivatedButUnlinkedDropShipAndCourseRowsNe
     product({{"sku", bk::Value("Web Only")}, {"quantity", bk::Value(2)}});
     product({{"sku", bk::Value("Shipped")}, {"posPK", bk::Value("DS-1")}, {"isDropShip", bk::Value(true)}});
     product({{"sku", bk::Value("Course")}, {"posPK", bk::Value("COURSE-7")}});
+    // A course key in any case and after blanks; a shorter key is none.
+    product({{"sku", bk::Value("Course Two")}, {"posPK", bk::Value("  course-8")}});
+    product({{"sku", bk::Value("Short")}, {"posPK", bk::Value("Cours")}});
     // Already inactive: it gets the purge marks without a new save stamp.
     product({{"sku", bk::Value("Sleeping")}, {"posPK", bk::Value("GONE-2")}, {"active", bk::Value(false)}});
     clock = at(5);
@@ -191,7 +194,9 @@ TEST_F(ProductPull, AVanishedItemIsDeactivatedButUnlinkedDropShipAndCourseRowsNe
     EXPECT_EQ(count("rtrim(sku) = 'Gone' and purgeDate = ?1", {bk::Value(at(5).date())}), 1);
     EXPECT_TRUE(field("Sleeping", "purge").toBool());
     EXPECT_EQ(count("rtrim(sku) = 'Sleeping' and lastSave = ?1", {bk::Value(at(1))}), 1);
-    for (const char* kept : {"Web Only", "Shipped", "Course"}) {
+    EXPECT_TRUE(field("Short", "purge").toBool());
+    EXPECT_FALSE(field("Short", "active").toBool());
+    for (const char* kept : {"Web Only", "Shipped", "Course", "Course Two"}) {
         SCOPED_TRACE(kept);
         EXPECT_FALSE(field(kept, "purge").toBool());
         EXPECT_TRUE(field(kept, "active").toBool());
