@@ -1033,10 +1033,12 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         SqliteDatabase& db = connection();
         BeforeInsert();
         const bool withKey = pkField >= 0 && !c.value(r, pkField).isEmpty();
-        std::vector<Value> args;
+        // The cells are bound as they are held: the statement stores a
+        // character text without the blanks the cursor pads it with when read.
+        std::vector<const Value*> args;
         args.reserve(fields.size() + 1);
-        if (withKey) args.push_back(c.value(r, pkField));
-        for (const int i : m_writable.indices) args.push_back(c.value(r, i));
+        if (withKey) args.push_back(&c.heldValue(r, pkField));
+        for (const int i : m_writable.indices) args.push_back(&c.heldValue(r, i));
         // The statement's text is the same for every row of the same fields.
         std::string* text = &m_writable.insertSql[withKey ? 1 : 0];
         if (text->empty() || m_writable.insertTable != table) {
@@ -1056,9 +1058,9 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
             *text = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                  : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")";
         }
-        const std::string sql = *text;
+        const std::string& sql = *text;
         try {
-            m_lastInsertKey = db.insertKey(toStd(getTable()), "pk", sql, args);
+            m_lastInsertKey = db.insertKey(toStd(getTable()), "pk", sql, std::span<const Value* const>(args));
             ok = true;
         } catch (const bkRuntimeError& e) {
             traceMsg(QStringLiteral("Insert refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),
