@@ -589,9 +589,14 @@ int bkCursorAdapter::query()
             m_lastSql = sql;
             m_lastParams = m_whereParams;
             prepareCursor(filled);
-            // The tags of the cursor it replaces need not be compiled again.
-            if (const CursorPtr before = cursor()) filled->adoptCompiled(*before);
-            openCursor(filled);
+            if (const CursorPtr before = cursor(); before == filled) {
+                // An answer that is the open cursor itself stays in its work area.
+                workSession().select(toStd(m_alias));
+            } else {
+                // The tags of the cursor it replaces need not be compiled again.
+                if (before) filled->adoptCompiled(*before);
+                openCursor(filled);
+            }
             // The tags are the cursor's own, built in memory: a fill inside a
             // transaction gets them too, so a look-up by tag finds the rows
             // written earlier in that transaction.
