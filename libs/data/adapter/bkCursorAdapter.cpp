@@ -589,9 +589,14 @@ int bkCursorAdapter::query()
             m_lastSql = sql;
             m_lastParams = m_whereParams;
             prepareCursor(filled);
-            // The tags of the cursor it replaces need not be compiled again.
-            if (const CursorPtr before = cursor()) filled->adoptCompiled(*before);
-            openCursor(filled);
+            if (const CursorPtr before = cursor(); before == filled) {
+                // An answer that is the open cursor itself stays in its work area.
+                workSession().select(toStd(m_alias));
+            } else {
+                // The tags of the cursor it replaces need not be compiled again.
+                if (before) filled->adoptCompiled(*before);
+                openCursor(filled);
+            }
             // The tags are the cursor's own, built in memory: a fill inside a
             // transaction gets them too, so a look-up by tag finds the rows
             // written earlier in that transaction.
@@ -1033,10 +1038,12 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
         SqliteDatabase& db = connection();
         BeforeInsert();
         const bool withKey = pkField >= 0 && !c.value(r, pkField).isEmpty();
-        std::vector<Value> args;
+        // The cells are bound as they are held: the statement stores a
+        // character text without the blanks the cursor pads it with when read.
+        std::vector<const Value*> args;
         args.reserve(fields.size() + 1);
-        if (withKey) args.push_back(c.value(r, pkField));
-        for (const int i : m_writable.indices) args.push_back(c.value(r, i));
+        if (withKey) args.push_back(&c.heldValue(r, pkField));
+        for (const int i : m_writable.indices) args.push_back(&c.heldValue(r, i));
         // The statement's text is the same for every row of the same fields.
         std::string* text = &m_writable.insertSql[withKey ? 1 : 0];
         if (text->empty() || m_writable.insertTable != table) {
@@ -1056,9 +1063,9 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
             *text = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                  : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")";
         }
-        const std::string sql = *text;
+        const std::string& sql = *text;
         try {
-            m_lastInsertKey = db.insertKey(toStd(getTable()), "pk", sql, args);
+            m_lastInsertKey = db.insertKey(toStd(getTable()), "pk", sql, std::span<const Value* const>(args));
             ok = true;
         } catch (const bkRuntimeError& e) {
             traceMsg(QStringLiteral("Insert refused (") + m_alias + QStringLiteral("): ") + toQ(e.message()),

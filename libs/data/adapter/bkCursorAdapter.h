@@ -243,7 +243,9 @@ protected:
     virtual void postQueryHook() {}
     // The select of query(), with the adapter's where values, through its
     // back end; an adapter that knows the answer without asking the file
-    // gives it instead, as the select would have given it.
+    // gives it instead, as the select would have given it. It may give the
+    // cursor it has open when that one is already such an answer (nothing
+    // else holds it): the cursor then stays open and gets its tags again.
     virtual bk::CursorPtr answerQuery(const std::string& sql, const std::string& alias);
     virtual QString buildConnectionString() { return {}; }
     virtual void preCursorClose() {}

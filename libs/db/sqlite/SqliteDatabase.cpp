@@ -485,6 +485,15 @@ Value SqliteDatabase::scalar(const std::string& sql, const std::vector<Value>& a
 Value SqliteDatabase::insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
                                 const std::vector<Value>& args)
 {
+    std::vector<const Value*> at;
+    at.reserve(args.size());
+    for (const Value& v : args) at.push_back(&v);
+    return insertKey(table, keyColumn, sql, std::span<const Value* const>(at));
+}
+
+Value SqliteDatabase::insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
+                                std::span<const Value* const> args)
+{
     prepareForStatement();
     // The name resolves as the statement's own does (a temporary table
     // first). AUTOINCREMENT is only allowed on a column that is the row number.
@@ -496,7 +505,10 @@ Value SqliteDatabase::insertKey(const std::string& table, const std::string& key
     if (!rowNumber) {
         std::string quoted = "\"";
         for (const char ch : keyColumn) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-        return scalar(sql + " RETURNING " + quoted + "\"", args);
+        std::vector<Value> values;
+        values.reserve(args.size());
+        for (const Value* v : args) values.push_back(*v);
+        return scalar(sql + " RETURNING " + quoted + "\"", values);
     }
     Lease st(*this, sql);
     st->bindAll(args);

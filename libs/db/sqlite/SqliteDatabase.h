@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     // returns the column.
     Value insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
                     const std::vector<Value>& args);
+    // The same with values that lie elsewhere (a cursor row's cells), bound
+    // where they are: nothing may change them while the insert runs.
+    Value insertKey(const std::string& table, const std::string& keyColumn, const std::string& sql,
+                    std::span<const Value* const> args);
     // The first column of the first row; null when there is none.
     Value scalar(const std::string& sql, const std::vector<Value>& args = {}, const Params* named = nullptr);
     // The result as a new cursor named alias (not opened in any session).

@@ -59,7 +59,7 @@ void SqliteStatement::bindWith(int index, const Value& v, void (*keep)(void*))
     SqliteTypes::bindPlain(m_stmt, index, v);
 }
 
-void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params* named)
+template <class At> void SqliteStatement::bindEvery(std::size_t count, At at, const Params* named)
 {
     // The names are read once a statement: SQLite looks each one up along
     // the whole list, which a wide insert would pay for every parameter.
@@ -77,16 +77,26 @@ void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params
         const std::string& name = m_names[static_cast<std::size_t>(i - 1)];
         if (name.empty()) {
             const int slot = i - 1;
-            if (slot < 0 || slot >= static_cast<int>(positional.size()))
+            if (slot < 0 || slot >= static_cast<int>(count))
                 throw bkRuntimeError(err::VariableNotFound,
                                      "No value for parameter " + std::to_string(slot + 1) + " of: " + m_sql);
-            bindWith(i, positional[static_cast<std::size_t>(slot)], SQLITE_STATIC);
+            bindWith(i, at(static_cast<std::size_t>(slot)), SQLITE_STATIC);
             continue;
         }
         const Value* v = named ? named->find(name) : nullptr;
         if (!v) throw bkRuntimeError(err::VariableNotFound, "Variable '" + name + "' is not found.");
         bindWith(i, *v, SQLITE_STATIC);
     }
+}
+
+void SqliteStatement::bindAll(const std::vector<Value>& positional, const Params* named)
+{
+    bindEvery(positional.size(), [&](std::size_t slot) -> const Value& { return positional[slot]; }, named);
+}
+
+void SqliteStatement::bindAll(std::span<const Value* const> positional)
+{
+    bindEvery(positional.size(), [&](std::size_t slot) -> const Value& { return *positional[slot]; }, nullptr);
 }
 
 } // namespace bk

@@ -4,6 +4,7 @@
 #include "Value.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // they lie, not copied: the values must stay as they are until the
     // statement is reset (which clears them), bound again or finalized.
     void bindAll(const std::vector<Value>& positional, const Params* named = nullptr);
+    // The same for positional values that lie elsewhere (a cursor's cells):
+    // they too must stay as they are until the statement is reset.
+    void bindAll(std::span<const Value* const> positional);
     void bind(int index, const Value& v);
 
     // Throws the fault for a result code of this connection.
@@ -58,6 +62,8 @@ private:
     // As bind, a text copied (SQLITE_TRANSIENT) or left in the caller's
     // value (SQLITE_STATIC).
     void bindWith(int index, const Value& v, void (*keep)(void*));
+    // Every parameter bound: a numbered one from at(slot) of count values.
+    template <class At> void bindEvery(std::size_t count, At at, const Params* named);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;

@@ -137,9 +137,13 @@ struct FieldKey {
 
 FieldKey fieldKeyOf(std::string_view text, const Schema& schema)
 {
+    // Only names of letters, digits and "_" are fields here: any other
+    // character leaves the key to the compiled expression, so these are
+    // lowered as ASCII.
     std::string k;
-    for (char c : text)
-        if (c != ' ' && c != '\t') k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    k.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t') k += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     FieldKey fk;
     bool changed = true;
     while (changed) {
@@ -153,8 +157,10 @@ FieldKey fieldKeyOf(std::string_view text, const Schema& schema)
             }
         }
     }
+    const auto nameChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    if (!std::all_of(k.begin(), k.end(), nameChar)) return {};
     const int f = schema.indexOf(k);
-    if (f < 0 || k.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return {};
+    if (f < 0) return {};
     const FieldType type = schema[static_cast<std::size_t>(f)].type;
     const bool isText = type == FieldType::Character || type == FieldType::Memo;
     if ((fk.trimmed || fk.upperCase) && !isText) return {};

@@ -74,6 +74,12 @@ public:
 
     // ---- rows ----
     int64_t reccount() const { return static_cast<int64_t>(m_rows.size()); }
+    // Still empty as made: no row was ever added, no filter or locate
+    // condition was set, and it is writable.
+    bool emptyAsMade() const
+    {
+        return m_rows.empty() && m_lastRowId == 0 && m_filterText.empty() && !m_filter && !m_locate && !m_readOnly;
+    }
     // Appends a row of empty values (or the given values, coerced) and makes
     // it current. Answers its record number.
     RecNo append();

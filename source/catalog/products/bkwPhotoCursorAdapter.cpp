@@ -158,14 +158,36 @@ CursorPtr bkwPhotoCursorAdapter::answerQuery(const std::string& sql, const std::
     if (!ownerSelect) return bkwCursorAdapter::answerQuery(sql, alias);
     if (m_emptyAnswer && m_emptyAnswer->sql == sql && m_ownerCeiling.above(*this, "fk", owner->integer()) &&
         m_emptyAnswer->schemaVersions == schemaVersions()) {
+        if (CursorPtr kept = keptEmptyCursor(alias)) return kept;
         CursorPtr none = Cursor::create(m_emptyAnswer->schema, alias);
         none->goTop();
+        m_emptyCursor = none;
         return none;
     }
     CursorPtr answer = bkwCursorAdapter::answerQuery(sql, alias);
-    if (answer && answer->reccount() == 0)
+    m_emptyCursor.reset();
+    if (answer && answer->reccount() == 0) {
         m_emptyAnswer = EmptyAnswer{sql, answer->schema(), schemaVersions()};
+        m_emptyCursor = answer;
+    }
     return answer;
+}
+
+CursorPtr bkwPhotoCursorAdapter::keptEmptyCursor(const std::string& alias)
+{
+    // The cursor the last empty answer opened, held by nothing but its work
+    // area, still empty as it was made, under the same alias and columns:
+    // without its tags it is what a new empty answer would be.
+    CursorPtr held = cursor();
+    if (!held || held.get() != m_emptyCursor.lock().get()) return nullptr;
+    if (held.use_count() != 2 || !held->emptyAsMade() ||
+        held->alias() != alias || held->session() != &workSession() || held->onMove ||
+        !(held->schema() == m_emptyAnswer->schema))
+        return nullptr;
+    held->deleteTags();
+    held->setOrder({});
+    held->goTop();
+    return held;
 }
 
 // ====================================================================== new rows

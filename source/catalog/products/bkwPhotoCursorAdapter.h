@@ -89,6 +89,10 @@ private:
         std::pair<int64_t, int64_t> schemaVersions{-1, -1};
     };
     std::optional<EmptyAnswer> m_emptyAnswer;
+    // The empty cursor that answer left open: while it stays as it was and
+    // nothing else holds it, the next empty answer is that cursor.
+    std::weak_ptr<bk::Cursor> m_emptyCursor;
+    bk::CursorPtr keptEmptyCursor(const std::string& alias);
     KeyCeiling m_ownerCeiling;
     std::pair<int64_t, int64_t> schemaVersions();
     // While addImage saves its row: the stored copy and its picture's size.

@@ -276,6 +276,82 @@ TEST_F(ImageTable, AnOwnersImagesAreFoundWhateverWasWrittenBeforeTheRead)
     EXPECT_NE(columns().find("EXTRA"), std::string::npos);
 }
 
+// A new owner's read that finds no rows answers a table in the state a
+// first read gives, whatever was done to the answer before it (tags, order,
+// filter, a row added and taken back), and leaves an answer that someone
+// still holds as it was.
+TEST_F(ImageTable, ANewOwnersEmptyReadStartsFromNothingWhateverWasDoneToTheLastOne)
+{
+    auto p = make<bkwPhotoCursorAdapter>();
+    p->setCParent(QStringLiteral("product"));
+    bk::CursorPtr held;
+    struct Step {
+        const char* what;
+        std::function<void(bk::Cursor&)> before;
+    };
+    const Step steps[] = {
+        {"nothing done to it", [](bk::Cursor&) {}},
+        {"a tag of its own added", [](bk::Cursor& c) { c.addTag("extra", "pk"); }},
+        {"a tag taken away", [](bk::Cursor& c) { c.deleteTag("imageName"); }},
+        {"a tag put in with another key", [](bk::Cursor& c) { c.addTag("webPK", "upper(imageName)"); }},
+        {"an order descending", [](bk::Cursor& c) { c.setOrder("pk", true); }},
+        {"a filter", [](bk::Cursor& c) { c.setFilter("ordinal > 0"); }},
+        {"held by a reader", [&](bk::Cursor& c) { held = c.shared_from_this(); }},
+        {"nothing done to it once more", [](bk::Cursor&) {}},
+        {"a row added and taken back",
+         [](bk::Cursor& c) {
+             c.append();
+             c.revertAll();
+         }},
+    };
+    std::vector<bk::TagInfo> heldTags;
+    int64_t owner = 100;
+    p->setNFK(owner);
+    ASSERT_EQ(p->query(), 0) << p->cErrorText().toStdString();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(p->cursor());
+        s.before(*p->cursor());
+        if (held) heldTags = held->tags();
+        p->setNFK(++owner);
+        ASSERT_EQ(p->query(), 0) << p->cErrorText().toStdString();
+        // A first read of the same owner by an adapter of its own.
+        auto first = make<bkwPhotoCursorAdapter>();
+        first->setCParent(QStringLiteral("product"));
+        first->setNFK(owner);
+        ASSERT_EQ(first->query(), 0);
+        const bk::CursorPtr c = p->cursor(), fresh = first->cursor();
+        ASSERT_TRUE(c && fresh);
+        const auto sameTags = [](const std::vector<bk::TagInfo>& a, const std::vector<bk::TagInfo>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const bk::TagInfo& x, const bk::TagInfo& y) {
+                return x.name == y.name && x.keyExpr == y.keyExpr && x.forExpr == y.forExpr &&
+                       x.descending == y.descending && x.keyType == y.keyType;
+            });
+        };
+        EXPECT_TRUE(sameTags(c->tags(), fresh->tags()));
+        EXPECT_EQ(p->order(), first->order());
+        EXPECT_EQ(c->filter(), "");
+        EXPECT_EQ(c->reccount(), 0);
+        EXPECT_TRUE(p->eof());
+        EXPECT_EQ(c->schema().fieldList(), fresh->schema().fieldList());
+        if (held) {
+            EXPECT_NE(held.get(), c.get());
+            EXPECT_TRUE(sameTags(held->tags(), heldTags));
+            held.reset();
+        }
+    }
+    // A row added to the last answer is the table's first.
+    const bk::CursorPtr c = p->cursor();
+    ASSERT_TRUE(c);
+    auto first = make<bkwPhotoCursorAdapter>();
+    first->setCParent(QStringLiteral("product"));
+    first->setNFK(owner);
+    ASSERT_EQ(first->query(), 0);
+    EXPECT_EQ(c->rowId(c->append()), first->cursor()->rowId(first->cursor()->append()));
+    c->revertAll();
+    first->cursor()->revertAll();
+}
+
 TEST_F(ImageTable, DeleteErasesOnlyFilesInsideTheImageFolders)
 {
     const std::string outside = dir.file("outside.jpg");
