@@ -211,7 +211,7 @@ int axisBizObj::query(bool additive)
             const QString blockBench = host.benchmarkStart();
             http->cHTTPVerb = "GET";
             const std::string reply = http->httpGet(url.toStdString());
-            m_cResponse = q(reply);
+            setResponse(reply);
             saveJSON(m_cResponse, copyName(QStringLiteral("QueryResponse.json")));
             const QString label =
                 m_name + QStringLiteral(" block query (blocksize: ") + QString::number(m_nIterationBlockSize) + QLatin1Char(')');

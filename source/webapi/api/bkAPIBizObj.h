@@ -143,6 +143,9 @@ public:
 
     // ---- logs ----
     void saveJSON(const QString& text, const QString& fileName);
+    // cResponse from the bytes of an answer, as QString::fromUtf8 reads
+    // them; a well-formed answer is decoded into the room of the last one.
+    void setResponse(std::string_view reply);
     // The XML folder with the file name.
     QString logPath(const QString& fileName) const;
 
