@@ -521,20 +521,22 @@ void bkAPIBizObj::fillRecord(const RecordPtr& remote) { insert(remapToWX(remote)
 void bkAPIBizObj::fillFromCollection(const Value& payload)
 {
     if (!payload.isObject() || !payload.object()) return;
-    const auto one = [&](const Value& item) {
-        const Value node = getDataNode(item);
-        if (!fillHook(node)) return;
-        const auto rec = node.isObject() ? std::dynamic_pointer_cast<Record>(node.object()) : nullptr;
-        if (rec) fillRecord(rec);
-    };
     if (auto list = std::dynamic_pointer_cast<Collection>(payload.object())) {
         for (int i = 1; i <= list->count(); ++i) {
-            one(list->item(i));
+            fillItem(list->item(i));
             QCoreApplication::processEvents();
         }
         return;
     }
-    one(payload);
+    fillItem(payload);
+}
+
+void bkAPIBizObj::fillItem(const Value& item)
+{
+    const Value node = getDataNode(item);
+    if (!fillHook(node)) return;
+    const auto rec = node.isObject() ? std::dynamic_pointer_cast<Record>(node.object()) : nullptr;
+    if (rec) fillRecord(rec);
 }
 
 // ---------------------------------------------------------------- dates

@@ -130,6 +130,9 @@ public:
 
     // ---- filling ----
     void fillFromCollection(const bk::Value& payload);
+    // One item of an answer's list (or the answer itself): its data node
+    // through fillHook, then fillRecord.
+    void fillItem(const bk::Value& item);
     virtual bk::Value getDataNode(const bk::Value& item) { return item; }
     virtual bk::Value getDataObject(const bk::Value& answer) { return answer; }
 
