@@ -166,7 +166,7 @@ private:
     // member that holds them (the first few places, the rest as one).
     static constexpr std::size_t kPlaces = 16;
 
-    inline void skipBlanks()
+    void skipBlanks()
     {
         while (m_at < m_in.size() && (m_in[m_at] == ' ' || m_in[m_at] == '\t' || m_in[m_at] == '\n' || m_in[m_at] == '\r'))
             ++m_at;
