@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -130,6 +131,32 @@ public:
         return v;
     }
 
+    // The whole text with the items of the list that path leads to checked
+    // as they would be read, not built: where each stands is kept for
+    // item(). Nothing when the list is not found, or a member on the way
+    // is named twice in its object.
+    std::optional<bk::Value> runDeferring(const std::vector<std::string_view>& path)
+    {
+        if (path.empty()) return std::nullopt;
+        m_path = &path;
+        m_items.clear();
+        m_listFound = false;
+        std::optional<bk::Value> v = run();
+        m_path = nullptr;
+        if (!v || !m_listFound) return std::nullopt;
+        return v;
+    }
+
+    std::size_t itemCount() const { return m_items.size(); }
+
+    // An item of the list found by runDeferring, read as the whole text's
+    // reading reads it there.
+    bool item(std::size_t i, bk::Value& out)
+    {
+        m_at = m_items[i].from;
+        return value(out, m_itemDepth, m_itemPlace) && m_at == m_items[i].to;
+    }
+
 private:
     static constexpr int kMaxDepth = 256;
     // A long list followed by a short one at its depth takes no more room
@@ -180,6 +207,11 @@ private:
         // grown (and its members moved) member by member.
         if (const std::size_t width = widthAt(m_objectWidths, depth, place)) rec->reserve(std::min(width, kMostReserved));
         std::string key;
+        // On the way to a list read item by item: the member of this object
+        // that leads on, found once only.
+        const std::size_t level = static_cast<std::size_t>(depth - 1);
+        const bool onPath = m_path && m_pathDepth == level && level < m_path->size();
+        bool passed = false;
         const bool ok = container('}', [&] {
             if (m_at >= m_in.size() || m_in[m_at] != '"') return false;
             // A name without escapes is read where it stands in the text.
@@ -192,6 +224,11 @@ private:
             if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
             ++m_at;
             skipBlanks();
+            if (onPath && bk::iequals(name, (*m_path)[level])) {
+                if (passed || rec->indexOf(name) >= 0) return false;
+                passed = true;
+                return onward(*rec, name, depth, level);
+            }
             // A repeated name keeps its place and takes the later value; a
             // new one is read straight into its member.
             const int at = rec->indexOf(name);
@@ -227,6 +264,87 @@ private:
         });
         widthAt(m_arrayWidths, depth, place) = static_cast<std::size_t>(list->count());
         return ok;
+    }
+
+    // The member of an object on the way to the deferred list: the next
+    // object on the way, or the list itself, left empty while its items
+    // are checked and their places kept.
+    bool onward(bk::Record& rec, std::string_view name, int depth, std::size_t level)
+    {
+        const char open = level + 1 < m_path->size() ? '{' : '[';
+        if (m_at >= m_in.size() || m_in[m_at] != open) return false;
+        rec.appendDistinct(std::string(name), bk::Value());
+        bk::Value& member = rec.valueAt(rec.size() - 1);
+        const std::size_t place = rec.size() - 1;
+        if (open == '{') {
+            ++m_pathDepth;
+            const bool ok = value(member, depth, place);
+            --m_pathDepth;
+            return ok;
+        }
+        if (depth >= kMaxDepth) return false;
+        member = bk::Value(std::shared_ptr<bk::Object>(bk::Collection::make()));
+        m_listFound = true;
+        m_itemDepth = depth + 1;
+        m_itemPlace = place;
+        return container(']', [&] {
+            const std::size_t from = m_at;
+            if (!skip(m_itemDepth)) return false;
+            m_items.push_back({from, m_at});
+            return true;
+        });
+    }
+
+    // A value checked as value() reads it, without building it. The common
+    // tokens are looked over here; the rest take value()'s own steps.
+    bool skip(int depth)
+    {
+        if (m_at >= m_in.size()) return false;
+        switch (m_in[m_at]) {
+        case '{':
+            return depth < kMaxDepth && container('}', [&] {
+                if (!skipString()) return false;
+                skipBlanks();
+                if (m_at >= m_in.size() || m_in[m_at] != ':') return false;
+                ++m_at;
+                skipBlanks();
+                return skip(depth + 1);
+            });
+        case '[': return depth < kMaxDepth && container(']', [&] { return skip(depth + 1); });
+        case '"': return skipString();
+        case 't': return word("true", m_scratch, bk::Value(true));
+        case 'f': return word("false", m_scratch, bk::Value(false));
+        case 'n': return word("null", m_scratch, bk::Value());
+        default: return skipNumber();
+        }
+    }
+
+    bool skipString()
+    {
+        if (m_at >= m_in.size() || m_in[m_at] != '"') return false;
+        const std::size_t end = plainRunEnd(m_at + 1);
+        if (end < m_in.size() && m_in[end] == '"') {
+            m_at = end + 1;
+            return true;
+        }
+        return string(m_scratchText);
+    }
+
+    // A number number() reads without fail: a whole one of up to 18 digits
+    // (it fits 64 bits), or one with a fraction but no exponent, short of
+    // 300 characters (it is neither past a double's range nor below it).
+    bool skipNumber()
+    {
+        const bk::JSONNumberSpan span = bk::scanJSONNumber(m_in, m_at);
+        if (span.end == std::string_view::npos) return false;
+        const std::string_view text = m_in.substr(m_at, span.end - m_at);
+        const bool sure = span.whole ? span.digits <= 18
+                                     : text.size() < 300 && text.find_first_of("eE") == std::string_view::npos;
+        if (sure) {
+            m_at = span.end;
+            return true;
+        }
+        return number(m_scratch);
     }
 
     static std::size_t& widthAt(std::vector<std::size_t>& widths, int depth, std::size_t place)
@@ -396,6 +514,19 @@ private:
     // The members of the last object and the items of the last list read, by
     // depth and place.
     std::vector<std::size_t> m_objectWidths, m_arrayWidths;
+    // The list read item by item: the names on the way, how many of them
+    // the reading is inside, and where each item stands.
+    struct Span {
+        std::size_t from, to;
+    };
+    const std::vector<std::string_view>* m_path = nullptr;
+    std::size_t m_pathDepth = 0;
+    bool m_listFound = false;
+    int m_itemDepth = 0;
+    std::size_t m_itemPlace = 0;
+    std::vector<Span> m_items;
+    std::string m_scratchText;
+    bk::Value m_scratch;
 };
 
 } // namespace
@@ -557,6 +688,24 @@ bk::Value bkwJSONSerializer::deserializeJSON(std::string_view text)
         return bk::Value();
     }
     return std::move(b.result);
+}
+
+bool bkwJSONSerializer::readListed(std::string_view text, const std::vector<std::string_view>& path, bk::Value& top,
+                                   const std::function<void(bk::Value& item)>& each)
+{
+    if (!bk::isValidUtf8(text)) return false;
+    FastTree reader(text);
+    std::optional<bk::Value> tree = reader.runDeferring(path);
+    if (!tree) return false;
+    cErrorText.clear();
+    top = std::move(*tree);
+    for (std::size_t i = 0; i < reader.itemCount(); ++i) {
+        bk::Value item;
+        // Checked in full before: an item reads as it did then.
+        if (!reader.item(i, item)) throw std::logic_error("a list item checked before no longer reads");
+        each(item);
+    }
+    return true;
 }
 
 std::string bkwJSONSerializer::serializeCursor(std::string_view alias) const

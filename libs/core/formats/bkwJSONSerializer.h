@@ -5,6 +5,7 @@
 #include "bkSession.h"
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,18 @@ public:
     // Blank text reads as "{}" (an empty object). Malformed JSON gives null and
     // cErrorText: a broken response must never read as a valid empty answer.
     Q_INVOKABLE bk::Value deserializeJSON(std::string_view text);
+
+    // An answer that is mostly one long list, read item by item: `path`
+    // names the member of each object on the way to the list (in any case,
+    // as the tree's get finds it). `top` is given the answer as
+    // deserializeJSON reads it, but with that list empty; then `each` is
+    // handed the list's items in order, each read just before, as the
+    // whole tree would hold it. False, with nothing given or handed out,
+    // when the text is not one read so without doubt (not UTF-8, no such
+    // list, a name on the way found twice, or anything malformed or left to
+    // the parser): the caller then reads it whole with deserializeJSON.
+    bool readListed(std::string_view text, const std::vector<std::string_view>& path, bk::Value& top,
+                    const std::function<void(bk::Value& item)>& each);
 
     // XML text as an object with one member named after the root element:
     // a leaf child gives its text, a child with children a nested object,

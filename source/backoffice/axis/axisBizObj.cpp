@@ -211,7 +211,7 @@ int axisBizObj::query(bool additive)
             const QString blockBench = host.benchmarkStart();
             http->cHTTPVerb = "GET";
             const std::string reply = http->httpGet(url.toStdString());
-            m_cResponse = q(reply);
+            setResponse(reply);
             saveJSON(m_cResponse, copyName(QStringLiteral("QueryResponse.json")));
             const QString label =
                 m_name + QStringLiteral(" block query (blocksize: ") + QString::number(m_nIterationBlockSize) + QLatin1Char(')');
@@ -225,10 +225,21 @@ int axisBizObj::query(bool additive)
                 continue;
             }
             host.benchmarkStop(blockBench, label, m_name);
-            const RecordPtr top = asRecord(deserialize(reply));
-            const RecordPtr content = top ? asRecord(top->get("axisContent")) : nullptr;
+            // The products are read one at a time, each just before it is
+            // filled in, where the answer reads so without doubt; any other
+            // answer is read whole first.
+            Value answer;
             m_filling = true;
-            fillFromCollection(content ? content->get("data") : Value());
+            const bool listed =
+                m_cSerializedAs.compare(QLatin1String("XML"), Qt::CaseInsensitive) != 0 &&
+                getJSON()->readListed(reply, {"axisContent", "data"}, answer, [&](Value& item) {
+                    fillItem(item);
+                    QCoreApplication::processEvents();
+                });
+            if (!listed) answer = deserialize(reply);
+            const RecordPtr top = asRecord(answer);
+            const RecordPtr content = top ? asRecord(top->get("axisContent")) : nullptr;
+            if (!listed) fillFromCollection(content ? content->get("data") : Value());
             m_filling = false;
             recount();
             m_lRetry = false;

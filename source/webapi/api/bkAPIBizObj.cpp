@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cctype>
@@ -519,20 +521,22 @@ void bkAPIBizObj::fillRecord(const RecordPtr& remote) { insert(remapToWX(remote)
 void bkAPIBizObj::fillFromCollection(const Value& payload)
 {
     if (!payload.isObject() || !payload.object()) return;
-    const auto one = [&](const Value& item) {
-        const Value node = getDataNode(item);
-        if (!fillHook(node)) return;
-        const auto rec = node.isObject() ? std::dynamic_pointer_cast<Record>(node.object()) : nullptr;
-        if (rec) fillRecord(rec);
-    };
     if (auto list = std::dynamic_pointer_cast<Collection>(payload.object())) {
         for (int i = 1; i <= list->count(); ++i) {
-            one(list->item(i));
+            fillItem(list->item(i));
             QCoreApplication::processEvents();
         }
         return;
     }
-    one(payload);
+    fillItem(payload);
+}
+
+void bkAPIBizObj::fillItem(const Value& item)
+{
+    const Value node = getDataNode(item);
+    if (!fillHook(node)) return;
+    const auto rec = node.isObject() ? std::dynamic_pointer_cast<Record>(node.object()) : nullptr;
+    if (rec) fillRecord(rec);
 }
 
 // ---------------------------------------------------------------- dates
@@ -612,12 +616,23 @@ void bkAPIBizObj::saveJSON(const QString& text, const QString& fileName)
         QDir().mkpath(QFileInfo(path).absolutePath());
         f.open(QIODevice::ReadWrite);
     }
-    const QByteArray bytes = text.toUtf8();
+    // The bytes and the trace line are made in buffers kept with their room
+    // from one copy to the next: a large answer is not written into fresh
+    // memory (a page fault every few kilobytes) twice over for every block.
+    thread_local QByteArray bytes;
+    thread_local QString line;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    bytes.resize(utf8.requiredSpace(text.size()));
+    char* const end = utf8.appendToBuffer(bytes.data(), text);
+    // A lone surrogate is written as toUtf8 writes it.
+    if (utf8.hasError()) bytes = text.toUtf8();
+    else bytes.truncate(end - bytes.data());
     if (f.isOpen() && f.write(bytes) == bytes.size() && f.size() > bytes.size()) f.resize(bytes.size());
     // Built in one piece: an answer of many records is copied once, not at
     // every join.
     const QLatin1String crlf("\r\n");
-    QString line;
+    // Emptied with its room kept, unless the host holds on to the last one.
+    line.resize(0);
     line.reserve(path.size() + text.size() + 32);
     line += QLatin1String("Saved file: ");
     line += path;
@@ -627,7 +642,29 @@ void bkAPIBizObj::saveJSON(const QString& text, const QString& fileName)
     line += QLatin1String("\t\t\t");
     line += text;
     line += crlf;
-    traceText(line, true);
+    // Handed on as a copy of its own: a trace that saves another copy on the
+    // way makes a new line, not one written over this.
+    const QString traced = line;
+    traceText(traced, true);
+}
+
+void bkAPIBizObj::setResponse(std::string_view reply)
+{
+    // An empty answer, a leading byte-order mark and bytes that are not UTF-8
+    // take the way of fromUtf8 itself.
+    if (!reply.empty() && !reply.starts_with("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // No more UTF-16 units than bytes; the room of the last answer is
+        // reused unless someone shares it.
+        m_cResponse.resize(static_cast<qsizetype>(reply.size()));
+        QChar* const begin = m_cResponse.data();
+        QChar* const end = utf8.appendToBuffer(begin, QByteArrayView(reply.data(), static_cast<qsizetype>(reply.size())));
+        if (!utf8.hasError()) {
+            m_cResponse.truncate(end - begin);
+            return;
+        }
+    }
+    m_cResponse = QString::fromUtf8(reply.data(), static_cast<qsizetype>(reply.size()));
 }
 
 void bkAPIBizObj::traceText(const QString& text, bool verbose) const

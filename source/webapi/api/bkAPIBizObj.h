@@ -130,6 +130,9 @@ public:
 
     // ---- filling ----
     void fillFromCollection(const bk::Value& payload);
+    // One item of an answer's list (or the answer itself): its data node
+    // through fillHook, then fillRecord.
+    void fillItem(const bk::Value& item);
     virtual bk::Value getDataNode(const bk::Value& item) { return item; }
     virtual bk::Value getDataObject(const bk::Value& answer) { return answer; }
 
@@ -143,6 +146,9 @@ public:
 
     // ---- logs ----
     void saveJSON(const QString& text, const QString& fileName);
+    // cResponse from the bytes of an answer, as QString::fromUtf8 reads
+    // them; a well-formed answer is decoded into the room of the last one.
+    void setResponse(std::string_view reply);
     // The XML folder with the file name.
     QString logPath(const QString& fileName) const;
 

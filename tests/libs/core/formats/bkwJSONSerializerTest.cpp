@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <vector>
+#include <utility>
+#include <string>
 
 namespace {
 
@@ -171,6 +174,87 @@ TEST(bkwJSONSerializer, ReadsNumbersEscapesAndNestingAsTheParserDoes)
         SCOPED_TRACE(bad);
         EXPECT_TRUE(s.deserializeJSON(bad).isNull());
         EXPECT_NE(s.cErrorText.find("JSON parse error: "), std::string::npos);
+    }
+}
+
+// The answer's tree with the list at axisContent.data emptied, and the list's
+// items, as the whole reading gives them.
+std::pair<std::string, std::vector<std::string>> wholeListed(const bk::Value& tree)
+{
+    const auto content = rec(rec(tree)->get("axisContent"));
+    const bk::Value list = content->get("data");
+    std::vector<std::string> items;
+    const auto c = std::dynamic_pointer_cast<bk::Collection>(list.object());
+    for (int i = 1; i <= c->count(); ++i) items.push_back(shape(c->item(i)));
+    content->valueAt(static_cast<std::size_t>(content->indexOf("data"))) =
+        bk::Value(std::shared_ptr<bk::Object>(bk::Collection::make()));
+    return {shape(tree), items};
+}
+
+TEST(bkwJSONSerializer, AListReadItemByItemGivesWhatTheWholeReadingGives)
+{
+    const std::vector<std::string_view> path{"axisContent", "data"};
+    const std::string deepItem = std::string(300, '[') + "1" + std::string(300, ']');
+    const std::string read[] = {
+        R"({"axisContent":{"data":[{"a":1,"b":"x"},{"a":2,"c":[1,2,{"d":null}]}],"total":2}})",
+        // Names in another case, and a list of that name off the way.
+        R"({"AXISCONTENT":{"Data":[1,"two",{"t":true,"f":false}]},"extra":{"data":[9]}})",
+        // Escapes, exponents, whole numbers past 64 bits and long fractions.
+        R"({"axisContent":{"data":[{"s":"q\"\\\u00e9\ud83d\ude00","n":-2.5e3,"w":12345678901234567890,"f":0.000001,"g":1e300}]}})",
+        // A name given again inside an item.
+        R"({"axisContent":{"data":[{"a":1,"A":2},{"b":1,"c":2,"B":3}]}})",
+        R"({"axisContent":{"total":0,"data":[]}})",
+        R"({"axisContent":{"data":[1],"total":5},"after":"x"})",
+        " { \"axisContent\" : { \"data\" : [ 1 , { \"k\" : [ ] } ] } } \r\n",
+        // Items of a list whose sizes differ from one to the next.
+        R"({"axisContent":{"data":[{"a":1,"b":2,"c":3},{"x":1},{"p":1,"q":2,"r":3,"s":4,"t":5},{}]}})",
+    };
+    bkwJSONSerializer s;
+    for (const std::string& text : read) {
+        SCOPED_TRACE(text);
+        const auto [whole, wholeItems] = wholeListed(s.deserializeJSON(text));
+        s.deserializeJSON("{broken");
+        bk::Value top;
+        std::vector<std::string> items;
+        ASSERT_TRUE(s.readListed(text, path, top, [&](bk::Value& item) {
+            EXPECT_FALSE(top.isNull()) << "the rest of the answer comes first";
+            items.push_back(shape(item));
+        }));
+        EXPECT_EQ(shape(top), whole);
+        EXPECT_EQ(items, wholeItems);
+        EXPECT_TRUE(s.cErrorText.empty());
+    }
+    // Not read so: nothing is handed out, and the text is left to the whole reading.
+    const std::string left[] = {
+        "{\"axisContent\":{\"data\":[\"caf\xE9\"]}}", // Windows-1252, not UTF-8
+        R"({"axisContent":{"data":[1]},"AxisContent":{}})",
+        R"({"axisContent":{"data":[1],"DATA":[2]}})",
+        R"({"axisContent":{"total":0}})",
+        R"({"other":{"data":[1]}})",
+        R"([{"axisContent":{"data":[1]}}])",
+        R"({"axisContent":[{"data":[1]}]})",
+        R"({"axisContent":{"data":{"a":1}}})",
+        R"({"axisContent":{"data":[{"a":1},{"a":}]}})",
+        R"({"axisContent":{"data":[{"a":"open}]}})",
+        R"({"axisContent":{"data":[{"a":"tab	here"}]}})",
+        R"({"axisContent":{"data":[{"a":"\x"}]}})",
+        R"({"axisContent":{"data":[01]}})",
+        R"({"axisContent":{"data":[1]},})",
+        R"({"axisContent":{"data":[1e400]}})",
+        "{\"axisContent\":{\"data\":[" + deepItem + "]}}",
+        "\"text\"",
+        "",
+    };
+    for (const std::string& text : left) {
+        SCOPED_TRACE(text);
+        s.deserializeJSON("{broken");
+        const std::string error = s.cErrorText;
+        bk::Value top;
+        int handed = 0;
+        EXPECT_FALSE(s.readListed(text, path, top, [&](bk::Value&) { ++handed; }));
+        EXPECT_EQ(handed, 0);
+        EXPECT_TRUE(top.isNull());
+        EXPECT_EQ(s.cErrorText, error);
     }
 }
 

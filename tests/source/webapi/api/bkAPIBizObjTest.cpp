@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 using namespace webapitest;
 using bk::Value;
@@ -153,10 +155,64 @@ TEST_F(ApiObject, SaveJSONReplacesTheFileAndTracesIt)
     EXPECT_TRUE(host.traces.last().endsWith("\r\n\t\tContents:\r\n\t\t\tsecond\r\n"));
     api->saveJSON("3rd", "bcTestRequest.json");
     EXPECT_EQ(readFile(host.xmlFile("bcTestRequest.json")), "3rd") << "nothing of the longer copy is left";
+    // Each line traced stays as it was when a later one is written.
+    const QString longer(5000, QLatin1Char('x'));
+    api->saveJSON(longer, "bcTestRequest.json");
+    api->saveJSON("4", "bcTestRequest.json");
+    ASSERT_GE(host.traces.size(), 4);
+    const auto n = host.traces.size();
+    EXPECT_TRUE(host.traces[n - 4].endsWith("\t\t\tsecond\r\n"));
+    EXPECT_TRUE(host.traces[n - 3].endsWith("\t\t\t3rd\r\n"));
+    EXPECT_TRUE(host.traces[n - 2].endsWith("\t\t\t" + longer + "\r\n"));
+    EXPECT_TRUE(host.traces[n - 1].endsWith("\t\t\t4\r\n"));
+    // The file holds the text's UTF-8, a lone surrogate as toUtf8 writes it.
+    for (const QString& text : {QStringLiteral("caf\u00e9 \u20ac"), QString(longer).append(QChar(0xD800)) + "x",
+                                QString(QChar(0xDC00)), QString()}) {
+        api->saveJSON(text, "bcTestRequest.json");
+        QFile f(host.xmlFile("bcTestRequest.json"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), text.toUtf8()) << text.size();
+    }
     // A copy for a folder not made yet makes it.
     const QString deeper = host.xmlFile("later/copies/bcTestResponse.json");
     api->saveJSON("made", deeper);
     EXPECT_EQ(readFile(deeper), "made");
+}
+
+// The answer's text, as QString::fromUtf8 reads its bytes, whatever the
+// answer before it was; a copy of the last text taken stays as it was.
+class ResponseProbe : public bkAPIBizObj {
+public:
+    using bkAPIBizObj::setResponse;
+    QString response() const { return property("cResponse").toString(); }
+};
+
+TEST_F(ApiObject, TheResponseReadsTheAnswerAsUtf8WhateverCameBefore)
+{
+    const std::string wide(3000, 'w');
+    const std::vector<std::string> answers{
+        "{\"a\":1}",
+        wide,
+        "short",
+        "",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",  // two, three and four bytes
+        "\xEF\xBB\xBF{}",                                 // a byte-order mark
+        "bad \xFF byte",
+        "cut \xE2\x82",                                   // a sequence cut short at the end
+        "\xED\xA0\x80 surrogate",
+        "\xC0\xAF overlong",
+        std::string("nul\0inside", 10),
+    };
+    ResponseProbe probe;
+    QString kept;
+    for (const std::string& a : answers) {
+        probe.setResponse(a);
+        const QString expected = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
+        EXPECT_EQ(probe.response(), expected) << a;
+        EXPECT_EQ(probe.response().size(), expected.size()) << a;
+        if (a == wide) kept = probe.response();
+    }
+    EXPECT_EQ(kept, QString::fromStdString(wide)) << "a copy taken is not written over";
 }
 
 } // namespace
