@@ -69,50 +69,145 @@ int decimalLength(int64_t v)
     return n + (v < 0 ? 1 : 0);
 }
 
+// The cell of the current row as SQLite holds it (as readRaw reads it: a
+// blob as text), made in its place at the end of the row and counted.
+void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
+{
+    sqlite3_value* v = sqlite3_column_value(s, col);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const auto i = static_cast<int64_t>(sqlite3_value_int64(v));
+        stats.addInteger(i);
+        row.emplace_back(i);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        stats.addReal(d);
+        row.emplace_back(d);
+        return;
+    }
+    case SQLITE_NULL:
+        stats.addNull();
+        row.emplace_back();
+        return;
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        stats.addText(t);
+        row.emplace_back(t);
+        return;
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        stats.addText(t);
+        row.emplace_back(t);
+        return;
+    }
+    }
+}
+
+// The raw cell in the form of its field, as SqliteTypes::toField makes it;
+// the kinds a wide row is mostly made of are turned in place. Nulls stay
+// null, an integer of an integer field and a text of a memo are one
+// already, and a text of a character field goes in as read: the cursor pads
+// it when it is read.
+void toFieldInPlace(const Field& f, Value& v)
+{
+    const Value::Kind kind = v.kind();
+    const auto number = [&] { return kind == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number(); };
+    if (kind == Value::Kind::Null) return;
+    switch (f.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::General:
+        if (kind == Value::Kind::Text) return;
+        break;
+    case FieldType::Integer:
+        if (kind == Value::Kind::Integer) return;
+        break;
+    case FieldType::Logical:
+        if (kind == Value::Kind::Integer) {
+            v = Value(v.integer() != 0);
+            return;
+        }
+        break;
+    case FieldType::Numeric:
+        if (kind == Value::Kind::Integer || kind == Value::Kind::Number) {
+            v = Value(roundDecimal(number(), f.decimals));
+            return;
+        }
+        break;
+    case FieldType::Currency:
+        if (kind == Value::Kind::Integer || kind == Value::Kind::Number) {
+            v = Value(Currency::fromDouble(number()));
+            return;
+        }
+        break;
+    case FieldType::Date:
+        if (kind == Value::Kind::Text && v.text().empty()) {
+            v = Value(Date{});
+            return;
+        }
+        break;
+    case FieldType::DateTime:
+        if (kind == Value::Kind::Text && v.text().empty()) {
+            v = Value(DateTime{});
+            return;
+        }
+        break;
+    }
+    v = SqliteTypes::toField(f, std::move(v));
+}
+
 } // namespace
 
 void SqlSelect::ColumnStats::add(const Value& raw)
 {
     switch (raw.kind()) {
-    case Value::Kind::Null: ++nulls; return;
-    case Value::Kind::Integer: {
-        ++ints;
-        const int64_t v = raw.integer();
-        if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
-        uint64_t& wider = v < 0 ? widerNegative : widerPositive;
-        const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-        if (magnitude < wider) return;
-        intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
-        const int len = decimalLength(v);
-        maxNumberTextLen = std::max(maxNumberTextLen, len);
-        // Counted on a double, digits are exact only below 2^53: from there
-        // on every integer is looked at.
-        constexpr uint64_t exact = uint64_t(1) << 53;
-        uint64_t next = 1;
-        for (int d = len - (v < 0 ? 1 : 0); d > 0 && next < exact; --d) next *= 10;
-        wider = std::min(next, exact);
-        return;
-    }
-    case Value::Kind::Number: {
-        ++reals;
-        const double v = raw.number();
-        // Zero, the value of most numeric cells, is "0": one digit, no decimals.
-        if (v == 0) maxNumberTextLen = std::max(maxNumberTextLen, 1);
-        else if (std::isfinite(v)) addNumber(v);
-        return;
-    }
-    case Value::Kind::Text: {
-        ++texts;
-        const std::string& t = raw.text();
-        maxTextLen = std::max(maxTextLen, static_cast<int>(t.size()));
-        if (t.empty()) return;
-        nonEmptyText = true;
-        if (textsAreDates && !SqliteTypes::parseIsoDate(t)) textsAreDates = false;
-        if (textsAreDateTimes && !SqliteTypes::parseIsoDateTime(t)) textsAreDateTimes = false;
-        return;
-    }
+    case Value::Kind::Null: addNull(); return;
+    case Value::Kind::Integer: addInteger(raw.integer()); return;
+    case Value::Kind::Number: addReal(raw.number()); return;
+    case Value::Kind::Text: addText(raw.text()); return;
     default: ++blobs; return;
     }
+}
+
+void SqlSelect::ColumnStats::addInteger(int64_t v)
+{
+    ++ints;
+    if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;
+    uint64_t& wider = v < 0 ? widerNegative : widerPositive;
+    const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    if (magnitude < wider) return;
+    intDigits = std::max(intDigits, digitsOf(static_cast<double>(v)));
+    const int len = decimalLength(v);
+    maxNumberTextLen = std::max(maxNumberTextLen, len);
+    // Counted on a double, digits are exact only below 2^53: from there
+    // on every integer is looked at.
+    constexpr uint64_t exact = uint64_t(1) << 53;
+    uint64_t next = 1;
+    for (int d = len - (v < 0 ? 1 : 0); d > 0 && next < exact; --d) next *= 10;
+    wider = std::min(next, exact);
+}
+
+void SqlSelect::ColumnStats::addReal(double v)
+{
+    ++reals;
+    // Zero, the value of most numeric cells, is "0": one digit, no decimals.
+    if (v == 0) maxNumberTextLen = std::max(maxNumberTextLen, 1);
+    else if (std::isfinite(v)) addNumber(v);
+}
+
+void SqlSelect::ColumnStats::addText(std::string_view t)
+{
+    ++texts;
+    maxTextLen = std::max(maxTextLen, static_cast<int>(t.size()));
+    if (t.empty()) return;
+    nonEmptyText = true;
+    if (textsAreDates && !SqliteTypes::parseIsoDate(t)) textsAreDates = false;
+    if (textsAreDateTimes && !SqliteTypes::parseIsoDateTime(t)) textsAreDateTimes = false;
 }
 
 void SqlSelect::ColumnStats::addNumber(double v)
@@ -341,11 +436,8 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     for (; rc != SQLITE_DONE; rc = sqlite3_step(s)) {
         if (rc != SQLITE_ROW) db.failStep(rc, sql);
         std::vector<Value>& row = raw.emplace_back();
-        row.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            row.push_back(SqliteTypes::readRaw(s, i));
-            stats[static_cast<std::size_t>(i)].add(row.back());
-        }
+        row.reserve(columns);
+        for (int i = 0; i < n; ++i) readCell(s, i, stats[static_cast<std::size_t>(i)], row);
     }
 
     std::vector<Field> fields;
@@ -362,22 +454,11 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         }))
         shape.schema = Schema(fields);
     auto cursor = Cursor::create(shape.schema, alias);
-    for (std::vector<Value>& row : raw) {
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            Value& v = row[i];
-            // Nulls stay null, an integer of an integer field and a text of a
-            // memo are one already, and a text of a character field goes in
-            // as read: the cursor pads it when it is read.
-            const FieldType type = fields[i].type;
-            if (v.isNull()) continue;
-            if (v.isText() && (type == FieldType::Character || type == FieldType::Memo || type == FieldType::General))
-                continue;
-            if (type == FieldType::Integer && v.kind() == Value::Kind::Integer) continue;
-            v = SqliteTypes::toField(fields[i], std::move(v));
-        }
-    }
     // All rows at once: the row pointer moves once, not at every row.
-    if (!raw.empty()) cursor->appendRows(std::move(raw));
+    if (!raw.empty())
+        cursor->appendRows(std::move(raw), [&](std::vector<Value>& row) {
+            for (std::size_t i = 0; i < columns; ++i) toFieldInPlace(fields[i], row[i]);
+        });
     cursor->goTop();
     return cursor;
 }

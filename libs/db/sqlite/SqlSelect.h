@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bk {
@@ -37,6 +38,12 @@ public:
         // than the widest so far: one below it changes nothing.
         uint64_t widerPositive = 0, widerNegative = 0;
         void add(const Value& raw);
+        // The same, for a cell read as it is stored (a blob counts as text,
+        // as it is read).
+        void addNull() { ++nulls; }
+        void addInteger(int64_t v);
+        void addReal(double v);
+        void addText(std::string_view t);
 
     private:
         // A finite number other than zero.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sys/vfs.h>
@@ -97,6 +98,97 @@ void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 void destroyFunctionAux(void* p) { delete static_cast<FunctionAux*>(p); }
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+// A needle of holds_text, made once per statement run: its letters in lower
+// case, and the characters a text's candidate places begin with.
+struct Needle {
+    std::string lower;
+    char stop[3] = {0, 0, 0};
+};
+
+// The needle of the call, or null when it is refused (the call's error is set).
+// LIKE '%needle%' reads a needle as plain characters when it is ASCII,
+// printable and holds no wildcard.
+const Needle* needleOf(sqlite3_context* ctx, sqlite3_value* arg, Needle& local)
+{
+    if (const auto* kept = static_cast<const Needle*>(sqlite3_get_auxdata(ctx, 0))) return kept;
+    const auto* text = sqlite3_value_text(arg);
+    const int bytes = sqlite3_value_bytes(arg);
+    if (bytes + 2 > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        return nullptr;
+    }
+    local.lower.resize(static_cast<std::size_t>(bytes));
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned char c = text[i];
+        if (c < 0x20 || c > 0x7e || c == '%' || c == '_') {
+            sqlite3_result_error(ctx, "holds_text takes a needle of plain ASCII characters without % or _", -1);
+            return nullptr;
+        }
+        local.lower[static_cast<std::size_t>(i)] = static_cast<char>(asciiLower(c));
+    }
+    if (bytes > 0) {
+        local.stop[0] = static_cast<char>(asciiUpper(text[0]));
+        local.stop[1] = static_cast<char>(asciiLower(text[0]));
+    }
+    sqlite3_set_auxdata(ctx, 0, new Needle(local), [](void* p) { delete static_cast<Needle*>(p); });
+    return &local;
+}
+
+// Whether the text, up to its first NUL, holds the needle with ASCII letters
+// of either case, as LIKE '%needle%' compares: at each place the needle's
+// first character stands in either case, the rest compared from there (its
+// last character first: links share their beginning). The text's buffer
+// holds bytes characters and a NUL.
+bool holdsNeedle(const unsigned char* text, std::size_t bytes, const Needle& needle)
+{
+    const std::string& n = needle.lower;
+    const std::size_t length = n.size();
+    if (length == 0) return true;
+    const char* at = reinterpret_cast<const char*>(text);
+    const char* const end = at + bytes;
+    while (true) {
+        at += std::strcspn(at, needle.stop);
+        if (*at == 0 || static_cast<std::size_t>(end - at) < length) return false;
+        if (asciiLower(static_cast<unsigned char>(at[length - 1])) == static_cast<unsigned char>(n[length - 1])) {
+            std::size_t k = 1;
+            while (k < length && asciiLower(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(n[k])) ++k;
+            if (k == length) return true;
+        }
+        ++at;
+    }
+}
+
+// holds_text(needle, text, ...): whether one of the texts holds the needle,
+// as "text LIKE '%' || needle || '%' OR ..." answers on this library: 1 when
+// one holds it, else null when the needle or a text is null, else 0. Only for
+// a needle of plain characters (see needleOf); another is refused.
+void holdsText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const bool blobsNeverMatch = sqlite3_user_data(ctx) != nullptr;
+    const bool noNeedle = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    Needle local;
+    const Needle* needle = nullptr;
+    bool unknown = false;
+    for (int i = 1; i < argc; ++i) {
+        if (blobsNeverMatch && sqlite3_value_type(argv[i]) == SQLITE_BLOB) continue;
+        const auto* text = noNeedle ? nullptr : sqlite3_value_text(argv[i]);
+        if (!text) {
+            unknown = true;
+            continue;
+        }
+        if (!needle && !(needle = needleOf(ctx, argv[0], local))) return;
+        if (holdsNeedle(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), *needle)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    if (unknown) sqlite3_result_null(ctx);
+    else sqlite3_result_int(ctx, 0);
+}
 
 // Enough for the statements one program runs over and over (a table's
 // insert, update and reads by key); past it the idle ones are dropped.
@@ -419,6 +511,10 @@ void SqliteDatabase::registerFunctions()
                                        destroyFunctionAux);
         }
     }
+    // Where the library's LIKE answers 0 for a blob, so does holds_text.
+    void* blobsNeverMatch = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") ? m_db : nullptr;
+    sqlite3_create_function_v2(m_db, "holds_text", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, blobsNeverMatch, holdsText,
+                               nullptr, nullptr, nullptr);
 }
 
 void SqliteDatabase::prepareForStatement()

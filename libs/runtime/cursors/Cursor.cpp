@@ -399,7 +399,10 @@ RecNo Cursor::append(std::vector<Value>&& values)
     return r;
 }
 
-RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
+RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows) { return appendRows(std::move(rows), {}); }
+
+RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows,
+                         const std::function<void(std::vector<Value>&)>& prepare)
 {
     checkWritable(*this);
     if (rows.empty()) return 0;
@@ -407,12 +410,18 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows)
     // otherwise sorting all keys once is cheaper than a tree insert per row.
     if (rows.size() * 4 < m_rows.size()) {
         RecNo last = 0;
-        for (auto& values : rows) last = append(std::move(values));
+        for (auto& values : rows) {
+            if (prepare) prepare(values);
+            last = append(std::move(values));
+        }
         return last;
     }
     std::vector<Row> made;
     made.reserve(rows.size());
-    for (auto& values : rows) made.push_back(newRow(std::move(values)));
+    for (auto& values : rows) {
+        if (prepare) prepare(values);
+        made.push_back(newRow(std::move(values)));
+    }
     const RecNo first = reccount() + 1;
     leaveRow(first);
     m_rows.reserve(m_rows.size() + made.size());

@@ -89,6 +89,9 @@ public:
     // Appends many rows as append does, one after the other, and makes the
     // last one current; the tags are built once over all of them.
     RecNo appendRows(std::vector<std::vector<Value>>&& rows);
+    // The same, each row first handed to prepare, just before it goes in
+    // (while it is still at hand: a wide result is converted row by row).
+    RecNo appendRows(std::vector<std::vector<Value>>&& rows, const std::function<void(std::vector<Value>&)>& prepare);
     // Appends and fills the fields that have a like-named property.
     RecNo appendRecord(const Record& r);
     // A number that names the row for the cursor's life: it stays with the

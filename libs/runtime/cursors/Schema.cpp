@@ -335,6 +335,17 @@ Value Schema::coerce(const Field& f, Value&& v)
     case FieldType::General:
         if (v.isText()) return std::move(v);
         break;
+    case FieldType::Numeric:
+        // A number its rounding leaves as it is stays the value it is.
+        if (v.kind() == Value::Kind::Number) {
+            const double d = v.number();
+            if (!std::isfinite(d)) overflow(f);
+            const double r = roundDecimal(d, f.decimals);
+            if (!fitsWidth(r, f)) overflow(f);
+            if (std::memcmp(&r, &d, sizeof d) == 0) return std::move(v);
+            return Value(r);
+        }
+        break;
     default: break;
     }
     return coerce(f, static_cast<const Value&>(v));

@@ -5,6 +5,7 @@
 #include "bkHTML.h"
 #include "bkRuntimeError.h"
 
+#include <algorithm>
 #include <utility>
 
 using bk::Value;
@@ -201,12 +202,21 @@ std::optional<std::vector<std::vector<int64_t>>>
 bkwTextTemplateCursorAdapter::holderKeys(bkCursorAdapter& table, const std::vector<QString>& links)
 {
     if (links.empty()) return std::vector<std::vector<int64_t>>{};
+    // On the catalogue file a link of plain characters is looked for in both
+    // texts by one call that matches as the like does, rather than by a
+    // like per text.
+    const bool plain = !table.isServer() && std::all_of(links.begin(), links.end(), [](const QString& link) {
+        return std::all_of(link.begin(), link.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() <= 0x7e && c != QLatin1Char('%') && c != QLatin1Char('_');
+        });
+    });
     std::vector<Value> args;
     QString flags, any;
     for (std::size_t i = 0; i < links.size(); ++i) {
-        args.emplace_back(("%" + links[i] + "%").toStdString());
+        args.emplace_back((plain ? links[i] : "%" + links[i] + "%").toStdString());
         const QString n = QString::number(i + 1);
-        const QString test = QStringLiteral("description like ?") + n + QStringLiteral(" or warranty like ?") + n;
+        const QString test = plain ? QStringLiteral("holds_text(?") + n + QStringLiteral(", description, warranty)")
+                                   : QStringLiteral("description like ?") + n + QStringLiteral(" or warranty like ?") + n;
         flags += QStringLiteral(", (") + test + QStringLiteral(") as held") + n;
         any += (any.isEmpty() ? QString() : QStringLiteral(" or ")) + test;
     }

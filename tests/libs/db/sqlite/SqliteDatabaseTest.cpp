@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -72,6 +74,39 @@ TEST_F(SqliteSelectTest, TableColumnsKeepTheirDeclaredFieldsAndValues)
     EXPECT_EQ(c->value(1, 1), Value(Currency::fromUnits(125000)));
     EXPECT_EQ(c->value(1, 2), Value(Date::fromYmd(2024, 2, 29)));
     EXPECT_EQ(c->value(2, 2), Value(Date{})); // empty date, not null
+}
+
+// Each stored value comes back in the form of its column's field, whatever
+// kind SQLite holds it as (an amount as an integer or a number, a blob as
+// text), and a null stays null.
+TEST_F(SqliteSelectTest, StoredValuesComeBackInTheFormOfTheirFields)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE kinds (\"pk\" INTEGER PRIMARY KEY, \"ok\" INTEGER L, \"amt\" NUMERIC N(8,2),"
+                   " \"fee\" NUMERIC Y, \"day\" TEXT D, \"at\" TEXT T, \"qty\" INTEGER I, \"code\" TEXT C(5),"
+                   " \"note\" TEXT M);"
+                   "INSERT INTO kinds VALUES (1, 0, 2, 3, '', '', 5, 'ab', 'x');"
+                   "INSERT INTO kinds VALUES (2, 7, 1.005, 1.23456, '2024-02-29', '2024-02-29 10:11:12', -7, '', '');"
+                   "INSERT INTO kinds VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                   "INSERT INTO kinds VALUES (4, 1, -0.004, -2, '', '2024-03-01 00:00:00', 0, 'abcde', x'00ff');");
+    auto c = db->select("SELECT * FROM kinds ORDER BY pk", {}, nullptr, "k");
+    EXPECT_EQ(c->schema().fieldList(), "PK I,OK L,AMT N(8,2),FEE Y,DAY D,AT T,QTY I,CODE C(5),NOTE M");
+    const Value null;
+    const std::vector<std::vector<Value>> expected = {
+        {Value(int64_t{1}), Value(false), Value(2.0), Value(Currency::fromUnits(30000)), Value(Date{}),
+         Value(DateTime{}), Value(int64_t{5}), Value("ab   "), Value("x")},
+        {Value(int64_t{2}), Value(true), Value(1.01), Value(Currency::fromUnits(12346)),
+         Value(Date::fromYmd(2024, 2, 29)), Value(DateTime::fromParts(2024, 2, 29, 10, 11, 12)), Value(int64_t{-7}),
+         Value("     "), Value("")},
+        {Value(int64_t{3}), null, null, null, null, null, null, null, null},
+        {Value(int64_t{4}), Value(true), Value(0.0), Value(Currency::fromUnits(-20000)), Value(Date{}),
+         Value(DateTime::fromParts(2024, 3, 1)), Value(int64_t{0}), Value("abcde"), Value(std::string("\0\xff", 2))},
+    };
+    ASSERT_EQ(c->reccount(), 4);
+    for (RecNo r = 1; r <= 4; ++r)
+        for (int f = 0; f < 9; ++f)
+            EXPECT_EQ(c->value(r, f), expected[std::size_t(r - 1)][std::size_t(f)])
+                << "row " << r << " " << c->schema()[std::size_t(f)].name;
 }
 
 TEST_F(SqliteSelectTest, CurrencyColumnsCountAsAmountsInSql)
@@ -260,6 +295,45 @@ TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
               Value(int64_t{1}));
     EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT :missing", {}, &named); }), err::VariableNotFound);
     EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT ?, ?", {Value(1)}); }), err::VariableNotFound);
+}
+
+// holds_text answers exactly as the library's LIKE '%needle%' does, or'd
+// over its texts, for every needle of plain characters: ASCII letters in
+// either case, other bytes as they are, a text only up to a NUL, blobs,
+// nulls and numbers as LIKE takes them.
+TEST_F(SqliteSelectTest, HoldsTextAnswersAsLikeDoesForAPlainNeedle)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE texts (t);"
+                   "INSERT INTO texts VALUES ('@templateGun@'), ('x @TEMPLATEgun@ y'), ('@templateGunsmith@'),"
+                   " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
+                   " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
+                   " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
+                   " ('x' || char(223) || 'GUN' || char(223)), (' ');"
+                   "CREATE TABLE needles (n);"
+                   "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
+                   " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
+                   " ('End.</p>'), ('@templateGunsmith@x'), (NULL);");
+    const auto count = [&](const std::string& where) {
+        return db->scalar("SELECT count(*) FROM texts a, texts b, needles WHERE " + where).toInt();
+    };
+    EXPECT_EQ(count("holds_text(n, a.t) IS NOT (a.t LIKE '%' || n || '%')"), 0);
+    EXPECT_EQ(count("holds_text(n, a.t, b.t) IS NOT (a.t LIKE '%' || n || '%' OR b.t LIKE '%' || n || '%')"), 0);
+    // Each answer comes up, so that the comparisons say something.
+    for (const char* answer : {"= 1", "= 0", "IS NULL"}) EXPECT_GT(count("holds_text(n, a.t) " + std::string(answer)), 0) << answer;
+
+    // A needle LIKE would read otherwise is refused, and one too long for
+    // LIKE fails as LIKE does.
+    for (const char* needle : {"Gun%", "Gun_1", "caf\xc3\xa9", "a\tb"}) {
+        SCOPED_TRACE(needle);
+        EXPECT_THROW(db->scalar("SELECT holds_text(?, 'x')", {Value(needle)}), bkRuntimeError);
+    }
+    sqlite3_limit(db->handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 10);
+    for (const char* sql : {"SELECT holds_text(?, 'x')", "SELECT 'x' LIKE '%' || ? || '%'"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(db->scalar(sql, {Value("12345678")}), Value(int64_t{0}));
+        EXPECT_THROW(db->scalar(sql, {Value("123456789")}), bkRuntimeError);
+    }
 }
 
 TEST(SqliteDatabase, JournalModeFollowsTheFileSystem)

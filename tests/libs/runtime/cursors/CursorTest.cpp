@@ -751,6 +751,47 @@ TEST_F(CursorTest, ValueThatDoesNotFitItsFieldIsOverflow)
     EXPECT_EQ(c->get("qty").integer(), -2147483647);
 }
 
+// A number goes into a numeric field rounded to the field's decimals, and
+// it is the rounded number that must fit the width.
+TEST_F(CursorTest, NumberIsRoundedToItsFieldBeforeItsWidthIsJudged)
+{
+    struct Case {
+        Value value;
+        double stored; // NaN: refused as an overflow
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {Value(1.005), 1.01},
+        {Value(2.345), 2.35},
+        {Value(-2.345), -2.35},
+        {Value(1.994999), 1.99},
+        {Value(12.3), 12.3},
+        {Value(int64_t{5}), 5.0},
+        {Value(9999999.994), 9999999.99},
+        {Value(9999999.995), refused}, // rounds up to 10000000.00: one digit too many
+        {Value(-9999999.994), refused}, // the sign takes a place
+        {Value(0.004), 0.0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.value.toString());
+        auto c = Cursor::create("price N(10,2)");
+        if (std::isnan(k.stored)) {
+            EXPECT_EQ(test::errorNumber([&] { c->append({k.value}); }), err::NumericOverflow);
+            EXPECT_EQ(c->reccount(), 0);
+            continue;
+        }
+        c->append({k.value});
+        ASSERT_EQ(c->value(1, "price").kind(), Value::Kind::Number);
+        EXPECT_EQ(c->value(1, "price").number(), k.stored);
+        c->replace("price", k.value);
+        EXPECT_EQ(c->value(1, "price").number(), k.stored);
+    }
+    // A negative zero stays what it is.
+    auto c = Cursor::create("price N(10,2)");
+    c->append({Value(-0.0)});
+    EXPECT_TRUE(std::signbit(c->value(1, "price").number()));
+}
+
 // The key of a blank row may not be computable; the rows' keys are.
 TEST_F(CursorTest, TagWhoseKeyFailsOnABlankRow)
 {

@@ -199,6 +199,27 @@ TEST_F(TextTemplates, SaveThatAlsoLooksForAnOldLinkAnswersItsRowsOnce)
     EXPECT_NE(storedTime("select lastSave from product where pk = 2"), at(19, 0, 0));
 }
 
+// A name with characters the like reads as wildcards is looked for by the
+// like itself: its rows are those the like matches, as for any other name.
+TEST_F(TextTemplates, OldLinkWithAWildcardAnswersTheRowsTheLikeMatches)
+{
+    plant(1, "Ship", "<p>Free shipping</p>");
+    const Holder rows[] = {
+        {"product", 1, "@templateOld_1@", "", false, 0, true},
+        {"product", 2, "@templateOldX1@", "", false, 0, true},
+        {"product", 3, "", "@templateold_1@", false, 0, true},
+        {"product", 4, "@templateOld1@", "", false},
+        {"product", 5, "@templateShip@", "", true},
+    };
+    for (const auto& r : rows) insert(r);
+    auto t = make<bkwTextTemplateCursorAdapter>();
+    ASSERT_TRUE(t->seek(Value(int64_t(1)), QStringLiteral("PK")));
+    const QString old = QStringLiteral("@templateOld_1@");
+    t->alsoFindHolders(old);
+    ASSERT_TRUE(t->save());
+    EXPECT_EQ(t->takeHolderKeys(QStringLiteral("product"), old), (std::vector<int64_t>{1, 2, 3}));
+}
+
 TEST_F(TextTemplates, IsDupe)
 {
     plant(1, "Ship", "");
