@@ -11,6 +11,7 @@
 #include <array>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,10 +70,11 @@ QString methodText(const char* method)
     thread_local std::array<Known, kKept> known;
     thread_local std::size_t filled = 0;
     thread_local std::size_t nextOut = 0;
+    const std::string_view name(method);
     for (std::size_t i = 0; i < filled; ++i)
-        if (known[i].name == method) return known[i].text;
+        if (std::string_view(known[i].name) == name) return known[i].text;
     const std::size_t slot = filled < kKept ? filled++ : std::exchange(nextOut, (nextOut + 1) % kKept);
-    known[slot].name = method;
+    known[slot].name = name;
     known[slot].text = QString::fromLatin1(method);
     return known[slot].text;
 }
