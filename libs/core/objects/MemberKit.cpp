@@ -8,8 +8,10 @@
 #include <QMetaProperty>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,18 +57,26 @@ QStringList sortedProperties(const QObject* o)
     return sorted;
 }
 
-// The method's name as a text. Guards in a loop name one method again and
-// again: the last name is not converted again.
+// The method's name as a text. Guards in a loop name a few methods again and
+// again, one inside the other: the names met last are not converted again.
 QString methodText(const char* method)
 {
-    thread_local std::string lastName;
-    thread_local QString lastText;
     if (!method) return QString();
-    if (lastText.isNull() || lastName != method) {
-        lastName = method;
-        lastText = QString::fromLatin1(method);
-    }
-    return lastText;
+    struct Known {
+        std::string name;
+        QString text;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Known, kKept> known;
+    thread_local std::size_t filled = 0;
+    thread_local std::size_t nextOut = 0;
+    const std::string_view name(method);
+    for (std::size_t i = 0; i < filled; ++i)
+        if (std::string_view(known[i].name) == name) return known[i].text;
+    const std::size_t slot = filled < kKept ? filled++ : std::exchange(nextOut, (nextOut + 1) % kKept);
+    known[slot].name = name;
+    known[slot].text = QString::fromLatin1(method);
+    return known[slot].text;
 }
 
 // For each property the object's class declares below QObject, in order,

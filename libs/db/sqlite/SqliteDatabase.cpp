@@ -22,9 +22,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sys/vfs.h>
 #include <thread>
+#include <vector>
 
 namespace bk {
 
@@ -70,10 +72,46 @@ bool datesFromText(std::vector<Value>& args)
     return changed;
 }
 
+// The argument lists of the function calls running on this thread, one for
+// each depth (a function may run a statement that calls functions): a
+// statement calls its functions for every row, and each call fills the list
+// its depth had before instead of making one. A list is emptied when its
+// call ends, so no argument outlives the call.
+class CallArguments {
+public:
+    CallArguments()
+    {
+        if (depth() == lists().size()) lists().push_back(std::make_unique<std::vector<Value>>());
+        m_args = lists()[depth()++].get();
+    }
+    ~CallArguments()
+    {
+        m_args->clear();
+        --depth();
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+    std::vector<Value>& operator*() { return *m_args; }
+
+private:
+    static std::vector<std::unique_ptr<std::vector<Value>>>& lists()
+    {
+        thread_local std::vector<std::unique_ptr<std::vector<Value>>> all;
+        return all;
+    }
+    static std::size_t& depth()
+    {
+        thread_local std::size_t running = 0;
+        return running;
+    }
+    std::vector<Value>* m_args;
+};
+
 void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* aux = static_cast<FunctionAux*>(sqlite3_user_data(ctx));
-    std::vector<Value> args;
+    CallArguments list;
+    std::vector<Value>& args = *list;
     args.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
         args.push_back(SqliteTypes::fromSqlite(argv[i]));

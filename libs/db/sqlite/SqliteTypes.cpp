@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace bk {
@@ -30,6 +31,19 @@ std::string typePart(const Field& f)
 {
     const std::string def = f.definition(); // "NAME C(30)"
     return def.substr(def.find(' ') + 1);
+}
+
+// A text result as SQLite keeps it best: up to its terminator where that is
+// where the text ends. SQLite then holds its copy as terminated, so a reader
+// asking for the text (sqlite3_value_text) takes it as it is; given a
+// length, SQLite reallocates its copy at every such read to add one. A text
+// holding a zero byte is given by its length, so it stays whole.
+void resultText(sqlite3_context* ctx, const std::string& t)
+{
+    if (std::memchr(t.data(), '\0', t.size()) == nullptr)
+        sqlite3_result_text(ctx, t.c_str(), -1, SQLITE_TRANSIENT);
+    else
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
 }
 
 void bindText(sqlite3_stmt* s, int index, std::string_view t)
@@ -255,19 +269,9 @@ void SqliteTypes::resultPlain(sqlite3_context* ctx, const Value& v)
     case Value::Kind::Integer: sqlite3_result_int64(ctx, v.integer()); return;
     case Value::Kind::Number: sqlite3_result_double(ctx, v.number()); return;
     case Value::Kind::Currency: sqlite3_result_double(ctx, v.currency().toDouble()); return;
-    case Value::Kind::Text:
-        sqlite3_result_text(ctx, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
-        return;
-    case Value::Kind::Date: {
-        const std::string t = isoDate(v.date());
-        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case Value::Kind::DateTime: {
-        const std::string t = isoDateTime(v.dateTime());
-        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        return;
-    }
+    case Value::Kind::Text: resultText(ctx, v.text()); return;
+    case Value::Kind::Date: resultText(ctx, isoDate(v.date())); return;
+    case Value::Kind::DateTime: resultText(ctx, isoDateTime(v.dateTime())); return;
     case Value::Kind::Object: sqlite3_result_error(ctx, "An object cannot be a SQL value.", -1); return;
     }
 }
@@ -282,7 +286,13 @@ void SqliteTypes::resultField(sqlite3_context* ctx, const Field& f, const Value&
     case FieldType::Character: {
         // The cursor pads; the database and so every comparison in SQL does not.
         const std::string_view t = rtrimView(v.text());
-        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        if (t.size() == v.text().size()) {
+            resultText(ctx, v.text());
+        } else {
+            thread_local std::string cut;
+            cut.assign(t);
+            resultText(ctx, cut);
+        }
         if (f.width >= 1 && f.width <= kMaxMarkedWidth) sqlite3_result_subtype(ctx, widthMark(f.width));
         return;
     }

@@ -2,6 +2,10 @@
 
 #include "bkException.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using namespace kit;
 
 namespace {
@@ -22,6 +26,32 @@ TEST_F(ExceptionKit, CallStackListsRunningOperationsInnermostFirst)
     QString shorter;
     owner.guard("outer", [&] { owner.guard("inner", [&] { shorter = bk::callstack(-1); }); });
     EXPECT_EQ(shorter.split("\r\n", Qt::SkipEmptyParts).size(), 1);
+}
+
+// Guards name their methods over and over, nested and in turn, and a caller
+// may reuse one buffer for several names: the stack always names each
+// running operation as it was called.
+TEST_F(ExceptionKit, CallStackNamesEachOperationAsCalledWhateverCameBefore)
+{
+    KitSession owner;
+    owner.init();
+    const std::vector<std::string> names = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta",
+                                            "eta",   "theta", "iota", "kappa", "lambda"};
+    auto methodOf = [](const QString& line) { return line.section("Method: kitSession.", 1).section("  ", 0, 0); };
+    char buffer[16] = {};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& outer = names[i];
+            const std::string& inner = names[(i * 7 + static_cast<std::size_t>(round)) % names.size()];
+            std::snprintf(buffer, sizeof buffer, "%s", inner.c_str());
+            QString stack;
+            owner.guard(outer.c_str(), [&] { owner.guard(buffer, [&] { stack = bk::callstack(0); }); });
+            const QStringList lines = stack.split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(methodOf(lines[0]).toStdString(), inner) << "round " << round << ", " << outer;
+            EXPECT_EQ(methodOf(lines[1]).toStdString(), outer) << "round " << round;
+        }
+    }
 }
 
 TEST_F(ExceptionKit, DrillFindsTheExceptionInsideThrownValues)

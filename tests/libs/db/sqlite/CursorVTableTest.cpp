@@ -197,3 +197,46 @@ TEST_F(CursorVTableTest, ASelectReadsCharacterCellsAsHeldAndLeavesThemSo)
         EXPECT_EQ(items->value(r, 0).text().size(), 12u);
     }
 }
+
+// Every byte of a text reaches SQL and comes back, from a cell and from a
+// function's result alike: a zero byte inside a text does not end it, a
+// character cell loses its trailing blanks only, a memo keeps them.
+TEST_F(CursorVTableTest, TextsReachSqlAndComeBackWholeWhateverTheirBytes)
+{
+    auto notes = Cursor::create("n I, code C(6), memo M", "notes");
+    session.open(notes);
+    const struct {
+        std::string cell; // written to both fields
+        std::string code; // the code as SQL sees it
+    } cases[] = {
+        {"Belt", "Belt"},
+        {std::string("A\0B", 3), std::string("A\0B", 3)},
+        {"ta  ", "ta"},
+        {std::string("x\0  ", 4), std::string("x\0", 2)},
+        {"", ""},
+        {std::string(6, 'w'), std::string(6, 'w')},
+        {std::string(300, 'm') + "  ", std::string(6, 'm')},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        notes->append({Value(static_cast<int64_t>(i)), Value(cases[i].cell), Value(cases[i].cell)});
+    auto hexOf = [](const std::string& s) {
+        static const char* digits = "0123456789ABCDEF";
+        std::string h;
+        for (unsigned char ch : s) h += {digits[ch >> 4], digits[ch & 15]};
+        return h;
+    };
+    auto c = db->select("SELECT n, hex(code), hex(memo), hex(padr(code, 8)), hex(padr(memo, 3)), "
+                        "length(CAST(memo AS BLOB)) FROM notes ORDER BY n");
+    ASSERT_EQ(c->reccount(), static_cast<RecNo>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const RecNo r = static_cast<RecNo>(i + 1);
+        const std::string& cell = cases[i].cell;
+        const std::string& code = cases[i].code;
+        EXPECT_EQ(rtrim(c->value(r, 1).text()), hexOf(code));
+        EXPECT_EQ(rtrim(c->value(r, 2).text()), hexOf(cell));
+        EXPECT_EQ(rtrim(c->value(r, 3).text()), hexOf(code + std::string(8 - code.size(), ' ')));
+        EXPECT_EQ(rtrim(c->value(r, 4).text()), hexOf((cell + "   ").substr(0, 3)));
+        EXPECT_EQ(c->value(r, 5).toInt(), static_cast<int64_t>(cell.size()));
+    }
+}

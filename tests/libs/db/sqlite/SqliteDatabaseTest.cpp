@@ -257,6 +257,35 @@ TEST_F(SqliteSelectTest, LanguageFunctionsRunInSql)
     EXPECT_NE(test::errorNumber([&] { db->select("SELECT chr('x')"); }), 0);
 }
 
+// A function may run a statement whose functions take more arguments than
+// it did: each call still sees its own arguments, after the inner ones too.
+TEST_F(SqliteSelectTest, AFunctionRunningAStatementKeepsItsOwnArguments)
+{
+    SessionScope scope(session);
+    auto joined = [](const std::vector<Value>& a) {
+        std::string out;
+        for (const Value& v : a) out += (out.empty() ? "" : "+") + std::string(rtrimView(v.toString()));
+        return out;
+    };
+    Functions::add({"wxJoinArgs", 0, -1, [joined](const std::vector<Value>& a) { return Value(joined(a)); }});
+    SqliteDatabase* database = db.get();
+    Functions::add({"wxOuterArgs", 2, 2, [database, joined](const std::vector<Value>& a) {
+                        const Value inner = database->scalar("SELECT wxJoinArgs('x', 'y', 'z', 'w', wxJoinArgs(1, 2, 3))");
+                        return Value(joined(a) + "/" + inner.text());
+                    }});
+    auto c = db->select("SELECT wxOuterArgs(name, sku), wxJoinArgs(sku) FROM products ORDER BY pk");
+    ASSERT_EQ(c->reccount(), 3);
+    const char* want[][2] = {{"Hat+00123/x+y+z+w+1+2+3", "00123"}, {"Coat+A-1/x+y+z+w+1+2+3", "A-1"},
+                             {"Sock+B-2/x+y+z+w+1+2+3", "B-2"}};
+    for (RecNo r = 1; r <= 3; ++r) {
+        EXPECT_EQ(rtrim(c->value(r, 0).text()), want[r - 1][0]);
+        EXPECT_EQ(rtrim(c->value(r, 1).text()), want[r - 1][1]);
+    }
+    // A call that fails leaves the next ones their arguments.
+    EXPECT_NE(test::errorNumber([&] { db->select("SELECT wxOuterArgs(left('abc'), sku) FROM products"); }), 0);
+    EXPECT_EQ(rtrim(db->scalar("SELECT wxOuterArgs('p', 'q')").text()), "p+q/x+y+z+w+1+2+3");
+}
+
 TEST_F(SqliteSelectTest, DeletedRowsOfACursorAreHiddenWhileTheSessionHidesThem)
 {
     SessionScope scope(session);
