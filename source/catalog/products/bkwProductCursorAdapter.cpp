@@ -321,12 +321,34 @@ void bkwProductCursorAdapter::postSaveHook()
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));
 }
 
+QObject* bkwProductCursorAdapter::countMember(QPointer<QObject>& kept, const QString& key)
+{
+    if (kept && !lIsNewObjRef()) return kept.data();
+    QObject* member = getObjectRef(key);
+    // Only a member held in a dynamic property is kept: a change of a
+    // declared one sends no event.
+    const QString property = QStringLiteral("o") + key;
+    const QByteArray name = bk::QObjectAdapter::findProperty(this, property.toStdString());
+    const bool dynamic = !name.isEmpty() && metaObject()->indexOfProperty(name.constData()) < 0;
+    kept = dynamic ? member : nullptr;
+    return member;
+}
+
+bool bkwProductCursorAdapter::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        m_photoMember.clear();
+        m_linkMember.clear();
+    }
+    return bkwCursorAdapter::event(e);
+}
+
 void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnown, bool newKey)
 {
     uint64_t version = 0;
     // A count whose query fails keeps the old value: 0 would take the
     // product out of every push.
-    if (auto* photos = qobject_cast<bkCursorAdapter*>(getObjectRef(QStringLiteral("photo")))) {
+    if (auto* photos = qobject_cast<bkCursorAdapter*>(countMember(m_photoMember, QStringLiteral("photo")))) {
         int n = keepKnown ? knownCount(*photos, m_photoCount, pk, version) : -1;
         if (n < 0) {
             photos->setProperty("nFK", qint64(pk));
@@ -341,7 +363,7 @@ void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnow
         }
         if (n >= 0) c.replace("imageCount", Value(int64_t(n)));
     }
-    if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(getObjectRef(QStringLiteral("catLink")))) {
+    if (auto* links = qobject_cast<bkwCatLinkCursorAdapter*>(countMember(m_linkMember, QStringLiteral("catLink")))) {
         int n = keepKnown ? knownCount(*links, m_linkCount, pk, version) : -1;
         if (n < 0) {
             links->setCParent(QStringLiteral("PRODUCT"));

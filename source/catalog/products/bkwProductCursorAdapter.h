@@ -2,6 +2,7 @@
 
 #include "bkwCursorAdapter.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <optional>
@@ -171,6 +172,14 @@ private:
     // tables. With keepKnown a count still standing is not asked for again;
     // newKey: the row was just inserted under pk.
     void refreshCounts(bk::Cursor& c, int64_t pk, bool keepKnown = false, bool newKey = false);
+    // The member getObjectRef answers for key, kept between saves: a member
+    // lives in a dynamic property, and any change of one drops what is kept
+    // (event), as does the member's end. Asked again while the last member
+    // made was new, so that lIsNewObjRef reads as getObjectRef leaves it.
+    QObject* countMember(QPointer<QObject>& kept, const QString& key);
+    bool event(QEvent* e) override;
+    QPointer<QObject> m_photoMember;
+    QPointer<QObject> m_linkMember;
     CountRead m_photoCount;
     CountRead m_linkCount;
     KeyCeiling m_photoCeiling;

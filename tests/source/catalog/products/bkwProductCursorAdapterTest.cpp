@@ -497,6 +497,41 @@ TEST_F(ProductTable, CountersAfterSaveAndAFailedCount)
     EXPECT_EQ(q->getValue(QStringLiteral("categoryCount")).toInt(), 1);
 }
 
+TEST_F(ProductTable, EachSaveCountsThroughTheMemberThePropertyHoldsThen)
+{
+    plant(*this, {{1, "C", {}}, {2, "D", {}}});
+    for (int64_t owner : {1, 2})
+        insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(owner), bk::Value(1)});
+    auto p = at(1);
+    const auto saveAndCount = [&] {
+        p->replace(QStringLiteral("name"), bk::Value("n"));
+        EXPECT_TRUE(p->save());
+        return column(1, "imageCount").toInt();
+    };
+    EXPECT_EQ(saveAndCount(), 1);
+    QObject* made = p->property("ophoto").value<QObject*>();
+    ASSERT_NE(made, nullptr);
+
+    // Another photo table put in its place, one over every photo.
+    auto every = make<bkwPhotoCursorAdapter>();
+    every->setLAllPhotos(true);
+    p->setProperty("ophoto", QVariant::fromValue<QObject*>(every.get()));
+    // A photo of another owner, so that no count read before stands.
+    insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(3), bk::Value(1)});
+    EXPECT_EQ(saveAndCount(), 3) << "the member put in is the one counted";
+    EXPECT_EQ(saveAndCount(), 3);
+
+    // Taken out again: a new member is made on the next count.
+    p->setProperty("ophoto", QVariant::fromValue<QObject*>(nullptr));
+    insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(4), bk::Value(1)});
+    EXPECT_EQ(saveAndCount(), 1);
+    EXPECT_NE(p->property("ophoto").value<QObject*>(), every.get());
+    EXPECT_TRUE(p->releaseMember(QStringLiteral("ophoto")));
+    insertRow("photo", {"parent", "fk", "ordinal"}, {bk::Value("PRODUCT"), bk::Value(1), bk::Value(2)});
+    EXPECT_EQ(saveAndCount(), 2);
+    EXPECT_NE(p->property("ophoto").value<QObject*>(), nullptr);
+}
+
 TEST_F(ProductTable, ASaveStoresTheCountsOfItsChildrenInItsOneWrite)
 {
     plant(*this, {{1, "C", {{"imageCount", bk::Value(0)}, {"categoryCount", bk::Value(0)}}}});
