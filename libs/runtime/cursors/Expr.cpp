@@ -755,6 +755,9 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, std::unique_ptr<FunctionDef>, INameLess> defs;
     std::set<const FunctionDef*> builtins; // known to leave cursors and objects alone
+    // Moves with every function added or replaced: what was compiled before
+    // may have resolved a name, checked a count or judged a call otherwise.
+    std::atomic<uint64_t> generation{0};
 };
 Registry& registry();
 bool isBuiltin(const FunctionDef* def)
@@ -2243,6 +2246,7 @@ void Functions::add(FunctionDef def)
         throw bkRuntimeError(err::InvalidArgument, "A function needs a name and a body.");
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
+    ++r.generation;
     auto it = r.defs.find(def.name);
     if (it != r.defs.end()) {
         // Replaced in place: compiled expressions hold the address.
@@ -2335,11 +2339,43 @@ bool Expr::test(const EvalEnv& env) const
     return r.logical();
 }
 
+namespace {
+
+// The texts evaluate() compiled last on this thread (a new row's defaults
+// come through it every time). Compiled without a schema, an expression
+// depends on nothing but its text and the functions known when it was
+// compiled, so it is compiled again only when a function has come or changed.
+struct CompiledText {
+    uint64_t generation = 0;
+    std::shared_ptr<const Expr> expr;
+};
+
+std::shared_ptr<const Expr> compiledText(std::string_view text)
+{
+    constexpr std::size_t kKept = 64;
+    thread_local std::map<std::string, CompiledText, std::less<>> kept;
+    const uint64_t now = registry().generation.load();
+    auto it = kept.find(text);
+    if (it != kept.end() && it->second.generation == now) return it->second.expr;
+    std::shared_ptr<const Expr> e = Expr::compile(text);
+    if (it != kept.end()) {
+        it->second = CompiledText{now, e};
+    } else {
+        if (kept.size() >= kKept) kept.clear();
+        kept.emplace(std::string(text), CompiledText{now, e});
+    }
+    return e;
+}
+
+} // namespace
+
 Value evaluate(std::string_view text, const Params* params)
 {
     EvalEnv env;
     env.params = params;
-    return Expr::compile(text)->eval(env);
+    // Held here: an evaluation may evaluate other texts, which may drop it from the kept ones.
+    const std::shared_ptr<const Expr> e = compiledText(text);
+    return e->eval(env);
 }
 
 std::string quote(const Value& v)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace bk;
@@ -800,6 +801,54 @@ TEST_F(ExprTest, FunctionRegistry)
         {"iseven(4)", Value(true)},
         {"isdigitstr('123')", Value(true)},
     });
+}
+
+TEST_F(ExprTest, ATextEvaluatedAgainFollowsTheFunctionsAsTheyAreNow)
+{
+    const auto outcome = [](const char* text) -> std::string {
+        try {
+            const Value v = evaluate(text);
+            return v.isText() ? v.text() : v.toString();
+        } catch (const bkRuntimeError& e) {
+            return "error " + std::to_string(e.number());
+        }
+    };
+    const std::string notFound = "error " + std::to_string(err::SyntaxError);
+    const std::string tooFew = "error " + std::to_string(err::TooFewArguments);
+    const std::string tooMany = "error " + std::to_string(err::TooManyArguments);
+    // Each step changes the functions, then every text is evaluated twice.
+    struct Step {
+        std::function<void()> change;
+        std::vector<std::pair<const char*, std::string>> outcomes;
+    };
+    const std::vector<Step> steps = {
+        // Unknown when compiled, it is looked for again when evaluated.
+        {[] {}, {{"wxKeptTwice(7)", notFound}}},
+        {[] { Functions::add({"wxKeptTwice", 1, 1, [](const std::vector<Value>& a) { return Value(a[0].toInt() * 2); }}); },
+         {{"wxKeptTwice(7)", "14"}, {"wxKeptTwice(2)", "4"}, {"wxKeptTwice(2, 3)", tooMany}}},
+        {[] { Functions::add({"wxKeptTwice", 1, 1, [](const std::vector<Value>& a) { return Value(a[0].toInt() * 5); }}); },
+         {{"wxKeptTwice(2)", "10"}, {"wxKeptTwice(2, 3)", tooMany}}},
+        // Another count: what was compiled under the former one no longer holds.
+        {[] {
+             Functions::add({"wxKeptTwice", 2, 2, [](const std::vector<Value>& a) {
+                                 return a.size() < 2 ? Value("called with the former count") : Value(a[0].toInt() * a[1].toInt());
+                             }});
+         },
+         {{"wxKeptTwice(2)", tooFew}, {"wxKeptTwice(2, 3)", "6"}}},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change();
+        for (int round = 0; round < 2; ++round)
+            for (const auto& [text, want] : steps[i].outcomes) EXPECT_EQ(outcome(text), want) << "step " << i << ": " << text;
+    }
+
+    // A function that evaluates many other texts while a text calling it is evaluated.
+    Functions::add({"wxManyTexts", 0, 0, [](const std::vector<Value>&) {
+                        int64_t sum = 0;
+                        for (int k = 0; k < 300; ++k) sum += evaluate(std::to_string(k) + " + 1").toInt();
+                        return Value(sum);
+                    }});
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(outcome("wxManyTexts() + 1"), "45151");
 }
 
 class ExprCursorTest : public ExprTest {
