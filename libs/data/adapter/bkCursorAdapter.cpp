@@ -1017,7 +1017,6 @@ bool bkCursorAdapter::commitRow(Cursor& c, RecNo r)
     const RowState state = c.rowState(r);
     const std::string table = SqliteBackend::quoteName(toStd(getTable()));
     const int pkField = c.fieldIndex("pk");
-    const std::size_t n = c.schema().size();
     // A rolled-back insert only loses its key again: a new row's former
     // values are not kept for it.
     std::vector<Value> before;

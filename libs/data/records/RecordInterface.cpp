@@ -23,7 +23,19 @@
 using namespace bk;
 
 namespace {
-std::string toStd(const QString& s) { return s.toStdString(); }
+std::string toStd(const QString& s)
+{
+    // Names and keys are nearly always plain ASCII, whose UTF-8 is the text itself.
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    std::string out(std::size_t(n), '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i].unicode();
+        if (ch > 0x7f) return s.toStdString();
+        out[std::size_t(i)] = char(ch);
+    }
+    return out;
+}
 std::string lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -160,10 +172,9 @@ void bkRecordInterface::checkRecordPointer()
         m_oldPastEnd = pastEnd;
         recordPointerChanged();
         QVariant pk;
-        if (c && !c->eof() && c->fieldIndex("pk") >= 0) {
-            const Value v = c->get(c->fieldIndex("pk"));
-            if (v.isNumeric()) pk = qint64(v.toInt());
-        }
+        if (c && !c->eof())
+            if (const int field = c->fieldIndex("pk"); field >= 0)
+                if (const Value v = c->get(field); v.isNumeric()) pk = qint64(v.toInt());
         emit onRecordPointerChange(pk);
     }
 }
@@ -444,8 +455,41 @@ RecordPtr bkRecordInterface::getMeta(const QString& field)
 
 // ---------------------------------------------------------------- defaults
 
+namespace {
+
+// Whether the name, lowered as the defaults' names are, is the key: a name
+// of plain ASCII is compared as it stands, without making the key text.
+bool asciiNameIs(const QString& name, const std::string& key)
+{
+    if (std::size_t(name.size()) != key.size()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char ch = char(std::tolower(static_cast<unsigned char>(name[i].unicode())));
+        if (ch != key[std::size_t(i)]) return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() > 0x7f) return false;
+    return true;
+}
+
+} // namespace
+
 void bkRecordInterface::setFieldDefault(const QString& field, const Value& value)
 {
+    // Each query of a child table sets its owner's key this way.
+    if (isAscii(field)) {
+        for (auto& d : m_defaults)
+            if (asciiNameIs(field, d.first)) {
+                d.second = value;
+                return;
+            }
+        m_defaults.emplace_back(lower(toStd(field)), value);
+        return;
+    }
     const std::string key = lower(toStd(field));
     for (auto& d : m_defaults)
         if (d.first == key) {
@@ -460,7 +504,9 @@ void bkRecordInterface::setFieldDefaultValues()
     Cursor& c = requireCursor();
     for (const auto& [name, value] : m_defaults) {
         if (name.empty()) break;
-        c.replace(name, defaultValue(value));
+        // A plain value goes in as it is held; only an "@@" text is worked out.
+        if (value.isText() && value.text().rfind("@@", 0) == 0) c.replace(name, defaultValue(value));
+        else c.replace(name, value);
     }
 }
 

@@ -351,15 +351,21 @@ void bkwProductCursorAdapter::refreshCounts(Cursor& c, int64_t pk, bool keepKnow
     if (auto* photos = qobject_cast<bkCursorAdapter*>(countMember(m_photoMember, QStringLiteral("photo")))) {
         int n = keepKnown ? knownCount(*photos, m_photoCount, pk, version) : -1;
         if (n < 0) {
-            photos->setProperty("nFK", qint64(pk));
-            // Without an owner kind, or over every photo, the count is not one key's.
             auto* own = photos->metaObject() == &bkwPhotoCursorAdapter::staticMetaObject
                             ? static_cast<bkwPhotoCursorAdapter*>(photos)
                             : nullptr;
+            // The photo table's own setter is what the property writes; any
+            // other table is reached by the property's name.
+            const auto setKey = [&](qint64 key) {
+                if (own) own->setNFK(key);
+                else photos->setProperty("nFK", key);
+            };
+            setKey(qint64(pk));
+            // Without an owner kind, or over every photo, the count is not one key's.
             if (newKey && own && !own->lAllPhotos() && !own->cParent().isEmpty())
                 n = countOfNewKey(*photos, m_photoCount, m_photoCeiling, "fk", pk);
             if (n < 0) n = countOf(*photos, m_photoCount, pk);
-            photos->setProperty("nFK", qint64(0));
+            setKey(qint64(0));
         }
         if (n >= 0) c.replace("imageCount", Value(int64_t(n)));
     }

@@ -304,6 +304,57 @@ TEST(bkBizObjRecords, DefaultExpressionEvaluatedPerAppend)
     EXPECT_EQ(o.getValue("n").toInt(), 2);
 }
 
+TEST(bkBizObjRecords, DefaultsAreKeptByTheirNameLoweredAsAscii)
+{
+    // Each case registers the names in turn with the values 1, 2, ...; the
+    // defaults kept are the lowered names with the last value of each.
+    struct Case {
+        std::vector<const char*> names;
+        std::vector<std::pair<const char*, int>> kept;
+    };
+    const Case cases[] = {
+        {{"Status", "STATUS", "status"}, {{"status", 3}}},
+        {{"Status", "Statu", "Statuses"}, {{"status", 1}, {"statu", 2}, {"statuses", 3}}},
+        {{"fkParent", "FKPARENT", "fk"}, {{"fkparent", 2}, {"fk", 3}}},
+        {{"Gr\u00f6\u00dfe", "GR\u00d6\u00dfE", "gr\u00f6\u00dfe"}, {{"gr\u00f6\u00dfe", 3}, {"gr\u00d6\u00dfe", 2}}},
+        // The same length in characters as the UTF-8 of a name kept before.
+        {{"\u00e9t\u00e9", "abcde", "\u00c9T\u00c9"}, {{"\u00e9t\u00e9", 1}, {"abcde", 2}, {"\u00c9t\u00c9", 3}}},
+    };
+    for (const Case& c : cases) {
+        bkBizObj o;
+        int n = 0;
+        for (const char* name : c.names) o.setFieldDefault(QString::fromUtf8(name), Value(int64_t(++n)));
+        const auto& kept = o.aDefaultValues();
+        ASSERT_EQ(kept.size(), c.kept.size()) << c.names.front();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].first, c.kept[i].first) << c.names.front();
+            EXPECT_EQ(kept[i].second.toInt(), c.kept[i].second) << c.kept[i].first;
+        }
+    }
+}
+
+TEST(bkBizObjRecords, NewRowTakesPlainDefaultsAsHeldAndWorksOutTheRest)
+{
+    bkBizObj o;
+    o.setAlias("dflt");
+    o.init();
+    o.createCursor("n I,tag C(5),note C(12),at T");
+    o.setProperty("nNext", 4);
+    o.setFieldDefault("TAG", Value("ab"));
+    o.setFieldDefault("note", Value("x@@y"));
+    o.setFieldDefault("N", Value("@@this.nNext + 1"));
+    o.appendBlank();
+    o.setFieldDefault("tag", Value("cd"));
+    o.appendBlank();
+    o.goTop();
+    EXPECT_EQ(o.getValue("n").toInt(), 5);
+    EXPECT_EQ(text(o.getValue("tag", true)), "ab");
+    EXPECT_EQ(text(o.getValue("note", true)), "x@@y");
+    o.skip();
+    EXPECT_EQ(o.getValue("n").toInt(), 5);
+    EXPECT_EQ(text(o.getValue("tag", true)), "cd");
+}
+
 TEST(bkBizObjRecords, ValueOfUnknownFieldIsAFault)
 {
     Customers o;
