@@ -1032,6 +1032,29 @@ Value Cursor::tagKey(const Tag& t, const EvalEnv& env) const
     return Value(fk.upperCase ? upper(text) : std::string(text));
 }
 
+namespace {
+
+// Rows mostly come in the order of their keys, and a new row waits with a
+// blank key that goes first: an entry beyond either end goes in there
+// without a search from the root.
+void enterRow(KeySet& entries, RecNo r)
+{
+    if (!entries.empty()) {
+        const KeyLess less = entries.key_comp();
+        if (less(*entries.rbegin(), r)) {
+            entries.emplace_hint(entries.end(), r);
+            return;
+        }
+        if (less(r, *entries.begin())) {
+            entries.emplace_hint(entries.begin(), r);
+            return;
+        }
+    }
+    entries.insert(r);
+}
+
+} // namespace
+
 void Cursor::insertKey(Tag& t, RecNo r)
 {
     EvalEnv env;
@@ -1042,14 +1065,19 @@ void Cursor::insertKey(Tag& t, RecNo r)
     t.keyOf[i] = tagKey(t, env);
     if (t.keyType == kUnknownKeyType && !t.keyOf[i].isNull()) setKeyType(t, t.keyOf[i]);
     t.inTag[i] = !t.forCond || t.forCond->test(env);
-    if (t.inTag[i]) t.entries.insert(r);
+    if (t.inTag[i]) enterRow(t.entries, r);
     ++t.version;
 }
 
 void Cursor::eraseKey(Tag& t, RecNo r)
 {
     const std::size_t i = static_cast<std::size_t>(r - 1);
-    if (t.inTag[i]) t.entries.erase(r);
+    if (t.inTag[i]) {
+        // Entries are unique: one descent finds the row, where erasing by
+        // value would look for both ends of its range.
+        const auto it = t.entries.find(r);
+        if (it != t.entries.end()) t.entries.erase(it);
+    }
     t.inTag[i] = 0;
     ++t.version;
 }
@@ -1072,7 +1100,7 @@ void Cursor::updateKeys(RecNo r, int field)
         eraseKey(t, r);
         t.keyOf[i] = std::move(k);
         t.inTag[i] = in;
-        if (in) t.entries.insert(r);
+        if (in) enterRow(t.entries, r);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1007,6 +1008,59 @@ TEST_F(CursorTest, EqualKeysKeepRecordOrderAndSeekFindsTheFirstInTheOrder)
     ASSERT_TRUE(c->seek(Value("CAP")));
     EXPECT_EQ(c->recno(), 1);
     EXPECT_EQ(c->rowsWithKey(0, Value("CAP")), (std::vector<RecNo>{1, 2, 3, 4}));
+}
+
+// Rows added and keys changed in every kind of order: past the last key,
+// before the first, between, and equal to an end's key, where the row number
+// decides. The tag's order is always the rows sorted by key, then row.
+TEST_F(CursorTest, ATagKeepsItsOrderWhereverAddedRowsAndChangedKeysGo)
+{
+    struct Step {
+        const char* what;
+        int row; // 0: a new row
+        int key;
+    };
+    const std::vector<Step> steps = {
+        {"first row", 0, 50},  {"past the last", 0, 60}, {"before the first", 0, 40},
+        {"between", 0, 55},    {"equal to the last", 0, 60}, {"equal to the first", 0, 40},
+        {"below every key", 0, 0}, {"its key filled past the last", 7, 70},
+        {"a row moved before the first", 2, 10}, {"a row moved to the last key", 1, 70},
+        {"the last row moved between", 7, 45}, {"a row moved to the first key", 4, 10},
+        {"a row kept where it is", 5, 55}, {"a row moved to its own place", 3, 41},
+    };
+    auto c = Cursor::create("n I,tail C(4)", "keys");
+    c->addTag("n", "n");
+    c->addTag("d", "n", "", true);
+    c->addTag("odd", "n", "n % 2 = 1");
+    std::vector<int> keys;
+    auto expected = [&](bool oddOnly) {
+        std::vector<RecNo> rows;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (!oddOnly || keys[i] % 2 == 1) rows.push_back(RecNo(i + 1));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](RecNo a, RecNo b) { return keys[std::size_t(a - 1)] < keys[std::size_t(b - 1)]; });
+        return rows;
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.row == 0) {
+            c->append({Value(int64_t(s.key))});
+            keys.push_back(s.key);
+        } else {
+            c->goTo(s.row);
+            c->replace("n", Value(int64_t(s.key)));
+            keys[std::size_t(s.row - 1)] = s.key;
+        }
+        const std::vector<RecNo> up = expected(false);
+        EXPECT_EQ(order(*c, "n"), up);
+        EXPECT_EQ(order(*c, "d", true), up);
+        EXPECT_EQ(order(*c, "odd"), expected(true));
+        c->setOrder("n");
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_TRUE(c->seek(Value(int64_t(keys[i]))));
+            EXPECT_EQ(keys[std::size_t(c->recno() - 1)], keys[i]);
+        }
+    }
 }
 
 // A cell of a character field comes in as given and is padded when read:
