@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cerrno>
@@ -84,7 +85,31 @@ bool linkSynced(const QString& from, const QString& to)
     return synced && ::link(src.constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// One worker, so that the syncs of a long run go one after the other and
+// never pile up threads; each job holds its file open until its sync ends.
+struct SyncWorker : QThreadPool {
+    SyncWorker() { setMaxThreadCount(1); }
+};
+
+QThreadPool& syncWorker()
+{
+    static SyncWorker pool;
+    return pool;
+}
+
 } // namespace
+
+void syncInBackground(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    syncWorker().start([fd] {
+        ::fdatasync(fd);
+        ::close(fd);
+    });
+}
+
+void waitForBackgroundSyncs() { syncWorker().waitForDone(); }
 
 bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite, bool fromScratch)
 {

@@ -28,6 +28,14 @@ QString uniqueToken();
 bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite,
                  bool fromScratch = false);
 
+// Starts forcing the file's data to the disk on a worker thread and returns
+// at once; nothing waits for it. A later sync of the same file (a copy from
+// a scratch file makes one) still happens and then finds little or nothing
+// left to write. A file that cannot be opened is passed over.
+void syncInBackground(const QString& file);
+// Returns once every sync started by syncInBackground so far has ended.
+void waitForBackgroundSyncs();
+
 // Window modes are accepted for the callers' sake; on this platform a
 // started program has no window to show. cancelRequested is asked between
 // the 500 ms slices of the wait (the Escape key of an interactive run).

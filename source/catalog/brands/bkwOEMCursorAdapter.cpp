@@ -73,10 +73,13 @@ void bkwOEMCursorAdapter::cascadeName(qint64 key, bool save)
 {
     guard("cascadeSave", [&] {
         const Value name = Value(rtrimmed(getValue(QStringLiteral("name"))).toStdString());
+        // A bound key: one statement serves every brand.
+        bk::Params brand;
+        brand.set("cascadeOEM", Value(int64_t(key)));
         for (const QString& table : {QStringLiteral("product"), QStringLiteral("family")}) {
             auto* rows = qobject_cast<bkCursorAdapter*>(getObjectRef(table));
             if (!rows) continue;
-            rows->setCWhere(QStringLiteral("fkOEM = %1").arg(key));
+            rows->setCWhere(QStringLiteral("fkOEM = :cascadeOEM"), brand);
             if (rows->query() < 0) continue;
             bk::CursorPtr c = rows->cursor();
             for (bk::RecNo r = 1; c && r <= c->reccount(); ++r) {

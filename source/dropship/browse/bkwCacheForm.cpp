@@ -19,6 +19,7 @@
 #include "bkPageFrame.h"
 #include "bkTextBox.h"
 #include "bkWaitMessage.h"
+#include "bkwCacheProductCursorAdapter.h"
 #include "bkwModalDialog.h"
 #include "cntDetails.h"
 #include "CursorTableModel.h"
@@ -717,14 +718,18 @@ double bkwCacheForm::getCost()
     return answer;
 }
 
-bool bkwCacheForm::getImage()
+bool bkwCacheForm::getImage() { return fetchImage(false); }
+
+bool bkwCacheForm::fetchImage(bool toKeep)
 {
     return guardOr("getImage", false, [&] {
         deleteImageFile();
         bkCursorAdapter* a = oCursor();
         if (!a || !a->isOpen() || a->eof()) return false;
         bool got = false;
-        QMetaObject::invokeMethod(a, "getImage", Q_RETURN_ARG(bool, got));
+        auto* supplier = toKeep ? qobject_cast<bkwCacheProductCursorAdapter*>(a) : nullptr;
+        if (supplier) got = supplier->getImageToKeep();
+        else QMetaObject::invokeMethod(a, "getImage", Q_RETURN_ARG(bool, got));
         m_cImageFile = got ? a->property("cImageFile").toString() : QString();
         m_imageSize = got ? a->property("imageSize").toSize() : QSize();
         return !m_cImageFile.isEmpty();

@@ -174,6 +174,8 @@ private:
     void setAllTicked(bool on);
     bool listHasRows();
     void deleteImageFile();
+    // getImage for a picture that becomes a product's photo.
+    bool fetchImage(bool toKeep);
     // The Slctd value of the current row, kept through a re-read.
     void refreshCurrentRow();
     // The pricing dialog's values asked for one product, shown when no

@@ -230,7 +230,7 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         record->remove("oCacheLink");
         oWait->waitMessage(QStringLiteral("Adding SKU: ") + supplierSku + QStringLiteral("..."));
         // Fetched before the transaction: a slow supplier site holds no lock.
-        getImage();
+        fetchImage(true);
 
         QString why;
         ImageFileEnd imageEnd{[this] { deleteImageFile(); }};

@@ -102,7 +102,11 @@ bkwImageCursorAdapter* bkwCacheProductCursorAdapter::images()
     return image;
 }
 
-bool bkwCacheProductCursorAdapter::getImage()
+bool bkwCacheProductCursorAdapter::getImage() { return fetchImage(false); }
+
+bool bkwCacheProductCursorAdapter::getImageToKeep() { return fetchImage(true); }
+
+bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep)
 {
     return guard("getImage", [&]() -> bool {
         m_cImageFile.clear();
@@ -126,6 +130,9 @@ bool bkwCacheProductCursorAdapter::getImage()
         // A scratch copy, read and deleted by the caller: no need to wait for the disk.
         http->lDurableFiles = false;
         const bool fetched = http->httpGetToFile(url.toStdString(), file.toStdString());
+        // Kept, it is forced to the disk before its second name is made:
+        // that starts now, while the picture is checked and the rows written.
+        if (fetched && toKeep) bk::syncInBackground(file);
         // An error page that came with a good status is no product photo.
         const QImage picture = fetched ? QImageReader(file).read() : QImage();
         if (picture.isNull()) {

@@ -46,6 +46,10 @@ public:
     // address is not http or https, the server answers an error, or what
     // came does not read as an image (nothing is left behind then).
     Q_INVOKABLE bool getImage();
+    // The same for a picture the caller goes on to keep (a second name for
+    // it, forced to the disk first): the file starts going to the disk at
+    // once, so that keeping it finds little left to wait for.
+    bool getImageToKeep();
 
     // ---- supplier products as catalogue products (bkwCacheProductPrep.cpp) ----
     // The current row's supplier product ready to be written into a new
@@ -74,6 +78,7 @@ protected:
     void addGridColumns() override;
 
 private:
+    bool fetchImage(bool toKeep);
     bkwImageCursorAdapter* images();
     // The catalogue's tables and the supplier table, made on first use.
     bkwProductCursorAdapter* catalogProducts();

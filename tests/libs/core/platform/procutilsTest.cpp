@@ -16,6 +16,13 @@
 #include <QThread>
 
 #include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using bk::test::errorNumber;
 using bk::test::readFile;
@@ -88,6 +95,54 @@ TEST(procutilsCopy, OverwriteRulesAndQuotedNamesDurableOrFromScratch)
         ASSERT_TRUE(QFile::remove(scratch));
         EXPECT_EQ(readFile(stored), picture);
     }
+}
+
+namespace {
+
+// Whether the file's first extent still waits for its place on the disk
+// (data written but not yet sent); nullopt where the file system cannot say.
+std::optional<bool> waitsForTheDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    alignas(fiemap) char buffer[sizeof(fiemap) + sizeof(fiemap_extent)] = {};
+    auto* map = reinterpret_cast<fiemap*>(buffer);
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_extent_count = 1;
+    const bool asked = ::ioctl(fd, FS_IOC_FIEMAP, map) == 0;
+    ::close(fd);
+    if (!asked || map->fm_mapped_extents == 0) return std::nullopt;
+    return (map->fm_extents[0].fe_flags & FIEMAP_EXTENT_DELALLOC) != 0;
+}
+
+} // namespace
+
+TEST(procutilsSync, ABackgroundSyncSendsTheDataAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("feed.jpg"));
+    const QByteArray picture(1149, '\x5a');
+    writeFile(file, picture);
+    const std::optional<bool> before = waitsForTheDisk(file);
+    if (!before || !*before) GTEST_SKIP() << "this file system does not show data not yet on the disk";
+    bk::syncInBackground(file);
+    bk::waitForBackgroundSyncs();
+    EXPECT_EQ(waitsForTheDisk(file), std::optional<bool>(false)) << "the data went to the disk";
+    EXPECT_EQ(readFile(file), picture);
+
+    // A file that is gone, or goes while its sync is under way, is no fault;
+    // a scratch picture is still copied whole after its sync was started.
+    bk::syncInBackground(dir.filePath(QStringLiteral("none")));
+    const QString gone = dir.filePath(QStringLiteral("gone.jpg"));
+    writeFile(gone, picture);
+    bk::syncInBackground(gone);
+    EXPECT_TRUE(QFile::remove(gone));
+    bk::syncInBackground(file);
+    const QString stored = dir.filePath(QStringLiteral("stored.jpg"));
+    EXPECT_TRUE(bk::apicopyfile(file, stored, true, true));
+    bk::waitForBackgroundSyncs();
+    EXPECT_EQ(readFile(stored), picture);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(procutilsRun, ArgumentsReachTheProgramWithoutAShell)

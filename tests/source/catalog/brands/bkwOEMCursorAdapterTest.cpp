@@ -57,6 +57,36 @@ TEST_F(Brand, RenameWritesTheNameWithoutStamps)
     EXPECT_EQ(text("select oem from product where pk = 10"), "Hand made");
 }
 
+TEST_F(Brand, EachRenameReachesOnlyThatBrandsProductsAndFamilies)
+{
+    // One table renames brand after brand: each reaches its own rows only.
+    put(*this, "OEM", 4, {{"name", Value("Bolt")}});
+    put(*this, "family", 2, {{"fkOEM", Value(4)}, {"oem", Value("Bolt")}});
+    auto b = make<bkwOEMCursorAdapter>();
+    const struct {
+        int64_t brand;
+        const char* name;
+        const char* product10;
+        const char* product11;
+        const char* family1;
+        const char* family2;
+    } steps[] = {
+        {3, "Acme Co", "Acme Co", "Acme", "Acme Co", "Bolt"},
+        {4, "Bolt Ltd", "Acme Co", "Bolt Ltd", "Acme Co", "Bolt Ltd"},
+        {3, "Acme Inc", "Acme Inc", "Bolt Ltd", "Acme Inc", "Bolt Ltd"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(b->seek(Value(step.brand), QStringLiteral("pk")));
+        b->replace(QStringLiteral("name"), Value(step.name));
+        ASSERT_TRUE(b->save());
+        EXPECT_EQ(text("select oem from product where pk = 10"), step.product10);
+        EXPECT_EQ(text("select oem from product where pk = 11"), step.product11);
+        EXPECT_EQ(text("select oem from family where pk = 1"), step.family1);
+        EXPECT_EQ(text("select oem from family where pk = 2"), step.family2);
+    }
+}
+
 TEST_F(Brand, NewWebKeySavesTheBrandsProductsAndFamilies)
 {
     auto b = brands();
