@@ -13,9 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace bk;
@@ -107,6 +109,90 @@ TEST_F(SqliteSelectTest, StoredValuesComeBackInTheFormOfTheirFields)
         for (int f = 0; f < 9; ++f)
             EXPECT_EQ(c->value(r, f), expected[std::size_t(r - 1)][std::size_t(f)])
                 << "row " << r << " " << c->schema()[std::size_t(f)].name;
+}
+
+// A select's cursor holds each cell as appending the cell, read by itself and
+// converted to its field, would hold it: for columns holding one kind of
+// value and for columns holding several, declared or typed from their
+// values; and a number its field cannot hold fails the select as it fails
+// the append.
+TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE mixed (\"pk\" INTEGER PRIMARY KEY, \"ok\" INTEGER L, \"amt\" NUMERIC N(8,2),"
+                   " \"fee\" NUMERIC Y, \"day\" TEXT D, \"at\" TEXT T, \"qty\" INTEGER I, \"code\" TEXT C(5),"
+                   " \"note\" TEXT M, \"pic\" BLOB G);"
+                   "INSERT INTO mixed VALUES (1, 0, 2, 3, '', '', 5, 'ab', 'x', x'');"
+                   "INSERT INTO mixed VALUES (2, 7, 1.005, 1.23456, '2024-02-29', '2024-02-29 10:11:12', -7, '', '',"
+                   " x'0001');"
+                   "INSERT INTO mixed VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                   "INSERT INTO mixed VALUES (4, 2.5, '12.5x', '7', 20240101, '2024-03-01', 3.75, 12.5, 42, 'text');"
+                   "INSERT INTO mixed VALUES (5, 'yes', -0.004, x'01', '2024-13-01', 1.5, 9000000000, 'toolong', x'00ff',"
+                   " 3);"
+                   "INSERT INTO mixed VALUES (6, -1, 99999.994, -2.00005, '', '2024-02-29 24:00:00', 0, 'abcde', NULL,"
+                   " NULL);"
+                   "CREATE TABLE wide (\"amt\" NUMERIC N(10,2));"
+                   "INSERT INTO wide VALUES (1.5), (9999999.995);");
+    const char* queries[] = {
+        "SELECT * FROM mixed WHERE pk <= 3 OR pk = 6 ORDER BY pk",
+        "SELECT * FROM mixed WHERE pk <> 4 ORDER BY pk",
+        "SELECT * FROM mixed ORDER BY pk",
+        "SELECT pk * 1.5 AS half, pk % 2 = 0 AS even, code || '' AS code2, '2024-01-0' || pk AS day2,"
+        " '2024-01-01 0' || pk || ':00:00' AS at2, CASE WHEN amt > 0 THEN amt ELSE 0 END AS top, note || pk AS long,"
+        " CASE WHEN pk < 3 THEN NULL ELSE pk END AS late, pk = 2 OR NULL AS maybe FROM mixed ORDER BY pk",
+        "SELECT amt, fee FROM mixed WHERE pk <= 2 UNION ALL SELECT 123.456, 7",
+        "SELECT amt FROM wide",
+        "SELECT amt FROM wide WHERE amt < 2",
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        // The cells as SQLite answers them, one by one.
+        std::vector<std::vector<Value>> raw;
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db->handle(), sql, -1, &st, nullptr), SQLITE_OK);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            auto& row = raw.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(SqliteTypes::readRaw(st, i));
+        }
+        sqlite3_finalize(st);
+        ASSERT_EQ(rc, SQLITE_DONE);
+
+        // The cells converted one by one and appended; or the error number
+        // of the append that fails.
+        const auto appended = [&](const Schema& schema) -> std::pair<CursorPtr, int> {
+            const auto out = Cursor::create(schema, "e");
+            try {
+                for (std::vector<Value> row : raw) {
+                    for (std::size_t i = 0; i < row.size(); ++i) row[i] = SqliteTypes::toField(schema[i], row[i]);
+                    out->append(std::move(row));
+                }
+            } catch (const bkRuntimeError& e) {
+                return {nullptr, e.number()};
+            }
+            return {out, 0};
+        };
+        CursorPtr c;
+        try {
+            c = db->select(sql, {}, nullptr, "q");
+        } catch (const bkRuntimeError& e) {
+            // The select fails only where appending the converted cells fails.
+            const auto [none, failed] = appended(db->select(std::string(sql) + " LIMIT 0", {}, nullptr, "t")->schema());
+            EXPECT_EQ(failed, e.number()) << e.what();
+            continue;
+        }
+        const auto [expected, failed] = appended(c->schema());
+        ASSERT_TRUE(expected) << "appending failed with " << failed << " where the select did not";
+        ASSERT_EQ(c->reccount(), expected->reccount());
+        for (RecNo r = 1; r <= c->reccount(); ++r)
+            for (int f = 0; f < int(c->schema().size()); ++f) {
+                const Value got = c->value(r, f), want = expected->value(r, f);
+                EXPECT_EQ(got, want) << "row " << r << " " << c->schema()[std::size_t(f)].definition();
+                if (got.kind() == Value::Kind::Number && want.kind() == Value::Kind::Number)
+                    EXPECT_EQ(std::signbit(got.number()), std::signbit(want.number()))
+                        << "row " << r << " " << c->schema()[std::size_t(f)].name;
+            }
+    }
 }
 
 TEST_F(SqliteSelectTest, CurrencyColumnsCountAsAmountsInSql)
