@@ -412,6 +412,22 @@ TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
     EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT ?, ?", {Value(1)}); }), err::VariableNotFound);
 }
 
+// Texts and needles on which holds_text and holds_text_mask are judged
+// against the library's LIKE: case variants, links sharing their beginning,
+// a NUL inside a text, blobs, bytes that are not UTF-8, accented letters,
+// numbers, empty texts and nulls.
+const char* const kTextsAndNeedles =
+    "CREATE TABLE texts (t);"
+    "INSERT INTO texts VALUES ('@templateGun@'), ('x @TEMPLATEgun@ y'), ('@templateGunsmith@'),"
+    " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
+    " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
+    " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
+    " ('x' || char(223) || 'GUN' || char(223)), (' ');"
+    "CREATE TABLE needles (n);"
+    "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
+    " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
+    " ('End.</p>'), ('@templateGunsmith@x'), (NULL);";
+
 // holds_text answers exactly as the library's LIKE '%needle%' does, or'd
 // over its texts, for every needle of plain characters: ASCII letters in
 // either case, other bytes as they are, a text only up to a NUL, blobs,
@@ -419,16 +435,7 @@ TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
 TEST_F(SqliteSelectTest, HoldsTextAnswersAsLikeDoesForAPlainNeedle)
 {
     SessionScope scope(session);
-    db->execScript("CREATE TABLE texts (t);"
-                   "INSERT INTO texts VALUES ('@templateGun@'), ('x @TEMPLATEgun@ y'), ('@templateGunsmith@'),"
-                   " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
-                   " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
-                   " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
-                   " ('x' || char(223) || 'GUN' || char(223)), (' ');"
-                   "CREATE TABLE needles (n);"
-                   "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
-                   " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
-                   " ('End.</p>'), ('@templateGunsmith@x'), (NULL);");
+    db->execScript(kTextsAndNeedles);
     const auto count = [&](const std::string& where) {
         return db->scalar("SELECT count(*) FROM texts a, texts b, needles WHERE " + where).toInt();
     };
@@ -449,6 +456,49 @@ TEST_F(SqliteSelectTest, HoldsTextAnswersAsLikeDoesForAPlainNeedle)
         EXPECT_EQ(db->scalar(sql, {Value("12345678")}), Value(int64_t{0}));
         EXPECT_THROW(db->scalar(sql, {Value("123456789")}), bkRuntimeError);
     }
+}
+
+// holds_text_mask sets the bit of each needle that one of the texts holds
+// as LIKE '%needle%' finds it, whatever the other needles are and whichever
+// text holds it; a null needle is held nowhere.
+TEST_F(SqliteSelectTest, HoldsTextMaskSetsTheBitOfEachNeedleLikeFinds)
+{
+    SessionScope scope(session);
+    db->execScript(kTextsAndNeedles);
+    const auto count = [&](const std::string& where) {
+        return db->scalar("SELECT count(*) FROM texts a, texts b, needles x, needles y WHERE " + where).toInt();
+    };
+    const std::string mask = "holds_text_mask(2, x.n, y.n, a.t, b.t)";
+    for (const auto& [bit, needle] : {std::pair{"1", "x.n"}, std::pair{"2", "y.n"}}) {
+        SCOPED_TRACE(needle);
+        const std::string like = std::string("coalesce(a.t LIKE '%' || ") + needle + " || '%' OR b.t LIKE '%' || " +
+                                 needle + " || '%', 0)";
+        EXPECT_EQ(count("(" + mask + " & " + bit + " <> 0) IS NOT " + like), 0);
+    }
+    EXPECT_EQ(count(mask + " & ~3 <> 0"), 0);
+    // Both bits, either and none come up, so that the comparisons say something.
+    for (const char* answer : {"= 3", "= 1", "= 2", "= 0"}) EXPECT_GT(count(mask + " " + answer), 0) << answer;
+    // Three needles over one text: each bit on its own.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM texts a, needles x, needles y, needles z WHERE"
+                         " holds_text_mask(3, x.n, y.n, z.n, a.t) IS NOT"
+                         " (coalesce(a.t LIKE '%' || x.n || '%', 0) + 2 * coalesce(a.t LIKE '%' || y.n || '%', 0) +"
+                         " 4 * coalesce(a.t LIKE '%' || z.n || '%', 0))")
+                  .toInt(),
+              0);
+
+    // A count that does not say how many needles come first, and a needle
+    // LIKE would read otherwise, are refused; one too long for LIKE fails as
+    // LIKE does.
+    for (const char* sql :
+         {"SELECT holds_text_mask(0, 'x')", "SELECT holds_text_mask(3, 'a', 'x')", "SELECT holds_text_mask(63, 'a', 'x')",
+          "SELECT holds_text_mask('1', 'a', 'x')", "SELECT holds_text_mask(NULL, 'a', 'x')",
+          "SELECT holds_text_mask(1, 'Gun%', 'x')", "SELECT holds_text_mask(2, 'Gun', 'a\tb', 'x')"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db->scalar(sql), bkRuntimeError);
+    }
+    sqlite3_limit(db->handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 10);
+    EXPECT_EQ(db->scalar("SELECT holds_text_mask(1, ?, 'x')", {Value("12345678")}), Value(int64_t{0}));
+    EXPECT_THROW(db->scalar("SELECT holds_text_mask(1, ?, 'x')", {Value("123456789")}), bkRuntimeError);
 }
 
 TEST(SqliteDatabase, JournalModeFollowsTheFileSystem)
