@@ -108,57 +108,78 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
     }
 }
 
-// The raw cell in the form of its field, as SqliteTypes::toField makes it;
-// the kinds a wide row is mostly made of are turned in place. Nulls stay
-// null, an integer of an integer field and a text of a memo are one
-// already, and a text of a character field goes in as read: the cursor pads
-// it when it is read.
-void toFieldInPlace(const Field& f, Value& v)
+// How the cells of one column are put in the form of its field, worked out
+// once from what the column holds. Every step but Cell leaves each cell as
+// the cursor holds it, so the cursor takes those cells as they are.
+enum class CellStep : uint8_t {
+    AsRead,   // nulls, texts of a text field that fit it, integers of an integer field
+    Logical,  // integers
+    Numeric,  // integers and numbers, rounded and judged as the cursor does
+    Currency, // integers and numbers
+    Date,     // texts
+    DateTime, // texts
+    Cell,     // anything else: each cell on its own, and checked by the cursor
+};
+
+CellStep stepOf(const Field& f, const SqlSelect::ColumnStats& s)
 {
-    const Value::Kind kind = v.kind();
-    const auto number = [&] { return kind == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number(); };
-    if (kind == Value::Kind::Null) return;
+    const int64_t numbers = s.ints + s.reals;
+    const int64_t texts = s.texts + s.blobs;
+    if (numbers + texts == 0) return CellStep::AsRead;
     switch (f.type) {
     case FieldType::Character:
+        if (numbers == 0 && s.maxTextLen <= f.width) return CellStep::AsRead;
+        break;
     case FieldType::Memo:
     case FieldType::General:
-        if (kind == Value::Kind::Text) return;
+        if (numbers == 0) return CellStep::AsRead;
         break;
     case FieldType::Integer:
-        if (kind == Value::Kind::Integer) return;
+        if (s.reals + texts == 0 && s.intsFitInteger) return CellStep::AsRead;
         break;
     case FieldType::Logical:
-        if (kind == Value::Kind::Integer) {
-            v = Value(v.integer() != 0);
-            return;
-        }
+        if (s.reals + texts == 0) return CellStep::Logical;
         break;
     case FieldType::Numeric:
-        if (kind == Value::Kind::Integer || kind == Value::Kind::Number) {
-            v = Value(roundDecimal(number(), f.decimals));
-            return;
-        }
+        if (texts == 0) return CellStep::Numeric;
         break;
     case FieldType::Currency:
-        if (kind == Value::Kind::Integer || kind == Value::Kind::Number) {
-            v = Value(Currency::fromDouble(number()));
-            return;
-        }
+        if (texts == 0) return CellStep::Currency;
         break;
     case FieldType::Date:
-        if (kind == Value::Kind::Text && v.text().empty()) {
-            v = Value(Date{});
-            return;
-        }
+        if (numbers == 0) return CellStep::Date;
         break;
     case FieldType::DateTime:
-        if (kind == Value::Kind::Text && v.text().empty()) {
-            v = Value(DateTime{});
-            return;
-        }
+        if (numbers == 0) return CellStep::DateTime;
         break;
     }
-    v = SqliteTypes::toField(f, std::move(v));
+    return CellStep::Cell;
+}
+
+double numberOf(const Value& v) { return v.kind() == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number(); }
+
+// The cell in the form of its field, as SqliteTypes::toField makes it,
+// except that a text of a character field goes in as read: the cursor pads
+// it when it is read.
+void convertCell(CellStep step, const Field& f, Value& v)
+{
+    if (v.isNull()) return;
+    switch (step) {
+    case CellStep::AsRead: return;
+    case CellStep::Logical: v = Value(v.integer() != 0); return;
+    // As the cursor's append would take the converted number: rounded again,
+    // refused when it does not fit.
+    case CellStep::Numeric: v = Schema::coerce(f, Value(roundDecimal(numberOf(v), f.decimals))); return;
+    case CellStep::Currency: v = Value(Currency::fromDouble(numberOf(v))); return;
+    case CellStep::Date:
+    case CellStep::DateTime:
+    case CellStep::Cell:
+        if (step == CellStep::Cell && v.isText() &&
+            (f.type == FieldType::Character || f.type == FieldType::Memo || f.type == FieldType::General))
+            return;
+        SqliteTypes::toFieldInPlace(f, v);
+        return;
+    }
 }
 
 } // namespace
@@ -454,11 +475,28 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         }))
         shape.schema = Schema(fields);
     auto cursor = Cursor::create(shape.schema, alias);
+    // Each column's conversion is worked out once; only the columns that need
+    // one are visited in each row, and only the cells of mixed columns are
+    // left for the cursor to check.
+    struct Work {
+        std::size_t column;
+        CellStep step;
+    };
+    std::vector<Work> work;
+    std::vector<bool> settled(columns, true);
+    for (std::size_t i = 0; i < columns; ++i) {
+        const CellStep step = stepOf(fields[i], stats[i]);
+        if (step != CellStep::AsRead) work.push_back({i, step});
+        if (step == CellStep::Cell) settled[i] = false;
+    }
     // All rows at once: the row pointer moves once, not at every row.
     if (!raw.empty())
-        cursor->appendRows(std::move(raw), [&](std::vector<Value>& row) {
-            for (std::size_t i = 0; i < columns; ++i) toFieldInPlace(fields[i], row[i]);
-        });
+        cursor->appendRows(
+            std::move(raw),
+            [&](std::vector<Value>& row) {
+                for (const Work& w : work) convertCell(w.step, fields[w.column], row[w.column]);
+            },
+            settled);
     cursor->goTop();
     return cursor;
 }

@@ -147,12 +147,16 @@ struct Needle {
     char stop[3] = {0, 0, 0};
 };
 
-// The needle of the call, or null when it is refused (the call's error is set).
+// The most needles holds_text_mask takes: one bit each of its answer.
+constexpr int kMaxNeedles = 62;
+
+// The needle of the call's argument at index, kept from an earlier row, or
+// made from the argument; null when it is refused (the call's error is set).
 // LIKE '%needle%' reads a needle as plain characters when it is ASCII,
 // printable and holds no wildcard.
-const Needle* needleOf(sqlite3_context* ctx, sqlite3_value* arg, Needle& local)
+const Needle* needleOf(sqlite3_context* ctx, int index, sqlite3_value* arg, Needle& local)
 {
-    if (const auto* kept = static_cast<const Needle*>(sqlite3_get_auxdata(ctx, 0))) return kept;
+    if (const auto* kept = static_cast<const Needle*>(sqlite3_get_auxdata(ctx, index))) return kept;
     const auto* text = sqlite3_value_text(arg);
     const int bytes = sqlite3_value_bytes(arg);
     if (bytes + 2 > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
@@ -172,32 +176,57 @@ const Needle* needleOf(sqlite3_context* ctx, sqlite3_value* arg, Needle& local)
         local.stop[0] = static_cast<char>(asciiUpper(text[0]));
         local.stop[1] = static_cast<char>(asciiLower(text[0]));
     }
-    sqlite3_set_auxdata(ctx, 0, new Needle(local), [](void* p) { delete static_cast<Needle*>(p); });
+    sqlite3_set_auxdata(ctx, index, new Needle(local), [](void* p) { delete static_cast<Needle*>(p); });
     return &local;
 }
 
-// Whether the text, up to its first NUL, holds the needle with ASCII letters
-// of either case, as LIKE '%needle%' compares: at each place the needle's
-// first character stands in either case, the rest compared from there (its
-// last character first: links share their beginning). The text's buffer
-// holds bytes characters and a NUL.
-bool holdsNeedle(const unsigned char* text, std::size_t bytes, const Needle& needle)
+// Which of the wanted needles (bit k for needles[k]) the text, up to its
+// first NUL, holds with ASCII letters of either case, as LIKE '%needle%'
+// compares: one pass over the text for all of them. At each place where a
+// needle's first character stands in either case the rest is compared from
+// there (its last character first: links share their beginning). The
+// text's buffer holds bytes characters and a NUL.
+uint64_t heldNeedles(const unsigned char* text, std::size_t bytes, const Needle* const* needles, uint64_t want)
 {
-    const std::string& n = needle.lower;
-    const std::size_t length = n.size();
-    if (length == 0) return true;
+    uint64_t held = 0;
+    char stop[2 * kMaxNeedles + 1];
+    std::size_t stops = 0;
+    for (int k = 0; k < kMaxNeedles && (want >> k); ++k) {
+        const uint64_t bit = uint64_t{1} << k;
+        if (!(want & bit)) continue;
+        if (needles[k]->lower.empty()) {
+            held |= bit;
+            continue;
+        }
+        stop[stops++] = needles[k]->stop[0];
+        stop[stops++] = needles[k]->stop[1];
+    }
+    stop[stops] = 0;
+    want &= ~held;
     const char* at = reinterpret_cast<const char*>(text);
     const char* const end = at + bytes;
-    while (true) {
-        at += std::strcspn(at, needle.stop);
-        if (*at == 0 || static_cast<std::size_t>(end - at) < length) return false;
-        if (asciiLower(static_cast<unsigned char>(at[length - 1])) == static_cast<unsigned char>(n[length - 1])) {
-            std::size_t k = 1;
-            while (k < length && asciiLower(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(n[k])) ++k;
-            if (k == length) return true;
+    while (want) {
+        at += std::strcspn(at, stop);
+        if (*at == 0) break;
+        const auto first = static_cast<char>(asciiLower(static_cast<unsigned char>(*at)));
+        for (int k = 0; k < kMaxNeedles && (want >> k); ++k) {
+            const uint64_t bit = uint64_t{1} << k;
+            if (!(want & bit)) continue;
+            const std::string& n = needles[k]->lower;
+            const std::size_t length = n.size();
+            if (n[0] != first || static_cast<std::size_t>(end - at) < length) continue;
+            if (asciiLower(static_cast<unsigned char>(at[length - 1])) != static_cast<unsigned char>(n[length - 1]))
+                continue;
+            std::size_t i = 1;
+            while (i < length && asciiLower(static_cast<unsigned char>(at[i])) == static_cast<unsigned char>(n[i])) ++i;
+            if (i == length) {
+                held |= bit;
+                want &= ~bit;
+            }
         }
         ++at;
     }
+    return held;
 }
 
 // holds_text(needle, text, ...): whether one of the texts holds the needle,
@@ -218,14 +247,55 @@ void holdsText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             unknown = true;
             continue;
         }
-        if (!needle && !(needle = needleOf(ctx, argv[0], local))) return;
-        if (holdsNeedle(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), *needle)) {
+        if (!needle && !(needle = needleOf(ctx, 0, argv[0], local))) return;
+        if (heldNeedles(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), &needle, 1)) {
             sqlite3_result_int(ctx, 1);
             return;
         }
     }
     if (unknown) sqlite3_result_null(ctx);
     else sqlite3_result_int(ctx, 0);
+}
+
+// holds_text_mask(n, needle_1, ..., needle_n, text, ...): the needles one of
+// the texts holds, as the bits of a number (needle_1 the lowest): bit k-1 is
+// set where holds_text(needle_k, text, ...) answers 1, so a null needle is
+// held nowhere. Each text is read once for all the needles.
+void holdsTextMask(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const bool blobsNeverMatch = sqlite3_user_data(ctx) != nullptr;
+    const sqlite3_int64 n = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : 0;
+    if (n < 1 || n > kMaxNeedles || n >= argc) {
+        sqlite3_result_error(ctx, "holds_text_mask takes the number of its needles (1 to 62) and then the needles", -1);
+        return;
+    }
+    const int count = static_cast<int>(n);
+    uint64_t want = 0;
+    for (int k = 0; k < count; ++k)
+        if (sqlite3_value_type(argv[1 + k]) != SQLITE_NULL) want |= uint64_t{1} << k;
+    const Needle* needles[kMaxNeedles];
+    // The needles not kept from an earlier row are made here, in room set
+    // aside first so that none moves.
+    std::vector<Needle> made;
+    bool ready = false;
+    uint64_t held = 0;
+    for (int i = 1 + count; i < argc && (want & ~held); ++i) {
+        if (blobsNeverMatch && sqlite3_value_type(argv[i]) == SQLITE_BLOB) continue;
+        const auto* text = sqlite3_value_text(argv[i]);
+        if (!text) continue;
+        if (!ready) {
+            for (int k = 0; k < count; ++k) {
+                if (!(want & (uint64_t{1} << k))) continue;
+                if (!(needles[k] = static_cast<const Needle*>(sqlite3_get_auxdata(ctx, 1 + k)))) {
+                    if (made.empty()) made.reserve(static_cast<std::size_t>(count));
+                    if (!(needles[k] = needleOf(ctx, 1 + k, argv[1 + k], made.emplace_back()))) return;
+                }
+            }
+            ready = true;
+        }
+        held |= heldNeedles(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), needles, want & ~held);
+    }
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(held));
 }
 
 // Enough for the statements one program runs over and over (a table's
@@ -549,10 +619,13 @@ void SqliteDatabase::registerFunctions()
                                        destroyFunctionAux);
         }
     }
-    // Where the library's LIKE answers 0 for a blob, so does holds_text.
+    // Where the library's LIKE answers 0 for a blob, so do holds_text and
+    // holds_text_mask.
     void* blobsNeverMatch = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") ? m_db : nullptr;
     sqlite3_create_function_v2(m_db, "holds_text", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, blobsNeverMatch, holdsText,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "holds_text_mask", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, blobsNeverMatch,
+                               holdsTextMask, nullptr, nullptr, nullptr);
 }
 
 void SqliteDatabase::prepareForStatement()

@@ -225,40 +225,48 @@ Value SqliteTypes::readField(sqlite3_stmt* s, int col, const Field& f) { return 
 
 Value SqliteTypes::toField(const Field& f, Value raw)
 {
-    if (raw.isNull()) return raw;
+    toFieldInPlace(f, raw);
+    return raw;
+}
+
+void SqliteTypes::toFieldInPlace(const Field& f, Value& v)
+{
+    const Value::Kind kind = v.kind();
+    if (kind == Value::Kind::Null) return;
     switch (f.type) {
     case FieldType::Character: {
-        if (!raw.isText()) raw = Value(raw.kind() == Value::Kind::Number ? numberToText(raw.number()) : raw.toString());
-        std::string& t = raw.text();
+        if (kind != Value::Kind::Text) v = Value(kind == Value::Kind::Number ? numberToText(v.number()) : v.toString());
+        std::string& t = v.text();
         if (static_cast<int>(t.size()) != f.width) t.resize(static_cast<std::size_t>(f.width), ' ');
-        return raw;
+        return;
     }
     case FieldType::Memo:
     case FieldType::General:
-        if (!raw.isText()) return Value(raw.kind() == Value::Kind::Number ? numberToText(raw.number()) : raw.toString());
-        return raw;
-    case FieldType::Numeric:
-        if (!raw.isNumber()) return Value(0.0);
-        return Value(roundDecimal(raw.toDouble(), f.decimals));
+        if (kind != Value::Kind::Text) v = Value(kind == Value::Kind::Number ? numberToText(v.number()) : v.toString());
+        return;
+    case FieldType::Numeric: v = Value(v.isNumber() ? roundDecimal(v.toDouble(), f.decimals) : 0.0); return;
     case FieldType::Integer:
-        if (raw.kind() == Value::Kind::Integer) return raw;
-        return Value(raw.isNumber() ? static_cast<int64_t>(std::trunc(raw.number())) : int64_t{0});
-    case FieldType::Logical: return Value(raw.isNumber() && raw.toDouble() != 0);
-    case FieldType::Currency:
-        return Value(Currency::fromDouble(raw.isNumber() ? raw.toDouble() : 0.0));
+        if (kind == Value::Kind::Integer) return;
+        v = Value(kind == Value::Kind::Number ? static_cast<int64_t>(std::trunc(v.number())) : int64_t{0});
+        return;
+    case FieldType::Logical: v = Value(v.isNumber() && v.toDouble() != 0); return;
+    case FieldType::Currency: v = Value(Currency::fromDouble(v.isNumber() ? v.toDouble() : 0.0)); return;
     case FieldType::Date: {
-        if (!raw.isText() || raw.text().empty()) return Value(Date{});
-        const auto d = parseIsoDate(raw.text());
-        return Value(d ? *d : Date{});
+        const auto d = kind == Value::Kind::Text && !v.text().empty() ? parseIsoDate(v.text()) : std::nullopt;
+        v = Value(d ? *d : Date{});
+        return;
     }
     case FieldType::DateTime: {
-        if (!raw.isText() || raw.text().empty()) return Value(DateTime{});
-        if (auto t = parseIsoDateTime(raw.text())) return Value(*t);
-        if (auto d = parseIsoDate(raw.text())) return Value(DateTime::fromDate(*d));
-        return Value(DateTime{});
+        std::optional<DateTime> t;
+        if (kind == Value::Kind::Text && !v.text().empty()) {
+            t = parseIsoDateTime(v.text());
+            if (!t)
+                if (const auto d = parseIsoDate(v.text())) t = DateTime::fromDate(*d);
+        }
+        v = Value(t ? *t : DateTime{});
+        return;
     }
     }
-    return raw;
 }
 
 void SqliteTypes::resultPlain(sqlite3_context* ctx, const Value& v)

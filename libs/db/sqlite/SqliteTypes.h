@@ -56,6 +56,8 @@ public:
     // A raw value (as readRaw gives it) in the form of the field; a value
     // that does not fit the type becomes the field's empty value.
     static Value toField(const Field& f, Value raw);
+    // The same, turning the value where it lies.
+    static void toFieldInPlace(const Field& f, Value& v);
 
     static std::string isoDate(Date d);
     static std::string isoDateTime(DateTime t);

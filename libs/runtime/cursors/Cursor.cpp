@@ -360,19 +360,28 @@ RecNo Cursor::append(const std::vector<Value>& values)
     return append(std::move(copy));
 }
 
-Cursor::Row Cursor::newRow(std::vector<Value>&& values) const
+namespace {
+// The cell as the cursor holds it: a fitting text of a character field is
+// padded when it is read.
+void conform(const Field& f, Value& v)
+{
+    if (f.type == FieldType::Character && v.isText() && v.text().size() <= std::size_t(f.width)) return;
+    if (heldAsIs(f, v)) return;
+    v = Schema::coerce(f, std::move(v));
+}
+} // namespace
+
+Cursor::Row Cursor::newRow(std::vector<Value>&& values, const std::vector<std::size_t>* unsettled) const
 {
     if (values.size() > m_schema.size())
         throw bkRuntimeError(err::InvalidArgument, "Too many values for the fields of " + upper(m_alias) + ".");
     Row row;
     row.v = std::move(values);
-    for (std::size_t i = 0; i < row.v.size(); ++i) {
-        const Field& f = m_schema[i];
-        Value& v = row.v[i];
-        // A fitting text of a character field is padded when it is read.
-        if (f.type == FieldType::Character && v.isText() && v.text().size() <= std::size_t(f.width)) continue;
-        if (heldAsIs(f, v)) continue;
-        v = Schema::coerce(f, std::move(v));
+    if (unsettled) {
+        for (const std::size_t i : *unsettled)
+            if (i < row.v.size()) conform(m_schema[i], row.v[i]);
+    } else {
+        for (std::size_t i = 0; i < row.v.size(); ++i) conform(m_schema[i], row.v[i]);
     }
     for (std::size_t i = row.v.size(); i < m_schema.size(); ++i) row.v.push_back(m_emptyRow[i]);
     row.added = m_buffering != Buffering::None;
@@ -383,7 +392,11 @@ Cursor::Row Cursor::newRow(std::vector<Value>&& values) const
 RecNo Cursor::append(std::vector<Value>&& values)
 {
     checkWritable(*this);
-    Row row = newRow(std::move(values));
+    return appendMade(newRow(std::move(values)));
+}
+
+RecNo Cursor::appendMade(Row&& row)
+{
     const RecNo r = reccount() + 1;
     leaveRow(r);
     row.id = ++m_lastRowId;
@@ -404,15 +417,24 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows) { return append
 RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows,
                          const std::function<void(std::vector<Value>&)>& prepare)
 {
+    return appendRows(std::move(rows), prepare, std::vector<bool>(m_schema.size(), false));
+}
+
+RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows,
+                         const std::function<void(std::vector<Value>&)>& prepare, const std::vector<bool>& settled)
+{
     checkWritable(*this);
     if (rows.empty()) return 0;
+    std::vector<std::size_t> unsettled;
+    for (std::size_t i = 0; i < m_schema.size(); ++i)
+        if (i >= settled.size() || !settled[i]) unsettled.push_back(i);
     // A few rows into a large table go into the built tags one by one;
     // otherwise sorting all keys once is cheaper than a tree insert per row.
     if (rows.size() * 4 < m_rows.size()) {
         RecNo last = 0;
         for (auto& values : rows) {
             if (prepare) prepare(values);
-            last = append(std::move(values));
+            last = appendMade(newRow(std::move(values), &unsettled));
         }
         return last;
     }
@@ -420,7 +442,7 @@ RecNo Cursor::appendRows(std::vector<std::vector<Value>>&& rows,
     made.reserve(rows.size());
     for (auto& values : rows) {
         if (prepare) prepare(values);
-        made.push_back(newRow(std::move(values)));
+        made.push_back(newRow(std::move(values), &unsettled));
     }
     const RecNo first = reccount() + 1;
     leaveRow(first);

@@ -92,6 +92,11 @@ public:
     // The same, each row first handed to prepare, just before it goes in
     // (while it is still at hand: a wide result is converted row by row).
     RecNo appendRows(std::vector<std::vector<Value>>&& rows, const std::function<void(std::vector<Value>&)>& prepare);
+    // The same, for rows whose preparation puts the cells of the columns
+    // marked settled in the form the cursor holds them in (of the field's
+    // type, fitting and rounded): those cells are taken as they are.
+    RecNo appendRows(std::vector<std::vector<Value>>&& rows, const std::function<void(std::vector<Value>&)>& prepare,
+                     const std::vector<bool>& settled);
     // Appends and fills the fields that have a like-named property.
     RecNo appendRecord(const Record& r);
     // A number that names the row for the cursor's life: it stays with the
@@ -281,7 +286,11 @@ private:
     struct Tag;
 
     // A row of the values, converted to the fields, not yet in the table.
-    Row newRow(std::vector<Value>&& values) const;
+    // Given the columns whose cells are not yet in that form, only those
+    // are converted.
+    Row newRow(std::vector<Value>&& values, const std::vector<std::size_t>* unsettled = nullptr) const;
+    // Puts a made row at the end and makes it current.
+    RecNo appendMade(Row&& row);
     bool deletedHidden() const;
     bool exactSetting() const;
     bool passesFilter(RecNo r) const;

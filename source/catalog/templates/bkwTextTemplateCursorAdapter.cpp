@@ -202,26 +202,38 @@ std::optional<std::vector<std::vector<int64_t>>>
 bkwTextTemplateCursorAdapter::holderKeys(bkCursorAdapter& table, const std::vector<QString>& links)
 {
     if (links.empty()) return std::vector<std::vector<int64_t>>{};
-    // On the catalogue file a link of plain characters is looked for in both
-    // texts by one call that matches as the like does, rather than by a
-    // like per text.
-    const bool plain = !table.isServer() && std::all_of(links.begin(), links.end(), [](const QString& link) {
-        return std::all_of(link.begin(), link.end(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() <= 0x7e && c != QLatin1Char('%') && c != QLatin1Char('_');
+    // On the catalogue file links of plain characters are looked for in both
+    // texts by one call that reads each text once for all of them and
+    // matches as the like does, rather than by a like per link and text.
+    constexpr std::size_t kMostAtOnce = 62;
+    const bool plain = !table.isServer() && links.size() <= kMostAtOnce &&
+        std::all_of(links.begin(), links.end(), [](const QString& link) {
+            return std::all_of(link.begin(), link.end(), [](QChar c) {
+                return c.unicode() >= 0x20 && c.unicode() <= 0x7e && c != QLatin1Char('%') && c != QLatin1Char('_');
+            });
         });
-    });
     std::vector<Value> args;
-    QString flags, any;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        args.emplace_back((plain ? links[i] : "%" + links[i] + "%").toStdString());
-        const QString n = QString::number(i + 1);
-        const QString test = plain ? QStringLiteral("holds_text(?") + n + QStringLiteral(", description, warranty)")
-                                   : QStringLiteral("description like ?") + n + QStringLiteral(" or warranty like ?") + n;
-        flags += QStringLiteral(", (") + test + QStringLiteral(") as held") + n;
-        any += (any.isEmpty() ? QString() : QStringLiteral(" or ")) + test;
+    std::string sql;
+    if (plain) {
+        QString needles;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            args.emplace_back(links[i].toStdString());
+            needles += QStringLiteral(", ?") + QString::number(i + 1);
+        }
+        sql = "select pk, holds_text_mask(" + std::to_string(links.size()) + needles.toStdString() +
+            ", description, warranty) as held from " + table.getTable().toStdString() + " where held <> 0";
+    } else {
+        QString flags, any;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            args.emplace_back(("%" + links[i] + "%").toStdString());
+            const QString n = QString::number(i + 1);
+            const QString test = QStringLiteral("description like ?") + n + QStringLiteral(" or warranty like ?") + n;
+            flags += QStringLiteral(", (") + test + QStringLiteral(") as held") + n;
+            any += (any.isEmpty() ? QString() : QStringLiteral(" or ")) + test;
+        }
+        sql = "select pk" + flags.toStdString() + " from " + table.getTable().toStdString() + " where " +
+            any.toStdString();
     }
-    const std::string sql = "select pk" + flags.toStdString() + " from " + table.getTable().toStdString() +
-        " where " + any.toStdString();
     bk::CursorPtr rows;
     try {
         rows = bk::catalog::readStored(table, sql, args);
@@ -231,8 +243,9 @@ bkwTextTemplateCursorAdapter::holderKeys(bkCursorAdapter& table, const std::vect
     std::vector<std::vector<int64_t>> keys(links.size());
     for (bk::RecNo r = 1; r <= rows->reccount(); ++r) {
         const int64_t key = rows->value(r, 0).toInt();
+        const uint64_t held = plain ? static_cast<uint64_t>(rows->value(r, 1).toInt()) : 0;
         for (std::size_t i = 0; i < links.size(); ++i)
-            if (rows->value(r, int(i) + 1).toBool()) keys[i].push_back(key);
+            if (plain ? (held >> i) & 1 : rows->value(r, int(i) + 1).toBool()) keys[i].push_back(key);
     }
     return keys;
 }

@@ -13,9 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace bk;
@@ -107,6 +109,90 @@ TEST_F(SqliteSelectTest, StoredValuesComeBackInTheFormOfTheirFields)
         for (int f = 0; f < 9; ++f)
             EXPECT_EQ(c->value(r, f), expected[std::size_t(r - 1)][std::size_t(f)])
                 << "row " << r << " " << c->schema()[std::size_t(f)].name;
+}
+
+// A select's cursor holds each cell as appending the cell, read by itself and
+// converted to its field, would hold it: for columns holding one kind of
+// value and for columns holding several, declared or typed from their
+// values; and a number its field cannot hold fails the select as it fails
+// the append.
+TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE mixed (\"pk\" INTEGER PRIMARY KEY, \"ok\" INTEGER L, \"amt\" NUMERIC N(8,2),"
+                   " \"fee\" NUMERIC Y, \"day\" TEXT D, \"at\" TEXT T, \"qty\" INTEGER I, \"code\" TEXT C(5),"
+                   " \"note\" TEXT M, \"pic\" BLOB G);"
+                   "INSERT INTO mixed VALUES (1, 0, 2, 3, '', '', 5, 'ab', 'x', x'');"
+                   "INSERT INTO mixed VALUES (2, 7, 1.005, 1.23456, '2024-02-29', '2024-02-29 10:11:12', -7, '', '',"
+                   " x'0001');"
+                   "INSERT INTO mixed VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+                   "INSERT INTO mixed VALUES (4, 2.5, '12.5x', '7', 20240101, '2024-03-01', 3.75, 12.5, 42, 'text');"
+                   "INSERT INTO mixed VALUES (5, 'yes', -0.004, x'01', '2024-13-01', 1.5, 9000000000, 'toolong', x'00ff',"
+                   " 3);"
+                   "INSERT INTO mixed VALUES (6, -1, 99999.994, -2.00005, '', '2024-02-29 24:00:00', 0, 'abcde', NULL,"
+                   " NULL);"
+                   "CREATE TABLE wide (\"amt\" NUMERIC N(10,2));"
+                   "INSERT INTO wide VALUES (1.5), (9999999.995);");
+    const char* queries[] = {
+        "SELECT * FROM mixed WHERE pk <= 3 OR pk = 6 ORDER BY pk",
+        "SELECT * FROM mixed WHERE pk <> 4 ORDER BY pk",
+        "SELECT * FROM mixed ORDER BY pk",
+        "SELECT pk * 1.5 AS half, pk % 2 = 0 AS even, code || '' AS code2, '2024-01-0' || pk AS day2,"
+        " '2024-01-01 0' || pk || ':00:00' AS at2, CASE WHEN amt > 0 THEN amt ELSE 0 END AS top, note || pk AS long,"
+        " CASE WHEN pk < 3 THEN NULL ELSE pk END AS late, pk = 2 OR NULL AS maybe FROM mixed ORDER BY pk",
+        "SELECT amt, fee FROM mixed WHERE pk <= 2 UNION ALL SELECT 123.456, 7",
+        "SELECT amt FROM wide",
+        "SELECT amt FROM wide WHERE amt < 2",
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        // The cells as SQLite answers them, one by one.
+        std::vector<std::vector<Value>> raw;
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db->handle(), sql, -1, &st, nullptr), SQLITE_OK);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            auto& row = raw.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(SqliteTypes::readRaw(st, i));
+        }
+        sqlite3_finalize(st);
+        ASSERT_EQ(rc, SQLITE_DONE);
+
+        // The cells converted one by one and appended; or the error number
+        // of the append that fails.
+        const auto appended = [&](const Schema& schema) -> std::pair<CursorPtr, int> {
+            const auto out = Cursor::create(schema, "e");
+            try {
+                for (std::vector<Value> row : raw) {
+                    for (std::size_t i = 0; i < row.size(); ++i) row[i] = SqliteTypes::toField(schema[i], row[i]);
+                    out->append(std::move(row));
+                }
+            } catch (const bkRuntimeError& e) {
+                return {nullptr, e.number()};
+            }
+            return {out, 0};
+        };
+        CursorPtr c;
+        try {
+            c = db->select(sql, {}, nullptr, "q");
+        } catch (const bkRuntimeError& e) {
+            // The select fails only where appending the converted cells fails.
+            const auto [none, failed] = appended(db->select(std::string(sql) + " LIMIT 0", {}, nullptr, "t")->schema());
+            EXPECT_EQ(failed, e.number()) << e.what();
+            continue;
+        }
+        const auto [expected, failed] = appended(c->schema());
+        ASSERT_TRUE(expected) << "appending failed with " << failed << " where the select did not";
+        ASSERT_EQ(c->reccount(), expected->reccount());
+        for (RecNo r = 1; r <= c->reccount(); ++r)
+            for (int f = 0; f < int(c->schema().size()); ++f) {
+                const Value got = c->value(r, f), want = expected->value(r, f);
+                EXPECT_EQ(got, want) << "row " << r << " " << c->schema()[std::size_t(f)].definition();
+                if (got.kind() == Value::Kind::Number && want.kind() == Value::Kind::Number)
+                    EXPECT_EQ(std::signbit(got.number()), std::signbit(want.number()))
+                        << "row " << r << " " << c->schema()[std::size_t(f)].name;
+            }
+    }
 }
 
 TEST_F(SqliteSelectTest, CurrencyColumnsCountAsAmountsInSql)
@@ -326,6 +412,22 @@ TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
     EXPECT_EQ(test::errorNumber([&] { db->scalar("SELECT ?, ?", {Value(1)}); }), err::VariableNotFound);
 }
 
+// Texts and needles on which holds_text and holds_text_mask are judged
+// against the library's LIKE: case variants, links sharing their beginning,
+// a NUL inside a text, blobs, bytes that are not UTF-8, accented letters,
+// numbers, empty texts and nulls.
+const char* const kTextsAndNeedles =
+    "CREATE TABLE texts (t);"
+    "INSERT INTO texts VALUES ('@templateGun@'), ('x @TEMPLATEgun@ y'), ('@templateGunsmith@'),"
+    " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
+    " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
+    " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
+    " ('x' || char(223) || 'GUN' || char(223)), (' ');"
+    "CREATE TABLE needles (n);"
+    "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
+    " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
+    " ('End.</p>'), ('@templateGunsmith@x'), (NULL);";
+
 // holds_text answers exactly as the library's LIKE '%needle%' does, or'd
 // over its texts, for every needle of plain characters: ASCII letters in
 // either case, other bytes as they are, a text only up to a NUL, blobs,
@@ -333,16 +435,7 @@ TEST_F(SqliteSelectTest, ValuesAreBoundNeverPasted)
 TEST_F(SqliteSelectTest, HoldsTextAnswersAsLikeDoesForAPlainNeedle)
 {
     SessionScope scope(session);
-    db->execScript("CREATE TABLE texts (t);"
-                   "INSERT INTO texts VALUES ('@templateGun@'), ('x @TEMPLATEgun@ y'), ('@templateGunsmith@'),"
-                   " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
-                   " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
-                   " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
-                   " ('x' || char(223) || 'GUN' || char(223)), (' ');"
-                   "CREATE TABLE needles (n);"
-                   "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
-                   " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
-                   " ('End.</p>'), ('@templateGunsmith@x'), (NULL);");
+    db->execScript(kTextsAndNeedles);
     const auto count = [&](const std::string& where) {
         return db->scalar("SELECT count(*) FROM texts a, texts b, needles WHERE " + where).toInt();
     };
@@ -363,6 +456,49 @@ TEST_F(SqliteSelectTest, HoldsTextAnswersAsLikeDoesForAPlainNeedle)
         EXPECT_EQ(db->scalar(sql, {Value("12345678")}), Value(int64_t{0}));
         EXPECT_THROW(db->scalar(sql, {Value("123456789")}), bkRuntimeError);
     }
+}
+
+// holds_text_mask sets the bit of each needle that one of the texts holds
+// as LIKE '%needle%' finds it, whatever the other needles are and whichever
+// text holds it; a null needle is held nowhere.
+TEST_F(SqliteSelectTest, HoldsTextMaskSetsTheBitOfEachNeedleLikeFinds)
+{
+    SessionScope scope(session);
+    db->execScript(kTextsAndNeedles);
+    const auto count = [&](const std::string& where) {
+        return db->scalar("SELECT count(*) FROM texts a, texts b, needles x, needles y WHERE " + where).toInt();
+    };
+    const std::string mask = "holds_text_mask(2, x.n, y.n, a.t, b.t)";
+    for (const auto& [bit, needle] : {std::pair{"1", "x.n"}, std::pair{"2", "y.n"}}) {
+        SCOPED_TRACE(needle);
+        const std::string like = std::string("coalesce(a.t LIKE '%' || ") + needle + " || '%' OR b.t LIKE '%' || " +
+                                 needle + " || '%', 0)";
+        EXPECT_EQ(count("(" + mask + " & " + bit + " <> 0) IS NOT " + like), 0);
+    }
+    EXPECT_EQ(count(mask + " & ~3 <> 0"), 0);
+    // Both bits, either and none come up, so that the comparisons say something.
+    for (const char* answer : {"= 3", "= 1", "= 2", "= 0"}) EXPECT_GT(count(mask + " " + answer), 0) << answer;
+    // Three needles over one text: each bit on its own.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM texts a, needles x, needles y, needles z WHERE"
+                         " holds_text_mask(3, x.n, y.n, z.n, a.t) IS NOT"
+                         " (coalesce(a.t LIKE '%' || x.n || '%', 0) + 2 * coalesce(a.t LIKE '%' || y.n || '%', 0) +"
+                         " 4 * coalesce(a.t LIKE '%' || z.n || '%', 0))")
+                  .toInt(),
+              0);
+
+    // A count that does not say how many needles come first, and a needle
+    // LIKE would read otherwise, are refused; one too long for LIKE fails as
+    // LIKE does.
+    for (const char* sql :
+         {"SELECT holds_text_mask(0, 'x')", "SELECT holds_text_mask(3, 'a', 'x')", "SELECT holds_text_mask(63, 'a', 'x')",
+          "SELECT holds_text_mask('1', 'a', 'x')", "SELECT holds_text_mask(NULL, 'a', 'x')",
+          "SELECT holds_text_mask(1, 'Gun%', 'x')", "SELECT holds_text_mask(2, 'Gun', 'a\tb', 'x')"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db->scalar(sql), bkRuntimeError);
+    }
+    sqlite3_limit(db->handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 10);
+    EXPECT_EQ(db->scalar("SELECT holds_text_mask(1, ?, 'x')", {Value("12345678")}), Value(int64_t{0}));
+    EXPECT_THROW(db->scalar("SELECT holds_text_mask(1, ?, 'x')", {Value("123456789")}), bkRuntimeError);
 }
 
 TEST(SqliteDatabase, JournalModeFollowsTheFileSystem)
