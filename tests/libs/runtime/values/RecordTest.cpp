@@ -34,3 +34,54 @@ TEST(RecordNames, FindsAMemberByItsWholeNameInAnyCase)
 }
 
 } // namespace
+
+namespace {
+
+// Removing a list of names at once leaves exactly what removing them one
+// after the other leaves: names in any case, a name asked twice, a record
+// holding one name twice, names it does not hold, and long lists.
+TEST(RecordNames, RemovingManyNamesLeavesWhatRemovingEachInTurnLeaves)
+{
+    const std::vector<std::string> fields = {"sku", "Name", "brief", "weight", "name", "", "SKU", "x", "Größe", "height"};
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) many.push_back("f" + std::to_string(i % 37));
+    many.push_back("NAME");
+    struct Case { const char* what; std::vector<std::string> names; };
+    const std::vector<Case> cases = {
+        {"none", {}},
+        {"one", {"brief"}},
+        {"other case", {"WEIGHT", "BrIeF"}},
+        {"first of a name held twice", {"name"}},
+        {"both of a name held twice", {"name", "NAME"}},
+        {"a name asked three times", {"sku", "sku", "sku"}},
+        {"missing names", {"description", "keywords", "skus", "na"}},
+        {"empty name", {""}},
+        {"beyond ASCII by bytes", {"GRÖßE", "größe"}},
+        {"every field and more", {"height", "x", "Größe", "SKU", "", "name", "weight", "brief", "Name", "sku", "sku"}},
+        {"a long list", many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record once;
+        Record each;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            once.appendDistinct(fields[i], Value(int64_t(i)));
+            each.appendDistinct(fields[i], Value(int64_t(i)));
+        }
+        for (int i = 0; i < 37; ++i) {
+            once.appendDistinct("F" + std::to_string(i), Value("v" + std::to_string(i)));
+            each.appendDistinct("F" + std::to_string(i), Value("v" + std::to_string(i)));
+        }
+        std::size_t removed = 0;
+        for (const std::string& n : c.names) removed += each.remove(n) ? 1 : 0;
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        EXPECT_EQ(once.removeEach(views), removed);
+        ASSERT_EQ(once.size(), each.size());
+        for (std::size_t i = 0; i < once.size(); ++i) {
+            EXPECT_EQ(once.nameAt(i), each.nameAt(i)) << i;
+            EXPECT_TRUE(once.valueAt(i) == each.valueAt(i)) << i;
+        }
+    }
+}
+
+} // namespace
