@@ -65,51 +65,6 @@ bool Record::remove(std::string_view name)
     return true;
 }
 
-std::size_t Record::removeEach(std::span<const std::string_view> names)
-{
-    if (names.empty() || m_props.empty()) return 0;
-    // Names compare as indexOf compares them, an equivalence: the names of
-    // one spelling class take, in turn, the first properties of that class,
-    // which is what removing them one after the other leaves.
-    constexpr std::size_t kKept = 32;
-    bool takenSmall[kKept] = {};
-    std::vector<bool> takenLarge(names.size() > kKept ? names.size() : 0);
-    const auto taken = [&](std::size_t k) -> bool { return names.size() > kKept ? takenLarge[k] : takenSmall[k]; };
-    const auto take = [&](std::size_t k) {
-        if (names.size() > kKept)
-            takenLarge[k] = true;
-        else
-            takenSmall[k] = true;
-    };
-    const auto sameName = [](const std::string& n, std::string_view name) {
-        const std::size_t len = name.size();
-        if (n.size() != len) return false;
-        for (std::size_t k = 0; k < len; ++k)
-            if (n[k] != name[k] && asciiUpper(n[k]) != asciiUpper(name[k])) return false;
-        return true;
-    };
-    std::size_t left = names.size();
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < m_props.size(); ++i) {
-        bool drop = false;
-        if (left > 0) {
-            for (std::size_t k = 0; k < names.size(); ++k) {
-                if (taken(k) || !sameName(m_props[i].first, names[k])) continue;
-                take(k);
-                --left;
-                drop = true;
-                break;
-            }
-        }
-        if (drop) continue;
-        if (out != i) m_props[out] = std::move(m_props[i]);
-        ++out;
-    }
-    const std::size_t removed = m_props.size() - out;
-    m_props.erase(m_props.begin() + static_cast<std::ptrdiff_t>(out), m_props.end());
-    return removed;
-}
-
 bool Collection::hasProperty(std::string_view name) const { return iequals(name, "Count"); }
 
 Value Collection::getProperty(std::string_view name) const

@@ -3,7 +3,6 @@
 #include "Value.h"
 
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +45,6 @@ public:
     void set(std::string_view name, Value value) { setProperty(name, std::move(value)); }
     Value get(std::string_view name) const { return getProperty(name); }
     bool remove(std::string_view name);
-    // Removes what remove() of each name in turn removes (a name takes the
-    // first property it matches that an earlier name did not take), in one
-    // pass over the properties. Returns how many were removed.
-    std::size_t removeEach(std::span<const std::string_view> names);
     // Adds without looking for the name: for names known to differ from
     // every one there (the fields of one schema), so a wide row becomes a
     // record without a search per field.

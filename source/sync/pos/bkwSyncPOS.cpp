@@ -383,12 +383,8 @@ void bkwSyncPOS::removeFieldsForResync(const bk::RecordPtr& record, bool family,
 {
     if (!record) return;
     auto flag = [](const char* name, bool fallback = false) { return settingFlag("oBackOfficeApp", name, fallback); };
-    // Nothing below reads a field an earlier line drops, so the fields are
-    // gathered and removed in one pass at the end.
-    std::vector<std::string_view> dropped;
-    dropped.reserve(24);
     auto drop = [&](std::initializer_list<const char*> fields) {
-        for (const char* f : fields) dropped.emplace_back(f);
+        for (const char* f : fields) record->remove(f);
     };
     if (!flag("lLinkCategoriesByName")) drop({"categoryName"});
     if (catalogue && trimmedField(record, "sku").empty() && !trimmedField(catalogue, "sku").empty()) drop({"sku"});
@@ -405,7 +401,6 @@ void bkwSyncPOS::removeFieldsForResync(const bk::RecordPtr& record, bool family,
     if (!flag("lSyncRetailPrice", true)) drop({"retailPrice"});
     const bool member = catalogue && catalogue->get("fkFamily").toInt() != 0;
     if (family || (member && !flag("lResyncAttributes"))) drop({"attributeText1", "attributeText2", "attributeText3"});
-    record->removeEach(dropped);
 }
 
 // ---- brands by name ----
