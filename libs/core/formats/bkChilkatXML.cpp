@@ -25,15 +25,17 @@ std::shared_ptr<bkChilkatXML> bkChilkatXML::selectSingleNode(std::string_view pa
     return wrapNode(findNode(path));
 }
 
-pugi::xml_node bkChilkatXML::findNode(std::string_view path) const
+pugi::xml_node bkChilkatXML::findNode(std::string_view path) const { return findNodeBelow(m_node, path); }
+
+pugi::xml_node bkChilkatXML::findNodeBelow(const pugi::xml_node& below, std::string_view path)
 {
-    if (!m_node) return {};
+    if (!below) return {};
     const std::size_t slash = path.rfind('/');
     std::string tag(slash == std::string_view::npos ? path : path.substr(slash + 1));
     while (!tag.empty() && tag.back() == ' ') tag.pop_back();
     while (!tag.empty() && tag.front() == ' ') tag.erase(0, 1);
     if (tag.empty()) return {};
-    return m_node.find_node([&tag](pugi::xml_node n) { return n.type() == pugi::node_element && tag == n.name(); });
+    return below.find_node([&tag](pugi::xml_node n) { return n.type() == pugi::node_element && tag == n.name(); });
 }
 
 std::shared_ptr<bkChilkatXML> bkChilkatXML::wrapNode(pugi::xml_node node) const

@@ -30,6 +30,8 @@ public:
     // The element selectSingleNode would copy out, where it stands in this
     // document; empty when there is none.
     pugi::xml_node findNode(std::string_view path) const;
+    // The first element below `below` named as the path's last step.
+    static pugi::xml_node findNodeBelow(const pugi::xml_node& below, std::string_view path);
     Q_INVOKABLE std::shared_ptr<bkChilkatXML> wrapNode(pugi::xml_node node) const;
     Q_INVOKABLE std::string xml() const;
 

@@ -500,8 +500,8 @@ void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
             pugi::xml_node at = firsts[std::size_t(col.first)];
             for (std::size_t i = 1; at && i < col.segments.size(); ++i) at = firstDescendant(at, col.segments[i]);
             if (!at) continue;
-            const Value v = castXML(at.text().get(), col.type);
-            if (!v.isNull()) r->set(col.name, v);
+            Value v = castXML(at.text().get(), col.type);
+            if (!v.isNull()) r->set(col.name, std::move(v));
         }
         insert(r);
     });

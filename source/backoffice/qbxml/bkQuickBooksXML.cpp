@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 using namespace bk;
@@ -30,6 +31,46 @@ constexpr int kUnreadableResponse = 1098;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
+
+// Whether the answer as judged (kParseFlags) has the elements and texts the
+// component parser's reading of the same text gives, so that one parse
+// serves both. That reading keeps a text of blanks alone in an element that
+// holds nothing else; the judged one drops every text of blanks. So each run
+// of blanks between a '>' and a "</" must follow an end tag or an empty
+// element's tag, where the element around it already holds a child and both
+// readings drop the run. A processing instruction inside the document (a
+// node of the judged reading only), a zero byte (the judged reading stops
+// there) or anything not recognised sends the page to a parse of its own.
+bool judgedTreeServesThePage(const std::string& text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto nameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == ':' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    const std::size_t n = text.size();
+    if (std::memchr(text.data(), '\0', n)) return false;
+    // The document's element starts at the first '<' that opens no
+    // declaration, instruction, comment or type declaration.
+    std::size_t root = 0;
+    for (;;) {
+        root = text.find('<', root);
+        if (root == std::string::npos || root + 1 >= n) return false;
+        if (text[root + 1] != '?' && text[root + 1] != '!') break;
+        ++root;
+    }
+    if (text.find("<?", root) != std::string::npos) return false;
+    for (std::size_t gt = text.find('>', root); gt != std::string::npos; gt = text.find('>', gt + 1)) {
+        std::size_t e = gt + 1;
+        while (e < n && blank(text[e])) ++e;
+        if (e == gt + 1 || e + 1 >= n || text[e] != '<' || text[e + 1] != '/') continue;
+        if (gt > 0 && text[gt - 1] == '/') continue; // an empty element's tag
+        std::size_t b = gt;
+        while (b > 0 && nameChar(text[b - 1])) --b;
+        if (b == gt || b < 2 || text[b - 1] != '/' || text[b - 2] != '<') return false; // not an end tag
+    }
+    return true;
+}
 
 std::vector<std::string> splitPath(const std::string& path)
 {
@@ -505,9 +546,13 @@ bool bkQuickBooksXML::processRequest()
         m_lErrorOccurred = false;
         m_cResponseXML.clear();
         m_cID.clear();
+        m_answerKept = false;
         if (!submit()) return false;
         const bool ok = judgeResponse();
-        m_oXML.reset();
+        // A query's page is read from the judged answer where that is the
+        // same tree; it is emptied once the page is read.
+        if (!ok) m_answerKept = false;
+        if (!m_answerKept) m_oXML.reset();
         return ok;
     });
 }
@@ -516,7 +561,13 @@ bool bkQuickBooksXML::judgeResponse()
 {
     const bool firstPage = !m_lContinueIteration;
     m_oXML.reset();
-    m_oXML.load_string(s(m_cResponseXML).c_str(), kParseFlags);
+    {
+        const std::string text = s(m_cResponseXML);
+        const pugi::xml_parse_result parsed = m_oXML.load_string(text.c_str(), kParseFlags);
+        m_answerKept = m_keepAnswer;
+        m_answerText = m_cResponseXML;
+        m_answerServesComponent = m_keepAnswer && parsed && judgedTreeServesThePage(text);
+    }
     // Named ranges keep a pointer to the name: it must outlive the loop.
     const std::string rsName =
         s(m_cXMLTranType == QLatin1String("ListDel") ? QStringLiteral("ListDelRs") : m_cXMLName + m_cXMLTranType + QStringLiteral("Rs"));
@@ -576,8 +627,18 @@ int bkQuickBooksXML::query()
             pugi::xml_document document;
             getXMLRequest(QStringLiteral("Query"), document);
             m_cXMLRequest = documentText(document);
+            const auto dropAnswer = qScopeGuard([&] {
+                m_keepAnswer = false;
+                m_answerKept = false;
+                m_answerServesComponent = false;
+                m_answerText.clear();
+                m_oXML.reset();
+            });
             // The rows of the pages read before stay when a page fails.
-            if (!processRequest()) break;
+            m_keepAnswer = true;
+            const bool answered = processRequest();
+            m_keepAnswer = false;
+            if (!answered) break;
             readPage(componentParser);
             if (!m_lContinueIteration) break;
         }
@@ -610,9 +671,17 @@ bool bkQuickBooksXML::readPage(bool componentParser)
         // thousands of records is not copied out first.
         pugi::xml_node found;
         bkChilkatXML parser;
+        // The page's rows are read from a document of its own, whatever a
+        // hook run for a row asks of this object meanwhile.
+        pugi::xml_document judgedAnswer;
+        const bool judged = takeJudgedAnswer(true, judgedAnswer);
         for (int attempt = 1; attempt <= 3 && !found; ++attempt) {
             componentParserLog(QStringLiteral("LoadXml: %1 characters").arg(m_cResponseXML.size()));
-            if (parser.loadxml(s(m_cResponseXML))) found = parser.findNode(rsName);
+            if (judged) {
+                found = bkChilkatXML::findNodeBelow(judgedAnswer.document_element(), rsName);
+            } else if (parser.loadxml(s(m_cResponseXML))) {
+                found = parser.findNode(rsName);
+            }
             componentParserLog(QStringLiteral("SearchForTag %1: %2").arg(q(rsName), found ? QStringLiteral("found") : QStringLiteral("not found")));
             if (!found) qbxml::trace(QStringLiteral("Retry XML parser"));
         }
@@ -634,13 +703,26 @@ bool bkQuickBooksXML::readPage(bool componentParser)
     }
     qbxml::trace(QStringLiteral("Reading the QuickBooks response with the XML document object model"));
     pugi::xml_document document;
-    document.load_string(s(m_cResponseXML).c_str(), kParseFlags);
+    if (!takeJudgedAnswer(false, document)) document.load_string(s(m_cResponseXML).c_str(), kParseFlags);
     for (pugi::xml_node record : document.child("QBXML").child("QBXMLMsgsRs").child(rsName.c_str()).children(retName.c_str())) {
         fillFromXML(record);
         if (m_lIncludeCustomFields)
             for (pugi::xml_node ext : record.children("DataExtRet")) fillCustomField(ext);
     }
     return true;
+}
+
+bool bkQuickBooksXML::takeJudgedAnswer(bool componentParser, pugi::xml_document& into)
+{
+    // The judged answer is of this very text (a changed text has another buffer).
+    const bool kept = m_answerKept && m_answerText.constData() == m_cResponseXML.constData() &&
+                      m_answerText.size() == m_cResponseXML.size() && (!componentParser || m_answerServesComponent);
+    m_answerKept = false;
+    m_answerServesComponent = false;
+    m_answerText.clear();
+    if (kept) into = std::move(m_oXML);
+    m_oXML.reset();
+    return kept;
 }
 
 void bkQuickBooksXML::fillCustomField(const pugi::xml_node& dataExtRet) { qbxml::fillCustomField(*this, dataExtRet); }

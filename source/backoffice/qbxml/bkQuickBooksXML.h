@@ -189,13 +189,22 @@ protected:
     bool m_lAutoReleaseQBXML = true;
     bool m_lAutoConnect = false;
     bool m_lQuiet = true;
-    // Responses are judged in this document, emptied after each one.
+    // Responses are judged in this document, emptied after each one (a
+    // query's page after it is read).
     pugi::xml_document m_oXML;
 
 private:
     bool connectNewSession();
     void beginSession(bk::QbRequestProcessor& processor);
     bool readPage(bool componentParser);
+    // Moves the judged tree of the answer in m_cResponseXML into `into`
+    // where m_oXML holds it and, for the component parser, it is the tree
+    // that parser's reading gives; false (and m_oXML emptied) otherwise.
+    bool takeJudgedAnswer(bool componentParser, pugi::xml_document& into);
+    bool m_keepAnswer = false;
+    bool m_answerKept = false;
+    bool m_answerServesComponent = false;
+    QString m_answerText;
     void componentParserLog(const QString& line) const;
 
     bool m_cleanedUp = false;

@@ -1,5 +1,8 @@
 #include "QbTestSupport.h"
 #include "Cursor.h"
+#include "QbDesktopSim.h"
+#include "bkChilkatXML.h"
+#include "bkObjectFactory.h"
 #include "TextCompare.h"
 #include "bkQBXCustomer.h"
 #include "bkQBXItemInventory.h"
@@ -127,6 +130,125 @@ TEST_F(QbQuery, APagesRowsAreTheRowsInsertingItsRecordsGives)
     EXPECT_EQ(bk::rtrim(last->get("SalesDesc").text()), "(none)");
     EXPECT_EQ(inserted->oRecord()->get("Name"), last->get("Name"));
     EXPECT_DOUBLE_EQ(paged->getValue(QStringLiteral("SalesPrice")).toDouble(), 2.5);
+}
+
+namespace {
+
+// The simulator with each answer's text rewritten before the reader gets it;
+// the answers given are kept.
+class RewritingSim : public QbDesktopSim {
+public:
+    struct Script {
+        std::function<QString(QString)> rewrite;
+        std::vector<QString> answers;
+    };
+    RewritingSim(std::shared_ptr<QbSimCompany> company, std::shared_ptr<Script> script)
+        : QbDesktopSim(std::move(company)), m_script(std::move(script))
+    {
+    }
+    QString processRequest(const QString& ticket, const QString& request) override
+    {
+        QString answer = QbDesktopSim::processRequest(ticket, request);
+        if (m_script->rewrite) answer = m_script->rewrite(answer);
+        m_script->answers.push_back(answer);
+        return answer;
+    }
+
+private:
+    std::shared_ptr<Script> m_script;
+};
+
+} // namespace
+
+// A page reads the rows its answer's text gives, however that text is laid
+// out: each answer read once more by itself (the component parser, or the
+// document model where that is switched on) gives the same cells, for texts
+// of blanks alone, blanks beside a comment, an instruction, a character
+// reference or CDATA, empty elements and an answer on one line.
+TEST_F(QbQuery, APageReadsWhatItsAnswerTextGivesWhateverItsLayout)
+{
+    addItems(250 - 4); // with the fixture's three, 251 items over two pages
+    company->addRecord("ItemInventory", {{"Name", "Blank Desc"}, {"SalesDesc", "   "}, {"SalesPrice", "2.50"}});
+    auto script = std::make_shared<RewritingSim::Script>();
+    bkObjectFactory::registerClass(QStringLiteral("QBXML"), [c = company, script](const QVariantList&) -> QObject* {
+        c->created();
+        return new RewritingSim(c, script);
+    });
+    const auto desc = [](const char* with) {
+        return [with](QString a) { return a.replace(QStringLiteral("<SalesDesc>   </SalesDesc>"), QString::fromUtf8(with)); };
+    };
+    struct Case { const char* what; std::function<QString(QString)> rewrite; };
+    const Case cases[] = {
+        {"as answered", nullptr},
+        {"blanks alone", desc("<SalesDesc> \t\r\n </SalesDesc>")},
+        {"a comment, then blanks", desc("<SalesDesc><!-- none -->   </SalesDesc>")},
+        {"blanks, then a comment", desc("<SalesDesc>   <!-- none --></SalesDesc>")},
+        {"an instruction, then blanks", desc("<SalesDesc><?note none?>   </SalesDesc>")},
+        {"an instruction in the text", desc("<SalesDesc>a<?note none?>b</SalesDesc>")},
+        {"an instruction named like an element",
+         [](QString a) {
+             return a.replace(QStringLiteral("<DataExtRet>"), QStringLiteral("<DataExtRet><?DataExtName other?>"));
+         }},
+        {"a character reference", desc("<SalesDesc>&#32;</SalesDesc>")},
+        {"CDATA of blanks", desc("<SalesDesc><![CDATA[  ]]></SalesDesc>")},
+        {"CDATA, then blanks", desc("<SalesDesc><![CDATA[x]]>   </SalesDesc>")},
+        {"an empty element", desc("<SalesDesc />")},
+        {"an empty element, then blanks", desc("<SalesDesc><x/>  </SalesDesc>")},
+        {"an end tag, then blanks", desc("<SalesDesc><x>y</x>  </SalesDesc>")},
+        {"a name with a dash", desc("<SalesDesc><a-b>y</a-b>  </SalesDesc>")},
+        {"on one line",
+         [](QString a) { return a.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><")); }},
+        {"blank desc on one line",
+         [](QString a) {
+             return a.replace(QRegularExpression(QStringLiteral(">\\s+<(?!/SalesDesc)")), QStringLiteral("><"));
+         }},
+    };
+    for (const bool documentModel : {false, true}) {
+        if (documentModel) QFile(services.getAppHome() + QStringLiteral("UseMSXMLForQB.txt")).open(QIODevice::WriteOnly);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (documentModel ? " (document model)" : ""));
+            script->rewrite = c.rewrite;
+            script->answers.clear();
+            auto* paged = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+            auto* alone = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"), false);
+            ASSERT_TRUE(paged && alone);
+            alone->setAlias(QStringLiteral("qbItemInvAlone"));
+            ASSERT_EQ(paged->query(), 250);
+            ASSERT_EQ(script->answers.size(), 2u);
+            alone->createCursor();
+            for (const QString& answer : script->answers) {
+                if (documentModel) {
+                    pugi::xml_document d;
+                    d.load_string(answer.toStdString().c_str(),
+                                  pugi::parse_default | pugi::parse_declaration | pugi::parse_pi);
+                    for (pugi::xml_node r : d.child("QBXML").child("QBXMLMsgsRs").child("ItemInventoryQueryRs").children("ItemInventoryRet")) {
+                        alone->fillFromXML(r);
+                        for (pugi::xml_node ext : r.children("DataExtRet")) alone->fillCustomField(ext);
+                    }
+                    continue;
+                }
+                bkChilkatXML parser;
+                ASSERT_TRUE(parser.loadxml(answer.toStdString()));
+                const pugi::xml_node rs = parser.findNode("ItemInventoryQueryRs");
+                ASSERT_TRUE(rs);
+                for (pugi::xml_node r : rs.children()) {
+                    if (r.type() != pugi::node_element) continue;
+                    alone->fillFromXMLC(r);
+                    for (pugi::xml_node ext : r.children("DataExtRet")) alone->fillCustomField(ext);
+                }
+            }
+            const bk::CursorPtr a = paged->cursor(), b = alone->cursor();
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(b->reccount(), a->reccount());
+            ASSERT_EQ(b->schema().size(), a->schema().size());
+            for (bk::RecNo r = 1; r <= a->reccount(); ++r)
+                for (std::size_t f = 0; f < a->schema().size(); ++f)
+                    ASSERT_TRUE(a->value(r, int(f)) == b->value(r, int(f)))
+                        << "row " << r << " " << a->schema()[f].name << " '" << a->value(r, int(f)).toString() << "' '"
+                        << b->value(r, int(f)).toString() << "'";
+            releaseAll();
+        }
+    }
 }
 
 TEST_F(QbQuery, FailingSecondPageKeepsTheFirstPage)
