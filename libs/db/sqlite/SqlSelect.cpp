@@ -112,13 +112,10 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
 // once from what the column holds. Every step but Cell leaves each cell as
 // the cursor holds it, so the cursor takes those cells as they are.
 enum class CellStep : uint8_t {
-    AsRead,   // nulls, texts of a text field that fit it, integers of an integer field
-    Logical,  // integers
-    Numeric,  // integers and numbers, rounded and judged as the cursor does
-    Currency, // integers and numbers
-    Date,     // texts
-    DateTime, // texts
-    Cell,     // anything else: each cell on its own, and checked by the cursor
+    AsRead,  // nulls, texts of a text field that fit it, integers of an integer field
+    Convert, // integers into a logical field, numbers into currency, texts into dates
+    Numeric, // integers and numbers, rounded and judged as the cursor does
+    Cell,    // anything else: each cell on its own, and checked by the cursor
 };
 
 CellStep stepOf(const Field& f, const SqlSelect::ColumnStats& s)
@@ -138,48 +135,37 @@ CellStep stepOf(const Field& f, const SqlSelect::ColumnStats& s)
         if (s.reals + texts == 0 && s.intsFitInteger) return CellStep::AsRead;
         break;
     case FieldType::Logical:
-        if (s.reals + texts == 0) return CellStep::Logical;
+        if (s.reals + texts == 0) return CellStep::Convert;
         break;
     case FieldType::Numeric:
         if (texts == 0) return CellStep::Numeric;
         break;
     case FieldType::Currency:
-        if (texts == 0) return CellStep::Currency;
+        if (texts == 0) return CellStep::Convert;
         break;
     case FieldType::Date:
-        if (numbers == 0) return CellStep::Date;
+        if (numbers == 0) return CellStep::Convert;
         break;
     case FieldType::DateTime:
-        if (numbers == 0) return CellStep::DateTime;
+        if (numbers == 0) return CellStep::Convert;
         break;
     }
     return CellStep::Cell;
 }
-
-double numberOf(const Value& v) { return v.kind() == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number(); }
 
 // The cell in the form of its field, as SqliteTypes::toField makes it,
 // except that a text of a character field goes in as read: the cursor pads
 // it when it is read.
 void convertCell(CellStep step, const Field& f, Value& v)
 {
-    if (v.isNull()) return;
-    switch (step) {
-    case CellStep::AsRead: return;
-    case CellStep::Logical: v = Value(v.integer() != 0); return;
+    if (v.isNull() || step == CellStep::AsRead) return;
+    if (step == CellStep::Cell && v.isText() &&
+        (f.type == FieldType::Character || f.type == FieldType::Memo || f.type == FieldType::General))
+        return;
+    SqliteTypes::toFieldInPlace(f, v);
     // As the cursor's append would take the converted number: rounded again,
     // refused when it does not fit.
-    case CellStep::Numeric: v = Schema::coerce(f, Value(roundDecimal(numberOf(v), f.decimals))); return;
-    case CellStep::Currency: v = Value(Currency::fromDouble(numberOf(v))); return;
-    case CellStep::Date:
-    case CellStep::DateTime:
-    case CellStep::Cell:
-        if (step == CellStep::Cell && v.isText() &&
-            (f.type == FieldType::Character || f.type == FieldType::Memo || f.type == FieldType::General))
-            return;
-        SqliteTypes::toFieldInPlace(f, v);
-        return;
-    }
+    if (step == CellStep::Numeric) v = Schema::coerce(f, std::move(v));
 }
 
 } // namespace
