@@ -21,6 +21,9 @@ TEST_F(WebFrame, StartMakesTheStoresObjectsAndBindsTheirProgress)
 {
     // Before the engine: the upload still reports while the engine goes.
     QStringList statuses;
+    // This store's build has no order class, whatever an earlier test in
+    // this process bound to the key.
+    storekeys::missing() = {"webAppInvoice"};
     WebEnginePtr engine(make());
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->cType(), QStringLiteral("Web"));
