@@ -1,13 +1,13 @@
 #include "bkwCacheProductCursorAdapter.h"
 
 #include "CacheLookups.h"
+#include "PictureFiles.h"
 #include "bkHTTP.h"
 #include "bkwImageCursorAdapter.h"
 #include "procutils.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QUrl>
 
 using bk::Value;
@@ -134,14 +134,14 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep)
         // that starts now, while the picture is checked and the rows written.
         if (fetched && toKeep) bk::syncInBackground(file);
         // An error page that came with a good status is no product photo.
-        const QImage picture = fetched ? QImageReader(file).read() : QImage();
-        if (picture.isNull()) {
+        const QSize size = fetched ? bk::dropship::pictureSize(file) : QSize();
+        if (!size.isValid()) {
             QFile::remove(file);
             traceMsg(QStringLiteral("No image from ") + url, QStringLiteral("getImage"), false);
             return false;
         }
         m_cImageFile = file;
-        m_imageSize = picture.size();
+        m_imageSize = size;
         return true;
     });
 }

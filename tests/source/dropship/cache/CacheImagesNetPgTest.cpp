@@ -73,6 +73,8 @@ TEST_P(CacheImagesPg, OnlyAWebImageBecomesAFile)
             EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("feedImage")));
             EXPECT_TRUE(file.endsWith(QLatin1String(".jpg")));
             EXPECT_FALSE(QImage(file).isNull());
+            // The size the photo table is given is the picture's own.
+            EXPECT_EQ(p->property("imageSize").toSize(), QImage(file).size());
             QFile::remove(file);
         } else {
             EXPECT_TRUE(file.isEmpty()) << file.toStdString();
