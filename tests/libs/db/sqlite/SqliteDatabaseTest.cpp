@@ -143,6 +143,10 @@ TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
         "SELECT amt, fee FROM mixed WHERE pk <= 2 UNION ALL SELECT 123.456, 7",
         "SELECT amt FROM wide",
         "SELECT amt FROM wide WHERE amt < 2",
+        // Date columns holding empty texts and nulls only.
+        "SELECT day, at FROM mixed WHERE pk IN (1, 3, 6) ORDER BY pk",
+        // An integer too wide for I after one that fits and has as many digits.
+        "SELECT 1000000000 AS n UNION ALL SELECT 3000000000",
     };
     for (const char* sql : queries) {
         SCOPED_TRACE(sql);
