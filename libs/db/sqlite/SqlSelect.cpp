@@ -101,6 +101,13 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        if (t.empty()) {
+            // The commonest text of a wide row, copied from one made once.
+            static const Value empty{std::string()};
+            ++stats.texts;
+            row.push_back(empty);
+            return;
+        }
         stats.addText(t);
         row.emplace_back(t);
         return;
@@ -162,6 +169,31 @@ void convertCell(CellStep step, const Field& f, Value& v)
     if (step == CellStep::Cell && v.isText() &&
         (f.type == FieldType::Character || f.type == FieldType::Memo || f.type == FieldType::General))
         return;
+    // The conversions most columns of a wide row take, made as toFieldInPlace
+    // makes them: an integer into a logical field, a number into currency,
+    // an empty text into an empty date or date-time.
+    if (step == CellStep::Convert) {
+        if (v.isNumber()) {
+            const double x = v.kind() == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number();
+            if (f.type == FieldType::Logical) {
+                v = Value(x != 0);
+                return;
+            }
+            if (f.type == FieldType::Currency) {
+                v = Value(Currency::fromDouble(x));
+                return;
+            }
+        } else if (v.isText() && v.text().empty()) {
+            if (f.type == FieldType::Date) {
+                v = Value(Date{});
+                return;
+            }
+            if (f.type == FieldType::DateTime) {
+                v = Value(DateTime{});
+                return;
+            }
+        }
+    }
     SqliteTypes::toFieldInPlace(f, v);
     // As the cursor's append would take the converted number: rounded again,
     // refused when it does not fit.
@@ -181,7 +213,7 @@ void SqlSelect::ColumnStats::add(const Value& raw)
     }
 }
 
-void SqlSelect::ColumnStats::addInteger(int64_t v)
+void SqlSelect::ColumnStats::addWiderInteger(int64_t v)
 {
     ++ints;
     if (v < Schema::kMinInteger || v > Schema::kMaxInteger) intsFitInteger = false;

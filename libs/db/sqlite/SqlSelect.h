@@ -41,11 +41,18 @@ public:
         // The same, for a cell read as it is stored (a blob counts as text,
         // as it is read).
         void addNull() { ++nulls; }
-        void addInteger(int64_t v);
+        void addInteger(int64_t v)
+        {
+            // Most integers fit an I field and have no more digits than the
+            // widest so far: only the count changes.
+            if (static_cast<uint64_t>(v) < widerPositive && v <= Schema::kMaxInteger) ++ints;
+            else addWiderInteger(v);
+        }
         void addReal(double v);
         void addText(std::string_view t);
 
     private:
+        void addWiderInteger(int64_t v);
         // A finite number other than zero.
         void addNumber(double v);
     };

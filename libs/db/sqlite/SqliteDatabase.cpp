@@ -180,34 +180,58 @@ const Needle* needleOf(sqlite3_context* ctx, int index, sqlite3_value* arg, Need
     return &local;
 }
 
-// Which of the wanted needles (bit k for needles[k]) the text, up to its
-// first NUL, holds with ASCII letters of either case, as LIKE '%needle%'
-// compares: one pass over the text for all of them. At each place where a
-// needle's first character stands in either case the rest is compared from
-// there (its last character first: links share their beginning). The
-// text's buffer holds bytes characters and a NUL.
-uint64_t heldNeedles(const unsigned char* text, std::size_t bytes, const Needle* const* needles, uint64_t want)
+// Where a text's candidate places for the wanted needles begin: the first
+// characters of those needles in either case, worked out once per call.
+// When all of them begin with one character that has no case (links begin
+// with "@"), that character alone.
+struct Starts {
+    char set[2 * kMaxNeedles + 1];
+    char only = 0;
+};
+
+Starts startsOf(const Needle* const* needles, uint64_t want)
+{
+    Starts s;
+    std::size_t n = 0;
+    bool one = true;
+    for (int k = 0; k < kMaxNeedles && (want >> k); ++k) {
+        if (!((want >> k) & 1)) continue;
+        const Needle& needle = *needles[k];
+        s.set[n++] = needle.stop[0];
+        s.set[n++] = needle.stop[1];
+        one = one && needle.stop[0] == needle.stop[1] && needle.stop[0] == s.set[0];
+    }
+    s.set[n] = 0;
+    if (one && n > 0) s.only = s.set[0];
+    return s;
+}
+
+// The wanted needles of no characters: held by any text.
+uint64_t emptyNeedles(const Needle* const* needles, uint64_t want)
+{
+    uint64_t empty = 0;
+    for (int k = 0; k < kMaxNeedles && (want >> k); ++k)
+        if (((want >> k) & 1) && needles[k]->lower.empty()) empty |= uint64_t{1} << k;
+    return empty;
+}
+
+// Which of the wanted needles (bit k for needles[k], none of them empty) the
+// text, up to its first NUL, holds with ASCII letters of either case, as LIKE
+// '%needle%' compares: one pass over the text for all of them. At each place
+// where a needle's first character stands in either case (starts, made for
+// these needles or more) the rest is compared from there (its last
+// character first: links share their beginning). The text's buffer holds
+// bytes characters and a NUL.
+uint64_t heldNeedles(const unsigned char* text, std::size_t bytes, const Needle* const* needles, uint64_t want,
+                     const Starts& starts)
 {
     uint64_t held = 0;
-    char stop[2 * kMaxNeedles + 1];
-    std::size_t stops = 0;
-    for (int k = 0; k < kMaxNeedles && (want >> k); ++k) {
-        const uint64_t bit = uint64_t{1} << k;
-        if (!(want & bit)) continue;
-        if (needles[k]->lower.empty()) {
-            held |= bit;
-            continue;
-        }
-        stop[stops++] = needles[k]->stop[0];
-        stop[stops++] = needles[k]->stop[1];
-    }
-    stop[stops] = 0;
-    want &= ~held;
     const char* at = reinterpret_cast<const char*>(text);
     const char* const end = at + bytes;
     while (want) {
-        at += std::strcspn(at, stop);
-        if (*at == 0) break;
+        // strchr, like strcspn, stops at the NUL.
+        at = starts.only ? std::strchr(at, starts.only) : at + std::strcspn(at, starts.set);
+        if (!at || *at == 0) break;
         const auto first = static_cast<char>(asciiLower(static_cast<unsigned char>(*at)));
         for (int k = 0; k < kMaxNeedles && (want >> k); ++k) {
             const uint64_t bit = uint64_t{1} << k;
@@ -248,7 +272,9 @@ void holdsText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             continue;
         }
         if (!needle && !(needle = needleOf(ctx, 0, argv[0], local))) return;
-        if (heldNeedles(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), &needle, 1)) {
+        // An empty needle is held by any text.
+        if (needle->lower.empty() ||
+            heldNeedles(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), &needle, 1, startsOf(&needle, 1))) {
             sqlite3_result_int(ctx, 1);
             return;
         }
@@ -278,6 +304,8 @@ void holdsTextMask(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // aside first so that none moves.
     std::vector<Needle> made;
     bool ready = false;
+    uint64_t empty = 0;
+    Starts starts;
     uint64_t held = 0;
     for (int i = 1 + count; i < argc && (want & ~held); ++i) {
         if (blobsNeverMatch && sqlite3_value_type(argv[i]) == SQLITE_BLOB) continue;
@@ -291,9 +319,14 @@ void holdsTextMask(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                     if (!(needles[k] = needleOf(ctx, 1 + k, argv[1 + k], made.emplace_back()))) return;
                 }
             }
+            empty = emptyNeedles(needles, want);
+            starts = startsOf(needles, want & ~empty);
             ready = true;
         }
-        held |= heldNeedles(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])), needles, want & ~held);
+        held |= empty & want;
+        // An empty text holds no needle of characters.
+        const auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(argv[i]));
+        if (bytes > 0 && (want & ~held)) held |= heldNeedles(text, bytes, needles, want & ~held, starts);
     }
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(held));
 }

@@ -4,6 +4,7 @@
 #include "StoredRows.h"
 #include "bkHTML.h"
 #include "bkRuntimeError.h"
+#include "Win1252.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +17,56 @@ const QString kMarker = QStringLiteral("@template");
 
 QString memoText(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toString()); }
 
+// The cell's text when its bytes are the UTF-8 of what memoText reads from
+// it: QString takes well-formed UTF-8 as it stands, except a byte-order mark
+// in front, which it drops.
+const std::string* readAsBytes(const Value& v)
+{
+    if (!v.isText()) return nullptr;
+    const std::string& t = v.text();
+    if (t.starts_with("\xEF\xBB\xBF") || !bk::isValidUtf8(t)) return nullptr;
+    return &t;
+}
+
 } // namespace
+
+bkwTextTemplateCursorAdapter::Link::Link(const QString& link) : m_link(link), m_bytes(link.toStdString())
+{
+    // A link whose characters have no exact UTF-8 (a lone surrogate) is
+    // matched through QString only.
+    m_asBytes = !m_bytes.empty() && QString::fromStdString(m_bytes) == m_link;
+}
+
+bool bkwTextTemplateCursorAdapter::Link::heldBy(const Value& text) const
+{
+    if (m_asBytes)
+        if (const std::string* t = readAsBytes(text)) return t->find(m_bytes) != std::string::npos;
+    return memoText(text).contains(m_link);
+}
+
+std::optional<std::string> bkwTextTemplateCursorAdapter::Link::rewritten(const Value& text, const Link& to) const
+{
+    if (m_asBytes)
+        if (const std::string* t = readAsBytes(text)) {
+            // Left to right, each match after the last one replaced, as
+            // QString::replace goes; the rest of the text keeps its bytes,
+            // which read and write back unchanged.
+            std::size_t at = t->find(m_bytes);
+            if (at == std::string::npos) return std::nullopt;
+            std::string out;
+            out.reserve(t->size() + to.m_bytes.size());
+            std::size_t from = 0;
+            for (; at != std::string::npos; at = t->find(m_bytes, from)) {
+                out.append(*t, from, at - from).append(to.m_bytes);
+                from = at + m_bytes.size();
+            }
+            out.append(*t, from, std::string::npos);
+            return out;
+        }
+    const QString before = memoText(text);
+    if (!before.contains(m_link)) return std::nullopt;
+    return QString(before).replace(m_link, to.m_link).toStdString();
+}
 
 bkwTextTemplateCursorAdapter::bkwTextTemplateCursorAdapter(QObject* parent) : bkwCursorAdapter(parent)
 {
@@ -165,10 +215,14 @@ std::optional<std::vector<bk::RecNo>> readHolding(bkCursorAdapter& table, const 
     if (read < 0) return std::nullopt;
     const bk::CursorPtr rows = table.cursor();
     if (!rows) return std::nullopt;
+    const bkwTextTemplateCursorAdapter::Link wanted(link);
+    std::vector<int> fields;
+    for (const char* field : {"description", "warranty"})
+        if (rows->schema().has(field)) fields.push_back(rows->fieldIndex(field));
     std::vector<bk::RecNo> users;
     for (bk::RecNo r : table.visibleRows())
-        for (const char* field : {"description", "warranty"})
-            if (rows->schema().has(field) && memoText(rows->value(r, field)).contains(link)) {
+        for (const int field : fields)
+            if (wanted.heldBy(rows->value(r, field))) {
                 users.push_back(r);
                 break;
             }

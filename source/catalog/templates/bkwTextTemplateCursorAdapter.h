@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Named pieces of HTML that descriptions and warranty texts embed by the
@@ -20,6 +21,27 @@ public:
     // A field is scanned at most this often: a template that links to
     // itself, directly or through others, stops there.
     static constexpr int kMaxMergeRounds = 100;
+
+    // A link as a stored text is searched and rewritten for it: exactly, as
+    // the text reads once it is taken as UTF-8 into a QString. A text of
+    // well-formed UTF-8 not opening with a byte-order mark (which that
+    // reading drops) reads as its bytes, and is searched and rewritten as
+    // bytes; any other goes through the QString.
+    class Link {
+    public:
+        explicit Link(const QString& link);
+        // Whether the text (a cell of a memo field) holds the link.
+        bool heldBy(const bk::Value& text) const;
+        // The text with each of its links written as the other link, as
+        // QString::replace writes them, in UTF-8; nothing when it holds none.
+        std::optional<std::string> rewritten(const bk::Value& text, const Link& to) const;
+
+    private:
+        QString m_link;
+        std::string m_bytes;
+        // The link reads back as itself from its bytes.
+        bool m_asBytes = false;
+    };
 
     // The text of the template of that name; empty when there is none.
     Q_INVOKABLE QString getTemplate(const QString& name);

@@ -43,8 +43,6 @@ QString withoutTrailingBlanks(QString text)
     return text;
 }
 
-QString memoText(const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toString()); }
-
 template <typename T>
 T* bound(QWidget* parent, const char* name, const char* source)
 {
@@ -280,20 +278,22 @@ bool bkwTextTemplateForm::rewriteLinks(bkCursorAdapter* table, const QString& wo
         ? bkwTextTemplateCursorAdapter::readUsers(*table, oldLink, *keys)
         : bkwTextTemplateCursorAdapter::readUsers(*table, oldLink);
     if (!users) return false;
-    const bk::CursorPtr rows = table->cursor();
     const QString text = QStringLiteral("Updating ") + word + QStringLiteral(" from template \"") + oldName +
                          QStringLiteral("\" to \"") + newName + QLatin1Char('"');
     bk::AppServices& app = bk::AppServices::current();
     app.logMessage(text, QStringLiteral("bkwTextTemplateForm.renameTextTemplate"));
     oWait->waitMessage(text + QStringLiteral("..."));
+    const bkwTextTemplateCursorAdapter::Link from(oldLink), to(newLink);
     for (bk::RecNo r : *users) {
         if (!table->goto_(Value(int64_t(r)))) return false;
+        // The texts of the row the table now stands on, read in its cursor.
+        const bk::CursorPtr now = table->cursor();
+        if (!now) return false;
         for (const char* f : {"description", "warranty"}) {
-            const QString name = QString::fromLatin1(f);
-            if (!rows->schema().has(f)) continue;
-            const QString before = memoText(table->getValue(name));
-            if (before.contains(oldLink))
-                table->replace(name, Value(QString(before).replace(oldLink, newLink).toStdString()));
+            const int i = now->fieldIndex(f);
+            if (i < 0) continue;
+            if (std::optional<std::string> after = from.rewritten(now->value(now->current(), i), to))
+                table->replace(QString::fromLatin1(f), Value(std::move(*after)));
         }
         if (!table->save()) return false;
     }

@@ -143,6 +143,10 @@ TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
         "SELECT amt, fee FROM mixed WHERE pk <= 2 UNION ALL SELECT 123.456, 7",
         "SELECT amt FROM wide",
         "SELECT amt FROM wide WHERE amt < 2",
+        // Date columns holding empty texts and nulls only.
+        "SELECT day, at FROM mixed WHERE pk IN (1, 3, 6) ORDER BY pk",
+        // An integer too wide for I after one that fits and has as many digits.
+        "SELECT 1000000000 AS n UNION ALL SELECT 3000000000",
     };
     for (const char* sql : queries) {
         SCOPED_TRACE(sql);
@@ -422,7 +426,7 @@ const char* const kTextsAndNeedles =
     " ('@templateGu'), ('<p>Made here.</p>@templateOther@<p>End.</p>'), (''), (NULL), (12345), (1.5),"
     " ('aaab'), ('Ab'), (CAST(x'61620063' AS TEXT)), (x'4775e6'), (x'616263'),"
     " (CAST(x'c0c147554e' AS TEXT)), ('caf' || char(233) || ' GUN'), ('@templateGun@@templateGun@'),"
-    " ('x' || char(223) || 'GUN' || char(223)), (' ');"
+    " ('x' || char(223) || 'GUN' || char(223)), (' '), (CAST(x'6162004067' AS TEXT));"
     "CREATE TABLE needles (n);"
     "INSERT INTO needles VALUES ('@templateGun@'), ('gun'), ('GUN'), ('G'), (''), ('ab'), ('aab'),"
     " ('c'), ('5'), ('1.5'), ('23'), ('Made here.'), ('[x]'), ('@'), (' '), ('@templateGun@@'),"
@@ -478,6 +482,18 @@ TEST_F(SqliteSelectTest, HoldsTextMaskSetsTheBitOfEachNeedleLikeFinds)
     EXPECT_EQ(count(mask + " & ~3 <> 0"), 0);
     // Both bits, either and none come up, so that the comparisons say something.
     for (const char* answer : {"= 3", "= 1", "= 2", "= 0"}) EXPECT_GT(count(mask + " " + answer), 0) << answer;
+    // Needles bound once for the whole statement, as a rename binds its
+    // links, are kept from row to row: every row still gets its own answer.
+    for (const auto& [first, second] : {std::pair{"@templateGun@", "@templateGunsmith@"}, std::pair{"@", "gun"},
+                                        std::pair{"", "ab"}, std::pair{"G", "@templateGun@@"}}) {
+        SCOPED_TRACE(std::string(first) + " / " + second);
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM texts a, texts b WHERE holds_text_mask(2, ?1, ?2, a.t, b.t) IS NOT"
+                             " (coalesce(a.t LIKE '%' || ?1 || '%' OR b.t LIKE '%' || ?1 || '%', 0) +"
+                             " 2 * coalesce(a.t LIKE '%' || ?2 || '%' OR b.t LIKE '%' || ?2 || '%', 0))",
+                             {Value(first), Value(second)})
+                      .toInt(),
+                  0);
+    }
     // Three needles over one text: each bit on its own.
     EXPECT_EQ(db->scalar("SELECT count(*) FROM texts a, needles x, needles y, needles z WHERE"
                          " holds_text_mask(3, x.n, y.n, z.n, a.t) IS NOT"

@@ -220,6 +220,59 @@ TEST_F(TextTemplates, OldLinkWithAWildcardAnswersTheRowsTheLikeMatches)
     EXPECT_EQ(t->takeHolderKeys(QStringLiteral("product"), old), (std::vector<int64_t>{1, 2, 3}));
 }
 
+// A link is found and rewritten in a stored text exactly as in the QString
+// the text reads as: the same answer and the same bytes written, for texts
+// of every kind of UTF-8, malformed ones too, and links of any characters.
+TEST(TemplateLink, FindsAndRewritesAsTheTextReadIntoAQStringWould)
+{
+    using Link = bkwTextTemplateCursorAdapter::Link;
+    const auto bytes = [](const char* s, std::size_t n) { return Value(std::string(s, n)); };
+    const std::vector<Value> texts = {
+        Value("x @templateGun@ y"),
+        Value("@templateGun@@templateGun@ and @templateGun@"),
+        Value("@templateGun Care@ @templategun@ @templateGunsmith@"),
+        Value("no link"),
+        Value(""),
+        Value(),
+        Value(int64_t(7)),
+        Value("caf\xC3\xA9 @templateCaf\xC3\xA9@ \xF0\x9F\x94\xA7 @templateGun@"),
+        Value("@templatex@templatex@templatex@"),
+        // A byte-order mark in front is dropped by the reading; elsewhere kept.
+        Value("\xEF\xBB\xBF@templateGun@"),
+        Value("a\xEF\xBB\xBF@templateGun@"),
+        // Malformed: a stray continuation, an overlong form, a surrogate, a
+        // cut sequence, a lead byte that no UTF-8 has, a sequence cut by
+        // ASCII, and the same at the end.
+        Value("\x80@templateGun@"),
+        Value("\xC0\x80@templateGun@"),
+        Value("\xED\xA0\x80@templateGun@"),
+        Value("@templateGun@\xE2\x82"),
+        Value("\xF5\x80\x80\x80 @templateGun@"),
+        Value("\xE2@templateGun@"),
+        Value("@templateCaf\xC3@ @templateCaf\xEF\xBF\xBD@"),
+        bytes("a\0@templateGun@", 15),
+        // What a lone surrogate of a link would come to as bytes.
+        Value("@template\xEF\xBF\xBD@ @template?@"),
+    };
+    const QString lone = QStringLiteral("@template") + QChar(0xD800) + QStringLiteral("@");
+    const std::vector<QString> links = {QStringLiteral("@templateGun@"), QStringLiteral("@templateCaf\u00E9@"),
+                                        QStringLiteral("@templatex@templatex@"), QStringLiteral("@templateCaf\uFFFD@"),
+                                        lone};
+    const QString newLink = QStringLiteral("@templateN\u00FC@");
+    const Link to(newLink);
+    const auto readAs = [](const Value& v) { return v.isNull() ? QString() : QString::fromStdString(v.toString()); };
+    for (const QString& link : links)
+        for (const Value& text : texts) {
+            SCOPED_TRACE(link.toStdString() + " in " + (text.isText() ? text.text() : text.toString()));
+            const QString read = readAs(text);
+            const Link from(link);
+            EXPECT_EQ(from.heldBy(text), read.contains(link));
+            const std::optional<std::string> expected =
+                read.contains(link) ? std::optional(QString(read).replace(link, newLink).toStdString()) : std::nullopt;
+            EXPECT_EQ(from.rewritten(text, to), expected);
+        }
+}
+
 TEST_F(TextTemplates, IsDupe)
 {
     plant(1, "Ship", "");
