@@ -556,6 +556,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         // nothing it committed (only a machine that loses power may lose the
         // last commits, never the file's consistency).
         if (d->m_journal == JournalMode::Wal) d->execScript("PRAGMA synchronous=NORMAL");
+        // Up to 64 MB of the file's pages stay in the connection's own cache:
+        // a pass over a catalogue's products (tens of thousands of wide rows)
+        // finds them there the next time instead of reading each page again
+        // from the system. The cache takes memory only for pages read.
+        d->execScript("PRAGMA cache_size=-65536");
     } catch (const bkRuntimeError& e) {
         if (e.number() == err::FileInUse) throw;
         throw bkRuntimeError(err::FileAccessDenied, "'" + path + "' is not a catalogue database: " + e.message());
