@@ -86,14 +86,11 @@ bool writeAsIs(bkCursorAdapter* table)
     return c->commitRow(c->current());
 }
 
-// The progress window of the long runs, when the build has one.
+// The progress window of the long runs, when the build has the class its
+// key names.
 class Progress {
 public:
-    Progress() : m_window(bkObjectFactory::isRegistered(QStringLiteral("progress"))
-                              ? bkObjectFactory::instance().make(QStringLiteral("progress"))
-                              : nullptr)
-    {
-    }
+    Progress() : m_window(built() ? bkObjectFactory::instance().make(QStringLiteral("progress")) : nullptr) {}
     ~Progress()
     {
         if (m_window) {
@@ -114,6 +111,13 @@ public:
     void step() { call("update"); }
 
 private:
+    static bool built()
+    {
+        QString cls, lib, app;
+        return bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(QStringLiteral("progress")), cls,
+                                                  lib, app) &&
+               bkObjectFactory::isRegistered(cls);
+    }
     void call(const char* method, const std::vector<Value>& args = {})
     {
         if (m_window && QObjectAdapter::hasMethod(m_window, method)) QObjectAdapter::invoke(m_window, method, args);

@@ -321,6 +321,62 @@ TEST_F(LandingPageForm, FacetRefreshMirrorsTheServiceAndAFailedQueryLeavesTheTab
               values);
 }
 
+// The progress window the refresh makes by its key: records what it is told.
+class RecordingProgress : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void reset(bool = false) { calls << "reset"; }
+    Q_INVOKABLE void show(int = 0) { calls << "show"; }
+    Q_INVOKABLE void hide() { calls << "hide"; }
+    Q_INVOKABLE void setCaption(const QString& t) { calls << "caption " + t; }
+    Q_INVOKABLE void setStatus(const QString& t) { calls << "status " + t; }
+    Q_INVOKABLE void setTotal(qint64 n, bool = false) { calls << "total " + QString::number(n); }
+    Q_INVOKABLE void update(const QVariant& = {}) { calls << "update"; }
+    static inline QStringList calls;
+};
+
+TEST_F(LandingPageForm, FacetRefreshShowsEachPassOnTheProgressWindow)
+{
+    bkObjectFactory::registerClass(QStringLiteral("bkwProgress"),
+                                   [](const QVariantList&) -> QObject* { return new RecordingProgress(); });
+    RecordingProgress::calls.clear();
+    catalogue();
+    insertRow("FACET", {"pk", "webPK", "name"}, {Value(int64_t(2)), Value(int64_t(12)), Value("Gone")});
+    fake.control("seed/Facets", json::array({{{"id", 11}, {"_name", "Colour"}}, {{"id", 13}, {"_name", "Size"}}}));
+    fake.control("seed/FacetValues", json::array({{{"id", 4}, {"_name", "Crimson"}, {"facet_id", 11}, {"facet_name", "Colour"}},
+                                                  {{"id", 5}, {"_name", "Large"}, {"facet_id", 13}, {"facet_name", "Size"}},
+                                                  {{"id", 6}, {"_name", "Odd"}, {"facet_id", 99}, {"facet_name", "None"}}}));
+    bkwLandingPageForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    f->cmdRefreshFacets->click();
+    ASSERT_EQ(services.messages, QStringList{"Refresh complete."});
+    // Facets: two from the service, the third local one removed; values:
+    // three from the service, Blue (of the two local ones) removed.
+    const QStringList expected{
+        "reset", "show",
+        "caption Refreshing facets...", "status Querying Quorvel...", "status ",
+        "caption Add and update facets...", "total 2", "update", "update",
+        "reset", "caption Remove deleted facets...", "total 3", "update",
+        "caption Refreshing facet values...", "status Querying Quorvel...", "status ",
+        "caption Add and update facet values...", "total 3", "update", "update", "update",
+        "reset", "caption Remove deleted facets...", "total 4", "update",
+        "status Refreshing form controls...", "hide"};
+    ASSERT_EQ(RecordingProgress::calls.mid(0, expected.size()), expected) << RecordingProgress::calls.join(" | ").toStdString();
+    EXPECT_EQ(RecordingProgress::calls.last(), QStringLiteral("hide"));
+
+    // A failed query of the values: that pass adds and removes nothing.
+    RecordingProgress::calls.clear();
+    fake.control("faults", json::array({{{"method", "GET"}, {"path", "FacetValues"}, {"kind", "json"},
+                                          {"body", {{"errors", json::array({{{"type", "Server"}, {"code", 5}, {"message", "busy"}}})}}}}}));
+    f->refreshFacets();
+    const QStringList& calls = RecordingProgress::calls;
+    const qsizetype asked = calls.indexOf(QStringLiteral("caption Refreshing facet values..."));
+    ASSERT_GE(asked, 0) << calls.join(" | ").toStdString();
+    EXPECT_EQ(calls.mid(asked + 1, 3), (QStringList{"status Querying Quorvel...", "status ", "status Refreshing form controls..."}))
+        << calls.join(" | ").toStdString();
+    EXPECT_EQ(calls.last(), QStringLiteral("hide"));
+}
+
 TEST_F(LandingPageForm, DeleteTakesTheRedirectThePageAndTheServicesPageTogether)
 {
     catalogue();
@@ -456,3 +512,5 @@ TEST_F(LandingPageForm, FacetsTabNeedsASavedPageAndItsMoverWritesTheLinks)
 }
 
 } // namespace
+
+#include "bkwLandingPageFormTest.moc"
