@@ -104,7 +104,7 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
         if (t.empty()) {
             // The commonest text of a wide row, copied from one made once.
             static const Value empty{std::string()};
-            ++stats.texts;
+            stats.addText(t);
             row.push_back(empty);
             return;
         }
@@ -169,31 +169,6 @@ void convertCell(CellStep step, const Field& f, Value& v)
     if (step == CellStep::Cell && v.isText() &&
         (f.type == FieldType::Character || f.type == FieldType::Memo || f.type == FieldType::General))
         return;
-    // The conversions most columns of a wide row take, made as toFieldInPlace
-    // makes them: an integer into a logical field, a number into currency,
-    // an empty text into an empty date or date-time.
-    if (step == CellStep::Convert) {
-        if (v.isNumber()) {
-            const double x = v.kind() == Value::Kind::Integer ? static_cast<double>(v.integer()) : v.number();
-            if (f.type == FieldType::Logical) {
-                v = Value(x != 0);
-                return;
-            }
-            if (f.type == FieldType::Currency) {
-                v = Value(Currency::fromDouble(x));
-                return;
-            }
-        } else if (v.isText() && v.text().empty()) {
-            if (f.type == FieldType::Date) {
-                v = Value(Date{});
-                return;
-            }
-            if (f.type == FieldType::DateTime) {
-                v = Value(DateTime{});
-                return;
-            }
-        }
-    }
     SqliteTypes::toFieldInPlace(f, v);
     // As the cursor's append would take the converted number: rounded again,
     // refused when it does not fit.

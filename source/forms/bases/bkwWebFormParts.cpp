@@ -60,6 +60,13 @@ ForceFlags::~ForceFlags()
     setAppFlag("lSyncForceImages", false);
 }
 
+bool classIsBuilt(const QString& key)
+{
+    QString cls, lib, app;
+    return bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(key), cls, lib, app) &&
+           bkObjectFactory::isRegistered(cls);
+}
+
 ReleaseAtEnd::~ReleaseAtEnd()
 {
     if (m_object) bk::MemberKit::release(m_object.data());

@@ -39,6 +39,10 @@ public:
     ForceFlags& operator=(const ForceFlags&) = delete;
 };
 
+// Whether this build has the class that the factory key names, so that
+// making it neither fails nor reports an error.
+bool classIsBuilt(const QString& key);
+
 // Releases the engine (or web object) of one call on every way out.
 class ReleaseAtEnd {
 public:

@@ -330,10 +330,7 @@ bool bkwDropShipOrderConsoleForm::sync()
     const QString shortName = feeds ? feeds->getShortName(feed) : QString();
     // A supplier whose orders this installation cannot place has no class.
     const QString key = QStringLiteral("dsOrder") + shortName;
-    QString cls, lib, app;
-    const bool known = !shortName.isEmpty() &&
-                       bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(key), cls, lib, app) &&
-                       bkObjectFactory::isRegistered(cls);
+    const bool known = !shortName.isEmpty() && bk::forms::classIsBuilt(key);
     auto* order = known ? qobject_cast<wxDSOrderBizObj*>(bkObjectFactory::instance().make(key)) : nullptr;
     bool ok = false;
     if (order) {

@@ -90,7 +90,12 @@ bool writeAsIs(bkCursorAdapter* table)
 // key names.
 class Progress {
 public:
-    Progress() : m_window(built() ? bkObjectFactory::instance().make(QStringLiteral("progress")) : nullptr) {}
+    Progress()
+        : m_window(bk::forms::classIsBuilt(QStringLiteral("progress"))
+                       ? bkObjectFactory::instance().make(QStringLiteral("progress"))
+                       : nullptr)
+    {
+    }
     ~Progress()
     {
         if (m_window) {
@@ -111,13 +116,6 @@ public:
     void step() { call("update"); }
 
 private:
-    static bool built()
-    {
-        QString cls, lib, app;
-        return bkObjectFactory::parseCreationText(bkObjectFactory::instance().getClass(QStringLiteral("progress")), cls,
-                                                  lib, app) &&
-               bkObjectFactory::isRegistered(cls);
-    }
     void call(const char* method, const std::vector<Value>& args = {})
     {
         if (m_window && QObjectAdapter::hasMethod(m_window, method)) QObjectAdapter::invoke(m_window, method, args);
