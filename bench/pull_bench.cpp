@@ -88,6 +88,7 @@ World* g_world = nullptr;
 double g_firstPull = benchsupport::kNotTimed;
 double g_secondPull = benchsupport::kNotTimed;
 double g_plainLoop = benchsupport::kNotTimed;
+double g_plainLoopIntoProducts = benchsupport::kNotTimed;
 double g_import = benchsupport::kNotTimed;
 double g_sqliteImport = benchsupport::kNotTimed;
 std::vector<std::string> g_answers; // the simulator's answers to the engine's first pull
@@ -120,11 +121,13 @@ void BM_SecondPull(benchmark::State& state)
     benchsupport::countRows(state, kItems);
 }
 
-// The same answers, read and written by hand (the plain loop runs after
-// the first pull, whose answers it takes).
-void BM_PlainLoop(benchmark::State& state)
+// The same answers, read by hand and written in one transaction into a new
+// file made by `schema`, through `insertSql`, whose parameters 1 to 5 take
+// the item's ListID, name, sales description, price and quantity.
+void timeLoop(benchmark::State& state, const char* fileName, const std::vector<std::string>& schema,
+              const char* insertSql, double& best)
 {
-    const std::string file = (g_world->dir.path / "plain.db").string();
+    const std::string file = (g_world->dir.path / fileName).string();
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
@@ -132,35 +135,67 @@ void BM_PlainLoop(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE item (listID TEXT, name TEXT, description TEXT, price REAL, quantity INTEGER);"
-                     "BEGIN",
-                     nullptr, nullptr, nullptr);
+        bool made = !schema.empty();
+        for (const std::string& statement : schema)
+            made = made && sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
+        if (made) sqlite3_prepare_v2(db, insertSql, -1, &insert, nullptr);
         int64_t rows = 0;
-        for (const std::string& answer : g_answers) {
-            pugi::xml_document doc;
-            doc.load_buffer(answer.data(), answer.size());
-            for (pugi::xpath_node n : doc.select_nodes("//ItemInventoryRet")) {
-                const pugi::xml_node item = n.node();
-                sqlite3_bind_text(insert, 1, item.child_value("ListID"), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 2, item.child_value("Name"), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 3, item.child_value("SalesDesc"), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(insert, 4, std::atof(item.child_value("SalesPrice")));
-                sqlite3_bind_int64(insert, 5, std::atoll(item.child_value("QuantityOnHand")));
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-                ++rows;
+        if (insert) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (const std::string& answer : g_answers) {
+                pugi::xml_document doc;
+                doc.load_buffer(answer.data(), answer.size());
+                for (pugi::xpath_node n : doc.select_nodes("//ItemInventoryRet")) {
+                    const pugi::xml_node item = n.node();
+                    sqlite3_bind_text(insert, 1, item.child_value("ListID"), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 2, item.child_value("Name"), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 3, item.child_value("SalesDesc"), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_double(insert, 4, std::atof(item.child_value("SalesPrice")));
+                    sqlite3_bind_int64(insert, 5, std::atoll(item.child_value("QuantityOnHand")));
+                    if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+                    sqlite3_reset(insert);
+                }
             }
+            sqlite3_finalize(insert);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        if (rows != kItems) state.SkipWithError("the plain loop did not read every item");
-        benchsupport::keepBest(g_plainLoop, t0);
+        if (rows != kItems) state.SkipWithError("the loop did not write every item");
+        benchsupport::keepBest(best, t0);
     }
     benchsupport::countRows(state, kItems);
+}
+
+// The plain loop runs after the first pull, whose answers it takes.
+void BM_PlainLoop(benchmark::State& state)
+{
+    timeLoop(state, "plain.db",
+             {"CREATE TABLE item (listID TEXT, name TEXT, description TEXT, price REAL, quantity INTEGER)"},
+             "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5)", g_plainLoop);
+}
+
+// What the catalogue's own product table costs to write, whatever writes
+// it: the same loop into a file with the catalogue's product table (its
+// columns, defaults and indexes, read from the catalogue), the item's
+// values in the columns the pull writes them to and the rest left to the
+// table's defaults.
+void BM_PlainLoopIntoProductTable(benchmark::State& state)
+{
+    std::vector<std::string> schema; // the table first, then its indexes
+    sqlite3* catalogue = nullptr;
+    sqlite3_open_v2(g_world->file().c_str(), &catalogue, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(catalogue,
+                       "SELECT sql FROM sqlite_master WHERE tbl_name = 'product' AND sql IS NOT NULL "
+                       "ORDER BY type = 'index', name",
+                       -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    sqlite3_close(catalogue);
+    timeLoop(state, "plain-product.db", schema,
+             "INSERT INTO product (posPK, sku, description, basePrice, quantity, name) VALUES (?1, ?2, ?3, ?4, ?5, ?2)",
+             g_plainLoopIntoProducts);
 }
 
 std::string csvFile()
@@ -206,6 +241,7 @@ void BM_Sqlite3Import(benchmark::State& state)
 BENCHMARK(BM_FirstPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SecondPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainLoopIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -225,6 +261,13 @@ int main(int argc, char** argv)
     g_world = &world;
     if (!benchsupport::runBenchmarks(argc, argv)) return 1;
     ratio("first pull", g_firstPull, "pugixml and sqlite3 loop", g_plainLoop, "5x");
+    // Not a target: what the catalogue's product table costs to write,
+    // whatever writes it, as a share of the first pull's allowance.
+    if (g_plainLoopIntoProducts < benchsupport::kNotTimed && g_plainLoop < benchsupport::kNotTimed)
+        std::printf("the same loop into the catalogue's product table: %.0f rows/s, %.2fx the plain loop's time "
+                    "(first pull %.2fx of it)\n",
+                    kItems / g_plainLoopIntoProducts, g_plainLoopIntoProducts / g_plainLoop,
+                    g_firstPull / g_plainLoopIntoProducts);
     ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
     ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
     g_world = nullptr;
