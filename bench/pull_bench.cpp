@@ -91,6 +91,7 @@ double g_plainLoop = benchsupport::kNotTimed;
 double g_plainLoopIntoProducts = benchsupport::kNotTimed;
 double g_import = benchsupport::kNotTimed;
 double g_sqliteImport = benchsupport::kNotTimed;
+double g_sqliteImportIntoProducts = benchsupport::kNotTimed;
 std::vector<std::string> g_answers; // the simulator's answers to the engine's first pull
 
 void BM_FirstPull(benchmark::State& state)
@@ -180,9 +181,11 @@ void BM_PlainLoop(benchmark::State& state)
 // columns, defaults and indexes, read from the catalogue), the item's
 // values in the columns the pull writes them to and the rest left to the
 // table's defaults.
-void BM_PlainLoopIntoProductTable(benchmark::State& state)
+// The catalogue's product table as its file declares it: the table first,
+// then its indexes.
+std::vector<std::string> productTableSchema()
 {
-    std::vector<std::string> schema; // the table first, then its indexes
+    std::vector<std::string> schema;
     sqlite3* catalogue = nullptr;
     sqlite3_open_v2(g_world->file().c_str(), &catalogue, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* q = nullptr;
@@ -193,6 +196,12 @@ void BM_PlainLoopIntoProductTable(benchmark::State& state)
     while (sqlite3_step(q) == SQLITE_ROW) schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
     sqlite3_finalize(q);
     sqlite3_close(catalogue);
+    return schema;
+}
+
+void BM_PlainLoopIntoProductTable(benchmark::State& state)
+{
+    const std::vector<std::string> schema = productTableSchema();
     timeLoop(state, "plain-product.db", schema,
              "INSERT INTO product (posPK, sku, description, basePrice, quantity, name) VALUES (?1, ?2, ?3, ?4, ?5, ?2)",
              g_plainLoopIntoProducts);
@@ -238,18 +247,61 @@ void BM_Sqlite3Import(benchmark::State& state)
     benchsupport::countRows(state, kItems);
 }
 
+// As the plain loop into the product table, for the import: the tool
+// imports the file into a table of its own and copies it into a new file's
+// product table in the same run, the file's columns in their own and the
+// rest left to the table's defaults.
+void BM_Sqlite3ImportIntoProductTable(benchmark::State& state)
+{
+    const std::string file = csvFile();
+    const std::string db = (g_world->dir.path / "import-product.db").string();
+    const std::string schemaFile = (g_world->dir.path / "product-schema.sql").string();
+    {
+        std::ofstream out(schemaFile);
+        for (const std::string& statement : productTableSchema()) out << statement << ";\n";
+    }
+    const std::string cmd = "/usr/bin/sqlite3 -batch '" + db + "' -cmd '.read " + schemaFile + "' -cmd '.import --csv " +
+                            file + " t' 'INSERT INTO product (sku, name, basePrice, description) SELECT * FROM t; " +
+                            "SELECT count(*) FROM product'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(db);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        FILE* p = popen(cmd.c_str(), "r");
+        long long n = -1;
+        if (p) {
+            if (std::fscanf(p, "%lld", &n) != 1) n = -1;
+            pclose(p);
+        }
+        if (n != kItems) state.SkipWithError("the tool did not write every row into the product table");
+        benchsupport::keepBest(g_sqliteImportIntoProducts, t0);
+    }
+    benchsupport::countRows(state, kItems);
+}
+
 BENCHMARK(BM_FirstPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SecondPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoopIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Sqlite3ImportIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void ratio(const char* ours, double oursBest, const char* peer, double peerBest, const char* target)
 {
     if (oursBest < benchsupport::kNotTimed && peerBest < benchsupport::kNotTimed)
         std::printf("%s: %.0f rows/s, %s: %.0f rows/s, ratio %.2fx (target within %s)\n", ours, kItems / oursBest,
                     peer, kItems / peerBest, oursBest / peerBest, target);
+}
+
+// Not a target: what the catalogue's product table costs to write, whatever
+// writes it, against the yardstick's own table and against ours.
+void costOfProductTable(const char* peer, double intoProducts, double yardstick, const char* ours, double oursBest)
+{
+    if (intoProducts < benchsupport::kNotTimed && yardstick < benchsupport::kNotTimed && oursBest < benchsupport::kNotTimed)
+        std::printf("%s into the catalogue's product table: %.0f rows/s, %.2fx its own time (%s %.2fx of it)\n", peer,
+                    kItems / intoProducts, intoProducts / yardstick, ours, oursBest / intoProducts);
 }
 
 } // namespace
@@ -261,15 +313,10 @@ int main(int argc, char** argv)
     g_world = &world;
     if (!benchsupport::runBenchmarks(argc, argv)) return 1;
     ratio("first pull", g_firstPull, "pugixml and sqlite3 loop", g_plainLoop, "5x");
-    // Not a target: what the catalogue's product table costs to write,
-    // whatever writes it, as a share of the first pull's allowance.
-    if (g_plainLoopIntoProducts < benchsupport::kNotTimed && g_plainLoop < benchsupport::kNotTimed)
-        std::printf("the same loop into the catalogue's product table: %.0f rows/s, %.2fx the plain loop's time "
-                    "(first pull %.2fx of it)\n",
-                    kItems / g_plainLoopIntoProducts, g_plainLoopIntoProducts / g_plainLoop,
-                    g_firstPull / g_plainLoopIntoProducts);
+    costOfProductTable("the same loop", g_plainLoopIntoProducts, g_plainLoop, "first pull", g_firstPull);
     ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
     ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
+    costOfProductTable("the tool's import", g_sqliteImportIntoProducts, g_sqliteImport, "CSV import", g_import);
     g_world = nullptr;
     return 0;
 }
