@@ -99,4 +99,10 @@ private:
     bool m_lConvertToDropShip = false;
     bool m_refreshing = false;
     bool m_roundUpShown = false;
+    // Inside one of the calculator's setters, which announces the change
+    // once more when its calculation has ended.
+    bool m_inPriceSetter = false;
+    // Runs one of the calculator's setters.
+    template <typename Setter>
+    void setPrice(Setter set);
 };
