@@ -193,6 +193,14 @@ void bkwCreateAllProductsDialog::setPrice(Setter set)
     set(*m_oPrice);
 }
 
+void bkwCreateAllProductsDialog::setCostAndMAPPrice(double cost, double map)
+{
+    if (!m_oPrice) return;
+    m_oPrice->setNCost(cost);
+    // Its calculation announces the change, and every box is written then.
+    setNMAPPrice(map);
+}
+
 void bkwCreateAllProductsDialog::setNMAPPrice(double v)
 {
     setPrice([v](bkPrice& p) { p.setNMAPPrice(v); });

@@ -46,6 +46,9 @@ public:
     void setNCost(double v);
     double nMAPPrice() const;
     void setNMAPPrice(double v);
+    // One product's cost and MAP price, as assigning nCost and then
+    // nMAPPrice leaves them; the boxes are written once, with the price.
+    void setCostAndMAPPrice(double cost, double map);
     int nMargin() const;
     void setNMargin(int v);
     int nCents() const;

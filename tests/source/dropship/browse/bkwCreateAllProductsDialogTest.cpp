@@ -146,6 +146,10 @@ TEST_F(PricingDialog, EachChangedBoxAnnouncesItsNewTextOnce)
              p->setProperty("nCost", 12.0);
              p->setProperty("nMAPPrice", 30.0);
          }, {}},
+        {"a product's cost and MAP price given together", [&] { p->setCostAndMAPPrice(10.0, 0.0); },
+         {{"cost", "$ 10.00"}, {"map", "$ 0.00"}, {"price", "$ 20.00"}, {"actual", "50"}}},
+        {"the next product the same way", [&] { p->setCostAndMAPPrice(12.0, 30.0); },
+         {{"cost", "$ 12.00"}, {"map", "$ 30.00"}, {"price", "$ 30.00"}, {"actual", "60"}}},
         {"the margin typed", [&] { p->setProperty("nMargin", 70); },
          {{"margin", "70"}, {"price", "$ 40.00"}, {"actual", "70"}}},
         {"the calculator run on its own after a new cost",
