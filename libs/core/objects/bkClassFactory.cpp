@@ -4,9 +4,38 @@
 #include "ReferenceTable.h"
 #include "TextCompare.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace bk;
 
 namespace {
+
+constexpr std::string_view kKeyTag = "searchKey";
+constexpr std::string_view kKeyExpr = "UPPER(searchKey)";
+
+// The rows that may hold the key, in record order. The table's own key tag
+// is kept in step with every change to the table by the cursor; its key
+// (the key in capitals, trailing blanks ignored) is equal exactly for the
+// texts that equal the key case aside, so its rows are those the full read
+// would take. A table whose tag was dropped or changed is read whole.
+std::vector<RecNo> rowsToTry(const Cursor& t, const std::string& key)
+{
+    std::vector<RecNo> rows;
+    const int tag = t.tagNumber(kKeyTag);
+    if (tag >= 0) {
+        const TagInfo info = t.tagInfo(kKeyTag);
+        if (iequals(info.keyExpr, kKeyExpr) && rtrimView(info.forExpr).empty() && !info.descending && info.keyType == 'C') {
+            rows = t.rowsWithKey(tag, Value(upper(key)));
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        }
+    }
+    rows.reserve(std::size_t(t.reccount()));
+    for (RecNo r = 1; r <= t.reccount(); ++r) rows.push_back(r);
+    return rows;
+}
+
 QString trimmedField(const Cursor& c, RecNo r, int field)
 {
     if (field < 0) return {};
@@ -67,7 +96,8 @@ QString bkClassFactory::getClass(const QString& key, const QString& classLib, co
             const int fLib = t.fieldIndex("classlib");
             const int fApp = t.fieldIndex("inapp");
             // Record order keeps the rows of one key in the order they were added.
-            for (RecNo r = 1; r <= t.reccount(); ++r) {
+            const std::vector<RecNo> rows = rowsToTry(t, lookup);
+            for (const RecNo r : rows) {
                 const Value& kv = t.value(r, fKey);
                 if (!kv.isText() || !iequals(rtrimView(kv.text()), lookup)) continue;
                 held = true;

@@ -17,6 +17,7 @@
 #include "bkGridCells.h"
 #include "bkObjectFactory.h"
 #include "bkWaitMessage.h"
+#include "bkwCreateAllProductsDialog.h"
 #include "bkwCacheProductCursorAdapter.h"
 #include "bkwCatLinkCursorAdapter.h"
 #include "bkwCategoryCacheMapCursorAdapter.h"
@@ -137,16 +138,23 @@ bool bkwCacheForm::priceProduct(QObject*& dialog, DialogPtr& own, const bk::Reco
     // A conversion gives the record another SKU after the lookup: it asks again.
     const double prepared = convert ? 0.0 : preparedCost(record);
     const double cost = prepared > 0 ? (m_nCost = prepared) : getCost();
-    QObjectAdapter::writeProperty(dialog, "nCost", cost);
     bk::RecordPtr link;
+    double map = 0;
     if (!convert) {
         const Value held = record->get("oCacheLink");
         link = held.isObject() ? std::dynamic_pointer_cast<bk::Record>(held.object()) : nullptr;
         if (link) link->set("cost", Value(cost));
-        QObjectAdapter::writeProperty(dialog, "nMAPPrice", link ? link->get("MAPPrice").toDouble() : 0.0);
+        map = link ? link->get("MAPPrice").toDouble() : 0.0;
     } else {
         record->set("cost", Value(cost));
-        QObjectAdapter::writeProperty(dialog, "nMAPPrice", record->get("MAPPrice").toDouble());
+        map = record->get("MAPPrice").toDouble();
+    }
+    // The cost first, the MAP price last.
+    if (auto* pricing = qobject_cast<bkwCreateAllProductsDialog*>(dialog)) {
+        pricing->setCostAndMAPPrice(cost, map);
+    } else {
+        QObjectAdapter::writeProperty(dialog, "nCost", cost);
+        QObjectAdapter::writeProperty(dialog, "nMAPPrice", map);
     }
     oWait->clear();
     if (!given) {

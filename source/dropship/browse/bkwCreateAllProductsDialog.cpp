@@ -119,7 +119,13 @@ bool bkwCreateAllProductsDialog::init(const QVariantList& values)
     m_oPrice = qobject_cast<bkPrice*>(bkObjectFactory::instance().make(QStringLiteral("price")));
     if (!m_oPrice) m_oPrice = new bkPrice();
     m_oPrice->setParent(this);
-    connect(m_oPrice, &bkPrice::propertyChange, this, [this] { refresh(); });
+    connect(m_oPrice, &bkPrice::propertyChange, this, [this] {
+        // The calculator announces its new price before its actual margin
+        // follows; a setter of ours announces the whole result again at
+        // its end, and the boxes are written then.
+        if (m_inPriceSetter && m_oPrice->lCalculating()) return;
+        refresh();
+    });
 
     auto* options = new bkOptionsMgr(this);
     const QString file = optionsFile();
@@ -172,29 +178,52 @@ void bkwCreateAllProductsDialog::setNCost(double v)
     m_oPrice->setNCost(v);
     refresh();
 }
+template <typename Setter>
+void bkwCreateAllProductsDialog::setPrice(Setter set)
+{
+    if (!m_oPrice) return;
+    const bool outer = m_inPriceSetter;
+    // Called while the calculator is at work, its setter announces only once.
+    m_inPriceSetter = !m_oPrice->lCalculating();
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{m_inPriceSetter, outer};
+    set(*m_oPrice);
+}
+
+void bkwCreateAllProductsDialog::setCostAndMAPPrice(double cost, double map)
+{
+    if (!m_oPrice) return;
+    m_oPrice->setNCost(cost);
+    // Its calculation announces the change, and every box is written then.
+    setNMAPPrice(map);
+}
+
 void bkwCreateAllProductsDialog::setNMAPPrice(double v)
 {
-    if (m_oPrice) m_oPrice->setNMAPPrice(v);
+    setPrice([v](bkPrice& p) { p.setNMAPPrice(v); });
 }
 void bkwCreateAllProductsDialog::setNMargin(int v)
 {
-    if (m_oPrice) m_oPrice->setNMargin(v);
+    setPrice([v](bkPrice& p) { p.setNMargin(v); });
 }
 void bkwCreateAllProductsDialog::setNCents(int v)
 {
-    if (m_oPrice) m_oPrice->setNCents(v);
+    setPrice([v](bkPrice& p) { p.setNCents(v); });
 }
 void bkwCreateAllProductsDialog::setLRoundUp(bool v)
 {
-    if (m_oPrice) m_oPrice->setLRoundUp(v);
+    setPrice([v](bkPrice& p) { p.setLRoundUp(v); });
 }
 void bkwCreateAllProductsDialog::setLUseMapIfLower(bool v)
 {
-    if (m_oPrice) m_oPrice->setLUseMAPIfLower(v);
+    setPrice([v](bkPrice& p) { p.setLUseMAPIfLower(v); });
 }
 void bkwCreateAllProductsDialog::setNPrice(double v)
 {
-    if (m_oPrice) m_oPrice->setNPrice(v);
+    setPrice([v](bkPrice& p) { p.setNPrice(v); });
 }
 
 void bkwCreateAllProductsDialog::setLShowConvert(bool v)

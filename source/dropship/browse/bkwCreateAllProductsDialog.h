@@ -46,6 +46,9 @@ public:
     void setNCost(double v);
     double nMAPPrice() const;
     void setNMAPPrice(double v);
+    // One product's cost and MAP price, as assigning nCost and then
+    // nMAPPrice leaves them; the boxes are written once, with the price.
+    void setCostAndMAPPrice(double cost, double map);
     int nMargin() const;
     void setNMargin(int v);
     int nCents() const;
@@ -99,4 +102,10 @@ private:
     bool m_lConvertToDropShip = false;
     bool m_refreshing = false;
     bool m_roundUpShown = false;
+    // Inside one of the calculator's setters, which announces the change
+    // once more when its calculation has ended.
+    bool m_inPriceSetter = false;
+    // Runs one of the calculator's setters.
+    template <typename Setter>
+    void setPrice(Setter set);
 };

@@ -5,6 +5,9 @@
 #include "TextCompare.h"
 #include "bkutility.h"
 
+#include <functional>
+#include <vector>
+
 using namespace kit;
 
 namespace {
@@ -98,6 +101,65 @@ TEST_F(FactoryKit, ReturnEmptyIfNotFoundHoldsForOneLookupOnly)
     // Keys the table holds are not affected.
     cf->setReturnEmptyIfNotFound(true);
     EXPECT_EQ(made("member"), "kitMember");
+}
+
+// The look-up follows the table as it is at each call: rows added, keys
+// changed or deleted rows, and the table's key tag dropped.
+TEST_F(FactoryKit, LookupsFollowEveryChangeToTheTable)
+{
+    bk::GlobalScope mode("gnKitMode", bk::Value(0));
+    bkClassFactory* cf = factory->classFactory();
+    bk::CursorPtr t = cf->dataSession().find("classFactory");
+    ASSERT_TRUE(t);
+    t->setReadOnly(false); // as a script that edits the lookup table does
+    const int fKey = t->fieldIndex("searchKey");
+    const int fCond = t->fieldIndex("condition");
+    const int fClass = t->fieldIndex("class");
+    const auto add = [&](const char* key, const char* condition, const char* cls) {
+        const bk::RecNo r = t->append();
+        t->setValue(r, fKey, bk::Value(std::string(key)));
+        t->setValue(r, fCond, bk::Value(std::string(condition)));
+        t->setValue(r, fClass, bk::Value(std::string(cls)));
+        return r;
+    };
+    const auto rowOf = [&](const char* key) {
+        for (bk::RecNo r = 1; r <= t->reccount(); ++r)
+            if (bk::rtrim(t->value(r, fKey).text()) == key) return r;
+        return bk::RecNo(0);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<const char*, const char*>> answers; // key, creation text
+    };
+    const std::vector<Step> steps = {
+        {"as shipped", [] {}, {{"member", "'kitMember'"}, {"lateKey", "'lateKey'"}, {"twoRows", "'kitBeta'"}}},
+        {"a row added with its key padded and in another case",
+         [&] { add("LATEKEY   ", "", "kitGamma"); },
+         {{"lateKey", "'kitGamma'"}, {"LATEKEY  ", "'kitGamma'"}, {"lateKe", "'lateKe'"}, {"lateKeyX", "'lateKeyX'"}}},
+        {"a row of a key added after its rows: table order still decides",
+         [&] { add("twoRows", "", "kitGamma"); },
+         {{"twoRows", "'kitBeta'"}}},
+        {"the first applying row of a key renamed", [&] { t->setValue(rowOf("twoRows") + 1, fKey, bk::Value(std::string("moved"))); },
+         {{"twoRows", "'kitGamma'"}, {"moved", "'kitBeta'"}}},
+        {"a key changed to letters outside ASCII, which keep their case",
+         [&] { t->setValue(rowOf("moved"), fKey, bk::Value(std::string("caf\xc3\xa9"))); },
+         {{"caf\xc3\xa9", "'kitBeta'"}, {"CAF\xc3\xa9", "'kitBeta'"}, {"CAF\xc3\x89", "'CAF\xc3\x89'"}, {"moved", "'moved'"}}},
+        {"a deleted row still answers, as a read of every row does", [&] { t->deleteRow(rowOf("member")); },
+         {{"member", "'kitMember'"}}},
+        {"the key tag dropped", [&] { ASSERT_TRUE(t->deleteTag("searchKey")); },
+         {{"member", "'kitMember'"}, {"lateKey", "'kitGamma'"}, {"twoRows", "'kitGamma'"}, {"caf\xc3\xa9", "'kitBeta'"}}},
+        {"a tag of the same name on another key", [&] { t->addTag("searchKey", "UPPER(class)", ""); },
+         {{"member", "'kitMember'"}, {"lateKey", "'kitGamma'"}, {"kitMember", "'kitMember'"}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (const auto& [key, text] : step.answers) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(cf->getClass(QString::fromUtf8(key)), QString::fromUtf8(text));
+        }
+    }
 }
 
 TEST_F(FactoryKit, ComponentKeysGoToTheSubFactory)

@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace formstest;
@@ -102,6 +106,66 @@ TEST_F(PricingDialog, ThePriceFollowsCostMarginCentsAndTheMAPRule)
         EXPECT_EQ(p->txtPrice->text(), bkwCreateAllProductsDialog::money(c.price));
         EXPECT_EQ(p->txtMarginActual->text(), QString::number(c.actual));
     }
+}
+
+// What the boxes announce as the callers write a product's cost and MAP
+// price, and as the calculator is run on its own (as a script may): each
+// changed box once, with its final text, in the order of the boxes.
+TEST_F(PricingDialog, EachChangedBoxAnnouncesItsNewTextOnce)
+{
+    DialogPtr d = make();
+    bkwCreateAllProductsDialog* p = of(d);
+    ASSERT_NE(p, nullptr);
+    std::vector<std::pair<QString, QString>> heard;
+    const std::pair<bkTextBox*, const char*> boxes[] = {{p->txtCost, "cost"},      {p->txtMAPPrice, "map"},
+                                                         {p->txtMargin, "margin"},  {p->txtCents, "cents"},
+                                                         {p->txtPrice, "price"},    {p->txtMarginActual, "actual"}};
+    for (const auto& [box, name] : boxes)
+        QObject::connect(box, &QLineEdit::textChanged, p, [&heard, name = QString::fromLatin1(name)](const QString& t) {
+            heard.emplace_back(name, t);
+        });
+    using Heard = std::vector<std::pair<QString, QString>>;
+    const struct {
+        const char* label;
+        std::function<void()> write;
+        Heard expected;
+    } steps[] = {
+        {"a product without MAP",
+         [&] {
+             p->setProperty("nCost", 10.0);
+             p->setProperty("nMAPPrice", 0.0);
+         },
+         {{"cost", "$ 10.00"}, {"price", "$ 20.00"}, {"actual", "50"}}},
+        {"a product whose MAP is above the price",
+         [&] {
+             p->setProperty("nCost", 12.0);
+             p->setProperty("nMAPPrice", 30.0);
+         },
+         {{"cost", "$ 12.00"}, {"map", "$ 30.00"}, {"price", "$ 30.00"}, {"actual", "60"}}},
+        {"the same product again", [&] {
+             p->setProperty("nCost", 12.0);
+             p->setProperty("nMAPPrice", 30.0);
+         }, {}},
+        {"a product's cost and MAP price given together", [&] { p->setCostAndMAPPrice(10.0, 0.0); },
+         {{"cost", "$ 10.00"}, {"map", "$ 0.00"}, {"price", "$ 20.00"}, {"actual", "50"}}},
+        {"the next product the same way", [&] { p->setCostAndMAPPrice(12.0, 30.0); },
+         {{"cost", "$ 12.00"}, {"map", "$ 30.00"}, {"price", "$ 30.00"}, {"actual", "60"}}},
+        {"the margin typed", [&] { p->setProperty("nMargin", 70); },
+         {{"margin", "70"}, {"price", "$ 40.00"}, {"actual", "70"}}},
+        {"the calculator run on its own after a new cost",
+         [&] {
+             p->oPrice()->setNCost(6.0);
+             QMetaObject::invokeMethod(p->oPrice(), "calcPrice");
+         },
+         {{"cost", "$ 6.00"}, {"price", "$ 30.00"}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        heard.clear();
+        step.write();
+        EXPECT_EQ(heard, step.expected);
+    }
+    EXPECT_EQ(p->txtPrice->text(), QStringLiteral("$ 30.00"));
 }
 
 TEST_F(PricingDialog, TheFirstRunWritesTheDefaultsAndOKStoresTheUsersChoice)
