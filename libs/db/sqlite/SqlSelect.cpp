@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace bk {
@@ -69,8 +70,27 @@ int decimalLength(int64_t v)
     return n + (v < 0 ? 1 : 0);
 }
 
+// A text's place in the stats of its column: only its kind and length when
+// the column's declared field asks no more of it.
+template <bool CountedOnly>
+void countText(SqlSelect::ColumnStats& stats, std::string_view t)
+{
+    if constexpr (CountedOnly) {
+        ++stats.texts;
+        stats.maxTextLen = std::max(stats.maxTextLen, static_cast<int>(t.size()));
+        if (!t.empty()) stats.nonEmptyText = true;
+    } else {
+        stats.addText(t);
+    }
+}
+
 // The cell of the current row as SQLite holds it (as readRaw reads it: a
-// blob as text), made in its place at the end of the row and counted.
+// blob as text), made in its place at the end of the row and counted. For a
+// column of a declared text, number or integer field, CountedOnly counts
+// only what that field asks of its values (the kinds, the longest text, the
+// digits before the point); a column whose values turn out not to keep its
+// declared field is counted anew from its cells.
+template <bool CountedOnly>
 void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
 {
     sqlite3_value* v = sqlite3_column_value(s, col);
@@ -83,7 +103,12 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(v);
-        stats.addReal(d);
+        if constexpr (CountedOnly) {
+            ++stats.reals;
+            if (d != 0 && std::isfinite(d)) stats.intDigits = std::max(stats.intDigits, digitsOf(d));
+        } else {
+            stats.addReal(d);
+        }
         row.emplace_back(d);
         return;
     }
@@ -94,24 +119,168 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
     case SQLITE_BLOB: {
         const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
         const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-        stats.addText(t);
+        countText<CountedOnly>(stats, t);
         row.emplace_back(t);
         return;
     }
     default: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        countText<CountedOnly>(stats, t);
         if (t.empty()) {
             // The commonest text of a wide row, copied from one made once.
             static const Value empty{std::string()};
-            stats.addText(t);
             row.push_back(empty);
             return;
         }
-        stats.addText(t);
         row.emplace_back(t);
         return;
     }
+    }
+}
+
+// A declared logical, currency, date or date-time column is read straight
+// into the form of its field while each cell read can be given back exactly
+// as SQLite answered it: logicals from 0 and 1, amounts whose double or
+// integer the currency holds to the last bit, and dates and stamps in their
+// one ISO form. The first cell that cannot be, and a column whose values
+// turn out not to keep the declared type, are given back as read, and the
+// column goes the common way. While a column is read so, its counts are
+// kept but not what only the typing by values asks (the digits of amounts,
+// which texts are dates): given back, its cells are counted anew.
+enum class Early : uint8_t { None, Logical, Currency, Date, DateTime };
+
+Early earlyOf(const std::optional<Field>& declared)
+{
+    if (!declared) return Early::None;
+    switch (declared->type) {
+    case FieldType::Logical: return Early::Logical;
+    case FieldType::Currency: return Early::Currency;
+    case FieldType::Date: return Early::Date;
+    case FieldType::DateTime: return Early::DateTime;
+    default: return Early::None;
+    }
+}
+
+struct EarlyColumn {
+    std::size_t column;
+    Early kind;
+    FieldType type;
+    std::vector<bool> integers; // currency: the rows SQLite answered with an integer
+};
+
+bool readEarly(sqlite3_stmt* s, int col, EarlyColumn& e, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
+{
+    sqlite3_value* v = sqlite3_column_value(s, col);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        stats.addNull();
+        row.emplace_back();
+        if (e.kind == Early::Currency) e.integers.push_back(false);
+        return true;
+    case SQLITE_INTEGER: {
+        const auto i = static_cast<int64_t>(sqlite3_value_int64(v));
+        if (e.kind == Early::Logical) {
+            if (i != 0 && i != 1) return false;
+            stats.addInteger(i);
+            row.emplace_back(i != 0);
+            return true;
+        }
+        if (e.kind != Early::Currency || i > 1000000000000 || i < -1000000000000) return false;
+        const Currency c = Currency::fromDouble(static_cast<double>(i));
+        if (c.units != i * 10000) return false;
+        stats.addInteger(i);
+        row.emplace_back(c);
+        e.integers.push_back(true);
+        return true;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (e.kind != Early::Currency || !std::isfinite(d) || std::fabs(d) >= 1e14 || (d == 0 && std::signbit(d)))
+            return false;
+        const Currency c = Currency::fromDouble(d);
+        if (c.toDouble() != d) return false;
+        ++stats.reals;
+        row.emplace_back(c);
+        e.integers.push_back(false);
+        return true;
+    }
+    case SQLITE_TEXT: {
+        if (e.kind != Early::Date && e.kind != Early::DateTime) return false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        if (e.kind == Early::Date) {
+            const auto d = t.empty() ? std::optional<Date>(Date{}) : SqliteTypes::parseIsoDate(t);
+            if (!d) return false;
+            row.emplace_back(*d);
+        } else {
+            const auto at = t.empty() ? std::optional<DateTime>(DateTime{}) : SqliteTypes::parseIsoDateTime(t);
+            if (!at) return false;
+            row.emplace_back(*at);
+        }
+        ++stats.texts;
+        stats.maxTextLen = std::max(stats.maxTextLen, static_cast<int>(t.size()));
+        if (!t.empty()) {
+            stats.nonEmptyText = true;
+            (e.kind == Early::Date ? stats.textsAreDateTimes : stats.textsAreDates) = false;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The column's cells of the first rows back as SQLite answered them, and
+// counted as they are.
+void giveBack(std::vector<std::vector<Value>>& rows, std::size_t count, EarlyColumn& e, SqlSelect::ColumnStats& stats)
+{
+    stats = SqlSelect::ColumnStats();
+    for (std::size_t r = 0; r < count; ++r) {
+        Value& v = rows[r][e.column];
+        if (v.isNull()) {
+            stats.addNull();
+            continue;
+        }
+        switch (e.kind) {
+        case Early::Logical: v = Value(static_cast<int64_t>(v.logical() ? 1 : 0)); break;
+        case Early::Currency:
+            if (e.integers[r]) v = Value(v.currency().units / 10000);
+            else v = Value(v.currency().toDouble());
+            break;
+        case Early::Date: v = Value(SqliteTypes::isoDate(v.date())); break;
+        case Early::DateTime: v = Value(SqliteTypes::isoDateTime(v.dateTime())); break;
+        case Early::None: break;
+        }
+        stats.add(v);
+    }
+    e.kind = Early::None;
+    e.integers = {};
+}
+
+// Whether the declared field of a column read with its values only counted stands
+// with what was counted.
+bool declaredStands(const Field& declared, const SqlSelect::ColumnStats& s)
+{
+    switch (declared.type) {
+    case FieldType::Character: return s.ints + s.reals + s.blobs == 0;
+    case FieldType::Memo: return s.blobs == 0;
+    case FieldType::Numeric: return s.texts + s.blobs == 0;
+    case FieldType::Integer: return s.reals + s.texts + s.blobs == 0 && s.intsFitInteger;
+    case FieldType::General: return true;
+    default: return false;
+    }
+}
+
+bool countedOnly(const std::optional<Field>& declared)
+{
+    if (!declared) return false;
+    switch (declared->type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::General: return true;
+    default: return false;
     }
 }
 
@@ -444,6 +613,14 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     const std::vector<std::optional<Field>>& declared = shape.declared;
     const std::vector<std::string>& names = shape.fieldNames;
 
+    std::vector<EarlyColumn> early;
+    std::vector<bool> counted(columns, false);
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (const Early kind = earlyOf(declared[i]); kind != Early::None)
+            early.push_back({i, kind, declared[i]->type, {}});
+        counted[i] = countedOnly(declared[i]);
+    }
+
     // Row by row, so that a growing result moves rows, not every value.
     std::vector<std::vector<Value>> raw;
     std::vector<ColumnStats> stats(static_cast<std::size_t>(n));
@@ -451,9 +628,38 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         if (rc != SQLITE_ROW) db.failStep(rc, sql);
         std::vector<Value>& row = raw.emplace_back();
         row.reserve(columns);
-        for (int i = 0; i < n; ++i) readCell(s, i, stats[static_cast<std::size_t>(i)], row);
+        std::size_t next = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (next < early.size() && early[next].column == k) {
+                EarlyColumn& e = early[next++];
+                if (e.kind != Early::None) {
+                    if (readEarly(s, i, e, stats[k], row)) continue;
+                    giveBack(raw, raw.size() - 1, e, stats[k]);
+                }
+            }
+            if (counted[k]) readCell<true>(s, i, stats[k], row);
+            else readCell<false>(s, i, stats[k], row);
+        }
     }
 
+    // A column read in the form of its declared field keeps it when its
+    // values keep that type; otherwise it goes the common way.
+    std::vector<bool> converted(columns, false);
+    for (EarlyColumn& e : early) {
+        if (e.kind == Early::None) continue;
+        const Field f = typeColumn(names[e.column], declared[e.column], stats[e.column]);
+        const CellStep step = stepOf(f, stats[e.column]);
+        if (step == CellStep::AsRead || (step == CellStep::Convert && f.type == e.type))
+            converted[e.column] = true;
+        else
+            giveBack(raw, raw.size(), e, stats[e.column]);
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (!counted[i] || declaredStands(*declared[i], stats[i])) continue;
+        stats[i] = ColumnStats();
+        for (const std::vector<Value>& row : raw) stats[i].add(row[i]);
+    }
     std::vector<Field> fields;
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -479,17 +685,18 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     std::vector<bool> settled(columns, true);
     for (std::size_t i = 0; i < columns; ++i) {
         const CellStep step = stepOf(fields[i], stats[i]);
-        if (step != CellStep::AsRead) work.push_back({i, step});
+        if (step != CellStep::AsRead && !converted[i]) work.push_back({i, step});
         if (step == CellStep::Cell) settled[i] = false;
     }
     // All rows at once: the row pointer moves once, not at every row.
-    if (!raw.empty())
-        cursor->appendRows(
-            std::move(raw),
-            [&](std::vector<Value>& row) {
+    if (!raw.empty()) {
+        std::function<void(std::vector<Value>&)> prepare;
+        if (!work.empty())
+            prepare = [&](std::vector<Value>& row) {
                 for (const Work& w : work) convertCell(w.step, fields[w.column], row[w.column]);
-            },
-            settled);
+            };
+        cursor->appendRows(std::move(raw), prepare, settled);
+    }
     cursor->goTop();
     return cursor;
 }

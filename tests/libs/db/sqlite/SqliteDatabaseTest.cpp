@@ -199,6 +199,102 @@ TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
     }
 }
 
+// A declared logical, currency, date or date-time column comes back as its
+// cells read one by one and converted would, whichever row first holds a
+// value its field type does not take as it is (the first, one in the middle,
+// the last) and whether the column keeps its declared type or is typed from
+// its values; an edit keeps the cell read as the row's old value, and a
+// column written back and read again holds the same cells.
+TEST_F(SqliteSelectTest, DeclaredColumnsComeBackAsTheirCellsConvertedWhereverAnOddValueFalls)
+{
+    SessionScope scope(session);
+    const struct {
+        const char* declared;
+        const char* values;
+        const char* field;
+    } cases[] = {
+        {"INTEGER L", "(0), (1), (NULL), (1)", "V L"},
+        {"INTEGER L", "(7), (0), (1)", "V L"},
+        {"INTEGER L", "(0), (1), (-1), (1)", "V L"},
+        {"INTEGER L", "(0), (1), (2.5)", "V N(3,1)"},
+        {"INTEGER L", "(0), (7), (1), (2.5)", "V N(3,1)"},
+        {"INTEGER L", "(1), ('yes'), (0)", "V C(3)"},
+        {"INTEGER L", "(NULL), (NULL)", "V L"},
+        {"NUMERIC Y", "(3), (1.25), (NULL), (-2)", "V Y"},
+        {"NUMERIC Y", "(1.25), (1.23456), (7)", "V Y"},
+        {"NUMERIC Y", "(0.1), (0.3), (99999.9999)", "V Y"},
+        {"NUMERIC Y", "(3), (2000000000000), (1.5)", "V Y"},
+        {"NUMERIC Y", "(3), (123456789012345.5)", "V Y"},
+        {"REAL Y", "(1.5), (-0.0), (0.0), (2)", "V Y"},
+        {"NUMERIC Y", "(3), (1.5), ('7'), ('x7')", "V C(3)"},
+        {"NUMERIC Y", "(x'01'), (1.5)", "V C(3)"},
+        {"TEXT D", "('2024-02-29'), (''), (NULL), ('0001-01-01')", "V D"},
+        {"TEXT D", "('2024-02-29'), ('2024-13-01')", "V C(10)"},
+        {"TEXT D", "('2024-02-29'), (20240101), ('')", "V C(10)"},
+        {"TEXT D", "(''), ('2024-02-29'), (x'01')", "V C(10)"},
+        {"TEXT D", "('2024-02-29 10:11:12'), ('2024-02-29')", "V C(19)"},
+        {"TEXT T", "('2024-02-29 10:11:12'), (''), (NULL), ('9999-12-31 23:59:59')", "V T"},
+        {"TEXT T", "('2024-02-29 10:11:12'), ('2024-03-01')", "V C(19)"},
+        {"TEXT T", "('2024-03-01'), ('2024-03-02'), ('')", "V T"},
+        {"TEXT T", "('2024-02-29 10:11:12'), ('2024-02-29 24:00:00')", "V C(19)"},
+        {"TEXT T", "(''), (1.5)", "V C(3)"},
+        {"TEXT C(5)", "('ab'), ('2024-01-01'), (NULL)", "V C(10)"},
+        {"TEXT C(2)", "('ab'), (123.25), ('')", "V C(6)"},
+        {"TEXT M", "('x'), (42), (x'00ff')", "V M"},
+        {"NUMERIC N(8,2)", "(1.5), (-12345.125), (3)", "V N(9,2)"},
+        {"NUMERIC N(8,2)", "(1.5), ('x'), (2.125)", "V C(5)"},
+        {"INTEGER I", "(3), (3.75), (NULL)", "V N(4,2)"},
+        {"INTEGER I", "(3), (9000000000)", "V N(10,0)"},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.declared) + " " + c.values;
+        SCOPED_TRACE(where);
+        db->execScript(std::string("DROP TABLE IF EXISTS odd; CREATE TABLE odd (\"v\" ") + c.declared +
+                       "); INSERT INTO odd VALUES " + c.values + ";");
+        const char* sql = "SELECT v FROM odd ORDER BY rowid";
+        std::vector<Value> raw;
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db->handle(), sql, -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW) raw.push_back(SqliteTypes::readRaw(st, 0));
+        sqlite3_finalize(st);
+
+        const CursorPtr got = db->select(sql, {}, nullptr, "q");
+        EXPECT_EQ(got->schema().fieldList(), c.field);
+        ASSERT_EQ(got->reccount(), RecNo(raw.size()));
+        const Field& f = got->schema()[0];
+        for (RecNo r = 1; r <= got->reccount(); ++r) {
+            const Value want = SqliteTypes::toField(f, raw[std::size_t(r - 1)]);
+            const Value cell = got->value(r, 0);
+            EXPECT_EQ(cell.kind(), want.kind()) << "row " << r;
+            EXPECT_EQ(cell, want) << "row " << r;
+            if (cell.isNumber() && want.isNumber()) EXPECT_EQ(std::signbit(cell.number()), std::signbit(want.number()));
+        }
+
+        // An edit of the last row that holds another value than the one put in.
+        got->setBuffering(Buffering::Table);
+        const bool text = f.type == FieldType::Character || f.type == FieldType::Memo;
+        const Value blank = Schema::coerce(f, text ? Value("z") : Value::emptyOf(f.type));
+        RecNo edited = got->reccount();
+        while (edited > 0 && (got->value(edited, 0).isNull() || got->value(edited, 0) == blank)) --edited;
+        if (edited > 0) {
+            const Value read = got->value(edited, 0);
+            got->goTo(edited);
+            got->replace(0, blank);
+            EXPECT_EQ(got->rowState(edited), RowState::Modified);
+            EXPECT_EQ(got->oldValue(edited, 0), read);
+            got->revertAll();
+            EXPECT_EQ(got->value(edited, 0), read);
+        }
+
+        if (f.type == FieldType::Character || f.type == FieldType::Memo) continue;
+        db->execScript(std::string("DROP TABLE IF EXISTS back; CREATE TABLE back (\"v\" ") + c.declared + ");");
+        for (RecNo r = 1; r <= got->reccount(); ++r) db->exec("INSERT INTO back VALUES (?)", {got->value(r, 0)});
+        const CursorPtr again = db->select("SELECT v FROM back ORDER BY rowid", {}, nullptr, "b");
+        ASSERT_EQ(again->reccount(), got->reccount());
+        for (RecNo r = 1; r <= got->reccount(); ++r) EXPECT_EQ(again->value(r, 0), got->value(r, 0)) << "row " << r;
+    }
+}
+
 TEST_F(SqliteSelectTest, CurrencyColumnsCountAsAmountsInSql)
 {
     SessionScope scope(session);
