@@ -768,43 +768,51 @@ qint64 bkwProductCursorAdapter::getPKByWebPK(qint64 webKey)
 
 int bkwProductCursorAdapter::queryByField(const char* field, const QString& value)
 {
-    return guardOr("queryBy", -1, [&]() -> int {
-        const std::string wanted = rtrim(toStd(value));
-        if (bk::catalog::alltrim(wanted).empty()) return 0;
-        // Whole values on both back ends, case and trailing blanks aside: a
-        // prefix match would make AB find ABC.
-        Params p;
-        p.set("wxQueryBy", Value(wanted));
-        QString where = QStringLiteral("lower(rtrim(%1)) = lower(:wxQueryBy)").arg(QString::fromLatin1(field));
-        // On the native file lower() and rtrim() are the expression language's, called for every row.
-        // SQLite's own LIKE, blind to the case of ASCII letters only as that lower() is, first passes
-        // over the rows that do not begin with the value: every row the comparison takes begins with it.
-        if (!isServer() && wanted.find('\0') == std::string::npos) {
-            std::string start;
-            for (const char c : wanted) {
-                if (c == '%' || c == '_' || c == '\\') start += '\\';
-                start += c;
-            }
-            p.set("wxQueryByStart", Value(start + "%"));
-            // Not the bare parameter: SQLite would prepare the statement again for every value.
-            where = QStringLiteral("%1 LIKE (:wxQueryByStart || '') ESCAPE '\\' AND ").arg(QString::fromLatin1(field)) + where;
-            if (const auto [from, to] = caseBlindRange(wanted); !from.empty() && hasCaseBlindTag(field)) {
-                // A tag in the file's case-blind order finds the rows that
-                // LIKE can take: a text beginning with the value's leading
-                // ASCII in any case lies between the two bounds. Numbers sort
-                // below every text and blobs above it, so they still reach
-                // LIKE as they did.
-                p.set("wxQueryByFrom", Value(from));
-                p.set("wxQueryByTo", Value(to));
-                where = QStringLiteral("(%1 COLLATE NOCASE < '' OR %1 COLLATE NOCASE >= :wxQueryByFrom AND %1 COLLATE "
-                                       "NOCASE < :wxQueryByTo OR %1 COLLATE NOCASE >= x'') AND ")
-                            .arg(QString::fromLatin1(field)) +
-                        where;
-            }
+    return guardOr("queryBy", -1, [&]() -> int { return setWhereBy(field, value) ? query() : 0; });
+}
+
+int bkwProductCursorAdapter::countBySKU(const QString& sku)
+{
+    return guardOr("countBy", -1, [&]() -> int { return setWhereBy("sku", sku) ? countRows() : 0; });
+}
+
+bool bkwProductCursorAdapter::setWhereBy(const char* field, const QString& value)
+{
+    const std::string wanted = rtrim(toStd(value));
+    if (bk::catalog::alltrim(wanted).empty()) return false;
+    // Whole values on both back ends, case and trailing blanks aside: a
+    // prefix match would make AB find ABC.
+    Params p;
+    p.set("wxQueryBy", Value(wanted));
+    QString where = QStringLiteral("lower(rtrim(%1)) = lower(:wxQueryBy)").arg(QString::fromLatin1(field));
+    // On the native file lower() and rtrim() are the expression language's, called for every row.
+    // SQLite's own LIKE, blind to the case of ASCII letters only as that lower() is, first passes
+    // over the rows that do not begin with the value: every row the comparison takes begins with it.
+    if (!isServer() && wanted.find('\0') == std::string::npos) {
+        std::string start;
+        for (const char c : wanted) {
+            if (c == '%' || c == '_' || c == '\\') start += '\\';
+            start += c;
         }
-        setCWhere(where, p);
-        return query();
-    });
+        p.set("wxQueryByStart", Value(start + "%"));
+        // Not the bare parameter: SQLite would prepare the statement again for every value.
+        where = QStringLiteral("%1 LIKE (:wxQueryByStart || '') ESCAPE '\\' AND ").arg(QString::fromLatin1(field)) + where;
+        if (const auto [from, to] = caseBlindRange(wanted); !from.empty() && hasCaseBlindTag(field)) {
+            // A tag in the file's case-blind order finds the rows that
+            // LIKE can take: a text beginning with the value's leading
+            // ASCII in any case lies between the two bounds. Numbers sort
+            // below every text and blobs above it, so they still reach
+            // LIKE as they did.
+            p.set("wxQueryByFrom", Value(from));
+            p.set("wxQueryByTo", Value(to));
+            where = QStringLiteral("(%1 COLLATE NOCASE < '' OR %1 COLLATE NOCASE >= :wxQueryByFrom AND %1 COLLATE "
+                                   "NOCASE < :wxQueryByTo OR %1 COLLATE NOCASE >= x'') AND ")
+                        .arg(QString::fromLatin1(field)) +
+                    where;
+        }
+    }
+    setCWhere(where, p);
+    return true;
 }
 
 int bkwProductCursorAdapter::queryByName(const QString& name) { return queryByField("name", name); }

@@ -68,6 +68,9 @@ public:
     Q_INVOKABLE int queryByName(const QString& name);
     Q_INVOKABLE int queryBySKU(const QString& sku);
     Q_INVOKABLE int queryByUPC(const QString& upc);
+    // The rows queryBySKU would find, counted in the table; the cursor stays
+    // as it is.
+    int countBySKU(const QString& sku);
     Q_INVOKABLE int countByName(const QString& name);
     Q_INVOKABLE int countByBackOfficeName(const QString& name);
     bool isEligibleForFamily(const bk::RecordPtr& record = {});
@@ -141,6 +144,9 @@ private:
     bk::RecordPtr stockRowOr(const bk::RecordPtr& record);
     bk::RecordPtr productArg(const bk::Value& product);
     int queryByField(const char* field, const QString& value);
+    // The condition of a look-up by a field's whole value; false, and no
+    // condition, for a blank value, which finds nothing.
+    bool setWhereBy(const char* field, const QString& value);
     // A fresh object of a factory key in this object's data session; null
     // when the key names no class.
     QObject* makeMember(const QString& key);

@@ -114,7 +114,7 @@ QString bkwCacheProductCursorAdapter::uniqueSKU(const QString& sku)
     for (int n = 1; n <= kMaxSKUCandidates; ++n) {
         const QString candidate = skuCandidate(sku, n);
         // A bound value: SKUs come from the supplier's data.
-        const int found = products->queryBySKU(candidate);
+        const int found = products->countBySKU(candidate);
         if (found < 0) {
             m_cErrorText = QStringLiteral("The catalogue's products cannot be read: ") + products->cErrorText();
             return {};

@@ -142,8 +142,19 @@ inline void skuLookups(CatalogWorld& w)
     };
     for (const auto& [sku, want] : found) {
         SCOPED_TRACE(sku.toStdString());
+        EXPECT_EQ(p->countBySKU(sku), int(want.size())) << p->cErrorText().toStdString();
         EXPECT_EQ(p->queryBySKU(sku), int(want.size())) << p->cErrorText().toStdString();
         EXPECT_EQ(skus(*p), want);
+    }
+
+    // A count finds what the query finds and leaves the cursor as it was.
+    ASSERT_EQ(p->queryBySKU(QStringLiteral("AB")), 1);
+    for (const auto& [sku, count] : std::initializer_list<std::pair<QString, int>>{
+             {QStringLiteral("dup"), 2}, {QStringLiteral("ab "), 1}, {QStringLiteral("A"), 0}, {QString(), 0},
+             {QStringLiteral("   "), 0}, {QStringLiteral("x' or '1'='1"), 0}, {QStringLiteral("O'NEIL"), 1}}) {
+        SCOPED_TRACE(sku.toStdString());
+        EXPECT_EQ(p->countBySKU(sku), count) << p->cErrorText().toStdString();
+        EXPECT_EQ(skus(*p), (std::set<std::string>{"AB"}));
     }
 }
 
