@@ -89,6 +89,7 @@ double g_firstPull = benchsupport::kNotTimed;
 double g_secondPull = benchsupport::kNotTimed;
 double g_plainLoop = benchsupport::kNotTimed;
 double g_plainLoopIntoProducts = benchsupport::kNotTimed;
+double g_plainLoopIntoProductsAtOnce = benchsupport::kNotTimed;
 double g_import = benchsupport::kNotTimed;
 double g_sqliteImport = benchsupport::kNotTimed;
 double g_sqliteImportIntoProducts = benchsupport::kNotTimed;
@@ -124,9 +125,10 @@ void BM_SecondPull(benchmark::State& state)
 
 // The same answers, read by hand and written in one transaction into a new
 // file made by `schema`, through `insertSql`, whose parameters 1 to 5 take
-// the item's ListID, name, sales description, price and quantity.
+// the item's ListID, name, sales description, price and quantity; then
+// `finishSql`, when given, in the same transaction.
 void timeLoop(benchmark::State& state, const char* fileName, const std::vector<std::string>& schema,
-              const char* insertSql, double& best)
+              const char* insertSql, double& best, const char* finishSql = nullptr)
 {
     const std::string file = (g_world->dir.path / fileName).string();
     for (auto _ : state) {
@@ -159,6 +161,7 @@ void timeLoop(benchmark::State& state, const char* fileName, const std::vector<s
                 }
             }
             sqlite3_finalize(insert);
+            if (finishSql && sqlite3_exec(db, finishSql, nullptr, nullptr, nullptr) != SQLITE_OK) rows = 0;
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
@@ -176,11 +179,6 @@ void BM_PlainLoop(benchmark::State& state)
              "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5)", g_plainLoop);
 }
 
-// What the catalogue's own product table costs to write, whatever writes
-// it: the same loop into a file with the catalogue's product table (its
-// columns, defaults and indexes, read from the catalogue), the item's
-// values in the columns the pull writes them to and the rest left to the
-// table's defaults.
 // The catalogue's product table as its file declares it: the table first,
 // then its indexes.
 std::vector<std::string> productTableSchema()
@@ -199,12 +197,27 @@ std::vector<std::string> productTableSchema()
     return schema;
 }
 
+// What the catalogue's own product table costs to write, whatever writes
+// it: the same loop into a file with the catalogue's product table (its
+// columns, defaults and indexes, read from the catalogue), the item's
+// values in the columns the pull writes them to and the rest left to the
+// table's defaults; a row at a time, and all rows at once from a temporary
+// table of the plain loop's shape.
 void BM_PlainLoopIntoProductTable(benchmark::State& state)
 {
-    const std::vector<std::string> schema = productTableSchema();
-    timeLoop(state, "plain-product.db", schema,
+    timeLoop(state, "plain-product.db", productTableSchema(),
              "INSERT INTO product (posPK, sku, description, basePrice, quantity, name) VALUES (?1, ?2, ?3, ?4, ?5, ?2)",
              g_plainLoopIntoProducts);
+}
+
+void BM_PlainLoopIntoProductTableAtOnce(benchmark::State& state)
+{
+    std::vector<std::string> schema = productTableSchema();
+    schema.emplace_back("CREATE TEMP TABLE item (listID TEXT, name TEXT, description TEXT, price REAL, quantity INTEGER)");
+    timeLoop(state, "plain-product-at-once.db", schema, "INSERT INTO item VALUES (?1, ?2, ?3, ?4, ?5)",
+             g_plainLoopIntoProductsAtOnce,
+             "INSERT INTO product (posPK, sku, description, basePrice, quantity, name) "
+             "SELECT listID, name, description, price, quantity, name FROM item");
 }
 
 std::string csvFile()
@@ -284,6 +297,7 @@ BENCHMARK(BM_FirstPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTi
 BENCHMARK(BM_SecondPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoopIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainLoopIntoProductTableAtOnce)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3ImportIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -314,6 +328,8 @@ int main(int argc, char** argv)
     if (!benchsupport::runBenchmarks(argc, argv)) return 1;
     ratio("first pull", g_firstPull, "pugixml and sqlite3 loop", g_plainLoop, "5x");
     costOfProductTable("the same loop", g_plainLoopIntoProducts, g_plainLoop, "first pull", g_firstPull);
+    costOfProductTable("the same loop through a temporary table", g_plainLoopIntoProductsAtOnce, g_plainLoop, "first pull",
+                       g_firstPull);
     ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
     ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
     costOfProductTable("the tool's import", g_sqliteImportIntoProducts, g_sqliteImport, "CSV import", g_import);
