@@ -262,8 +262,8 @@ void BM_Sqlite3Import(benchmark::State& state)
 
 // As the plain loop into the product table, for the import: the tool
 // imports the file into a table of its own and copies it into a new file's
-// product table in the same run, the file's columns in their own and the
-// rest left to the table's defaults.
+// product table in the same run, each of the file's columns into the
+// product column of its name and the rest left to the table's defaults.
 void BM_Sqlite3ImportIntoProductTable(benchmark::State& state)
 {
     const std::string file = csvFile();

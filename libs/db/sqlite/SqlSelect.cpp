@@ -86,10 +86,10 @@ void countText(SqlSelect::ColumnStats& stats, std::string_view t)
 
 // The cell of the current row as SQLite holds it (as readRaw reads it: a
 // blob as text), made in its place at the end of the row and counted. For a
-// column of a declared text, number or integer field, CountedOnly counts
-// only what that field asks of its values (the kinds, the longest text, the
-// digits before the point); a column whose values turn out not to keep its
-// declared field is counted anew from its cells.
+// column of a declared text, memo, number, integer or general field,
+// CountedOnly counts only what that field asks of its values (the kinds, the
+// longest text, the digits before the point); a column whose values turn out
+// not to keep its declared field is counted anew from its cells.
 template <bool CountedOnly>
 void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
 {
@@ -165,7 +165,6 @@ Early earlyOf(const std::optional<Field>& declared)
 struct EarlyColumn {
     std::size_t column;
     Early kind;
-    FieldType type;
     std::vector<bool> integers; // currency: the rows SQLite answered with an integer
 };
 
@@ -617,7 +616,7 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     std::vector<bool> counted(columns, false);
     for (std::size_t i = 0; i < columns; ++i) {
         if (const Early kind = earlyOf(declared[i]); kind != Early::None)
-            early.push_back({i, kind, declared[i]->type, {}});
+            early.push_back({i, kind, {}});
         counted[i] = countedOnly(declared[i]);
     }
 
@@ -650,7 +649,7 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         if (e.kind == Early::None) continue;
         const Field f = typeColumn(names[e.column], declared[e.column], stats[e.column]);
         const CellStep step = stepOf(f, stats[e.column]);
-        if (step == CellStep::AsRead || (step == CellStep::Convert && f.type == e.type))
+        if (step == CellStep::AsRead || (step == CellStep::Convert && f.type == declared[e.column]->type))
             converted[e.column] = true;
         else
             giveBack(raw, raw.size(), e, stats[e.column]);
