@@ -124,7 +124,6 @@ struct World : benchsupport::CatalogBenchWorld {
         bk::SessionScope scope(session);
         for (const char* table : {"product", "cacheLink", "catlink", "photo", "OEM"})
             connection().exec(std::string("DELETE FROM ") + table);
-        for (const QString& f : QDir(images.path()).entryList(QDir::Files)) QFile::remove(images.filePath(f));
     }
 };
 

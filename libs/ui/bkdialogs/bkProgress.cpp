@@ -20,6 +20,10 @@ constexpr int statusLimit = 50;
 // The heart beat only pays off on long phases; the estimate from six steps on.
 constexpr qint64 heartBeatFrom = 500;
 constexpr qint64 estimateFrom = 5;
+// Steps coming faster than this are painted at most once in it: a screen
+// shows no more, and painting every step of a fast job costs it more than
+// its own work.
+constexpr double frameSeconds = 1.0 / 30;
 
 bkProgress::Clock& injectedClock()
 {
@@ -27,9 +31,45 @@ bkProgress::Clock& injectedClock()
     return c;
 }
 
-void pump() { QCoreApplication::processEvents(); }
-
 } // namespace
+
+void bkProgress::pump()
+{
+    const double now = nowSeconds();
+    // A clock set back counts as a frame gone by.
+    const bool frameDue = now - m_lastPaint >= frameSeconds || now < m_lastPaint;
+    if (m_paintsHeld && frameDue) paintAgain();
+    const bool painting = !m_paintsHeld && isVisible();
+    QCoreApplication::processEvents();
+    if (!painting) return;
+    // The window was just painted: the changes of the rest of this frame wait
+    // for it, unless the steps come slower than frames.
+    if (!frameDue) m_paintsHeld = true;
+    m_lastPaint = now;
+}
+
+void bkProgress::paintAgain()
+{
+    m_paintsHeld = false;
+    if (!m_paintWaiting) return;
+    m_paintWaiting = false;
+    // The request held back: everything changed since is painted now, and
+    // later changes ask again.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+}
+
+bool bkProgress::event(QEvent* event)
+{
+    // Held, the window's request to paint waits for the next frame (its
+    // widgets ask no more until it is answered). A grab still draws the
+    // window as it stands.
+    if (event->type() == QEvent::UpdateRequest && m_paintsHeld) {
+        m_paintWaiting = true;
+        return true;
+    }
+    return bkModalDialog::event(event);
+}
 
 void bkProgress::setClock(Clock c) { injectedClock() = std::move(c); }
 
@@ -81,7 +121,10 @@ bkProgress::bkProgress(QWidget* parent)
     lblTimeRemaining->hide();
     imgSpinner->hide();
     // Released or hidden as a form, the window no longer holds up the job's end.
-    connect(this, &bkForm::hiding, this, [this] { m_job.reset(); });
+    connect(this, &bkForm::hiding, this, [this] {
+        m_job.reset();
+        paintAgain();
+    });
 }
 
 bkProgress::~bkProgress() = default;
@@ -141,6 +184,8 @@ void bkProgress::update(const QVariant& count)
 {
     pump();
     if (m_lCancel) {
+        // Up to date behind the question.
+        paintAgain();
         // A confirmed cancel leaves lCancel set, so every later step asks again.
         if (bk::AppServices::current().yesNo(QStringLiteral("Cancel this process?"))) {
             setProperty("lCancelled", true);
@@ -198,6 +243,7 @@ void bkProgress::refresh() { ctrOKCancel->cmdCancel->setVisible(m_lCancellable);
 void bkProgress::show(int style)
 {
     refresh();
+    paintAgain();
     if (style == 2) {
         bkForm::show(style);
         // Modality only takes effect on a window not yet shown.
@@ -220,6 +266,7 @@ void bkProgress::pause()
 
 void bkProgress::hide()
 {
+    paintAgain();
     QMainWindow::hide();
     m_job.reset();
 }

@@ -67,8 +67,8 @@ public:
     void setCancellable(bool on) { m_lCancellable = on; }
     void setHeartBeat(bool on) { m_lHeartBeat = on; }
 
-    // The clock of the estimate and the finish time; the system clock by
-    // default. Tests put a fixed one in.
+    // The clock of the estimate, the finish time and the pace of the
+    // window's paints; the system clock by default. Tests put a fixed one in.
     static void setClock(Clock clock);
     static QDateTime now();
     // The one-second pauses this window has taken (show and, in subclasses,
@@ -87,6 +87,7 @@ signals:
     void cancelProcess();
 
 protected:
+    bool event(QEvent* event) override;
     // One second, which a key press or mouse click ends sooner.
     void pause();
     // Subclasses narrow the bar.
@@ -100,6 +101,11 @@ private:
     // seconds(now()), read without the local time the system clock's
     // QDateTime is converted through: every step asks for it.
     static double nowSeconds();
+    // Events, with the window painted at most once a frame while the steps
+    // come faster (by the clock above).
+    void pump();
+    // Ends a hold of the window's paints, painting what waited.
+    void paintAgain();
 
     qint64 m_nTotal = 0;
     qint64 m_nCurrent = 0;
@@ -109,5 +115,8 @@ private:
     bool m_lCancel = false;
     bool m_lHeartBeat = false;
     int m_pauses = 0;
+    double m_lastPaint = -1e12;
+    bool m_paintsHeld = false;
+    bool m_paintWaiting = false;
     std::unique_ptr<bk::ui::JobGuard> m_job;
 };

@@ -5,9 +5,13 @@
 #include "bkProgress.h"
 #include "bkShape.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -17,9 +21,23 @@ public:
     bool yesNo(const QString& text, int, bool) override
     {
         questions << text;
+        if (onQuestion) onQuestion();
         return yes;
     }
     bool yes = false;
+    std::function<void()> onQuestion;
+    QStringList paintedAtQuestion;
+};
+
+// The texts a label was painted with, in order.
+struct PaintedTexts : QObject {
+    QStringList texts;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* label = qobject_cast<QLabel*>(watched)) texts << label->text();
+        return false;
+    }
 };
 
 class Progress : public uitest::UiTest {
@@ -248,6 +266,83 @@ TEST_F(Progress, ShowReturnsAndHideRaisesNoHiding)
     dialog->hide();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(hiding.count(), 0);
+}
+
+// Statuses set faster than frames are painted at most twice a frame, the
+// last one set always in the next; set slower, every one is painted. The
+// label holds every text at once, and a grab always shows the latest.
+TEST_F(Progress, PaintsAtMostTwiceAFrameWhileStepsComeFaster)
+{
+    dialog->show(2);
+    PaintedTexts painted;
+    dialog->lblStatus->installEventFilter(&painted);
+    const auto grab = [&] {
+        const qsizetype before = painted.texts.size();
+        const QImage image = dialog->grab().toImage();
+        painted.texts.resize(before);
+        return image;
+    };
+    struct Step {
+        double after; // seconds since the step before
+        const char* status;
+        bool paintedNow;
+    };
+    const Step steps[] = {
+        {0.04, "A", true}, // a frame after the window's first paint
+        {0, "B", true},    // painted, and from now the frame's paints wait
+        {0, "C", false},   {0.01, "D", false}, {0.02, "E", false},
+        {0.004, "F", true}, // the frame is over
+        {0, "G", true},    {0, "H", false},
+        {0.04, "I", true}, // slower than frames from here on
+        {0.04, "J", true}, {0.5, "K", true},   {0, "L", true}, {0, "M", false},
+    };
+    QStringList expected;
+    for (const Step& step : steps) {
+        const QString status = QString::fromLatin1(step.status);
+        advance(step.after);
+        dialog->setStatus(status);
+        EXPECT_EQ(dialog->lblStatus->text(), status);
+        if (step.paintedNow) expected << status;
+        EXPECT_EQ(painted.texts, expected) << step.status;
+    }
+    // What a grab shows while the paints wait: the status just set, as the
+    // window paints it when the frame is over.
+    const QImage held = grab();
+    advance(0.04);
+    dialog->update();
+    EXPECT_EQ(painted.texts.value(expected.size()), QStringLiteral("M"));
+    EXPECT_EQ(grab(), held);
+    dialog->hide();
+}
+
+// Paints held for the frame are made before the cancel question and when
+// the window hides, so it is never left unpainted.
+TEST_F(Progress, HeldPaintsAreMadeBeforeTheQuestionAndAtHiding)
+{
+    dialog->setCancellable(true);
+    dialog->refresh();
+    dialog->show(2);
+    PaintedTexts painted;
+    dialog->lblStatus->installEventFilter(&painted);
+    answers.onQuestion = [&] { answers.paintedAtQuestion << painted.texts.value(painted.texts.size() - 1); };
+    dialog->setTotal(10);
+    for (const char* status : {"S1", "S2", "S3"}) dialog->setStatus(QString::fromLatin1(status));
+    ASSERT_EQ(painted.texts, (QStringList{QStringLiteral("S1")})) << "S2 and S3 at one instant wait";
+    dialog->ctrOKCancel->cmdCancel->click();
+    dialog->update();
+    EXPECT_EQ(answers.paintedAtQuestion, QStringList{QStringLiteral("S3")});
+
+    for (const char* status : {"T1", "T2", "T3"}) dialog->setStatus(QString::fromLatin1(status));
+    ASSERT_NE(painted.texts.last(), QStringLiteral("T3"));
+    dialog->hide();
+    EXPECT_EQ(painted.texts.last(), QStringLiteral("T3"));
+    for (const char* status : {"U1", "U2", "U3"}) dialog->setStatus(QString::fromLatin1(status));
+    // Shown again by anyone, it paints as any window does.
+    dialog->QMainWindow::show();
+    dialog->lblStatus->setText(QStringLiteral("V"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted.texts.last(), QStringLiteral("V"));
+    dialog->hide();
 }
 
 TEST_F(Progress, MadeByItsFactoryKey)

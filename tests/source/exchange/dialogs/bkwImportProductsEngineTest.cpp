@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRadioButton>
 
 namespace {
@@ -316,6 +317,11 @@ TEST_F(ImportProductsOverTheEngine, TheProgressWindowCountsOneStepPerRow)
             return false;
         }
     } percent;
+    // Each reading of the window's clock a second on: the steps come slower
+    // than the window's frames, so every one is drawn.
+    qint64 ticks = 0;
+    bkProgress::setClock([&ticks] { return QDateTime::fromSecsSinceEpoch(1'800'000'000 + ++ticks, Qt::UTC); });
+    const auto clockBack = qScopeGuard([] { bkProgress::setClock({}); });
     bk::test::WhenShown<bkProgress> progress([&](bkProgress* w) { w->lblPercent->installEventFilter(&percent); });
     const Confirmed run = confirm(csv(fixture()));
     EXPECT_TRUE(run.ended);
