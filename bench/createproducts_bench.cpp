@@ -118,7 +118,10 @@ struct World : benchsupport::CatalogBenchWorld {
                                   QStringLiteral(") k")) &&
                runSql(db, QStringLiteral("analyze"));
     }
-    // The catalogue as before the run: no products, links, category links or photos.
+    // The catalogue as before the run: no products, links, category links or
+    // photos. The last run's picture files stay until the folder goes (each
+    // run names its own): deleted just before a run, they would make this
+    // machine's file system search past each of them for every new picture.
     void clearCatalogue()
     {
         bk::SessionScope scope(session);

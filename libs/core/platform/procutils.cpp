@@ -11,12 +11,16 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -73,14 +77,101 @@ QString uniqueToken()
 
 namespace {
 
+// The call that forces a file's data to the disk.
+DataSync& dataSyncCall()
+{
+    static DataSync sync;
+    return sync;
+}
+
+int syncData(int fd) { return dataSyncCall() ? dataSyncCall()(fd) : ::fdatasync(fd); }
+
+// What makes a file's data the same as when its sync started: the same file,
+// size and change stamp (a write or a truncation moves the stamp).
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    timespec modified{};
+    bool operator==(const FileState& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileState> stateOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim};
+}
+
+// The background syncs started, kept until the file is linked or a newer
+// sync pushes them out; each knows whether its sync ended and how.
+struct BackgroundSyncs {
+    enum class Outcome { Running, Synced, Failed };
+    struct Entry {
+        FileState state;
+        Outcome outcome = Outcome::Running;
+    };
+    static constexpr size_t kKept = 64;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::deque<std::shared_ptr<Entry>> entries;
+
+    std::shared_ptr<Entry> add(const FileState& state)
+    {
+        std::lock_guard lock(mutex);
+        auto entry = std::make_shared<Entry>();
+        entry->state = state;
+        entries.push_back(entry);
+        // The oldest ended first: syncs run one after the other.
+        while (entries.size() > kKept && entries.front()->outcome != Outcome::Running) entries.pop_front();
+        return entry;
+    }
+    void finish(const std::shared_ptr<Entry>& entry, bool synced)
+    {
+        {
+            std::lock_guard lock(mutex);
+            entry->outcome = synced ? Outcome::Synced : Outcome::Failed;
+        }
+        ended.notify_all();
+    }
+    // Whether a background sync of the file as it stands now sent its data:
+    // waits for one still under way, and forgets it either way.
+    bool synced(const FileState& now)
+    {
+        std::unique_lock lock(mutex);
+        const auto it = std::find_if(entries.rbegin(), entries.rend(),
+                                     [&](const std::shared_ptr<Entry>& e) { return e->state == now; });
+        if (it == entries.rend()) return false;
+        const std::shared_ptr<Entry> entry = *it;
+        ended.wait(lock, [&] { return entry->outcome != Outcome::Running; });
+        entries.erase(std::find(entries.begin(), entries.end(), entry));
+        return entry->outcome == Outcome::Synced;
+    }
+};
+
+BackgroundSyncs& backgroundSyncs()
+{
+    static BackgroundSyncs syncs;
+    return syncs;
+}
+
 // A second name for the source's data, forced to the disk first so that the
 // name stands for the same bytes after a power cut as a synced copy would.
+// A background sync of the unchanged file already did that: it is waited for
+// instead of syncing (and flushing the disk's cache) a second time.
 bool linkSynced(const QString& from, const QString& to)
 {
     const QByteArray src = QFile::encodeName(from);
     const int fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool synced = ::fdatasync(fd) == 0;
+    const std::optional<FileState> state = stateOf(fd);
+    const bool synced = (state && backgroundSyncs().synced(*state)) || syncData(fd) == 0;
     ::close(fd);
     return synced && ::link(src.constData(), QFile::encodeName(to).constData()) == 0;
 }
@@ -99,13 +190,18 @@ QThreadPool& syncWorker()
 
 } // namespace
 
+void setDataSync(DataSync sync) { dataSyncCall() = std::move(sync); }
+
 void syncInBackground(const QString& file)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    syncWorker().start([fd] {
-        ::fdatasync(fd);
+    const std::optional<FileState> state = stateOf(fd);
+    std::shared_ptr<BackgroundSyncs::Entry> entry = state ? backgroundSyncs().add(*state) : nullptr;
+    syncWorker().start([fd, entry] {
+        const bool synced = syncData(fd) == 0;
         ::close(fd);
+        if (entry) backgroundSyncs().finish(entry, synced);
     });
 }
 
@@ -130,6 +226,12 @@ bool apicopyfile(const QString& source, const QString& destination, bool doNotOv
             return true;
     }
 
+    // Never over another file: the second name is made at the destination
+    // itself, which fails where a file stands there already.
+    if (fromScratch && doNotOverwrite) {
+        if (linkSynced(from, to)) return true;
+        if (QFileInfo::exists(to)) return false;
+    }
     const QString temp = dst.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + dst.fileName() + uniqueToken();
     // Where no second name can be made (another disk), the data is copied.
     if (!(fromScratch && linkSynced(from, temp)) && !QFile::copy(from, temp)) return false;

@@ -24,17 +24,23 @@ QString uniqueToken();
 // disk before the call returns.
 // fromScratch: the source is the caller's own scratch file, deleted once
 // copied and never written again. Where the disk allows, the destination is
-// then a second name for the source's data instead of a copy of it.
+// then a second name for the source's data instead of a copy of it (made at
+// the destination itself when it may not be overwritten).
 bool apicopyfile(const QString& source, const QString& destination, bool doNotOverwrite,
                  bool fromScratch = false);
 
 // Starts forcing the file's data to the disk on a worker thread and returns
-// at once; nothing waits for it. A later sync of the same file (a copy from
-// a scratch file makes one) still happens and then finds little or nothing
-// left to write. A file that cannot be opened is passed over.
+// at once; nothing waits for it. A copy from the file as a scratch file
+// (apicopyfile, fromScratch) then waits for this sync instead of making its
+// own, as long as the file was not changed since. A file that cannot be
+// opened is passed over.
 void syncInBackground(const QString& file);
 // Returns once every sync started by syncInBackground so far has ended.
 void waitForBackgroundSyncs();
+// The call that forces an open file's data to the disk, 0 when it did
+// (fdatasync unless set); tests count or hold it. An empty one restores it.
+using DataSync = std::function<int(int fd)>;
+void setDataSync(DataSync sync);
 
 // Window modes are accepted for the callers' sake; on this platform a
 // started program has no window to show. cancelRequested is asked between

@@ -15,10 +15,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -143,6 +147,89 @@ TEST(procutilsSync, ABackgroundSyncSendsTheDataAndLeavesTheFileAsItWas)
     bk::waitForBackgroundSyncs();
     EXPECT_EQ(readFile(stored), picture);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A second name made from a scratch file whose background sync sent the
+// very data it holds is not synced again; changed since, or not sent, it is.
+TEST(procutilsSync, AScratchFilesSecondNameWaitsForItsBackgroundSyncInsteadOfSyncingAgain)
+{
+    struct Case {
+        const char* name;
+        bool background;   // a background sync was started for the file
+        bool failing;      // and it failed
+        int changeAfter;   // then: 0 nothing, 1 a byte appended, 2 its times set back
+        int syncs;         // syncs in all, the background one included
+    };
+    const Case cases[] = {
+        {"unchanged after its sync", true, false, 0, 1},
+        {"no sync started", false, false, 0, 1},
+        {"the sync failed", true, true, 0, 2},
+        {"a byte added after it", true, false, 1, 2},
+        {"rewritten in place after it", true, false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString scratch = dir.filePath(QStringLiteral("feed.jpg"));
+        QByteArray picture(1149, '\x5a');
+        writeFile(scratch, picture);
+        std::atomic<int> syncs{0};
+        bk::setDataSync([&](int fd) {
+            const bool fail = c.failing && syncs == 0;
+            ++syncs;
+            return fail ? -1 : ::fdatasync(fd);
+        });
+        if (c.background) bk::syncInBackground(scratch);
+        bk::waitForBackgroundSyncs();
+        if (c.changeAfter == 1) {
+            picture += 'x';
+            QFile f(scratch);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("x");
+        } else if (c.changeAfter == 2) {
+            const timespec earlier[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(scratch).constData(), earlier, 0), 0);
+        }
+        const QString stored = dir.filePath(QStringLiteral("stored.jpg"));
+        EXPECT_TRUE(bk::apicopyfile(scratch, stored, true, true));
+        EXPECT_EQ(syncs.load(), c.syncs);
+        EXPECT_EQ(readFile(stored), picture);
+        bk::setDataSync({});
+    }
+}
+
+// The second name is made only once the background sync it waits for has
+// ended.
+TEST(procutilsSync, TheSecondNameWaitsForTheSyncUnderWay)
+{
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("feed.jpg"));
+    const QString stored = dir.filePath(QStringLiteral("stored.jpg"));
+    writeFile(scratch, QByteArray(300, 'p'));
+    std::mutex held;
+    std::unique_lock hold(held);
+    std::atomic<int> syncs{0};
+    std::atomic<bool> syncing{false};
+    bk::setDataSync([&](int fd) {
+        syncing = true;
+        std::lock_guard released(held);
+        ++syncs;
+        return ::fdatasync(fd);
+    });
+    bk::syncInBackground(scratch);
+    std::atomic<bool> copied{false};
+    std::thread copier([&] { copied = bk::apicopyfile(scratch, stored, true, true); });
+    ASSERT_TRUE(eventually([&] { return syncing.load(); }));
+    QThread::msleep(50);
+    EXPECT_FALSE(QFileInfo::exists(stored)) << "named while its data was still on the way";
+    EXPECT_FALSE(copied.load());
+    hold.unlock();
+    copier.join();
+    bk::waitForBackgroundSyncs();
+    EXPECT_TRUE(copied.load());
+    EXPECT_EQ(syncs.load(), 1);
+    EXPECT_EQ(readFile(stored), QByteArray(300, 'p'));
+    bk::setDataSync({});
 }
 
 TEST(procutilsRun, ArgumentsReachTheProgramWithoutAShell)
