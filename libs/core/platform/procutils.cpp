@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -176,6 +176,15 @@ bool linkSynced(const QString& from, const QString& to)
     return synced && ::link(src.constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+bool syncedFile(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = syncData(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 // One worker, so that the syncs of a long run go one after the other and
 // never pile up threads; each job holds its file open until its sync ends.
 struct SyncWorker : QThreadPool {
@@ -233,8 +242,12 @@ bool apicopyfile(const QString& source, const QString& destination, bool doNotOv
         if (QFileInfo::exists(to)) return false;
     }
     const QString temp = dst.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + dst.fileName() + uniqueToken();
-    // Where no second name can be made (another disk), the data is copied.
-    if (!(fromScratch && linkSynced(from, temp)) && !QFile::copy(from, temp)) return false;
+    // Where no second name can be made (another disk), the data is copied,
+    // and on the disk before the copy takes the destination's name.
+    if (!(fromScratch && linkSynced(from, temp)) && !(QFile::copy(from, temp) && syncedFile(temp))) {
+        QFile::remove(temp);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(to).toStdString(), ec);
     if (ec) {

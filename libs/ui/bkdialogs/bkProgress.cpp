@@ -20,7 +20,7 @@ constexpr int statusLimit = 50;
 // The heart beat only pays off on long phases; the estimate from six steps on.
 constexpr qint64 heartBeatFrom = 500;
 constexpr qint64 estimateFrom = 5;
-// Steps coming faster than this are painted at most once in it: a screen
+// Steps coming faster than this are painted at most twice in it: a screen
 // shows no more, and painting every step of a fast job costs it more than
 // its own work.
 constexpr double frameSeconds = 1.0 / 30;

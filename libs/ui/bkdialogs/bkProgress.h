@@ -101,7 +101,7 @@ private:
     // seconds(now()), read without the local time the system clock's
     // QDateTime is converted through: every step asks for it.
     static double nowSeconds();
-    // Events, with the window painted at most once a frame while the steps
+    // Events, with the window painted at most twice a frame while the steps
     // come faster (by the clock above).
     void pump();
     // Ends a hold of the window's paints, painting what waited.

@@ -198,6 +198,35 @@ TEST(procutilsSync, AScratchFilesSecondNameWaitsForItsBackgroundSyncInsteadOfSyn
     }
 }
 
+// A copy is on the disk before it takes the destination's name; one that
+// cannot be sent there leaves the destination as it was and nothing beside it.
+TEST(procutilsSync, ACopyIsSyncedBeforeItTakesItsName)
+{
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the sync fails" : "the sync succeeds");
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.txt"));
+        const QString stored = dir.filePath(QStringLiteral("stored.txt"));
+        const QByteArray data(5000, 'd');
+        writeFile(source, data);
+        writeFile(stored, "old");
+        int syncs = 0;
+        bk::setDataSync([&](int fd) {
+            ++syncs;
+            struct stat st {};
+            EXPECT_EQ(::fstat(fd, &st), 0);
+            EXPECT_EQ(st.st_size, data.size()) << "the whole copy is sent";
+            EXPECT_EQ(readFile(stored), "old") << "the name waits for the sync";
+            return failing ? -1 : ::fdatasync(fd);
+        });
+        EXPECT_EQ(bk::apicopyfile(source, stored, false), !failing);
+        bk::setDataSync({});
+        EXPECT_EQ(syncs, 1);
+        EXPECT_EQ(readFile(stored), failing ? QByteArray("old") : data);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copy left beside it";
+    }
+}
+
 // The second name is made only once the background sync it waits for has
 // ended.
 TEST(procutilsSync, TheSecondNameWaitsForTheSyncUnderWay)
