@@ -720,7 +720,7 @@ double bkwCacheForm::getCost()
 
 bool bkwCacheForm::getImage() { return fetchImage(false); }
 
-bool bkwCacheForm::fetchImage(bool toKeep)
+bool bkwCacheForm::fetchImage(bool toKeep, bool checkLater)
 {
     return guardOr("getImage", false, [&] {
         deleteImageFile();
@@ -728,12 +728,28 @@ bool bkwCacheForm::fetchImage(bool toKeep)
         if (!a || !a->isOpen() || a->eof()) return false;
         bool got = false;
         auto* supplier = toKeep ? qobject_cast<bkwCacheProductCursorAdapter*>(a) : nullptr;
-        if (supplier) got = supplier->getImageToKeep();
-        else QMetaObject::invokeMethod(a, "getImage", Q_RETURN_ARG(bool, got));
+        if (supplier && checkLater) {
+            got = supplier->getImageToKeepCheckedLater();
+            if (got) m_imageChecker = supplier;
+        } else if (supplier) {
+            got = supplier->getImageToKeep();
+        } else {
+            QMetaObject::invokeMethod(a, "getImage", Q_RETURN_ARG(bool, got));
+        }
         m_cImageFile = got ? a->property("cImageFile").toString() : QString();
         m_imageSize = got ? a->property("imageSize").toSize() : QSize();
         return !m_cImageFile.isEmpty();
     });
+}
+
+void bkwCacheForm::settleImage()
+{
+    if (!m_imageChecker) return;
+    const QPointer<bkwCacheProductCursorAdapter> checker = m_imageChecker;
+    m_imageChecker.clear();
+    const bool picture = checker->pictureChecked();
+    m_cImageFile = picture ? checker->cImageFile() : QString();
+    m_imageSize = picture ? checker->imageSize() : QSize();
 }
 
 void bkwCacheForm::edit(bool add)
@@ -764,6 +780,8 @@ void bkwCacheForm::edit(bool add)
 
 void bkwCacheForm::deleteImageFile()
 {
+    // A check under way still reads the file.
+    settleImage();
     m_imageSize = QSize();
     if (m_cImageFile.isEmpty()) return;
     if (QFile::exists(m_cImageFile)) QFile::remove(m_cImageFile);

@@ -23,6 +23,7 @@ class bkPageFrame;
 class bkSelectionGrid;
 class bkTextBox;
 class bkWaitMessage;
+class bkwCacheProductCursorAdapter;
 class cntDetails;
 
 // One supplier's catalogue from the shared cache: listed by cache category
@@ -174,8 +175,11 @@ private:
     void setAllTicked(bool on);
     bool listHasRows();
     void deleteImageFile();
-    // getImage for a picture that becomes a product's photo.
-    bool fetchImage(bool toKeep);
+    // getImage for a picture that becomes a product's photo; with checkLater
+    // the supplier table checks it as a picture while the form goes on, and
+    // settleImage waits for that check (the file gone when it failed).
+    bool fetchImage(bool toKeep, bool checkLater = false);
+    void settleImage();
     // The Slctd value of the current row, kept through a re-read.
     void refreshCurrentRow();
     // The pricing dialog's values asked for one product, shown when no
@@ -196,6 +200,8 @@ private:
     QString m_cImageFile;
     // The size of its picture, as the supplier table read it.
     QSize m_imageSize;
+    // The supplier table checking m_cImageFile, until settleImage.
+    QPointer<bkwCacheProductCursorAdapter> m_imageChecker;
     // While createAllProducts runs: its products share one photo table,
     // made by the first of them and read again by each.
     bool m_sharePhotos = false;

@@ -238,7 +238,8 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         record->remove("oCacheLink");
         oWait->waitMessage(QStringLiteral("Adding SKU: ") + supplierSku + QStringLiteral("..."));
         // Fetched before the transaction: a slow supplier site holds no lock.
-        fetchImage(true);
+        // It is checked as a picture while the rows are written.
+        fetchImage(true, true);
 
         QString why;
         ImageFileEnd imageEnd{[this] { deleteImageFile(); }};
@@ -267,6 +268,7 @@ bool bkwCacheForm::createProduct(QObject* dialog)
                 }
                 oWait->waitMessage(QStringLiteral("Retrieving image for SKU: ") + trimmed(record->get("sku")));
                 if (photo) photo->setNFK(key);
+                settleImage();
                 if (m_cImageFile.isEmpty()) return true;
                 if (!QFile::exists(m_cImageFile)) {
                     why = QStringLiteral("the image file ") + m_cImageFile + QStringLiteral(" is missing");

@@ -7,6 +7,7 @@
 #include "procutils.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <QFile>
 #include <QUrl>
 
@@ -106,9 +107,51 @@ bool bkwCacheProductCursorAdapter::getImage() { return fetchImage(false); }
 
 bool bkwCacheProductCursorAdapter::getImageToKeep() { return fetchImage(true); }
 
-bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep)
+bool bkwCacheProductCursorAdapter::getImageToKeepCheckedLater() { return fetchImage(true, true); }
+
+namespace {
+
+// One worker for the picture checks: a create run checks one picture at a
+// time while it writes the rows of the one before.
+struct CheckWorker : QThreadPool {
+    CheckWorker() { setMaxThreadCount(1); }
+};
+
+QThreadPool& checkWorker()
+{
+    static CheckWorker pool;
+    return pool;
+}
+
+} // namespace
+
+bkwCacheProductCursorAdapter::~bkwCacheProductCursorAdapter()
+{
+    // The check reads the file: it ends before anything goes.
+    if (m_check) m_check->wait();
+}
+
+bool bkwCacheProductCursorAdapter::pictureChecked()
+{
+    if (!m_check) return !m_cImageFile.isEmpty();
+    const std::shared_ptr<std::future<QSize>> check = std::move(m_check);
+    const QSize size = check->get();
+    // Gone since it was fetched, it is no longer this check's to judge: the
+    // caller finds it missing, as it would have after a check made at once.
+    if (!size.isValid() && QFile::exists(m_cImageFile)) {
+        QFile::remove(m_cImageFile);
+        m_cImageFile.clear();
+        traceMsg(QStringLiteral("No image from ") + m_checkedUrl, QStringLiteral("getImage"), false);
+        return false;
+    }
+    if (size.isValid()) m_imageSize = size;
+    return true;
+}
+
+bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
 {
     return guard("getImage", [&]() -> bool {
+        pictureChecked();
         m_cImageFile.clear();
         m_imageSize = QSize();
         bk::Cursor& c = requireCursor();
@@ -133,6 +176,14 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep)
         // Kept, it is forced to the disk before its second name is made:
         // that starts now, while the picture is checked and the rows written.
         if (fetched && toKeep) bk::syncInBackground(file);
+        if (fetched && checkLater) {
+            auto task = std::make_shared<std::packaged_task<QSize()>>([file] { return bk::dropship::pictureSize(file); });
+            m_check = std::make_shared<std::future<QSize>>(task->get_future());
+            checkWorker().start([task] { (*task)(); });
+            m_cImageFile = file;
+            m_checkedUrl = url;
+            return true;
+        }
         // An error page that came with a good status is no product photo.
         const QSize size = fetched ? bk::dropship::pictureSize(file) : QSize();
         if (!size.isValid()) {

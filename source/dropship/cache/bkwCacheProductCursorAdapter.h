@@ -4,6 +4,9 @@
 
 #include <QSize>
 
+#include <future>
+#include <memory>
+
 class bkwImageCursorAdapter;
 class bkwProductCursorAdapter;
 class bkwOEMCursorAdapter;
@@ -22,6 +25,7 @@ class bkwCacheProductCursorAdapter : public bkwDataCacheCursorAdapter {
 
 public:
     explicit bkwCacheProductCursorAdapter(QObject* parent = nullptr);
+    ~bkwCacheProductCursorAdapter() override;
 
     qint64 nFKFeed() const { return m_nFKFeed; }
     // Also the supplier of new rows; takes effect at the next query.
@@ -50,6 +54,13 @@ public:
     // it, forced to the disk first): the file starts going to the disk at
     // once, so that keeping it finds little left to wait for.
     bool getImageToKeep();
+    // getImageToKeep with the picture checked on a worker while the caller
+    // goes on: cImageFile names the fetched file at once, and pictureChecked
+    // then waits for the check and answers as getImageToKeep would have
+    // (cImageFile empty and nothing left behind when it is no picture;
+    // imageSize known). A later fetch, and the adapter's end, wait for it.
+    bool getImageToKeepCheckedLater();
+    bool pictureChecked();
 
     // ---- supplier products as catalogue products (bkwCacheProductPrep.cpp) ----
     // The current row's supplier product ready to be written into a new
@@ -78,7 +89,7 @@ protected:
     void addGridColumns() override;
 
 private:
-    bool fetchImage(bool toKeep);
+    bool fetchImage(bool toKeep, bool checkLater = false);
     bkwImageCursorAdapter* images();
     // The catalogue's tables and the supplier table, made on first use.
     bkwProductCursorAdapter* catalogProducts();
@@ -96,4 +107,7 @@ private:
     qint64 m_nFKCategory = 0;
     QString m_cImageFile;
     QSize m_imageSize;
+    // The check under way, and the address the picture came from.
+    std::shared_ptr<std::future<QSize>> m_check;
+    QString m_checkedUrl;
 };

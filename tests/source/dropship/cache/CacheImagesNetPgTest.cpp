@@ -3,6 +3,7 @@
 
 #include "bkwCacheProductCursorAdapter.h"
 #include "bkwImageCursorAdapter.h"
+#include "procutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(m_http.start(QStringLiteral("http_fake.py"), {QStringLiteral("--site-dir"), m_site.path()}))
             << m_http.why().toStdString();
         const std::string base = "http://127.0.0.1:" + std::to_string(m_http.port());
+        m_photoUrl = base + "/site/photo.jpg";
         backend().exec("INSERT INTO Image (fkProduct, url, type) VALUES (1, '" + base + "/site/photo.jpg', 'main'), "
                        "(2, '" + base + "/status/404', 'main'), (3, '" + base + "/site/page.html', 'main'), "
                        "(4, 'file://" + m_site.filePath(QStringLiteral("photo.jpg")).toStdString() + "', 'main')");
@@ -52,44 +54,87 @@ protected:
 
     QTemporaryDir m_site;
     FakeServer m_http;
+    std::string m_photoUrl;
 };
 
 } // namespace
 
+// Fetched and checked at once, or checked on the worker while the caller
+// goes on: the same file, size and leftovers once the check is in.
 TEST_P(CacheImagesPg, OnlyAWebImageBecomesAFile)
+{
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "checked later" : "checked at once");
+        auto p = make<bkwCacheProductCursorAdapter>("cacheProduct");
+        ASSERT_TRUE(p);
+        p->setLAllFeeds(true);
+        struct Case { qint64 pk; bool file; };
+        const Case cases[] = {{1, true}, {2, false}, {3, false}, {4, false}};
+        QObject* images = nullptr;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pk);
+            ASSERT_TRUE(p->seek(Value(int64_t(c.pk)), QStringLiteral("PK")));
+            if (later) {
+                const bool got = p->getImageToKeepCheckedLater();
+                // A page came back for product 3: a file to check.
+                EXPECT_EQ(got, c.pk == 1 || c.pk == 3);
+                EXPECT_EQ(p->pictureChecked(), c.file);
+                bk::waitForBackgroundSyncs();
+            } else {
+                EXPECT_EQ(p->getImage(), c.file);
+            }
+            const QString file = p->cImageFile();
+            if (c.file) {
+                EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("feedImage")));
+                EXPECT_TRUE(file.endsWith(QLatin1String(".jpg")));
+                EXPECT_FALSE(QImage(file).isNull());
+                // The size the photo table is given is the picture's own.
+                EXPECT_EQ(p->property("imageSize").toSize(), QImage(file).size());
+                QFile::remove(file);
+            } else {
+                EXPECT_TRUE(file.isEmpty()) << file.toStdString();
+            }
+            EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
+            // The image rows are read once, on the first call.
+            QObject* now = p->property("oImage").value<QObject*>();
+            if (images) { EXPECT_EQ(now, images); }
+            images = now;
+        }
+        // A product without an image row.
+        backend().exec("DELETE FROM Image WHERE fkProduct = 1");
+        ASSERT_TRUE(p->seek(Value(int64_t(1)), QStringLiteral("PK")));
+        EXPECT_TRUE(p->getImage()); // the rows read at first still hold it
+        QFile::remove(p->cImageFile());
+        backend().exec("INSERT INTO Image (fkProduct, url, type) VALUES (1, '" + m_photoUrl + "', 'main')");
+    }
+}
+
+// Checked later, a picture whose file went before the check was asked for
+// keeps its name (its taker finds it missing), and a fetch waits for the
+// check of the one before (an error page's file goes then).
+TEST_P(CacheImagesPg, ACheckLeftUnderWayEndsBeforeTheNextFetch)
 {
     auto p = make<bkwCacheProductCursorAdapter>("cacheProduct");
     ASSERT_TRUE(p);
     p->setLAllFeeds(true);
-    struct Case { qint64 pk; bool file; };
-    const Case cases[] = {{1, true}, {2, false}, {3, false}, {4, false}};
-    QObject* images = nullptr;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pk);
-        ASSERT_TRUE(p->seek(Value(int64_t(c.pk)), QStringLiteral("PK")));
-        EXPECT_EQ(p->getImage(), c.file);
-        const QString file = p->cImageFile();
-        if (c.file) {
-            EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("feedImage")));
-            EXPECT_TRUE(file.endsWith(QLatin1String(".jpg")));
-            EXPECT_FALSE(QImage(file).isNull());
-            // The size the photo table is given is the picture's own.
-            EXPECT_EQ(p->property("imageSize").toSize(), QImage(file).size());
-            QFile::remove(file);
-        } else {
-            EXPECT_TRUE(file.isEmpty()) << file.toStdString();
-        }
-        EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
-        // The image rows are read once, on the first call.
-        QObject* now = p->property("oImage").value<QObject*>();
-        if (images) { EXPECT_EQ(now, images); }
-        images = now;
-    }
-    // A product without an image row.
-    backend().exec("DELETE FROM Image WHERE fkProduct = 1");
     ASSERT_TRUE(p->seek(Value(int64_t(1)), QStringLiteral("PK")));
-    EXPECT_TRUE(p->getImage()); // the rows read at first still hold it
-    QFile::remove(p->cImageFile());
+    ASSERT_TRUE(p->getImageToKeepCheckedLater());
+    const QString photo = p->cImageFile();
+    bk::waitForBackgroundSyncs();
+    ASSERT_TRUE(QFile::remove(photo));
+    EXPECT_TRUE(p->pictureChecked());
+    EXPECT_EQ(p->cImageFile(), photo);
+
+    ASSERT_TRUE(p->seek(Value(int64_t(3)), QStringLiteral("PK")));
+    ASSERT_TRUE(p->getImageToKeepCheckedLater());
+    const QString page = p->cImageFile();
+    ASSERT_TRUE(p->seek(Value(int64_t(2)), QStringLiteral("PK")));
+    EXPECT_FALSE(p->getImageToKeepCheckedLater());
+    EXPECT_FALSE(QFileInfo::exists(page)) << "the page was judged and its file removed";
+    EXPECT_TRUE(p->cImageFile().isEmpty());
+    EXPECT_FALSE(p->pictureChecked());
+    bk::waitForBackgroundSyncs();
+    EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_P(CacheImagesPg, AnUploadLandsInTheUploadFolder)
