@@ -121,13 +121,14 @@ bkProgress::bkProgress(QWidget* parent)
     lblTimeRemaining->hide();
     imgSpinner->hide();
     // Released or hidden as a form, the window no longer holds up the job's end.
-    connect(this, &bkForm::hiding, this, [this] {
+    m_hidingSeen = connect(this, &bkForm::hiding, this, [this] {
         m_job.reset();
         paintAgain();
     });
 }
 
-bkProgress::~bkProgress() = default;
+// The form's own end raises hiding once this part is gone.
+bkProgress::~bkProgress() { disconnect(m_hidingSeen); }
 
 bool bkProgress::init(const QVariantList& values)
 {

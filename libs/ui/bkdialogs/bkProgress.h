@@ -119,4 +119,5 @@ private:
     bool m_paintsHeld = false;
     bool m_paintWaiting = false;
     std::unique_ptr<bk::ui::JobGuard> m_job;
+    QMetaObject::Connection m_hidingSeen;
 };
