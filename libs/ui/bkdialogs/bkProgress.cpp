@@ -68,6 +68,8 @@ bool bkProgress::event(QEvent* event)
         m_paintWaiting = true;
         return true;
     }
+    // However it is hidden, it paints as any window once shown again.
+    if (event->type() == QEvent::Hide) paintAgain();
     return bkModalDialog::event(event);
 }
 
@@ -121,10 +123,7 @@ bkProgress::bkProgress(QWidget* parent)
     lblTimeRemaining->hide();
     imgSpinner->hide();
     // Released or hidden as a form, the window no longer holds up the job's end.
-    m_hidingSeen = connect(this, &bkForm::hiding, this, [this] {
-        m_job.reset();
-        paintAgain();
-    });
+    m_hidingSeen = connect(this, &bkForm::hiding, this, [this] { m_job.reset(); });
 }
 
 // The form's own end raises hiding once this part is gone.

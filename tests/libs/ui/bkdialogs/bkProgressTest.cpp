@@ -336,13 +336,22 @@ TEST_F(Progress, HeldPaintsAreMadeBeforeTheQuestionAndAtHiding)
     ASSERT_NE(painted.texts.last(), QStringLiteral("T3"));
     dialog->hide();
     EXPECT_EQ(painted.texts.last(), QStringLiteral("T3"));
-    for (const char* status : {"U1", "U2", "U3"}) dialog->setStatus(QString::fromLatin1(status));
-    // Shown again by anyone, it paints as any window does.
-    dialog->QMainWindow::show();
-    dialog->lblStatus->setText(QStringLiteral("V"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(painted.texts.last(), QStringLiteral("V"));
-    dialog->hide();
+    // Shown and hidden again by anyone, it paints as any window does.
+    for (const bool ownHide : {true, false}) {
+        SCOPED_TRACE(ownHide ? "its own hide" : "a widget's hide");
+        dialog->show(2);
+        for (const char* status : {"U1", "U2", "U3"}) dialog->setStatus(QString::fromLatin1(status));
+        ASSERT_NE(painted.texts.last(), QStringLiteral("U3"));
+        if (ownHide) dialog->hide();
+        else dialog->QWidget::hide();
+        dialog->QMainWindow::show();
+        QCoreApplication::processEvents();
+        // A change of the shown window, with no step of the job since.
+        dialog->lblStatus->setText(QStringLiteral("V"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(painted.texts.last(), QStringLiteral("V"));
+        dialog->hide();
+    }
 }
 
 TEST_F(Progress, MadeByItsFactoryKey)
