@@ -243,7 +243,6 @@ void bkProgress::refresh() { ctrOKCancel->cmdCancel->setVisible(m_lCancellable);
 void bkProgress::show(int style)
 {
     refresh();
-    paintAgain();
     if (style == 2) {
         bkForm::show(style);
         // Modality only takes effect on a window not yet shown.

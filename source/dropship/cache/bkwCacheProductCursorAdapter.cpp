@@ -7,9 +7,11 @@
 #include "procutils.h"
 
 #include <QDir>
-#include <QThreadPool>
 #include <QFile>
+#include <QThreadPool>
 #include <QUrl>
+
+#include <memory>
 
 using bk::Value;
 
@@ -128,14 +130,13 @@ QThreadPool& checkWorker()
 bkwCacheProductCursorAdapter::~bkwCacheProductCursorAdapter()
 {
     // The check reads the file: it ends before anything goes.
-    if (m_check) m_check->wait();
+    if (m_check.valid()) m_check.wait();
 }
 
 bool bkwCacheProductCursorAdapter::pictureChecked()
 {
-    if (!m_check) return !m_cImageFile.isEmpty();
-    const std::shared_ptr<std::future<QSize>> check = std::move(m_check);
-    const QSize size = check->get();
+    if (!m_check.valid()) return !m_cImageFile.isEmpty();
+    const QSize size = m_check.get();
     // Gone since it was fetched, it is no longer this check's to judge: the
     // caller finds it missing, as it would have after a check made at once.
     if (!size.isValid() && QFile::exists(m_cImageFile)) {
@@ -178,7 +179,7 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
         if (fetched && toKeep) bk::syncInBackground(file);
         if (fetched && checkLater) {
             auto task = std::make_shared<std::packaged_task<QSize()>>([file] { return bk::dropship::pictureSize(file); });
-            m_check = std::make_shared<std::future<QSize>>(task->get_future());
+            m_check = task->get_future();
             checkWorker().start([task] { (*task)(); });
             m_cImageFile = file;
             m_checkedUrl = url;

@@ -5,7 +5,6 @@
 #include <QSize>
 
 #include <future>
-#include <memory>
 
 class bkwImageCursorAdapter;
 class bkwProductCursorAdapter;
@@ -108,6 +107,6 @@ private:
     QString m_cImageFile;
     QSize m_imageSize;
     // The check under way, and the address the picture came from.
-    std::shared_ptr<std::future<QSize>> m_check;
+    std::future<QSize> m_check;
     QString m_checkedUrl;
 };
