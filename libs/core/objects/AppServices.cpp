@@ -1,6 +1,7 @@
 #include "AppServices.h"
 
 #include "OpenDatabases.h"
+#include "WalCheckpointer.h"
 #include "QObjectAdapter.h"
 #include "SecretNames.h"
 #include "debugutils.h"
@@ -231,7 +232,9 @@ void AppServices::exitProcess(int code) { endProcess(code); }
 
 void AppServices::endProcess(int status)
 {
-    // Closed here, or the last writes would stay in the log beside each file.
+    // Closed here, or the last writes would stay in the log beside each file;
+    // a checkpoint under way on its own connection would keep them there too.
+    bk::WalCheckpointer::stopAll();
     bk::OpenDatabases::closeAll();
     std::fflush(nullptr);
     ::_exit(status);

@@ -3,6 +3,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "SqliteDatabase.h"
 #include "OpenDatabases.h"
+#include "WalCheckpointer.h"
 
 #include "DataSession.h"
 #include "Expr.h"
@@ -550,7 +551,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         if (options.exclusive) d->execScript("PRAGMA locking_mode=EXCLUSIVE");
         // Reading the journal mode is also the first read: a file that is
         // not a database fails here.
-        d->scalar(d->m_journal == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+        const Value mode =
+            d->scalar(d->m_journal == JournalMode::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
         // With a write-ahead log a commit need not wait for the disk: the
         // log is synced at each checkpoint, and a program that stops loses
         // nothing it committed (only a machine that loses power may lose the
@@ -561,6 +563,13 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
         // finds them there the next time instead of reading each page again
         // from the system. The cache takes memory only for pages read.
         d->execScript("PRAGMA cache_size=-65536");
+        // The log's checkpoints sync the log and the file; they are made on
+        // a connection of their own so a commit does not wait for them. A
+        // file held exclusively admits no second connection.
+        if (d->m_journal == JournalMode::Wal && !options.exclusive && lower(mode.toString()) == "wal") {
+            const std::string absolute = std::filesystem::absolute(path, ec).string();
+            d->m_checkpointer = std::make_unique<WalCheckpointer>(d->m_db, ec ? path : absolute);
+        }
     } catch (const bkRuntimeError& e) {
         if (e.number() == err::FileInUse) throw;
         throw bkRuntimeError(err::FileAccessDenied, "'" + path + "' is not a catalogue database: " + e.message());
@@ -574,6 +583,7 @@ SqliteDatabase::~SqliteDatabase()
     m_kept.clear();
     m_cache.clear();
     if (!m_db) return;
+    m_checkpointer.reset();
     OpenDatabases::remove(m_db);
     m_cursors.clear(m_db);
     sqlite3_close_v2(m_db);

@@ -18,6 +18,7 @@ namespace bk {
 
 class Params;
 class SqliteStatement;
+class WalCheckpointer;
 
 struct SqliteOptions {
     // How long a statement waits for a database another connection holds
@@ -47,6 +48,9 @@ public:
     const std::string& path() const { return m_path; }
     int sessionId() const { return m_sessionId; }
     JournalMode journalMode() const { return m_journal; }
+    // Makes the write-ahead log's checkpoints off the committing thread;
+    // none for a file in DELETE mode or held exclusively.
+    WalCheckpointer* checkpointer() const { return m_checkpointer.get(); }
     bool inTransaction() const;
 
     // Runs one statement with bound values; answers the rows it changed.
@@ -158,6 +162,7 @@ private:
     // until it ends, so the file's version stands until then.
     bool m_dataVersionHeld = false;
     std::unordered_map<std::string, uint64_t> m_tableWrittenAt; // by lower-case name
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
 };
 
 } // namespace bk
