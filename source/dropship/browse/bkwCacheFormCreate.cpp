@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 using bk::Value;
@@ -223,6 +224,15 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         auto* photo = qobject_cast<bkwPhotoCursorAdapter*>(photos);
         if (photo) photo->setCParent(QStringLiteral("PRODUCT"));
 
+        // In a run, whose pricing was settled once before it, the picture is
+        // fetched first: forcing it to the disk, which its photo waits for,
+        // then runs while the cost is asked for and the record prepared. One
+        // product waits for its pricing dialog before anything is fetched.
+        std::optional<ImageFileEnd> fetchedEarly;
+        if (!single) {
+            fetchImage(true, true);
+            fetchedEarly.emplace([this] { deleteImageFile(); });
+        }
         const bk::RecordPtr record = supplier->prepRecord(supplier->getRecord(), m_cFeedTextTemplate);
         if (!record) {
             oWait->clear();
@@ -239,7 +249,7 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         oWait->waitMessage(QStringLiteral("Adding SKU: ") + supplierSku + QStringLiteral("..."));
         // Fetched before the transaction: a slow supplier site holds no lock.
         // It is checked as a picture while the rows are written.
-        fetchImage(true, true);
+        if (single) fetchImage(true, true);
 
         QString why;
         ImageFileEnd imageEnd{[this] { deleteImageFile(); }};
