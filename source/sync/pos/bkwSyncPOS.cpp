@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -348,9 +349,16 @@ bool bkwSyncPOS::isBlankImport(const bk::RecordPtr& record)
 
 // ---- plug-in points ----
 
+const QString& bkwSyncPOS::hookOrigin(const char* method)
+{
+    for (const auto& [name, identity] : m_hookOrigins)
+        if (std::strcmp(name, method) == 0) return identity;
+    return m_hookOrigins.emplace_back(method, origin(method)).second;
+}
+
 Value bkwSyncPOS::runHook(const char* method, const QVariantList& values)
 {
-    return bk::QObjectAdapter::toValue(bk::AppServices::current().runPlugin(origin(method), this, values));
+    return bk::QObjectAdapter::toValue(bk::AppServices::current().runPlugin(hookOrigin(method), this, values));
 }
 
 void bkwSyncPOS::prodPostGetRecordHook(const bk::RecordPtr& record, bool import)
@@ -794,7 +802,7 @@ bkwSyncPOS::RowEnd bkwSyncPOS::addProduct(RowContext& context, const bk::RecordP
     const qint64 key = products->getPK();
     writeSupplierLink(key);
     // The saved row is made for the plug-in only when there is one.
-    if (bk::AppServices::current().hasPlugin(origin("prodPostSaveHook"))) prodPostSaveHook(record, products->getRecord());
+    if (bk::AppServices::current().hasPlugin(hookOrigin("prodPostSaveHook"))) prodPostSaveHook(record, products->getRecord());
     if (QObject* photo = getPhoto()) {
         photo->setProperty("nFK", key);
         if (auto* table = qobject_cast<bkCursorAdapter*>(photo)) table->query();
@@ -884,7 +892,7 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
         traceRow(QStringLiteral("Record is unchanged...skipping"));
     }
     // The saved row is made for the plug-in only when there is one.
-    if (bk::AppServices::current().hasPlugin(origin("prodPostSaveHook")) &&
+    if (bk::AppServices::current().hasPlugin(hookOrigin("prodPostSaveHook")) &&
         prodPostSaveHook(record, products->getRecord())) {
         if (family != 0 && context.families && context.families->queryByPK(family) == 1) context.families->save();
         else products->save();

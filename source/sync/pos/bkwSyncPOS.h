@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class bkRecordInterface;
 class bkwPhotoCursorAdapter;
@@ -157,6 +159,10 @@ private:
     RowEnd addProduct(RowContext& context, const bk::RecordPtr& record);
     RowEnd updateProduct(RowContext& context, const bk::RecordPtr& record);
     bk::Value runHook(const char* method, const QVariantList& values);
+    // The identity of a plug-in point, made once for the engine: a pull asks
+    // for those of its rows on every row. The method is a name literal.
+    const QString& hookOrigin(const char* method);
+    std::vector<std::pair<const char*, QString>> m_hookOrigins;
     // One list pull as its table of rules says.
     struct ListPull;
     bool pullList(const ListPull& pull);
