@@ -878,9 +878,12 @@ bkwSyncPOS::RowEnd bkwSyncPOS::updateProduct(RowContext& context, const bk::Reco
     record->set("productNumber", catalogue->get("productNumber"));
     prodPreSaveHook(record);
     const Value stamp = record->hasProperty("lastSave") ? record->get("lastSave") : Value();
-    const Value stored = products->getValue(QStringLiteral("lastSave"));
-    const bool later = stamp.isDateTime() && !stamp.isEmpty() &&
-                       (!stored.isDateTime() || stored.isEmpty() || stored.dateTime() < stamp.dateTime());
+    // The row's stamp is read only when the back office gave one to compare.
+    bool later = stamp.isDateTime() && !stamp.isEmpty();
+    if (later) {
+        const Value stored = products->getValue(QStringLiteral("lastSave"));
+        later = !stored.isDateTime() || stored.isEmpty() || stored.dateTime() < stamp.dateTime();
+    }
     RowEnd end = RowEnd::Unchanged;
     if (relinked || products->isChanged(record) || later ||
         (context.import && record->get("nFKCategory").toInt() > 0)) {
