@@ -813,6 +813,30 @@ TEST_P(CacheCreate, AProductWhoseWriteFailsLeavesNothingAndIsNamed)
     EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
 }
 
+// A cost lookup that raises for ACU-200, as a broken answer might.
+class RaisingCostAcu : public bkwCacheCostAcu {
+public:
+    double getCost(const bk::RecordPtr& record) override
+    {
+        if (record && record->get("fkCacheProduct").toInt() == 2) throw bkRuntimeError(1105, "Error reading the answer.");
+        return bkwCacheCostAcu::getCost(record);
+    }
+};
+
+TEST_P(CacheCreate, AProductOfARunThatFailsBeforeItsWritesTakesItsPictureAway)
+{
+    // In a run the picture comes before the record is prepared: ACU-200's
+    // is fetched, then its cost lookup raises. Without an error manager to
+    // go on, the fault ends the run; the picture goes with it.
+    bkObjectFactory::registerClass<RaisingCostAcu>(QStringLiteral("bkwCacheCostAcu"));
+    bkwCacheForm* f = openAllListed();
+    ASSERT_NE(f, nullptr);
+    EXPECT_THROW(createTicked(f, {"ACU-200", "ACU-400"}), bkRuntimeError);
+    EXPECT_EQ(madeFor(2), (Made{0, 0, 0, 0}));
+    EXPECT_TRUE(tempImages().isEmpty()) << tempImages().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QDir(images.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_P(CacheCreate, EachProductsPictureComesAfterThePhotosAlreadyStoredUnderItsKey)
 {
     // Left behind by products that went: a new product's key may find them.
