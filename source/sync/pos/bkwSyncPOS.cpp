@@ -349,7 +349,7 @@ bool bkwSyncPOS::isBlankImport(const bk::RecordPtr& record)
 
 // ---- plug-in points ----
 
-const QString& bkwSyncPOS::hookOrigin(const char* method)
+QString bkwSyncPOS::hookOrigin(const char* method)
 {
     for (const auto& [name, identity] : m_hookOrigins)
         if (std::strcmp(name, method) == 0) return identity;

@@ -160,8 +160,9 @@ private:
     RowEnd updateProduct(RowContext& context, const bk::RecordPtr& record);
     bk::Value runHook(const char* method, const QVariantList& values);
     // The identity of a plug-in point, made once for the engine: a pull asks
-    // for those of its rows on every row. The method is a name literal.
-    const QString& hookOrigin(const char* method);
+    // for those of its rows on every row. The method is a name literal. A
+    // copy, not a reference: a plug-in running may add another point.
+    QString hookOrigin(const char* method);
     std::vector<std::pair<const char*, QString>> m_hookOrigins;
     // One list pull as its table of rules says.
     struct ListPull;
