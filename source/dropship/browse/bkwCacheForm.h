@@ -207,6 +207,9 @@ private:
     bool m_sharePhotos = false;
     bkCursorAdapter* m_runPhotos = nullptr;
     QString m_runPhotosError;
+    // While createAllProducts runs: the supplier product it makes after the
+    // current one, whose picture the current one starts fetching.
+    qint64 m_pictureAhead = 0;
     QString m_cShortName;
     bool m_lReadOnly = false;
     bool m_lAdding = false;

@@ -25,6 +25,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -228,10 +229,12 @@ bool bkwCacheForm::createProduct(QObject* dialog)
         // fetched first: forcing it to the disk, which its photo waits for,
         // then runs while the cost is asked for and the record prepared. One
         // product waits for its pricing dialog before anything is fetched.
+        // The next product's picture is fetched while this one is made.
         std::optional<ImageFileEnd> fetchedEarly;
         if (!single) {
             fetchImage(true, true);
             fetchedEarly.emplace([this] { deleteImageFile(); });
+            if (m_pictureAhead > 0) supplier->fetchImageAhead(m_pictureAhead);
         }
         const bk::RecordPtr record = supplier->prepRecord(supplier->getRecord(), m_cFeedTextTemplate);
         if (!record) {
@@ -390,12 +393,27 @@ int bkwCacheForm::createAllProducts(bool selectedOnly)
                 OwnedAdapter gone(std::exchange(form.m_runPhotos, nullptr));
             }
         };
+        // A picture fetched ahead for a product the run does not reach goes.
+        struct PicturesAhead {
+            bkwCacheForm& form;
+            QPointer<bkwCacheProductCursorAdapter> supplier;
+            ~PicturesAhead()
+            {
+                form.m_pictureAhead = 0;
+                if (supplier) supplier->dropImageAhead();
+            }
+        };
+        const auto wanted = [&](bk::RecNo r) { return (!selectedOnly || ticked(r)) && !exists(r); };
         {
             SharedPhotos sharing(*this);
+            PicturesAhead ahead{*this, qobject_cast<bkwCacheProductCursorAdapter*>(a)};
             bk::ui::DrawingHold hold(this);
-            for (bk::RecNo r : rows) {
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+                const bk::RecNo r = *it;
                 if (stopAsked()) break;
-                if ((selectedOnly && !ticked(r)) || exists(r)) continue;
+                if (!wanted(r)) continue;
+                const auto next = std::find_if(it + 1, rows.end(), wanted);
+                m_pictureAhead = next == rows.end() ? 0 : c->value(*next, "pk").toInt();
                 c->goTo(r);
                 const QString sku = QString::fromStdString(bk::rtrim(c->value(r, "sku").toString())).trimmed();
                 if (progress)

@@ -3,6 +3,7 @@
 #include "CacheLookups.h"
 #include "PictureFiles.h"
 #include "bkHTTP.h"
+#include "bkObjectFactory.h"
 #include "bkwImageCursorAdapter.h"
 #include "procutils.h"
 
@@ -113,8 +114,9 @@ bool bkwCacheProductCursorAdapter::getImageToKeepCheckedLater() { return fetchIm
 
 namespace {
 
-// One worker for the picture checks: a create run checks one picture at a
-// time while it writes the rows of the one before.
+// One worker for the picture checks and the pictures fetched ahead: a
+// create run fetches and checks one picture at a time while it writes the
+// rows of the one before.
 struct CheckWorker : QThreadPool {
     CheckWorker() { setMaxThreadCount(1); }
 };
@@ -125,28 +127,90 @@ QThreadPool& checkWorker()
     return pool;
 }
 
+QString newPictureFile() { return QDir::tempPath() + QStringLiteral("/feedImage") + bk::uniqueToken() + QStringLiteral(".jpg"); }
+
 } // namespace
 
 bkwCacheProductCursorAdapter::~bkwCacheProductCursorAdapter()
 {
-    // The check reads the file: it ends before anything goes.
+    // The worker reads and writes the files: it ends before anything goes.
     if (m_check.valid()) m_check.wait();
+    dropImageAhead();
+}
+
+std::future<bkwCacheProductCursorAdapter::Picture> bkwCacheProductCursorAdapter::fetchOnWorker(const QString& url,
+                                                                                              const QString& file)
+{
+    // The worker's own client, one for every picture it fetches; it goes
+    // with the adapter, which waits for the worker first.
+    if (!m_workerClient) {
+        QObject* made = bkObjectFactory::instance().make(QStringLiteral("http"));
+        m_workerClient.reset(qobject_cast<bkHTTP*>(made));
+        if (!m_workerClient && made) delete made;
+    }
+    bkHTTP* client = m_workerClient.get();
+    if (!client) {
+        std::promise<Picture> none;
+        none.set_value({});
+        return none.get_future();
+    }
+    // A scratch copy, read and deleted by the caller: no need to wait for the disk.
+    client->lDurableFiles = false;
+    auto task = std::make_shared<std::packaged_task<Picture()>>([client, url, file]() -> Picture {
+        if (!client->httpGetToFile(url.toStdString(), file.toStdString())) return {};
+        bk::syncInBackground(file);
+        return {true, bk::dropship::pictureSize(file)};
+    });
+    std::future<Picture> done = task->get_future();
+    checkWorker().start([task] { (*task)(); });
+    return done;
 }
 
 bool bkwCacheProductCursorAdapter::pictureChecked()
 {
     if (!m_check.valid()) return !m_cImageFile.isEmpty();
-    const QSize size = m_check.get();
+    const Picture picture = m_check.get();
+    if (!picture.fetched) {
+        m_cImageFile.clear();
+        traceMsg(QStringLiteral("No image from ") + m_checkedUrl, QStringLiteral("getImage"), false);
+        return false;
+    }
     // Gone since it was fetched, it is no longer this check's to judge: the
     // caller finds it missing, as it would have after a check made at once.
-    if (!size.isValid() && QFile::exists(m_cImageFile)) {
+    if (!picture.size.isValid() && QFile::exists(m_cImageFile)) {
         QFile::remove(m_cImageFile);
         m_cImageFile.clear();
         traceMsg(QStringLiteral("No image from ") + m_checkedUrl, QStringLiteral("getImage"), false);
         return false;
     }
-    if (size.isValid()) m_imageSize = size;
+    if (picture.size.isValid()) m_imageSize = picture.size;
     return true;
+}
+
+void bkwCacheProductCursorAdapter::dropImageAhead()
+{
+    if (!m_ahead.done.valid()) return;
+    m_ahead.done.wait();
+    m_ahead.done = {};
+    if (QFile::exists(m_ahead.file)) QFile::remove(m_ahead.file);
+    m_ahead = {};
+}
+
+void bkwCacheProductCursorAdapter::fetchImageAhead(qint64 product)
+{
+    guard("fetchImageAhead", [&] {
+        if (m_ahead.done.valid() && m_ahead.product == product) return;
+        dropImageAhead();
+        bkwImageCursorAdapter* image = product > 0 ? images() : nullptr;
+        const QString url = image ? image->urlOfProduct(product) : QString();
+        // What is not fetched now is fetched, or refused, on its own row.
+        const QString scheme = QUrl(url).scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
+        m_ahead.product = product;
+        m_ahead.url = url;
+        m_ahead.file = newPictureFile();
+        m_ahead.done = fetchOnWorker(url, m_ahead.file);
+    });
 }
 
 bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
@@ -157,9 +221,18 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
         m_imageSize = QSize();
         bk::Cursor& c = requireCursor();
         if (c.eof()) return false;
+        const qint64 product = c.get("pk").toInt();
+        if (toKeep && checkLater && m_ahead.done.valid() && m_ahead.product == product) {
+            m_check = std::move(m_ahead.done);
+            m_cImageFile = m_ahead.file;
+            m_checkedUrl = m_ahead.url;
+            m_ahead = {};
+            return true;
+        }
+        dropImageAhead();
         bkwImageCursorAdapter* image = images();
         if (!image) return false;
-        const QString url = image->urlOfProduct(c.get("pk").toInt());
+        const QString url = image->urlOfProduct(product);
         if (url.isEmpty()) return false;
         // The address comes from the shared database: only a web address is
         // fetched, never a local file or another scheme.
@@ -170,7 +243,7 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
         }
         auto* http = qobject_cast<bkHTTP*>(getObjectRef(QStringLiteral("http"), QStringLiteral("oHTTP")));
         if (!http) return false;
-        const QString file = QDir::tempPath() + QStringLiteral("/feedImage") + bk::uniqueToken() + QStringLiteral(".jpg");
+        const QString file = newPictureFile();
         // A scratch copy, read and deleted by the caller: no need to wait for the disk.
         http->lDurableFiles = false;
         const bool fetched = http->httpGetToFile(url.toStdString(), file.toStdString());
@@ -178,7 +251,8 @@ bool bkwCacheProductCursorAdapter::fetchImage(bool toKeep, bool checkLater)
         // that starts now, while the picture is checked and the rows written.
         if (fetched && toKeep) bk::syncInBackground(file);
         if (fetched && checkLater) {
-            auto task = std::make_shared<std::packaged_task<QSize()>>([file] { return bk::dropship::pictureSize(file); });
+            auto task = std::make_shared<std::packaged_task<Picture()>>(
+                [file] { return Picture{true, bk::dropship::pictureSize(file)}; });
             m_check = task->get_future();
             checkWorker().start([task] { (*task)(); });
             m_cImageFile = file;

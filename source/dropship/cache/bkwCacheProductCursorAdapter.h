@@ -5,7 +5,9 @@
 #include <QSize>
 
 #include <future>
+#include <memory>
 
+class bkHTTP;
 class bkwImageCursorAdapter;
 class bkwProductCursorAdapter;
 class bkwOEMCursorAdapter;
@@ -58,8 +60,17 @@ public:
     // then waits for the check and answers as getImageToKeep would have
     // (cImageFile empty and nothing left behind when it is no picture;
     // imageSize known). A later fetch, and the adapter's end, wait for it.
+    // It takes the picture fetchImageAhead fetched for the current row
+    // when there is one (pictureChecked then also waits for the fetch).
     bool getImageToKeepCheckedLater();
     bool pictureChecked();
+    // Starts fetching the picture of the supplier product with this key on
+    // the worker, for a getImageToKeepCheckedLater made on its row later: a
+    // run of products fetches the next one's picture while it writes the
+    // one before. One picture is fetched ahead at a time; any other fetch,
+    // dropImageAhead and the adapter's end wait for it and remove its file.
+    void fetchImageAhead(qint64 product);
+    void dropImageAhead();
 
     // ---- supplier products as catalogue products (bkwCacheProductPrep.cpp) ----
     // The current row's supplier product ready to be written into a new
@@ -106,7 +117,22 @@ private:
     qint64 m_nFKCategory = 0;
     QString m_cImageFile;
     QSize m_imageSize;
+    // What the worker found: whether the picture came, and its size (not
+    // valid when it reads as no picture).
+    struct Picture {
+        bool fetched = false;
+        QSize size;
+    };
+    // Fetches url into file on the worker (starting its sync), then checks it.
+    std::future<Picture> fetchOnWorker(const QString& url, const QString& file);
     // The check under way, and the address the picture came from.
-    std::future<QSize> m_check;
+    std::future<Picture> m_check;
     QString m_checkedUrl;
+    // The picture fetched ahead, for the product of that key.
+    struct Ahead {
+        qint64 product = 0;
+        QString url, file;
+        std::future<Picture> done;
+    } m_ahead;
+    std::unique_ptr<bkHTTP> m_workerClient;
 };

@@ -874,6 +874,10 @@ TEST_P(CacheCreate, ASecondRowWithTheSameUPCIsPassedOver)
 
 TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
 {
+    // Each product with a picture: the one after the last made is fetched
+    // ahead and must not be left behind.
+    cacheDb().exec("INSERT INTO Image (fkProduct, url, type) SELECT k, url, type FROM Image, (VALUES (3), (4)) v(k) "
+                   "WHERE fkProduct = 2");
     bkwCacheForm* f = openAllListed();
     ASSERT_NE(f, nullptr);
     int saves = 0;
@@ -895,9 +899,11 @@ TEST_P(CacheCreate, CancellingTheProgressAsksAndAYesStopsAfterTheCurrentProduct)
     EXPECT_EQ(f->createAllProducts(), 2);
     EXPECT_EQ(services.questions, (QStringList{"Cancel this process?", "Cancel this process?"}));
     EXPECT_EQ(captions, (QStringList{"Create Selected Products", "Create Selected Products"}));
-    EXPECT_EQ(madeFor(2).products, 1);
-    EXPECT_EQ(madeFor(3).products, 1);
+    EXPECT_EQ(madeFor(2), (Made{1, 1, 1, 1}));
+    EXPECT_EQ(madeFor(3), (Made{1, 1, 0, 1}));
     EXPECT_EQ(madeFor(4).products, 0);
+    EXPECT_TRUE(tempImages().isEmpty()) << tempImages().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(images.path()).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(progressWindow(), nullptr);
     EXPECT_EQ(f->nSelected(), 0);
     EXPECT_TRUE(bar.filter(QStringLiteral("Building record")).isEmpty()) << bar.join('|').toStdString();

@@ -1,6 +1,7 @@
 #include "CacheWorld.h"
 #include "FakeServer.h"
 
+#include "bkHTTP.h"
 #include "bkwCacheProductCursorAdapter.h"
 #include "bkwImageCursorAdapter.h"
 #include "procutils.h"
@@ -135,6 +136,67 @@ TEST_P(CacheImagesPg, ACheckLeftUnderWayEndsBeforeTheNextFetch)
     EXPECT_FALSE(p->pictureChecked());
     bk::waitForBackgroundSyncs();
     EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
+}
+
+// A run fetches the next product's picture while it makes the one before:
+// its own row takes it without a second request, and any other fetch,
+// dropImageAhead and the adapter's end remove what nobody took.
+TEST_P(CacheImagesPg, APictureFetchedAheadIsTakenByItsOwnRowOnly)
+{
+    const auto connections = [&] {
+        bkHTTP probe;
+        const std::string answer = probe.httpGet("http://127.0.0.1:" + std::to_string(m_http.port()) + "/connections");
+        const auto at = answer.find(':');
+        return at == std::string::npos ? -1 : std::atoi(answer.c_str() + at + 1);
+    };
+    enum class End { Taken, Dropped, AdapterGone };
+    struct Case {
+        qint64 ahead, row;
+        End end;
+        bool picture;
+        int requests; // connections that carried a picture request
+    };
+    const Case cases[] = {
+        {1, 1, End::Taken, true, 1},        // taken: one request only
+        {2, 2, End::Taken, false, 1},       // taken, its page missing: no picture
+        {3, 3, End::Taken, false, 1},       // taken, a page served as a success: no picture
+        {1, 3, End::Taken, false, 2},       // another row: fetched again, the one ahead removed
+        {4, 4, End::Taken, false, 0},       // a local file is not fetched ahead, nor on its row
+        {1, 0, End::Dropped, false, 1},
+        {1, 0, End::AdapterGone, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ahead " << c.ahead << " row " << c.row << " end " << int(c.end));
+        const int before = connections();
+        {
+            auto p = make<bkwCacheProductCursorAdapter>("cacheProduct");
+            ASSERT_TRUE(p);
+            p->setLAllFeeds(true);
+            ASSERT_TRUE(p->seek(Value(int64_t(1)), QStringLiteral("PK")));
+            p->fetchImageAhead(c.ahead);
+            if (c.end == End::Taken) {
+                ASSERT_TRUE(p->seek(Value(int64_t(c.row)), QStringLiteral("PK")));
+                p->getImageToKeepCheckedLater();
+                EXPECT_EQ(p->pictureChecked(), c.picture);
+                const QString file = p->cImageFile();
+                if (c.picture) {
+                    EXPECT_EQ(QImage(file).size(), QSize(4, 3));
+                    EXPECT_EQ(p->imageSize(), QSize(4, 3));
+                    EXPECT_EQ(fetched(), QStringList{QFileInfo(file).fileName()});
+                    bk::waitForBackgroundSyncs();
+                    QFile::remove(file);
+                } else {
+                    EXPECT_TRUE(file.isEmpty()) << file.toStdString();
+                }
+            } else if (c.end == End::Dropped) {
+                p->dropImageAhead();
+                EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
+            }
+        }
+        bk::waitForBackgroundSyncs();
+        EXPECT_TRUE(fetched().isEmpty()) << fetched().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(connections() - before, c.requests);
+    }
 }
 
 TEST_P(CacheImagesPg, AnUploadLandsInTheUploadFolder)
