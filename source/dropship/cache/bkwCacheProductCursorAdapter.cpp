@@ -147,6 +147,8 @@ std::future<bkwCacheProductCursorAdapter::Picture> bkwCacheProductCursorAdapter:
         QObject* made = bkObjectFactory::instance().make(QStringLiteral("http"));
         m_workerClient.reset(qobject_cast<bkHTTP*>(made));
         if (!m_workerClient && made) delete made;
+        // Scratch copies, read and deleted by the caller: no need to wait for the disk.
+        if (m_workerClient) m_workerClient->lDurableFiles = false;
     }
     bkHTTP* client = m_workerClient.get();
     if (!client) {
@@ -154,8 +156,6 @@ std::future<bkwCacheProductCursorAdapter::Picture> bkwCacheProductCursorAdapter:
         none.set_value({});
         return none.get_future();
     }
-    // A scratch copy, read and deleted by the caller: no need to wait for the disk.
-    client->lDurableFiles = false;
     auto task = std::make_shared<std::packaged_task<Picture()>>([client, url, file]() -> Picture {
         if (!client->httpGetToFile(url.toStdString(), file.toStdString())) return {};
         bk::syncInBackground(file);
