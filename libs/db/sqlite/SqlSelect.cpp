@@ -84,17 +84,27 @@ void countText(SqlSelect::ColumnStats& stats, std::string_view t)
     }
 }
 
+// The text of a text cell. Most texts of a wide row are empty, and the
+// length alone tells so.
+[[gnu::always_inline]] inline std::string_view textOf(sqlite3_value* v)
+{
+    if (sqlite3_value_bytes(v) == 0) return {};
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+}
+
 // The cell of the current row as SQLite holds it (as readRaw reads it: a
 // blob as text), made in its place at the end of the row and counted. For a
 // column of a declared text, memo, number, integer or general field,
 // CountedOnly counts only what that field asks of its values (the kinds, the
 // longest text, the digits before the point); a column whose values turn out
-// not to keep its declared field is counted anew from its cells.
+// not to keep its declared field is counted anew from its cells. Inlined in
+// the loop over the cells: a wide select reads millions of them.
 template <bool CountedOnly>
-void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
+[[gnu::always_inline]] inline void readCell(sqlite3_value* v, int type, SqlSelect::ColumnStats& stats,
+                                            std::vector<Value>& row)
 {
-    sqlite3_value* v = sqlite3_column_value(s, col);
-    switch (sqlite3_value_type(v)) {
+    switch (type) {
     case SQLITE_INTEGER: {
         const auto i = static_cast<int64_t>(sqlite3_value_int64(v));
         stats.addInteger(i);
@@ -124,16 +134,12 @@ void readCell(sqlite3_stmt* s, int col, SqlSelect::ColumnStats& stats, std::vect
         return;
     }
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
+        const std::string_view t = textOf(v);
         countText<CountedOnly>(stats, t);
-        if (t.empty()) {
-            // The commonest text of a wide row, copied from one made once.
-            static const Value empty{std::string()};
-            row.push_back(empty);
-            return;
-        }
-        row.emplace_back(t);
+        // The commonest text of a wide row: made from a view known to be
+        // empty, the text needs no copy and no length.
+        if (t.empty()) row.emplace_back(std::string_view());
+        else row.emplace_back(t);
         return;
     }
     }
@@ -163,19 +169,31 @@ Early earlyOf(const std::optional<Field>& declared)
 }
 
 struct EarlyColumn {
+    EarlyColumn(std::size_t c, Early k) : column(c), kind(k) {}
     std::size_t column;
     Early kind;
-    std::vector<bool> integers; // currency: the rows SQLite answered with an integer
+    std::vector<std::size_t> integers; // currency: the rows SQLite answered with an integer, in order
+    // Currency: the last number taken and its amount; a column of amounts
+    // holds a few prices many times, each worked out once.
+    bool amountKnown = false;
+    double number = 0;
+    Currency amount;
+    // Dates and stamps: the last text read and what it stands for; rows
+    // written together share their stamps.
+    std::string text;
+    Date date;
+    DateTime dateTime;
 };
 
-bool readEarly(sqlite3_stmt* s, int col, EarlyColumn& e, SqlSelect::ColumnStats& stats, std::vector<Value>& row)
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+[[gnu::always_inline]] inline bool readEarly(sqlite3_value* v, int type, EarlyColumn& e, SqlSelect::ColumnStats& stats,
+                                             std::vector<Value>& row, std::size_t rowIndex)
 {
-    sqlite3_value* v = sqlite3_column_value(s, col);
-    switch (sqlite3_value_type(v)) {
+    switch (type) {
     case SQLITE_NULL:
         stats.addNull();
         row.emplace_back();
-        if (e.kind == Early::Currency) e.integers.push_back(false);
         return true;
     case SQLITE_INTEGER: {
         const auto i = static_cast<int64_t>(sqlite3_value_int64(v));
@@ -190,31 +208,44 @@ bool readEarly(sqlite3_stmt* s, int col, EarlyColumn& e, SqlSelect::ColumnStats&
         if (c.units != i * 10000) return false;
         stats.addInteger(i);
         row.emplace_back(c);
-        e.integers.push_back(true);
+        e.integers.push_back(rowIndex);
         return true;
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(v);
-        if (e.kind != Early::Currency || !std::isfinite(d) || std::fabs(d) >= 1e14 || (d == 0 && std::signbit(d)))
-            return false;
-        const Currency c = Currency::fromDouble(d);
-        if (c.toDouble() != d) return false;
+        if (e.kind != Early::Currency) return false;
+        if (!e.amountKnown || !sameBits(d, e.number)) {
+            if (!std::isfinite(d) || std::fabs(d) >= 1e14 || (d == 0 && std::signbit(d))) return false;
+            const Currency c = Currency::fromDouble(d);
+            if (c.toDouble() != d) return false;
+            e.amountKnown = true;
+            e.number = d;
+            e.amount = c;
+        }
         ++stats.reals;
-        row.emplace_back(c);
-        e.integers.push_back(false);
+        row.emplace_back(e.amount);
         return true;
     }
     case SQLITE_TEXT: {
         if (e.kind != Early::Date && e.kind != Early::DateTime) return false;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const std::string_view t = p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
-        if (e.kind == Early::Date) {
-            const auto d = t.empty() ? std::optional<Date>(Date{}) : SqliteTypes::parseIsoDate(t);
+        const std::string_view t = textOf(v);
+        if (t.empty()) {
+            if (e.kind == Early::Date) row.emplace_back(Date{});
+            else row.emplace_back(DateTime{});
+        } else if (t == e.text) {
+            if (e.kind == Early::Date) row.emplace_back(e.date);
+            else row.emplace_back(e.dateTime);
+        } else if (e.kind == Early::Date) {
+            const auto d = SqliteTypes::parseIsoDate(t);
             if (!d) return false;
+            e.text.assign(t);
+            e.date = *d;
             row.emplace_back(*d);
         } else {
-            const auto at = t.empty() ? std::optional<DateTime>(DateTime{}) : SqliteTypes::parseIsoDateTime(t);
+            const auto at = SqliteTypes::parseIsoDateTime(t);
             if (!at) return false;
+            e.text.assign(t);
+            e.dateTime = *at;
             row.emplace_back(*at);
         }
         ++stats.texts;
@@ -234,6 +265,7 @@ bool readEarly(sqlite3_stmt* s, int col, EarlyColumn& e, SqlSelect::ColumnStats&
 void giveBack(std::vector<std::vector<Value>>& rows, std::size_t count, EarlyColumn& e, SqlSelect::ColumnStats& stats)
 {
     stats = SqlSelect::ColumnStats();
+    auto integer = e.integers.begin();
     for (std::size_t r = 0; r < count; ++r) {
         Value& v = rows[r][e.column];
         if (v.isNull()) {
@@ -243,8 +275,12 @@ void giveBack(std::vector<std::vector<Value>>& rows, std::size_t count, EarlyCol
         switch (e.kind) {
         case Early::Logical: v = Value(static_cast<int64_t>(v.logical() ? 1 : 0)); break;
         case Early::Currency:
-            if (e.integers[r]) v = Value(v.currency().units / 10000);
-            else v = Value(v.currency().toDouble());
+            if (integer != e.integers.end() && *integer == r) {
+                v = Value(v.currency().units / 10000);
+                ++integer;
+            } else {
+                v = Value(v.currency().toDouble());
+            }
             break;
         case Early::Date: v = Value(SqliteTypes::isoDate(v.date())); break;
         case Early::DateTime: v = Value(SqliteTypes::isoDateTime(v.dateTime())); break;
@@ -341,6 +377,36 @@ void convertCell(CellStep step, const Field& f, Value& v)
     // As the cursor's append would take the converted number: rounded again,
     // refused when it does not fit.
     if (step == CellStep::Numeric) v = Schema::coerce(f, std::move(v));
+}
+
+// The last cell a numeric column converted and what it became: a column
+// mostly holds a few values (zero above all), each converted once.
+struct NumericMemo {
+    Value::Kind kind = Value::Kind::Null;
+    int64_t in = 0; // the integer, or the bits of the number
+    double out = 0;
+};
+
+void convertNumeric(const Field& f, Value& v, NumericMemo& memo)
+{
+    const Value::Kind kind = v.kind();
+    int64_t in = 0;
+    if (kind == Value::Kind::Integer) {
+        in = v.integer();
+    } else if (kind == Value::Kind::Number) {
+        const double d = v.number();
+        std::memcpy(&in, &d, sizeof d);
+    } else {
+        convertCell(CellStep::Numeric, f, v);
+        return;
+    }
+    if (kind != memo.kind || in != memo.in) {
+        convertCell(CellStep::Numeric, f, v);
+        memo = {kind, in, v.number()};
+        return;
+    }
+    if (kind == Value::Kind::Number && std::memcmp(&in, &memo.out, sizeof in) == 0) return;
+    v = Value(memo.out);
 }
 
 } // namespace
@@ -612,12 +678,20 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     const std::vector<std::optional<Field>>& declared = shape.declared;
     const std::vector<std::string>& names = shape.fieldNames;
 
+    // How each column's cells are read, decided once: an early column that
+    // meets a cell it cannot take is read the common way from then on.
+    enum class Read : uint8_t { Counted, Typed, Early };
     std::vector<EarlyColumn> early;
-    std::vector<bool> counted(columns, false);
+    std::vector<Read> plan(columns, Read::Typed);
+    std::vector<std::size_t> earlyAt(columns, 0);
     for (std::size_t i = 0; i < columns; ++i) {
-        if (const Early kind = earlyOf(declared[i]); kind != Early::None)
-            early.push_back({i, kind, {}});
-        counted[i] = countedOnly(declared[i]);
+        if (const Early kind = earlyOf(declared[i]); kind != Early::None) {
+            earlyAt[i] = early.size();
+            early.emplace_back(i, kind);
+            plan[i] = Read::Early;
+        } else if (countedOnly(declared[i])) {
+            plan[i] = Read::Counted;
+        }
     }
 
     // Row by row, so that a growing result moves rows, not every value.
@@ -627,18 +701,22 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         if (rc != SQLITE_ROW) db.failStep(rc, sql);
         std::vector<Value>& row = raw.emplace_back();
         row.reserve(columns);
-        std::size_t next = 0;
-        for (int i = 0; i < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (next < early.size() && early[next].column == k) {
-                EarlyColumn& e = early[next++];
-                if (e.kind != Early::None) {
-                    if (readEarly(s, i, e, stats[k], row)) continue;
-                    giveBack(raw, raw.size() - 1, e, stats[k]);
-                }
+        for (std::size_t k = 0; k < columns; ++k) {
+            sqlite3_value* v = sqlite3_column_value(s, static_cast<int>(k));
+            const int type = sqlite3_value_type(v);
+            ColumnStats& cs = stats[k];
+            switch (plan[k]) {
+            case Read::Counted: readCell<true>(v, type, cs, row); break;
+            case Read::Typed: readCell<false>(v, type, cs, row); break;
+            case Read::Early: {
+                EarlyColumn& e = early[earlyAt[k]];
+                if (readEarly(v, type, e, cs, row, raw.size() - 1)) break;
+                giveBack(raw, raw.size() - 1, e, cs);
+                plan[k] = Read::Typed;
+                readCell<false>(v, type, cs, row);
+                break;
             }
-            if (counted[k]) readCell<true>(s, i, stats[k], row);
-            else readCell<false>(s, i, stats[k], row);
+            }
         }
     }
 
@@ -655,7 +733,7 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
             giveBack(raw, raw.size(), e, stats[e.column]);
     }
     for (std::size_t i = 0; i < columns; ++i) {
-        if (!counted[i] || declaredStands(*declared[i], stats[i])) continue;
+        if (plan[i] != Read::Counted || declaredStands(*declared[i], stats[i])) continue;
         stats[i] = ColumnStats();
         for (const std::vector<Value>& row : raw) stats[i].add(row[i]);
     }
@@ -679,12 +757,13 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
     struct Work {
         std::size_t column;
         CellStep step;
+        NumericMemo memo;
     };
     std::vector<Work> work;
     std::vector<bool> settled(columns, true);
     for (std::size_t i = 0; i < columns; ++i) {
         const CellStep step = stepOf(fields[i], stats[i]);
-        if (step != CellStep::AsRead && !converted[i]) work.push_back({i, step});
+        if (step != CellStep::AsRead && !converted[i]) work.push_back({i, step, {}});
         if (step == CellStep::Cell) settled[i] = false;
     }
     // All rows at once: the row pointer moves once, not at every row.
@@ -692,7 +771,10 @@ CursorPtr SqlSelect::fill(SqliteDatabase& db, SqliteStatement& st, const std::st
         std::function<void(std::vector<Value>&)> prepare;
         if (!work.empty())
             prepare = [&](std::vector<Value>& row) {
-                for (const Work& w : work) convertCell(w.step, fields[w.column], row[w.column]);
+                for (Work& w : work) {
+                    if (w.step == CellStep::Numeric) convertNumeric(fields[w.column], row[w.column], w.memo);
+                    else convertCell(w.step, fields[w.column], row[w.column]);
+                }
             };
         cursor->appendRows(std::move(raw), prepare, settled);
     }

@@ -132,7 +132,12 @@ TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
                    "INSERT INTO mixed VALUES (6, -1, 99999.994, -2.00005, '', '2024-02-29 24:00:00', 0, 'abcde', NULL,"
                    " NULL);"
                    "CREATE TABLE wide (\"amt\" NUMERIC N(10,2));"
-                   "INSERT INTO wide VALUES (1.5), (9999999.995);");
+                   "INSERT INTO wide VALUES (1.5), (9999999.995);"
+                   // Numbers met again, in runs and apart, as integers and as
+                   // numbers, rounded by their field or kept as they are.
+                   "CREATE TABLE again (\"r\" REAL N(8,2), \"n\" NUMERIC N(6,1));"
+                   "INSERT INTO again VALUES (1.005, 2), (1.005, 2), (0.0, 2.0), (-0.0, 0.25), (0.0, 0.25), (1.005, 0),"
+                   " (NULL, 0.0), (0.0, -0.0), (-0.0, 7), (2, 7.0), (2.0, 0.25), (0.125, NULL), (0.125, 99999.94);");
     const char* queries[] = {
         "SELECT * FROM mixed WHERE pk <= 3 OR pk = 6 ORDER BY pk",
         "SELECT * FROM mixed WHERE pk <> 4 ORDER BY pk",
@@ -147,6 +152,8 @@ TEST_F(SqliteSelectTest, EachCellComesBackAsAppendingItConvertedWouldHoldIt)
         "SELECT day, at FROM mixed WHERE pk IN (1, 3, 6) ORDER BY pk",
         // An integer too wide for I after one that fits and has as many digits.
         "SELECT 1000000000 AS n UNION ALL SELECT 3000000000",
+        "SELECT * FROM again ORDER BY rowid",
+        "SELECT r, n, CASE WHEN rowid % 3 = 0 THEN 2 ELSE 2.0 END AS two, n * 1 AS expr FROM again ORDER BY rowid",
     };
     for (const char* sql : queries) {
         SCOPED_TRACE(sql);
@@ -228,16 +235,24 @@ TEST_F(SqliteSelectTest, DeclaredColumnsComeBackAsTheirCellsConvertedWhereverAnO
         {"REAL Y", "(1.5), (-0.0), (0.0), (2)", "V Y"},
         {"NUMERIC Y", "(3), (1.5), ('7'), ('x7')", "V C(3)"},
         {"NUMERIC Y", "(x'01'), (1.5)", "V C(3)"},
+        // Values met again, in runs and apart.
+        {"REAL Y", "(1.25), (1.25), (7.5), (NULL), (7.5), (1.25), (3), (1.25)", "V Y"},
+        {"NUMERIC Y", "(1.25), (2), (1.25), (2), (1.23456), (1.25)", "V Y"},
         {"TEXT D", "('2024-02-29'), (''), (NULL), ('0001-01-01')", "V D"},
         {"TEXT D", "('2024-02-29'), ('2024-13-01')", "V C(10)"},
         {"TEXT D", "('2024-02-29'), (20240101), ('')", "V C(10)"},
         {"TEXT D", "(''), ('2024-02-29'), (x'01')", "V C(10)"},
         {"TEXT D", "('2024-02-29 10:11:12'), ('2024-02-29')", "V C(19)"},
+        {"TEXT D", "('2024-02-29'), ('2024-02-29'), (''), ('2023-01-31'), ('2024-02-29'), ('2023-01-31')", "V D"},
+        {"TEXT D", "('2024-02-29'), ('2024-02-29'), ('2024-02-30'), ('2024-02-29')", "V C(10)"},
         {"TEXT T", "('2024-02-29 10:11:12'), (''), (NULL), ('9999-12-31 23:59:59')", "V T"},
         {"TEXT T", "('2024-02-29 10:11:12'), ('2024-03-01')", "V C(19)"},
         {"TEXT T", "('2024-03-01'), ('2024-03-02'), ('')", "V T"},
         {"TEXT T", "('2024-02-29 10:11:12'), ('2024-02-29 24:00:00')", "V C(19)"},
         {"TEXT T", "(''), (1.5)", "V C(3)"},
+        {"TEXT T", "('2024-02-29 10:11:12'), ('2024-02-29 10:11:12'), ('2024-02-29 10:11:13'), ('2024-02-29 10:11:12')",
+         "V T"},
+        {"TEXT T", "('2024-02-29 10:11:12'), ('2024-02-29 10:11:12'), ('2024-02-29 24:00:00')", "V C(19)"},
         {"TEXT C(5)", "('ab'), ('2024-01-01'), (NULL)", "V C(10)"},
         {"TEXT C(2)", "('ab'), (123.25), ('')", "V C(6)"},
         {"TEXT M", "('x'), (42), (x'00ff')", "V M"},
