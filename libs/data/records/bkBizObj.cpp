@@ -494,13 +494,45 @@ void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
             if (n == node) break;
             n = n.next_sibling();
         }
+        // The column's value as the node gives it; null where it gives none.
+        const auto valueOf = [&](const XmlSearchColumn& col) {
+            pugi::xml_node at = firsts[std::size_t(col.first)];
+            for (std::size_t i = 1; at && i < col.segments.size(); ++i) at = firstDescendant(at, col.segments[i]);
+            return at ? castXML(at.text().get(), col.type) : Value();
+        };
+        if (appendsReadRows(c)) {
+            // Each value as setRecord writes it into the blank row. A value
+            // its field refuses sends the node the record's way, which
+            // reports the fault where and when it always has.
+            const Schema& schema = c.schema();
+            std::vector<Value> row;
+            row.reserve(schema.size());
+            for (std::size_t i = 0; i < schema.size(); ++i) row.push_back(c.value(0, int(i)));
+            bool settled = true;
+            for (const XmlSearchColumn& col : m_xmlSearchColumns) {
+                Value v = valueOf(col);
+                if (v.isNull()) continue;
+                const Field& f = schema[std::size_t(col.field)];
+                // A fitting text is held as it came, as setValue holds it.
+                if (f.type != FieldType::Character || !v.isText() || v.text().size() > std::size_t(std::max(f.width, 0))) {
+                    try {
+                        v = Schema::coerce(f, std::move(v));
+                    } catch (const bkRuntimeError&) {
+                        settled = false;
+                        break;
+                    }
+                }
+                row[std::size_t(col.field)] = std::move(v);
+            }
+            if (settled) {
+                appendReadRow(c, std::move(row));
+                return;
+            }
+        }
         RecordPtr r = Record::make();
         r->reserve(m_xmlSearchColumns.size());
         for (const XmlSearchColumn& col : m_xmlSearchColumns) {
-            pugi::xml_node at = firsts[std::size_t(col.first)];
-            for (std::size_t i = 1; at && i < col.segments.size(); ++i) at = firstDescendant(at, col.segments[i]);
-            if (!at) continue;
-            Value v = castXML(at.text().get(), col.type);
+            Value v = valueOf(col);
             if (!v.isNull()) r->set(col.name, std::move(v));
         }
         insert(r);

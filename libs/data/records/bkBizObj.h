@@ -130,6 +130,14 @@ protected:
 
     // Hooks.
     virtual void beforeSetRecord(const bk::RecordPtr& record) {}
+    // Whether fillFromXMLC may hand the node's row to appendReadRow whole,
+    // in place of insert() with a record of it; the base never does. Asked
+    // for every row, with the cursor the row goes into.
+    virtual bool appendsReadRows(const bk::Cursor& c) { return false; }
+    // Appends the row fillFromXMLC read: every field's value in the form
+    // the cursor holds it, the blank row's where the node gave none. What
+    // the object's insert does besides writing the values is its to do here.
+    virtual void appendReadRow(bk::Cursor& c, std::vector<bk::Value>&& row) {}
     // Date-time texts of a subclass's service; the base has none.
     virtual std::optional<bk::DateTime> ctot(const std::string& text) { return std::nullopt; }
     virtual std::optional<std::string> ttoc(bk::DateTime t) { return std::nullopt; }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QScopeGuard>
 
 #include <cstdio>
@@ -757,6 +758,23 @@ RecordPtr bkQuickBooksXML::insert(const RecordPtr& record)
         });
         return nullptr;
     });
+}
+
+bool bkQuickBooksXML::appendsReadRows(const Cursor& c)
+{
+    static const QMetaMethod pointerChanged = QMetaMethod::fromSignal(&bkRecordInterface::onRecordPointerChange);
+    static const QMetaMethod countChanged = QMetaMethod::fromSignal(&bkRecordInterface::nFilterCountChanged);
+    return m_readingPage && !m_lStripBlankFieldsOnSetRecord && (m_defaults.empty() || m_defaults.front().first.empty()) &&
+           !c.readOnly() && c.buffering() == Buffering::None && !isSignalConnected(pointerChanged) &&
+           !isSignalConnected(countChanged);
+}
+
+void bkQuickBooksXML::appendReadRow(Cursor& c, std::vector<Value>&& row)
+{
+    c.append(std::move(row));
+    recount();
+    checkRecordPointer();
+    reload();
 }
 
 // ---------------------------------------------------------------- save, delete

@@ -96,8 +96,10 @@ public:
     int query() override;
     // While a page of an answer is read, a row is appended and written with
     // the steps of the business object's insert, without the two records of
-    // the row it builds there only to drop them.
-    bk::RecordPtr insert(const bk::RecordPtr& record) override;
+    // the row it builds there only to drop them. Final, as beforeSetRecord
+    // is: a row of a page may instead go into the cursor whole
+    // (appendReadRow), which must give what this insert gives.
+    bk::RecordPtr insert(const bk::RecordPtr& record) final;
     bool save(const QString& request = {});
     using bkRecordInterface::delete_;
     bool delete_() override { return deleteRecord(); }
@@ -135,6 +137,14 @@ public:
 
 protected:
     virtual bool preSaveHook() { return true; }
+    void beforeSetRecord(const bk::RecordPtr&) final {}
+    // While a page is read, where the steps of insert have nothing between
+    // them that could see the row half written: no field defaults, no blank
+    // stripping, nobody told of the count or the pointer, and a writable
+    // cursor that commits nothing on an append.
+    bool appendsReadRows(const bk::Cursor& c) override;
+    // The steps of insert, the row's values going in with it.
+    void appendReadRow(bk::Cursor& c, std::vector<bk::Value>&& row) override;
     virtual bool postSaveHook() { return true; }
     // Ends this object's part in the shared session and closes its cursor.
     void cleanup() override;

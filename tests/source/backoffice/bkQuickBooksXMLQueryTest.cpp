@@ -158,6 +158,41 @@ private:
     std::shared_ptr<Script> m_script;
 };
 
+// The simulator under "QBXML" with its answers rewritten by the script.
+void registerRewritingSim(const std::shared_ptr<QbSimCompany>& company, const std::shared_ptr<RewritingSim::Script>& script)
+{
+    bkObjectFactory::registerClass(QStringLiteral("QBXML"), [c = company, script](const QVariantList&) -> QObject* {
+        c->created();
+        return new RewritingSim(c, script);
+    });
+}
+
+// Each record of the answer put into the object as the component parser
+// finds it, by fillFromXMLC and then its data extensions.
+void fillByRecords(bkQuickBooksXML& into, const QString& answer)
+{
+    bkChilkatXML parser;
+    ASSERT_TRUE(parser.loadxml(answer.toStdString()));
+    const pugi::xml_node rs = parser.findNode("ItemInventoryQueryRs");
+    ASSERT_TRUE(rs);
+    for (pugi::xml_node r : rs.children()) {
+        if (r.type() != pugi::node_element) continue;
+        into.fillFromXMLC(r);
+        for (pugi::xml_node ext : r.children("DataExtRet")) into.fillCustomField(ext);
+    }
+}
+
+void expectSameCells(const bk::Cursor& a, const bk::Cursor& b)
+{
+    ASSERT_EQ(b.reccount(), a.reccount());
+    ASSERT_EQ(b.schema().size(), a.schema().size());
+    for (bk::RecNo r = 1; r <= a.reccount(); ++r)
+        for (std::size_t f = 0; f < a.schema().size(); ++f)
+            ASSERT_TRUE(a.value(r, int(f)) == b.value(r, int(f)))
+                << "row " << r << " " << a.schema()[f].name << " '" << a.value(r, int(f)).toString() << "' '"
+                << b.value(r, int(f)).toString() << "'";
+}
+
 } // namespace
 
 // A page reads the rows its answer's text gives, however that text is laid
@@ -170,10 +205,7 @@ TEST_F(QbQuery, APageReadsWhatItsAnswerTextGivesWhateverItsLayout)
     addItems(250 - 4); // with the fixture's three, 251 items over two pages
     company->addRecord("ItemInventory", {{"Name", "Blank Desc"}, {"SalesDesc", "   "}, {"SalesPrice", "2.50"}});
     auto script = std::make_shared<RewritingSim::Script>();
-    bkObjectFactory::registerClass(QStringLiteral("QBXML"), [c = company, script](const QVariantList&) -> QObject* {
-        c->created();
-        return new RewritingSim(c, script);
-    });
+    registerRewritingSim(company, script);
     const auto desc = [](const char* with) {
         return [with](QString a) { return a.replace(QStringLiteral("<SalesDesc>   </SalesDesc>"), QString::fromUtf8(with)); };
     };
@@ -227,27 +259,98 @@ TEST_F(QbQuery, APageReadsWhatItsAnswerTextGivesWhateverItsLayout)
                     }
                     continue;
                 }
-                bkChilkatXML parser;
-                ASSERT_TRUE(parser.loadxml(answer.toStdString()));
-                const pugi::xml_node rs = parser.findNode("ItemInventoryQueryRs");
-                ASSERT_TRUE(rs);
-                for (pugi::xml_node r : rs.children()) {
-                    if (r.type() != pugi::node_element) continue;
-                    alone->fillFromXMLC(r);
-                    for (pugi::xml_node ext : r.children("DataExtRet")) alone->fillCustomField(ext);
-                }
+                fillByRecords(*alone, answer);
             }
             const bk::CursorPtr a = paged->cursor(), b = alone->cursor();
             ASSERT_TRUE(a && b);
-            ASSERT_EQ(b->reccount(), a->reccount());
-            ASSERT_EQ(b->schema().size(), a->schema().size());
-            for (bk::RecNo r = 1; r <= a->reccount(); ++r)
-                for (std::size_t f = 0; f < a->schema().size(); ++f)
-                    ASSERT_TRUE(a->value(r, int(f)) == b->value(r, int(f)))
-                        << "row " << r << " " << a->schema()[f].name << " '" << a->value(r, int(f)).toString() << "' '"
-                        << b->value(r, int(f)).toString() << "'";
+            expectSameCells(*a, *b);
             releaseAll();
         }
+    }
+}
+
+// A page's rows are what inserting its records one by one writes, for
+// values their fields take as they come, cut, round or refuse: the same
+// cells, count, pointer and current record, and the same faults logged.
+TEST_F(QbQuery, APagesValuesAreWhatInsertingItsRecordsWrites)
+{
+    company->addRecord("ItemInventory", {{"Name", "Probe"}, {"SalesDesc", "Probe desc"}, {"SalesPrice", "3.21"}});
+    auto script = std::make_shared<RewritingSim::Script>();
+    registerRewritingSim(company, script);
+    struct Case {
+        const char* what;
+        const char* from; // a pattern of the answer's text
+        const char* to;
+    };
+    const Case cases[] = {
+        {"as answered", "", ""},
+        {"a name longer than its field", "<Name>Probe</Name>", "<Name>Probe with a name longer than its field holds</Name>"},
+        {"a name as long as its field", "<Name>Probe</Name>", "<Name>Probe named with 31 characters!</Name>"},
+        {"a name of blanks", "<Name>Probe</Name>", "<Name>   </Name>"},
+        {"an empty name", "<Name>Probe</Name>", "<Name />"},
+        {"no name", "<Name>Probe</Name>", ""},
+        {"a name given twice", "<Name>Probe</Name>", "<Name>Probe</Name><Name>Second</Name>"},
+        {"letters beyond ASCII, more bytes than the field holds", "<Name>Probe</Name>",
+         "<Name>Café crème brûlée à la carte</Name>"},
+        {"markup escaped twice", "<SalesDesc>Probe desc</SalesDesc>", "<SalesDesc>&amp;lt;b&amp;gt; &amp;amp;</SalesDesc>"},
+        {"a price rounded to its decimals", "<SalesPrice>3.21</SalesPrice>", "<SalesPrice>3.2149</SalesPrice>"},
+        {"a price in percent", "<SalesPrice>3.21</SalesPrice>", "<SalesPrice>50%</SalesPrice>"},
+        {"a price that is no number", "<SalesPrice>3.21</SalesPrice>", "<SalesPrice>n/a</SalesPrice>"},
+        {"a price too wide for its field", "<SalesPrice>3.21</SalesPrice>", "<SalesPrice>12345678901234567</SalesPrice>"},
+        {"every price too wide", "<SalesPrice>[^<]*</SalesPrice>", "<SalesPrice>-99999999999.99</SalesPrice>"},
+        {"flags in capitals", "<IsActive>true</IsActive>", "<IsActive>TRUE</IsActive>"},
+        {"times past the end of their day", "<TimeModified>[^<]*</TimeModified>",
+         "<TimeModified>2026-02-28T25:61:61</TimeModified>"},
+        {"times with less than a date", "<TimeModified>[^<]*</TimeModified>", "<TimeModified>2026-02</TimeModified>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRegularExpression from(QString::fromUtf8(c.from));
+        const QString to = QString::fromUtf8(c.to);
+        bool rewritten = !*c.from;
+        script->rewrite = [&](QString a) {
+            if (!*c.from) return a;
+            rewritten = rewritten || a.contains(from);
+            return a.replace(from, to);
+        };
+        script->answers.clear();
+        auto* paged = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"));
+        auto* alone = make<bkQBXItemInventory>(QStringLiteral("QBItemInventory"), false);
+        ASSERT_TRUE(paged && alone);
+        alone->setAlias(QStringLiteral("qbItemInvAlone"));
+        // The faults logged so far, each as where it arose and what it says.
+        const auto faults = [&] {
+            std::vector<std::string> out = logColumn("procedure");
+            const std::vector<std::string> messages = logColumn("message");
+            for (std::size_t i = 0; i < out.size(); ++i) out[i] += ": " + messages[i];
+            return out;
+        };
+        const std::size_t before = faults().size();
+        ASSERT_EQ(paged->query(), 4);
+        ASSERT_EQ(script->answers.size(), 1u);
+        EXPECT_TRUE(rewritten);
+        const std::vector<std::string> pagedFaults = faults();
+        alone->createCursor();
+        fillByRecords(*alone, script->answers[0]);
+        const std::vector<std::string> all = faults();
+        ASSERT_EQ(all.size(), before + 2 * (pagedFaults.size() - before));
+        EXPECT_TRUE(std::equal(pagedFaults.begin() + std::ptrdiff_t(before), pagedFaults.end(),
+                               all.begin() + std::ptrdiff_t(pagedFaults.size())));
+
+        const bk::CursorPtr a = paged->cursor(), b = alone->cursor();
+        ASSERT_TRUE(a && b);
+        expectSameCells(*a, *b);
+        EXPECT_EQ(paged->nFilterCount(), alone->nFilterCount());
+        EXPECT_EQ(a->recno(), b->recno());
+        const bk::RecordPtr current = paged->oRecord(), alike = alone->oRecord();
+        ASSERT_TRUE(current && alike);
+        ASSERT_EQ(current->size(), alike->size());
+        for (std::size_t i = 0; i < current->size(); ++i) {
+            EXPECT_EQ(current->nameAt(i), alike->nameAt(i));
+            EXPECT_TRUE(current->valueAt(i) == alike->valueAt(i)) << current->nameAt(i);
+        }
+        releaseAll();
+        script->rewrite = nullptr;
     }
 }
 
