@@ -15,6 +15,7 @@
 #include "tobizobj.h"
 
 #include <QByteArray>
+#include <QMetaMethod>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -171,6 +172,10 @@ void bkRecordInterface::checkRecordPointer()
         m_nOldRecNo = now;
         m_oldPastEnd = pastEnd;
         recordPointerChanged();
+        // The pk is looked up only for a receiver to be told it: a row read
+        // in appends and moves the pointer each time.
+        static const QMetaMethod changed = QMetaMethod::fromSignal(&bkRecordInterface::onRecordPointerChange);
+        if (!isSignalConnected(changed)) return;
         QVariant pk;
         if (c && !c->eof())
             if (const int field = c->fieldIndex("pk"); field >= 0)
