@@ -66,6 +66,10 @@ void writeFile(const QString& path, const std::string& data)
         throw bkRuntimeError(1705, "Cannot write the file " + path.toStdString());
 }
 
+// The order the first segments are searched in: by length, then by text,
+// so that most of an element's comparisons end without reading its name.
+bool shorterOrBefore(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
 pugi::xml_node firstDescendant(const pugi::xml_node& from, const std::string& tag)
 {
     return from.find_node([&](const pugi::xml_node& n) { return n.type() == pugi::node_element && tag == n.name(); });
@@ -457,8 +461,9 @@ void bkBizObj::prepareXmlSearchColumns(const Cursor& c)
     }
     m_xmlSearchOrder.resize(m_xmlSearchFirst.size());
     for (std::size_t i = 0; i < m_xmlSearchOrder.size(); ++i) m_xmlSearchOrder[i] = int(i);
-    std::sort(m_xmlSearchOrder.begin(), m_xmlSearchOrder.end(),
-              [&](int a, int b) { return m_xmlSearchFirst[std::size_t(a)] < m_xmlSearchFirst[std::size_t(b)]; });
+    std::sort(m_xmlSearchOrder.begin(), m_xmlSearchOrder.end(), [&](int a, int b) {
+        return shorterOrBefore(m_xmlSearchFirst[std::size_t(a)], m_xmlSearchFirst[std::size_t(b)]);
+    });
     m_xmlSearchFrom = m_aCursorFields;
     m_xmlSearchSchemaSize = c.schema().size();
     m_xmlSearchCursor = cursor();
@@ -479,7 +484,7 @@ void bkBizObj::fillFromXMLC(const pugi::xml_node& node)
                 const std::string_view name = n.name();
                 const auto at = std::lower_bound(
                     m_xmlSearchOrder.begin(), m_xmlSearchOrder.end(), name,
-                    [&](int i, std::string_view v) { return std::string_view(m_xmlSearchFirst[std::size_t(i)]) < v; });
+                    [&](int i, std::string_view v) { return shorterOrBefore(m_xmlSearchFirst[std::size_t(i)], v); });
                 if (at != m_xmlSearchOrder.end() && m_xmlSearchFirst[std::size_t(*at)] == name &&
                     !firsts[std::size_t(*at)]) {
                     firsts[std::size_t(*at)] = n;
