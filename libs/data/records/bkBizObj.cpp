@@ -324,8 +324,10 @@ bool bkBizObj::isField(const QString& name) { return bkRecordInterface::isField(
 
 // ---------------------------------------------------------------- XML
 
-Value bkBizObj::castXML(const std::string& text, char type)
+Value bkBizObj::castXML(std::string_view text, char type)
 {
+    // A view: an answer's text is read where it was parsed, copied only
+    // into the value it becomes.
     switch (std::toupper((unsigned char)type)) {
     case 'C':
     case 'M':
@@ -333,7 +335,7 @@ Value bkBizObj::castXML(const std::string& text, char type)
     case 'D':
         return Value(parseDate(trim(text)));
     case 'T':
-        if (auto t = ctot(text)) return Value(*t);
+        if (auto t = ctot(std::string(text))) return Value(*t);
         return Value(parseDateTime(trim(text)));
     case 'L': {
         std::string up = trim(text);
@@ -343,7 +345,7 @@ Value bkBizObj::castXML(const std::string& text, char type)
     case 'N':
     case 'I':
     case 'Y':
-        if (text.find('%') != std::string::npos) return Value(bk::val(removeAll(text, "%")) / 100.0);
+        if (text.find('%') != std::string_view::npos) return Value(bk::val(removeAll(std::string(text), "%")) / 100.0);
         return Value(bk::val(text));
     default:
         return Value();

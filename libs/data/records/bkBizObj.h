@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A record object whose rows live in one cursor of its own, made in memory
@@ -86,7 +87,7 @@ public:
     // ---- XML ----
     // XML text to a value of the field type (a type letter) and back. No
     // value / no text: std::nullopt-like null or empty optional.
-    bk::Value castXML(const std::string& text, char type);
+    bk::Value castXML(std::string_view text, char type);
     std::optional<std::string> castToXML(const bk::Value& value);
     // Appends a row from the exact child paths of the element; stores no
     // defaults and raises no pointer event.
