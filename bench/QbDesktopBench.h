@@ -10,6 +10,7 @@
 
 #include "AppServices.h"
 #include "QbDesktopProfile.h"
+#include "QbDesktopSim.h"
 #include "QbSimCompany.h"
 #include "bkObjectFactory.h"
 #include "bkQBXMasterObject.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,37 @@ public:
     // As its runPlugin (the default's): no scripts.
     bool hasPlugin(const QString&) override { return false; }
 };
+
+// The simulator, timed around each request it answers: what QuickBooks
+// itself would take is not the program's work, so the benchmarks print the
+// time outside it as the local work.
+class TimedSim : public QbDesktopSim {
+public:
+    TimedSim(std::shared_ptr<QbSimCompany> company, double* seconds)
+        : QbDesktopSim(std::move(company)), m_seconds(seconds)
+    {
+    }
+    QString processRequest(const QString& ticket, const QString& request) override
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        QString answer = QbDesktopSim::processRequest(ticket, request);
+        *m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return answer;
+    }
+
+private:
+    double* m_seconds;
+};
+
+// Every processor made under "QBXML" from here on is a timed simulator over
+// the company, adding its time to `seconds`.
+inline void registerTimedSim(const std::shared_ptr<QbSimCompany>& company, double* seconds)
+{
+    bkObjectFactory::registerClass(QStringLiteral("QBXML"), [company, seconds](const QVariantList&) -> QObject* {
+        company->created();
+        return new TimedSim(company, seconds);
+    });
+}
 
 struct QbPullWorld : CatalogBenchWorld {
     BenchServices services;

@@ -10,7 +10,6 @@
 #include "QbDesktopBench.h"
 
 #include "MemberKit.h"
-#include "QbDesktopSim.h"
 #include "QbSimCompany.h"
 #include "bkwSyncEngine.h"
 #include "bkwSyncPOS.h"
@@ -29,27 +28,8 @@ constexpr int kItems = 100000;
 
 double g_insideSimulator = 0; // seconds, summed over the requests of a cycle
 
-// The simulator, timed around each request it answers.
-class TimedSim : public QbDesktopSim {
-public:
-    using QbDesktopSim::QbDesktopSim;
-    QString processRequest(const QString& ticket, const QString& request) override
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        QString answer = QbDesktopSim::processRequest(ticket, request);
-        g_insideSimulator += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return answer;
-    }
-};
-
 struct World : benchsupport::QbPullWorld {
-    World() : QbPullWorld(kItems)
-    {
-        bkObjectFactory::registerClass(QStringLiteral("QBXML"), [c = company](const QVariantList&) -> QObject* {
-            c->created();
-            return new TimedSim(c);
-        });
-    }
+    World() : QbPullWorld(kItems) { benchsupport::registerTimedSim(company, &g_insideSimulator); }
 
     int64_t linked()
     {

@@ -5,7 +5,9 @@
 // with sqlite3 in one transaction (targets: first pull within 5x,
 // second within 3x of that loop). Then the import of a 20,000-row CSV file
 // through the same engine against the sqlite3 tool importing that file with
-// ".import --csv" (target within 5x). The ratios are printed at the end.
+// ".import --csv" (target within 5x). The ratios are printed at the end,
+// each pull's also for its local work: its time without the time spent
+// inside the simulator, which stands for QuickBooks.
 
 #include "CatalogBenchWorld.h"
 #include "QbDesktopBench.h"
@@ -39,10 +41,17 @@ namespace {
 
 constexpr int kItems = 20000;
 
+double g_insideSimulator = 0; // seconds, summed over the requests of a pull
+
 struct World : benchsupport::QbPullWorld {
     std::optional<QbDesktopSim::Registration> registration;
 
-    World() : QbPullWorld(kItems) { registration.emplace(company); }
+    World() : QbPullWorld(kItems)
+    {
+        // The registration puts the program's own processor back at the end.
+        registration.emplace(company);
+        benchsupport::registerTimedSim(company, &g_insideSimulator);
+    }
     ~World()
     {
         bkQBXMasterObject::releaseGlobal();
@@ -87,6 +96,8 @@ struct World : benchsupport::QbPullWorld {
 World* g_world = nullptr;
 double g_firstPull = benchsupport::kNotTimed;
 double g_secondPull = benchsupport::kNotTimed;
+double g_simulatorOfFirst = 0; // inside the simulator during the best first pull
+double g_simulatorOfSecond = 0;
 double g_plainLoop = benchsupport::kNotTimed;
 double g_plainLoopIntoProducts = benchsupport::kNotTimed;
 double g_plainLoopIntoProductsAtOnce = benchsupport::kNotTimed;
@@ -101,10 +112,13 @@ void BM_FirstPull(benchmark::State& state)
         state.PauseTiming();
         g_world->emptyCatalogue();
         const std::size_t asked = g_world->company->log().size();
+        g_insideSimulator = 0;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         if (!g_world->run() || g_world->products() != kItems) state.SkipWithError("the pull did not add every item");
+        const double before = g_firstPull;
         benchsupport::keepBest(g_firstPull, t0);
+        if (g_firstPull < before) g_simulatorOfFirst = g_insideSimulator;
         g_answers.clear();
         const auto& calls = g_world->company->log();
         for (std::size_t i = asked; i < calls.size(); ++i)
@@ -116,9 +130,14 @@ void BM_FirstPull(benchmark::State& state)
 void BM_SecondPull(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        g_insideSimulator = 0;
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         if (!g_world->run()) state.SkipWithError("the second pull failed");
+        const double before = g_secondPull;
         benchsupport::keepBest(g_secondPull, t0);
+        if (g_secondPull < before) g_simulatorOfSecond = g_insideSimulator;
     }
     benchsupport::countRows(state, kItems);
 }
@@ -309,6 +328,16 @@ void ratio(const char* ours, double oursBest, const char* peer, double peerBest,
                     peer, kItems / peerBest, oursBest / peerBest, target);
 }
 
+// A pull's local work: its time less the time inside the simulator.
+void localRatio(const char* ours, double oursBest, double insideSimulator, double peerBest, const char* target)
+{
+    if (oursBest < benchsupport::kNotTimed && peerBest < benchsupport::kNotTimed)
+        std::printf("%s: total %.3f s, inside the simulator %.3f s, local work %.3f s, ratio %.2fx of the loop "
+                    "(target within %s)\n",
+                    ours, oursBest, insideSimulator, oursBest - insideSimulator,
+                    (oursBest - insideSimulator) / peerBest, target);
+}
+
 // Not a target: what the catalogue's product table costs to write, whatever
 // writes it, against the yardstick's own table and against ours.
 void costOfProductTable(const char* peer, double intoProducts, double yardstick, const char* ours, double oursBest)
@@ -327,10 +356,12 @@ int main(int argc, char** argv)
     g_world = &world;
     if (!benchsupport::runBenchmarks(argc, argv)) return 1;
     ratio("first pull", g_firstPull, "pugixml and sqlite3 loop", g_plainLoop, "5x");
+    localRatio("first pull", g_firstPull, g_simulatorOfFirst, g_plainLoop, "5x");
     costOfProductTable("the same loop", g_plainLoopIntoProducts, g_plainLoop, "first pull", g_firstPull);
     costOfProductTable("the same loop through a temporary table", g_plainLoopIntoProductsAtOnce, g_plainLoop, "first pull",
                        g_firstPull);
     ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
+    localRatio("second pull", g_secondPull, g_simulatorOfSecond, g_plainLoop, "3x");
     ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
     costOfProductTable("the tool's import", g_sqliteImportIntoProducts, g_sqliteImport, "CSV import", g_import);
     g_world = nullptr;
