@@ -65,6 +65,23 @@ bool Record::remove(std::string_view name)
     return true;
 }
 
+std::size_t Record::removeAll(const std::vector<std::string_view>& names)
+{
+    if (names.empty()) return 0;
+    const auto before = m_props.size();
+    // As indexOf: the lengths first, then the first letter, then the rest.
+    std::erase_if(m_props, [&](const std::pair<std::string, Value>& p) {
+        const std::string& have = p.first;
+        for (std::string_view n : names) {
+            if (n.size() != have.size()) continue;
+            if (!n.empty() && n[0] != have[0] && asciiUpper(n[0]) != asciiUpper(have[0])) continue;
+            if (iequals(have, n)) return true;
+        }
+        return false;
+    });
+    return before - m_props.size();
+}
+
 bool Collection::hasProperty(std::string_view name) const { return iequals(name, "Count"); }
 
 Value Collection::getProperty(std::string_view name) const

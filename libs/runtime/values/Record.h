@@ -45,6 +45,9 @@ public:
     void set(std::string_view name, Value value) { setProperty(name, std::move(value)); }
     Value get(std::string_view name) const { return getProperty(name); }
     bool remove(std::string_view name);
+    // Removes every one of the names there is, in one pass over the record
+    // (the rest keep their order); how many went.
+    std::size_t removeAll(const std::vector<std::string_view>& names);
     // Adds without looking for the name: for names known to differ from
     // every one there (the fields of one schema), so a wide row becomes a
     // record without a search per field.

@@ -391,9 +391,10 @@ void bkwSyncPOS::removeFieldsForResync(const bk::RecordPtr& record, bool family,
 {
     if (!record) return;
     auto flag = [](const char* name, bool fallback = false) { return settingFlag("oBackOfficeApp", name, fallback); };
-    auto drop = [&](std::initializer_list<const char*> fields) {
-        for (const char* f : fields) record->remove(f);
-    };
+    // The fields go in one pass at the end: no rule reads a field another drops.
+    std::vector<std::string_view> dropped;
+    dropped.reserve(20);
+    auto drop = [&](std::initializer_list<std::string_view> fields) { dropped.insert(dropped.end(), fields); };
     if (!flag("lLinkCategoriesByName")) drop({"categoryName"});
     if (catalogue && trimmedField(record, "sku").empty() && !trimmedField(catalogue, "sku").empty()) drop({"sku"});
     if (!flag("lResyncProdName") && catalogue && !trimmedField(catalogue, "name").empty()) drop({"name"});
@@ -409,6 +410,7 @@ void bkwSyncPOS::removeFieldsForResync(const bk::RecordPtr& record, bool family,
     if (!flag("lSyncRetailPrice", true)) drop({"retailPrice"});
     const bool member = catalogue && catalogue->get("fkFamily").toInt() != 0;
     if (family || (member && !flag("lResyncAttributes"))) drop({"attributeText1", "attributeText2", "attributeText3"});
+    record->removeAll(dropped);
 }
 
 // ---- brands by name ----

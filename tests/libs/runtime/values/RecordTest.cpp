@@ -33,4 +33,33 @@ TEST(RecordNames, FindsAMemberByItsWholeNameInAnyCase)
     EXPECT_EQ(r.size(), 7u);
 }
 
+// Removing many names at once removes each that is there, in any case,
+// whole names only, and keeps the others in their order.
+TEST(RecordNames, RemovingManyNamesKeepsTheRestInOrder)
+{
+    struct Case {
+        std::vector<std::string_view> names;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{}, {"sku", "name", "basePrice", "weight", "width"}},
+        {{"NAME", "weight"}, {"sku", "basePrice", "width"}},
+        {{"nam", "names", "Weight ", "height"}, {"sku", "name", "basePrice", "weight", "width"}},
+        {{"width", "sku", "sku", "BASEPRICE"}, {"name", "weight"}},
+        {{"sku", "name", "basePrice", "weight", "width"}, {}},
+    };
+    for (const auto& c : cases) {
+        Record r;
+        for (const char* name : {"sku", "name", "basePrice", "weight", "width"}) r.set(name, Value(std::string(name)));
+        const std::size_t gone = r.removeAll(c.names);
+        std::vector<std::string> left;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            left.push_back(r.nameAt(i));
+            EXPECT_EQ(r.valueAt(i), Value(r.nameAt(i))) << "a value stays with its name";
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(gone, 5 - c.left.size());
+    }
+}
+
 } // namespace
