@@ -662,7 +662,9 @@ void SqliteDatabase::registerFunctions()
             if (isAggregate(name, n)) continue;
             if (std::find(def->refusedCounts.begin(), def->refusedCounts.end(), n) != def->refusedCounts.end())
                 continue;
-            sqlite3_create_function_v2(m_db, def->name.c_str(), n, SQLITE_UTF8 | (seesWidth ? SQLITE_SUBTYPE : 0),
+            const int flags = SQLITE_UTF8 | (seesWidth ? SQLITE_SUBTYPE : 0) |
+                              (def->deterministic ? SQLITE_DETERMINISTIC : 0);
+            sqlite3_create_function_v2(m_db, def->name.c_str(), n, flags,
                                        new FunctionAux{this, def, seesWidth}, callFunction, nullptr, nullptr,
                                        destroyFunctionAux);
         }

@@ -2170,6 +2170,9 @@ void registerBuiltins(Registry& r)
     addTo(r, "emptyval", 1, 1, [](const Args& a) { return emptyval(a[0]); }, false);
     addTo(r, "least", 1, 10, [](const Args& a) { return least(a); }, false);
     addTo(r, "roundup", 1, 1, [](const Args& a) { return Value(roundup(numArg(a, 0))); });
+    for (const char* name : {"upper", "lower", "alltrim", "trim", "rtrim", "ltrim", "proper", "left", "right", "substr",
+                             "padl", "padr", "padc", "space", "replicate", "nvl", "isnull", "empty"})
+        if (const auto it = r.defs.find(name); it != r.defs.end()) it->second->deterministic = true;
 }
 
 Registry& registry()
@@ -2244,6 +2247,8 @@ void Functions::add(FunctionDef def)
 {
     if (def.name.empty() || !def.fn)
         throw bkRuntimeError(err::InvalidArgument, "A function needs a name and a body.");
+    // What the function reads is not known here.
+    def.deterministic = false;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     ++r.generation;

@@ -49,6 +49,11 @@ struct FunctionDef {
     // Counts between the two that the function refuses all the same (date()
     // takes none or three), so that SQL keeps its own function of the name there.
     std::vector<int> refusedCounts = {};
+    // Gives the same answer for the same arguments and reads nothing else (no
+    // clock, setting, row or object), so SQL may work out a call of it with
+    // constant arguments once for a statement. Only the language's own
+    // functions are marked so; one added or replaced never is.
+    bool deterministic = false;
 };
 
 class Functions {

@@ -487,6 +487,26 @@ TEST_F(SqliteSelectTest, AFunctionRunningAStatementKeepsItsOwnArguments)
     EXPECT_EQ(rtrim(db->scalar("SELECT wxOuterArgs('p', 'q')").text()), "p+q/x+y+z+w+1+2+3");
 }
 
+// A function added by a library above may read what changes from row to
+// row: a call of it runs for every row even with constant arguments, however
+// it was described; the language's own give the same on every row.
+TEST_F(SqliteSelectTest, AnAddedFunctionRunsForEveryRowEvenWithConstantArguments)
+{
+    SessionScope scope(session);
+    auto calls = std::make_shared<int>(0);
+    FunctionDef counted{"wxCountedCall", 1, 1, [calls](const std::vector<Value>&) { return Value(int64_t{++*calls}); }};
+    counted.deterministic = true;
+    Functions::add(counted);
+    auto c = db->select("SELECT wxCountedCall('x') AS n, padr('', 3) AS blank, upper('ab') AS u FROM products ORDER BY pk");
+    ASSERT_EQ(c->reccount(), 3);
+    EXPECT_EQ(*calls, 3);
+    for (RecNo r = 1; r <= 3; ++r) {
+        EXPECT_EQ(c->value(r, 0), Value(int64_t{r}));
+        EXPECT_EQ(c->value(r, 1).text(), "   ");
+        EXPECT_EQ(c->value(r, 2).text(), "AB");
+    }
+}
+
 TEST_F(SqliteSelectTest, DeletedRowsOfACursorAreHiddenWhileTheSessionHidesThem)
 {
     SessionScope scope(session);
