@@ -788,10 +788,15 @@ RecordPtr bkCursorAdapter::setRecord(const RecordPtr& record)
 {
     return guard("setRecord", [&]() -> RecordPtr {
         Cursor& c = requireCursor();
-        std::vector<std::string> ignore;
-        for (const QString& n : m_cIgnoreFieldsOnGather.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ignore.push_back(toStd(n.trimmed()));
-        if (record) c.fromRecord(*record, ignore);
+        // The list is read again only when it changed: a row written at a
+        // time would split the same text for each one.
+        if (m_ignoreOnGatherFrom != m_cIgnoreFieldsOnGather) {
+            m_ignoreOnGather.clear();
+            for (const QString& n : m_cIgnoreFieldsOnGather.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                m_ignoreOnGather.push_back(toStd(n.trimmed()));
+            m_ignoreOnGatherFrom = m_cIgnoreFieldsOnGather;
+        }
+        if (record) c.fromRecord(*record, m_ignoreOnGather);
         if (RecordPtr none = droppedAnswer()) return none;
         return readRecord(false, false, 0);
     });

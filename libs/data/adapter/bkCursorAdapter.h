@@ -306,6 +306,9 @@ protected:
     bool m_lAllowPKChange = false;
     bool m_rowBuffering = true;
     QString m_cIgnoreFieldsOnGather = QStringLiteral("pk, firstSave, lastSave, lastSync, lastSyncXML");
+    // m_cIgnoreFieldsOnGather as names, and the text they were read from.
+    QString m_ignoreOnGatherFrom;
+    std::vector<std::string> m_ignoreOnGather;
     QVariant m_nRecno = 0;
     QStringList m_aFieldList;
     int m_nSQLKeepAliveInterval = 300000;

@@ -56,6 +56,18 @@ void SqliteStatement::bindWith(int index, const Value& v, void (*keep)(void*))
         sqlite3_bind_text(m_stmt, index, t.data(), static_cast<int>(t.size()), keep);
         return;
     }
+    // A stamp's text is written into the parameter's own room and bound
+    // there: a wide insert holds several a row, and SQLite's copy of each
+    // costs more than writing it.
+    const Value::Kind kind = v.kind();
+    const std::size_t slot = static_cast<std::size_t>(index - 1);
+    if ((kind == Value::Kind::Date || kind == Value::Kind::DateTime) && index >= 1 && slot < m_stamps.size()) {
+        char* room = m_stamps[slot].data();
+        const std::size_t n = kind == Value::Kind::Date ? SqliteTypes::putIsoDate(room, v.date())
+                                                        : SqliteTypes::putIsoDateTime(room, v.dateTime());
+        sqlite3_bind_text(m_stmt, index, room, static_cast<int>(n), SQLITE_STATIC);
+        return;
+    }
     SqliteTypes::bindPlain(m_stmt, index, v);
 }
 
@@ -66,6 +78,7 @@ template <class At> void SqliteStatement::bindEvery(std::size_t count, At at, co
     if (!m_namesKnown) {
         const int n = sqlite3_bind_parameter_count(m_stmt);
         m_names.assign(static_cast<std::size_t>(n), std::string());
+        m_stamps.resize(static_cast<std::size_t>(n));
         for (int i = 1; i <= n; ++i) {
             const char* name = sqlite3_bind_parameter_name(m_stmt, i);
             // SQLite numbers "?" and "?NNN" by their position already: they keep no name here.

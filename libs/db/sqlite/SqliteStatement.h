@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Schema.h"
+#include "SqliteTypes.h"
 #include "Value.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +74,9 @@ private:
     // The parameters' names without their prefix, empty for a numbered one.
     std::vector<std::string> m_names;
     bool m_namesKnown = false;
+    // Room for the text of a date or date-time bound to each parameter; it
+    // lives as long as the statement, so the text stays where SQLite reads it.
+    std::vector<std::array<char, SqliteTypes::kIsoRoom>> m_stamps;
 };
 
 } // namespace bk

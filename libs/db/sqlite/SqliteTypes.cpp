@@ -121,25 +121,35 @@ bool putParts(char* out, std::initializer_list<std::pair<int, int>> parts, const
 }
 } // namespace
 
+std::size_t SqliteTypes::putIsoDate(char* out, Date d)
+{
+    if (d.isEmpty()) return 0;
+    if (putParts(out, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}}, "--")) return 10;
+    std::snprintf(out, 16, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return std::strlen(out);
+}
+
+std::size_t SqliteTypes::putIsoDateTime(char* out, DateTime t)
+{
+    if (t.isEmpty()) return 0;
+    const Date d = t.date();
+    if (putParts(out, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}, {t.hour(), 2}, {t.minute(), 2}, {t.second(), 2}},
+                 "-- ::"))
+        return 19;
+    std::snprintf(out, kIsoRoom, "%s %02d:%02d:%02d", isoDate(d).c_str(), t.hour(), t.minute(), t.second());
+    return std::strlen(out);
+}
+
 std::string SqliteTypes::isoDate(Date d)
 {
-    if (d.isEmpty()) return {};
-    char buf[16];
-    if (putParts(buf, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}}, "--")) return std::string(buf, 10);
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    return buf;
+    char buf[kIsoRoom];
+    return std::string(buf, putIsoDate(buf, d));
 }
 
 std::string SqliteTypes::isoDateTime(DateTime t)
 {
-    if (t.isEmpty()) return {};
-    char buf[32];
-    const Date d = t.date();
-    if (putParts(buf, {{d.year(), 4}, {d.month(), 2}, {d.day(), 2}, {t.hour(), 2}, {t.minute(), 2}, {t.second(), 2}},
-                 "-- ::"))
-        return std::string(buf, 19);
-    std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", isoDate(d).c_str(), t.hour(), t.minute(), t.second());
-    return buf;
+    char buf[kIsoRoom];
+    return std::string(buf, putIsoDateTime(buf, t));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Schema.h"
 #include "Value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ public:
 
     static std::string isoDate(Date d);
     static std::string isoDateTime(DateTime t);
+    // The same texts written into out, which has room for kIsoRoom
+    // characters; their length (a terminator is not promised).
+    static constexpr std::size_t kIsoRoom = 32;
+    static std::size_t putIsoDate(char* out, Date d);
+    static std::size_t putIsoDateTime(char* out, DateTime t);
     // Exactly "YYYY-MM-DD" / "YYYY-MM-DD HH:MM:SS"; nullopt otherwise.
     static std::optional<Date> parseIsoDate(std::string_view s);
     static std::optional<DateTime> parseIsoDateTime(std::string_view s);

@@ -352,8 +352,6 @@ void checkWritable(const Cursor& c)
 }
 } // namespace
 
-RecNo Cursor::append() { return append(m_emptyRow); }
-
 RecNo Cursor::append(const std::vector<Value>& values)
 {
     std::vector<Value> copy(values);
@@ -393,6 +391,21 @@ RecNo Cursor::append(std::vector<Value>&& values)
 {
     checkWritable(*this);
     return appendMade(newRow(std::move(values)));
+}
+
+RecNo Cursor::append()
+{
+    checkWritable(*this);
+    // The empty cells are converted to their fields once, not at every blank
+    // row: a wide table's empty numbers would each be converted again.
+    if (!m_blankRowKnown) {
+        std::vector<Value> cells = m_emptyRow;
+        for (std::size_t i = 0; i < cells.size(); ++i) conform(m_schema[i], cells[i]);
+        m_blankRow = std::move(cells);
+        m_blankRowKnown = true;
+    }
+    static const std::vector<std::size_t> settled;
+    return appendMade(newRow(std::vector<Value>(m_blankRow), &settled));
 }
 
 RecNo Cursor::appendMade(Row&& row)
@@ -1437,6 +1450,7 @@ void Cursor::appendFields(const std::vector<Field>& fields, const std::vector<Va
     }
     m_schema = std::move(schema);
     for (std::size_t i = m_emptyRow.size(); i < m_schema.size(); ++i) m_emptyRow.push_back(Value::emptyOf(m_schema[i].type));
+    m_blankRowKnown = false;
     for (Row& r : m_rows) {
         r.v.insert(r.v.end(), cells.begin(), cells.end());
         if (r.orig) r.orig->insert(r.orig->end(), cells.begin(), cells.end());
@@ -1457,6 +1471,7 @@ void Cursor::setCharacterField(int field, int width)
     fields[at] = to;
     m_schema = Schema(std::move(fields));
     m_emptyRow[at] = Value::emptyOf(FieldType::Character);
+    m_blankRowKnown = false;
     const auto convert = [&](Value& v) {
         // As an append stores it: text that fits stays unpadded.
         if (v.isText() && v.text().size() <= std::size_t(width)) return;

@@ -326,6 +326,10 @@ private:
     int64_t m_pendingRows = 0; // rows with uncommitted changes
     uint64_t m_lastRowId = 0;
     std::vector<Value> m_emptyRow;
+    // m_emptyRow's cells as a new row holds them, made on the first blank
+    // append after a change of the fields.
+    std::vector<Value> m_blankRow;
+    bool m_blankRowKnown = false;
 
     Pos m_pos = Pos::PastLast;
     RecNo m_cur = 0;

@@ -741,6 +741,54 @@ TEST(SqliteTypes, DatesAndStampsAreWrittenAsIsoText)
     EXPECT_EQ(text.size(), std::to_string(far.year()).size() + 6);
 }
 
+// A date or date-time parameter is stored as its ISO text, whether numbered
+// or named, each parameter's own text even when one statement binds several
+// and runs again with others; an empty one is the empty text, not NULL.
+TEST_F(SqliteSelectTest, StampParametersAreStoredAsTheirIsoText)
+{
+    SessionScope scope(session);
+    db->execScript("CREATE TABLE stamps (\"pk\" INTEGER PRIMARY KEY AUTOINCREMENT, \"d\" TEXT D, \"t\" TEXT T,"
+                   " \"e\" TEXT D)");
+    Date far;
+    far.days = 3'000'000;
+    const struct {
+        Date d;
+        DateTime t;
+        Date e;
+    } cases[] = {
+        {Date::fromYmd(2026, 12, 28), DateTime::fromParts(2026, 3, 4, 5, 6, 7), Date::fromYmd(1999, 1, 2)},
+        {Date{}, DateTime{}, Date::fromYmd(2024, 2, 29)},
+        {Date::fromYmd(987, 6, 5), DateTime::fromParts(1970, 1, 1, 12, 0, 30), Date{}},
+        {far, DateTime::fromDate(far), far},
+    };
+    const std::string insert = "INSERT INTO stamps (d, t, e) VALUES (?1, ?2, :e)";
+    for (const auto& k : cases) {
+        Params named;
+        named.set("e", Value(k.e));
+        db->exec(insert, {Value(k.d), Value(k.t)}, &named);
+    }
+    int64_t pk = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(SqliteTypes::isoDate(k.d));
+        ++pk;
+        const auto read = [&](const char* column) {
+            return db->scalar(std::string("SELECT ") + column + " FROM stamps WHERE pk = ?", {Value(pk)});
+        };
+        EXPECT_EQ(read("d"), Value(SqliteTypes::isoDate(k.d)));
+        EXPECT_EQ(read("t"), Value(SqliteTypes::isoDateTime(k.t)));
+        EXPECT_EQ(read("e"), Value(SqliteTypes::isoDate(k.e)));
+        EXPECT_EQ(read("typeof(d) || typeof(t) || typeof(e)"), Value("texttexttext"));
+        EXPECT_EQ(read("length(d) || ',' || length(t) || ',' || length(e)"),
+                  Value(std::to_string(SqliteTypes::isoDate(k.d).size()) + "," +
+                        std::to_string(SqliteTypes::isoDateTime(k.t).size()) + "," +
+                        std::to_string(SqliteTypes::isoDate(k.e).size())));
+    }
+    // A stamp compared in a select is its text as well.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM stamps WHERE d = ? AND t = ?",
+                         {Value(Date::fromYmd(2026, 12, 28)), Value(DateTime::fromParts(2026, 3, 4, 5, 6, 7))}),
+              Value(int64_t{1}));
+}
+
 // ---- statements kept for their text ----
 
 TEST_F(SqliteSelectTest, AKeptStatementRunsWithEachCallsValues)

@@ -1225,6 +1225,38 @@ TEST_F(CursorTest, CountWithoutAConditionFollowsDeletes)
     EXPECT_EQ(c->countFor(""), 0);
 }
 
+// A blank row holds each cell as appending the empty values themselves
+// would, of every type, and still after the fields changed.
+TEST_F(CursorTest, ABlankRowHoldsWhatAppendingTheEmptyValuesHolds)
+{
+    auto c = Cursor::create("code C(6),amt N(8,2),qty I,ok L,fee Y,day D,at T,note M,pic G", "blanks");
+    const auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<Value> empty;
+        for (std::size_t i = 0; i < c->schema().size(); ++i) empty.push_back(c->value(0, static_cast<int>(i)));
+        const RecNo blank = c->append();
+        EXPECT_EQ(c->recno(), blank);
+        const RecNo given = c->append(empty);
+        for (std::size_t i = 0; i < c->schema().size(); ++i) {
+            SCOPED_TRACE(c->schema()[i].name);
+            const int f = static_cast<int>(i);
+            const Value& a = c->heldValue(blank, f);
+            const Value& b = c->heldValue(given, f);
+            EXPECT_EQ(a.kind(), b.kind());
+            EXPECT_EQ(a, b);
+            if (a.isText() && b.isText()) EXPECT_EQ(a.text(), b.text());
+            EXPECT_EQ(c->value(blank, f), c->value(given, f));
+        }
+    };
+    same("at first");
+    c->appendFields({Field{"extra", FieldType::Numeric, 6, 1}, Field{"tag", FieldType::Character, 3}},
+                    {Value(1.5), Value("x")});
+    same("after fields were added");
+    c->setCharacterField(1, 4);
+    same("after a number field became a character field");
+    EXPECT_EQ(c->heldValue(c->reccount(), 1).kind(), Value::Kind::Text);
+}
+
 TEST_F(CursorTest, FieldsAddedInPlaceKeepRowsTagsAndOriginals)
 {
     auto c = products();
