@@ -38,6 +38,21 @@ void appendLine(const QString& path, const QString& line)
         f.write((redactSecrets(line) + QStringLiteral("\r\n")).toUtf8());
 }
 
+// Writes value in base (up to 36, in small letters, as QString::number
+// writes it) into text from at on; gives the length written so far.
+std::size_t appendDigits(char16_t* text, std::size_t at, quint64 value, unsigned base)
+{
+    char16_t digits[64];
+    std::size_t n = 0;
+    do {
+        const unsigned d = unsigned(value % base);
+        digits[n++] = char16_t(d < 10 ? u'0' + d : u'a' + (d - 10));
+        value /= base;
+    } while (value);
+    while (n) text[at++] = digits[--n];
+    return at;
+}
+
 QString withSeparator(QString path)
 {
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
@@ -83,12 +98,26 @@ void AppServices::logMessage(const QString& message, const QString& origin)
 
 QString AppServices::benchmarkStart()
 {
-    // Pieced together rather than formatted: every save takes a few of these.
-    const QString key = QStringLiteral("_B") + QString::number(QDateTime::currentMSecsSinceEpoch(), 36) +
-                        QLatin1Char('_') + QString::number(++m_benchmarkSeq);
+    // Written straight into one buffer, the text QString::number gives:
+    // every save takes a few of these.
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 seq = ++m_benchmarkSeq;
+    QString key;
+    if (msecs >= 0 && seq >= 0) {
+        char16_t text[2 + 13 + 1 + 19];
+        std::size_t n = 0;
+        text[n++] = u'_';
+        text[n++] = u'B';
+        n = appendDigits(text, n, quint64(msecs), 36);
+        text[n++] = u'_';
+        n = appendDigits(text, n, quint64(seq), 10);
+        key = QString(reinterpret_cast<const QChar*>(text), qsizetype(n));
+    } else {
+        key = QStringLiteral("_B") + QString::number(msecs, 36) + QLatin1Char('_') + QString::number(seq);
+    }
     // Kept in UTC: the local time costs a look at the time-zone file, and
     // every query of a table takes one of these.
-    m_benchmarks[key] = QDateTime::currentDateTimeUtc();
+    m_benchmarks.insert_or_assign(key, QDateTime::currentDateTimeUtc());
     return key;
 }
 

@@ -14,7 +14,9 @@
 #include "nameobj.h"
 #include "procutils.h"
 
+#include <QMetaMethod>
 #include <QPointer>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cctype>
@@ -1362,23 +1364,29 @@ bool bkCursorAdapter::save(const QVariant& rows, bool noCascade)
                     if (!c.commitRow(r)) ok = false;
             }
         }
-        app.benchmarkStop(commitBench, m_name + QStringLiteral(" tableCommit (") + classLibrary() + QStringLiteral(")"),
+        // Each label and message of a save is joined in one go: every save
+        // of every table takes them.
+        app.benchmarkStop(commitBench, m_name % QStringLiteral(" tableCommit (") % classLibrary() % QLatin1Char(')'),
                           QStringLiteral("save"), 3);
+        // Nobody hears the trace of a table without a listener: its text is
+        // not put together.
+        const auto traced = [this] { return isSignalConnected(QMetaMethod::fromSignal(&bkRecordInterface::trace)); };
         if (ok) {
             if (m_lCascadeSave && !noCascade) cascadeSave(getPK());
             postSaveHook();
             m_lAdd = false;
-            traceMsg(QStringLiteral("Save succeeded for ") + m_name + QStringLiteral(" (") + m_alias + QStringLiteral(")"),
-                     QStringLiteral("save"));
-        } else {
-            traceMsg(QStringLiteral("Save failed for ") + m_name + QStringLiteral(" (") + m_alias + QStringLiteral(")"),
+            if (traced())
+                traceMsg(QStringLiteral("Save succeeded for ") % m_name % QStringLiteral(" (") % m_alias % QLatin1Char(')'),
+                         QStringLiteral("save"));
+        } else if (traced()) {
+            traceMsg(QStringLiteral("Save failed for ") % m_name % QStringLiteral(" (") % m_alias % QLatin1Char(')'),
                      QStringLiteral("save"), false);
         }
         recount();
         // The record of the row is built again when it is next asked for.
         requireCursor();
         reload();
-        app.benchmarkStop(bench, m_name + QStringLiteral(" save (") + classLibrary() + QStringLiteral(")"),
+        app.benchmarkStop(bench, m_name % QStringLiteral(" save (") % classLibrary() % QLatin1Char(')'),
                           QStringLiteral("save"), 4);
         return ok;
     });

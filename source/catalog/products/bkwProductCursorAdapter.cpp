@@ -38,6 +38,22 @@ QString toQ(const std::string& s) { return QString::fromStdString(s); }
 QString trimmedText(const Value& v) { return toQ(bk::catalog::alltrim(v.isText() ? v.text() : v.toString())); }
 QString upperTrim(const Value& v) { return trimmedText(v).toUpper(); }
 
+// upperTrim(v) == word for a word in ASCII capitals. A text all of ASCII is
+// compared where it stands: in capitals an ASCII letter stays ASCII, and
+// every save asks.
+bool upperTrimIs(const Value& v, std::string_view word)
+{
+    if (v.isText()) {
+        std::string_view t = v.text();
+        const auto from = t.find_first_not_of(' ');
+        t = from == std::string_view::npos ? std::string_view() : t.substr(from, t.find_last_not_of(' ') - from + 1);
+        if (std::all_of(t.begin(), t.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            return std::equal(t.begin(), t.end(), word.begin(), word.end(),
+                              [](char ch, char w) { return (ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch) == w; });
+    }
+    return upperTrim(v) == QLatin1String(word.data(), qsizetype(word.size()));
+}
+
 // An empty value of any type: null, 0, blank text, an empty date.
 bool emptyValue(const Value& v)
 {
@@ -290,7 +306,7 @@ void bkwProductCursorAdapter::preSaveHook()
     if (c.eof()) return;
     m_savingNewRow = c.rowState(c.current()) == RowState::Added;
     const QString bench = app.benchmarkStart();
-    if (upperTrim(c.get("inventoryThresholdType")) == QLatin1String("PERCENTAGE"))
+    if (upperTrimIs(c.get("inventoryThresholdType"), "PERCENTAGE"))
         c.replace("inventoryThreshold",
                   Value(ceilWhole(c.get("quantity").toDouble() * c.get("inventoryThresholdPercentage").toDouble() / 100.0)));
     c.replace("descriptionEmpty", Value(emptyValue(c.get("description"))));

@@ -158,3 +158,27 @@ TEST_F(ServicesKit, BenchmarksAreWrittenOnTheWorkstationsClockUpToTheirLevel)
     // A key is stopped once.
     EXPECT_FALSE(recording.benchmarkStop(kept, QStringLiteral("Daily run"), QStringLiteral("test"), 1));
 }
+
+TEST_F(ServicesKit, ABenchmarkKeyIsItsStartInBase36AndANumberOneAboveTheLast)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString first = recording.benchmarkStart();
+    const QString second = recording.benchmarkStart();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    for (const QString& key : {first, second}) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(key.startsWith(QStringLiteral("_B")));
+        const QStringList parts = key.mid(2).split(QLatin1Char('_'));
+        ASSERT_EQ(parts.size(), 2);
+        bool ok = false;
+        const qint64 start = parts[0].toLongLong(&ok, 36);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(parts[0], QString::number(start, 36)) << "small letters, no leading zeros";
+        EXPECT_LE(before, start);
+        EXPECT_LE(start, after);
+        EXPECT_EQ(parts[1], QString::number(parts[1].toLongLong()));
+    }
+    EXPECT_EQ(second.section(QLatin1Char('_'), 2).toLongLong(), first.section(QLatin1Char('_'), 2).toLongLong() + 1);
+    EXPECT_TRUE(recording.benchmarkStop(first, QStringLiteral("one"), QStringLiteral("test"), 1));
+    EXPECT_TRUE(recording.benchmarkStop(second, QStringLiteral("two"), QStringLiteral("test"), 1));
+}

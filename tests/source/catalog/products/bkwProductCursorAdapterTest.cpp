@@ -159,6 +159,31 @@ TEST_F(ProductTable, QuantityToPublishAndSavedThreshold)
     EXPECT_EQ(column(1, "inventoryThreshold").toInt(), 2) << "1.05 rounds up";
 }
 
+TEST_F(ProductTable, SavedThresholdFollowsTheTypeTrimmedInAnyCase)
+{
+    struct Case {
+        const char* type;
+        bool percentage;
+    };
+    // Within the column's ten characters; plain ASCII, and texts that are
+    // put in Unicode capitals to be compared.
+    const Case cases[] = {
+        {"PERCENTAGE", true}, {"percentage", true}, {"PerCentAge", true},    {"Percent", false},
+        {"Percent   ", false}, {"", false},         {"Quantity", false},     {"\tPercenta", false},
+        {"Perc\xC3\xA9ntag", false}, {"\xC3\x9F", false},
+    };
+    int64_t pk = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        ++pk;
+        plant(*this, {{pk, "T", {{"quantity", bk::Value(7)}, {"inventoryThresholdType", bk::Value(k.type)},
+                                 {"inventoryThresholdPercentage", bk::Value(15)}, {"inventoryThreshold", bk::Value(3)}}}});
+        auto p = at(pk);
+        ASSERT_TRUE(p->save());
+        EXPECT_EQ(column(pk, "inventoryThreshold").toInt(), k.percentage ? 2 : 3);
+    }
+}
+
 TEST_F(ProductTable, SaveQtyStampsOnlyARealChange)
 {
     plant(*this, {{1, "Q", {{"quantity", bk::Value(3)}, {"active", bk::Value(true)}, {"availability", bk::Value("available")}}},
