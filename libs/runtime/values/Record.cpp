@@ -3,6 +3,7 @@
 #include "Names.h"
 #include "bkRuntimeError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bk {
@@ -13,24 +14,32 @@ Value Object::callMethod(std::string_view name, const std::vector<Value>&)
                          "Property " + upper(name) + " is not found.");
 }
 
+namespace {
+
+// Whether a member's name is the name asked for, in any case of the ASCII
+// letters. Records of a download hold dozens of members and are read by name
+// for each: the lengths are compared before the letters, and the letters as
+// bytes first, as most names are asked for as they are spelled. Names of one
+// length mostly differ in their first letter, which is looked at before the
+// rest.
+inline bool sameName(const std::string& n, std::string_view name)
+{
+    const std::size_t len = name.size();
+    if (n.size() != len) return false;
+    if (len == 0) return true;
+    if (n[0] != name[0] && asciiUpper(n[0]) != asciiUpper(name[0])) return false;
+    if (std::memcmp(n.data(), name.data(), len) == 0) return true;
+    std::size_t k = 0;
+    while (k < len && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
+    return k == len;
+}
+
+} // namespace
+
 int Record::indexOf(std::string_view name) const
 {
-    // Records of a download hold dozens of members and are read by name for
-    // each: the lengths are compared before the letters, and the letters as
-    // bytes first, as most names are asked for as they are spelled.
-    // Names of one length mostly differ in their first letter, which is
-    // looked at before the rest.
-    const std::size_t len = name.size();
-    for (std::size_t i = 0; i < m_props.size(); ++i) {
-        const std::string& n = m_props[i].first;
-        if (n.size() != len) continue;
-        if (len == 0) return static_cast<int>(i);
-        if (n[0] != name[0] && asciiUpper(n[0]) != asciiUpper(name[0])) continue;
-        if (std::memcmp(n.data(), name.data(), len) == 0) return static_cast<int>(i);
-        std::size_t k = 0;
-        while (k < len && (n[k] == name[k] || asciiUpper(n[k]) == asciiUpper(name[k]))) ++k;
-        if (k == len) return static_cast<int>(i);
-    }
+    for (std::size_t i = 0; i < m_props.size(); ++i)
+        if (sameName(m_props[i].first, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -69,15 +78,8 @@ std::size_t Record::removeAll(const std::vector<std::string_view>& names)
 {
     if (names.empty()) return 0;
     const auto before = m_props.size();
-    // As indexOf: the lengths first, then the first letter, then the rest.
     std::erase_if(m_props, [&](const std::pair<std::string, Value>& p) {
-        const std::string& have = p.first;
-        for (std::string_view n : names) {
-            if (n.size() != have.size()) continue;
-            if (!n.empty() && n[0] != have[0] && asciiUpper(n[0]) != asciiUpper(have[0])) continue;
-            if (iequals(have, n)) return true;
-        }
-        return false;
+        return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return sameName(p.first, n); });
     });
     return before - m_props.size();
 }
