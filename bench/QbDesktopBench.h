@@ -22,10 +22,16 @@
 #include <QDir>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <sqlite3.h>
+
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -76,6 +82,92 @@ inline void registerTimedSim(const std::shared_ptr<QbSimCompany>& company, doubl
         company->created();
         return new TimedSim(company, seconds);
     });
+}
+
+// Every cell of the catalogue file's product table read as its type by a
+// plain sqlite3 loop, none of them kept: the least any reader of the whole
+// table does, which the pull is (it holds every product in its cursor). The
+// connection takes no lock of its own, as the catalogue's connections.
+// Answers the rows read, -1 when the file could not be read.
+inline int64_t readProductTableWhole(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    int64_t rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT * FROM product", -1, &q, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(q);
+        double numbers = 0;
+        std::size_t bytes = 0;
+        rows = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(q, i)) {
+                case SQLITE_INTEGER: numbers += static_cast<double>(sqlite3_column_int64(q, i)); break;
+                case SQLITE_FLOAT: numbers += sqlite3_column_double(q, i); break;
+                case SQLITE_TEXT:
+                    sqlite3_column_text(q, i);
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(q, i));
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_column_blob(q, i);
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(q, i));
+                    break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        benchmark::DoNotOptimize(numbers);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A benchmark's loop over that read of the file's `rows` products, the best
+// time kept in `best`.
+inline void timeReadOfProductTable(benchmark::State& state, const std::string& file, int64_t rows, double& best)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (readProductTableWhole(file) != rows) state.SkipWithError("the loop did not read every product");
+        keepBest(best, t0);
+    }
+    countRows(state, rows);
+}
+
+// The items of the simulator's answers read with pugixml as the plain loops
+// read them (ListID, Name, SalesDesc, SalesPrice, QuantityOnHand), nothing
+// written: answers the items read.
+inline int64_t parseAnswers(const std::vector<std::string>& answers)
+{
+    int64_t items = 0;
+    std::size_t bytes = 0;
+    for (const std::string& answer : answers) {
+        pugi::xml_document doc;
+        doc.load_buffer(answer.data(), answer.size());
+        for (pugi::xpath_node n : doc.select_nodes("//ItemInventoryRet")) {
+            const pugi::xml_node item = n.node();
+            for (const char* name : {"ListID", "Name", "SalesDesc", "SalesPrice", "QuantityOnHand"})
+                bytes += std::strlen(item.child_value(name));
+            ++items;
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    return items;
+}
+
+inline void timeParseOfAnswers(benchmark::State& state, const std::vector<std::string>& answers, int64_t items,
+                               double& best)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (parseAnswers(answers) != items) state.SkipWithError("the loop did not read every item");
+        keepBest(best, t0);
+    }
+    countRows(state, items);
 }
 
 struct QbPullWorld : CatalogBenchWorld {

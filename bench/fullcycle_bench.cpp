@@ -56,6 +56,8 @@ World* g_world = nullptr;
 double g_cycle = benchsupport::kNotTimed;
 double g_simulatorOfBest = 0;
 double g_plainLoop = benchsupport::kNotTimed;
+double g_plainReadOfProducts = benchsupport::kNotTimed;
+double g_plainParse = benchsupport::kNotTimed;
 std::vector<std::string> g_answers; // the simulator's answers to the timed cycle
 
 void BM_CycleWithNothingNew(benchmark::State& state)
@@ -121,8 +123,24 @@ void BM_PlainLoop(benchmark::State& state)
     benchsupport::countRows(state, kItems);
 }
 
+// Not a target: what reading the catalogue's product table whole costs,
+// whatever reads it (the pull holds every product), every cell of its
+// 100,000 rows read by a plain loop.
+void BM_PlainReadOfProductTable(benchmark::State& state)
+{
+    benchsupport::timeReadOfProductTable(state, g_world->file(), kItems, g_plainReadOfProducts);
+}
+
+// Not a target: the loop's reading of the answers alone.
+void BM_PlainParseOfAnswers(benchmark::State& state)
+{
+    benchsupport::timeParseOfAnswers(state, g_answers, kItems, g_plainParse);
+}
+
 BENCHMARK(BM_CycleWithNothingNew)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainReadOfProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainParseOfAnswers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -143,6 +161,12 @@ int main(int argc, char** argv)
                     kItems, g_cycle, g_simulatorOfBest, local);
         std::printf("sqlite3 and pugixml loop: %.3f s; local work ratio %.2fx (target within 3x)\n", g_plainLoop,
                     local / g_plainLoop);
+        if (g_plainReadOfProducts < benchsupport::kNotTimed)
+            std::printf("the catalogue's product table read whole by a plain loop: %.3f s, %.2fx the loop's time\n",
+                        g_plainReadOfProducts, g_plainReadOfProducts / g_plainLoop);
+        if (g_plainParse < benchsupport::kNotTimed)
+            std::printf("the loop's reading of the answers alone: %.3f s, %.2fx the loop's time\n", g_plainParse,
+                        g_plainParse / g_plainLoop);
     }
     g_world = nullptr;
     return 0;

@@ -101,6 +101,8 @@ double g_simulatorOfSecond = 0;
 double g_plainLoop = benchsupport::kNotTimed;
 double g_plainLoopIntoProducts = benchsupport::kNotTimed;
 double g_plainLoopIntoProductsAtOnce = benchsupport::kNotTimed;
+double g_plainReadOfProducts = benchsupport::kNotTimed;
+double g_plainParse = benchsupport::kNotTimed;
 double g_import = benchsupport::kNotTimed;
 double g_sqliteImport = benchsupport::kNotTimed;
 double g_sqliteImportIntoProducts = benchsupport::kNotTimed;
@@ -239,6 +241,21 @@ void BM_PlainLoopIntoProductTableAtOnce(benchmark::State& state)
              "SELECT listID, name, description, price, quantity, name FROM item");
 }
 
+// Not a target: what reading the catalogue's product table whole costs,
+// whatever reads it (the pull holds every product): the 20,000 rows the
+// pulls left, every cell read by a plain loop.
+void BM_PlainReadOfProductTable(benchmark::State& state)
+{
+    benchsupport::timeReadOfProductTable(state, g_world->file(), kItems, g_plainReadOfProducts);
+}
+
+// Not a target: the plain loop's reading of the answers alone, without
+// writing anything.
+void BM_PlainParseOfAnswers(benchmark::State& state)
+{
+    benchsupport::timeParseOfAnswers(state, g_answers, kItems, g_plainParse);
+}
+
 std::string csvFile()
 {
     const std::string file = (g_world->dir.path / "import.csv").string();
@@ -317,6 +334,8 @@ BENCHMARK(BM_SecondPull)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealT
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoopIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainLoopIntoProductTableAtOnce)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainReadOfProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainParseOfAnswers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Sqlite3ImportIntoProductTable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -362,6 +381,12 @@ int main(int argc, char** argv)
                        g_firstPull);
     ratio("second pull, nothing changed", g_secondPull, "pugixml and sqlite3 loop", g_plainLoop, "3x");
     localRatio("second pull", g_secondPull, g_simulatorOfSecond, g_plainLoop, "3x");
+    if (g_plainReadOfProducts < benchsupport::kNotTimed && g_plainLoop < benchsupport::kNotTimed)
+        std::printf("the catalogue's product table read whole by a plain loop: %.3f s, %.2fx the loop's time\n",
+                    g_plainReadOfProducts, g_plainReadOfProducts / g_plainLoop);
+    if (g_plainParse < benchsupport::kNotTimed && g_plainLoop < benchsupport::kNotTimed)
+        std::printf("the loop's reading of the answers alone: %.3f s, %.2fx the loop's time\n", g_plainParse,
+                    g_plainParse / g_plainLoop);
     ratio("CSV import", g_import, "sqlite3 .import --csv", g_sqliteImport, "5x");
     costOfProductTable("the tool's import", g_sqliteImportIntoProducts, g_sqliteImport, "CSV import", g_import);
     g_world = nullptr;
