@@ -38,17 +38,23 @@ void appendLine(const QString& path, const QString& line)
         f.write((redactSecrets(line) + QStringLiteral("\r\n")).toUtf8());
 }
 
-// Writes value in base (up to 36, in small letters, as QString::number
-// writes it) into text from at on; gives the length written so far.
-std::size_t appendDigits(char16_t* text, std::size_t at, quint64 value, unsigned base)
+// Writes value in base (up to 36, in small letters, a minus before a
+// negative one, as QString::number writes it) into text from at on; gives
+// the length written so far.
+std::size_t appendNumber(char16_t* text, std::size_t at, qint64 value, unsigned base)
 {
+    quint64 magnitude = quint64(value);
+    if (value < 0) {
+        text[at++] = u'-';
+        magnitude = 0 - magnitude;
+    }
     char16_t digits[64];
     std::size_t n = 0;
     do {
-        const unsigned d = unsigned(value % base);
+        const unsigned d = unsigned(magnitude % base);
         digits[n++] = char16_t(d < 10 ? u'0' + d : u'a' + (d - 10));
-        value /= base;
-    } while (value);
+        magnitude /= base;
+    } while (magnitude);
     while (n) text[at++] = digits[--n];
     return at;
 }
@@ -100,21 +106,14 @@ QString AppServices::benchmarkStart()
 {
     // Written straight into one buffer, the text QString::number gives:
     // every save takes a few of these.
-    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
-    const qint64 seq = ++m_benchmarkSeq;
-    QString key;
-    if (msecs >= 0 && seq >= 0) {
-        char16_t text[2 + 13 + 1 + 19];
-        std::size_t n = 0;
-        text[n++] = u'_';
-        text[n++] = u'B';
-        n = appendDigits(text, n, quint64(msecs), 36);
-        text[n++] = u'_';
-        n = appendDigits(text, n, quint64(seq), 10);
-        key = QString(reinterpret_cast<const QChar*>(text), qsizetype(n));
-    } else {
-        key = QStringLiteral("_B") + QString::number(msecs, 36) + QLatin1Char('_') + QString::number(seq);
-    }
+    char16_t text[2 + 14 + 1 + 20];
+    std::size_t n = 0;
+    text[n++] = u'_';
+    text[n++] = u'B';
+    n = appendNumber(text, n, QDateTime::currentMSecsSinceEpoch(), 36);
+    text[n++] = u'_';
+    n = appendNumber(text, n, ++m_benchmarkSeq, 10);
+    const QString key(reinterpret_cast<const QChar*>(text), qsizetype(n));
     // Kept in UTC: the local time costs a look at the time-zone file, and
     // every query of a table takes one of these.
     m_benchmarks.insert_or_assign(key, QDateTime::currentDateTimeUtc());

@@ -559,7 +559,7 @@ double bkwProductCursorAdapter::getQtyAvailableToSell(const RecordPtr& record)
 {
     const RecordPtr r = stockRowOr(record);
     const double base = r->get("doNotHideZeroQty").toBool() ? 9999.0 : r->get("quantity").toDouble();
-    const double held = upperTrim(r->get("inventoryThresholdType")) == QLatin1String("PERCENTAGE")
+    const double held = upperTrimIs(r->get("inventoryThresholdType"), "PERCENTAGE")
                             ? ceilWhole(base * r->get("inventoryThresholdPercentage").toDouble() / 100.0)
                             : r->get("inventoryThreshold").toDouble();
     return std::max(base - held, 0.0);
